@@ -20,6 +20,7 @@
 #include "Wicker/AppEngine/CGUISkinWidget.h"
 #include "Wicker/GUI/CWidgetAdapter.h"
 #include "Wicker/GUI/CWindow.h"
+#include "SkinX11TestSupport.h"
 #include "X11DataTestSupport.h"
 
 // Last: Xlib's macros would clash with the toolkit's names.
@@ -48,44 +49,7 @@ const char* const kSkin = R"(<SKIN background_color="#FFFFFF" text_color="#00000
 </SKIN>
 )";
 
-struct SX11Scene {
-  Display* peer = nullptr;
-  platform::gui::X11Backend* backend = nullptr;
-  std::unique_ptr<platform::gui::UiThread> ui;
-  std::unique_ptr<GUI::CGenericWindow> host;
-  std::unique_ptr<CGUISkinWidget> widget;
-
-  bool Start() {
-    peer = platform::gui::test::openTestDisplay();
-    if (peer == nullptr)
-      return false;
-    const std::string display = DisplayString(peer);
-    ui = platform::gui::UiThread::start("skin-content-x11", [&]() -> std::unique_ptr<platform::gui::Backend> {
-      std::string error;
-      platform::gui::X11Options options;
-      options.displayName = display;
-      auto made = platform::gui::X11Backend::open(options, error);
-      backend = made.get();
-      return made;
-    });
-    return ui != nullptr && backend != nullptr;
-  }
-  template <class F> bool On(F f) { return ui->callFromHost(f, std::chrono::milliseconds(60000)); }
-  ~SX11Scene() {
-    if (ui != nullptr) {
-      On([&] {
-        if (host != nullptr)
-          host->DestroyWindow();
-        widget.reset();
-        host.reset();
-        GUI::CWidgetAdapter::CollectGone();
-      });
-      ui->stop();
-    }
-    if (peer != nullptr)
-      XCloseDisplay(peer);
-  }
-};
+using Testing::SX11Scene;
 
 /// The skin's folder: the skin, the test font and a PNG of 16 x 8 pixels,
 /// red on the left half, green on the right.
@@ -111,63 +75,30 @@ TEST_P(SkinContentX11, TextPngSvgAndCanvasDrawAtTheZoom) {
   const int zoom = GetParam();
   const fs::path folder = WriteSkinFolder(zoom);
   SX11Scene s;
-  ASSERT_TRUE(s.Start());
+  ASSERT_TRUE(s.Start("skin-content-x11"));
   const int width = 108 * zoom;
   const int height = 20 * zoom;
-  bool created = false;
   bool loaded = false;
-  ASSERT_TRUE(s.On([&] {
-    s.host = std::make_unique<GUI::CGenericWindow>();
-    s.host->SetFlags(GUI::CGenericWindow::kFlagTitleBar | GUI::CGenericWindow::kFlagClose);
-    s.host->SetTitle("Skin content");
-    s.host->SetSize(Core::C2DSize(width, height));
-    s.widget = std::make_unique<CGUISkinWidget>();
-    s.widget->SetShowLog(false);
-    created = s.host->Create(0) && s.widget->CreateInNativeParent(s.host.get());
-    s.host->SetVisible(true);
-    s.backend->sync();
-  }));
-  ASSERT_TRUE(created);
+  ASSERT_TRUE(s.MakeHost(width, height, "Skin content"));
   // Loaded once the host is width, as a plug-in editor loads its skin.
   ASSERT_TRUE(s.On([&] {
     loaded = s.widget->LoadSkin((folder / "skin.xml").c_str(), 1.0);
     s.backend->sync();
   }));
   EXPECT_TRUE(loaded);
-  unsigned long native = 0;
-  s.On([&] { native = static_cast<unsigned long>(s.backend->nativeWindow(s.host->GetHandle())); });
+  const unsigned long native = s.Native();
   ASSERT_NE(native, 0u);
   // The host takes the skin's size: the content's, scaled by the zoom.
-  XWindowAttributes attributes{};
-  bool sized = false;
-  for (int i = 0; i < 250 && !sized; ++i) {
-    sized = XGetWindowAttributes(s.peer, native, &attributes) != 0 && attributes.map_state == IsViewable &&
-            attributes.width == width && attributes.height == height;
-    if (!sized)
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  ASSERT_TRUE(sized) << attributes.width << " x " << attributes.height;
+  ASSERT_TRUE(Testing::WaitMapped(s.peer, native, width, height)) << "the host takes the skin's zoomed size";
   // The canvas draws last: once its colour shows, the rest has been drawn.
   const int canvasX = (60 + 16 + 20) * zoom;
-  XImage* image = nullptr;
-  for (int i = 0; i < 250; ++i) {
-    if (image != nullptr)
-      XDestroyImage(image);
-    image = XGetImage(s.peer, native, 0, 0, width, height, AllPlanes, ZPixmap);
-    if (image != nullptr && (XGetPixel(image, canvasX + 2 * zoom, 2 * zoom) & 0xFFFFFFu) == kYellow)
-      break;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  ASSERT_NE(image, nullptr);
-  platform::gui::SharedImage shot = platform::gui::SharedImage::allocate(width, height);
-  for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x)
-      shot.row(y)[x] = static_cast<std::uint32_t>(XGetPixel(image, x, y)) | 0xFF000000u;
-  fs::create_directories(LMX_SCREENSHOT_DIR);
-  EXPECT_TRUE(
-      platform::gui::writePngFile(platform::gui::PixelView::of(shot),
-                                  std::string(LMX_SCREENSHOT_DIR) + "/skin-content-" + std::to_string(zoom) + ".png"));
-  auto at = [&](int x, int y) { return std::uint32_t(XGetPixel(image, x * zoom, y * zoom) & 0xFFFFFFu); };
+  const platform::gui::SharedImage shot =
+      Testing::GrabWindow(s.peer, native, width, height, [&](const platform::gui::SharedImage& image) {
+        return Testing::RgbAt(image, canvasX + 2 * zoom, 2 * zoom) == kYellow;
+      });
+  ASSERT_FALSE(shot.isEmpty());
+  EXPECT_TRUE(Testing::SaveScreenshot(shot, "skin-content-" + std::to_string(zoom) + ".png"));
+  auto at = [&](int x, int y) { return Testing::RgbAt(shot, x * zoom, y * zoom); };
   // In skin units, each scaled by the zoom.
   const struct {
     int x;
@@ -192,19 +123,18 @@ TEST_P(SkinContentX11, TextPngSvgAndCanvasDrawAtTheZoom) {
   int blackRow = -1;
   for (int y = 0; y < height && blackRow < 0; ++y)
     for (int x = 0; x < 60 * zoom && blackRow < 0; ++x)
-      if ((XGetPixel(image, x, y) & 0xFFFFFFu) == kBlack)
+      if (Testing::RgbAt(shot, x, y) == kBlack)
         blackRow = y;
   ASSERT_GE(blackRow, 0) << "no text drawn";
   const int row = blackRow + 3 * zoom;
   int runs = 0;
   bool inside = false;
   for (int x = 0; x < 60 * zoom; ++x) {
-    const bool black = (XGetPixel(image, x, row) & 0xFFFFFFu) == kBlack;
+    const bool black = Testing::RgbAt(shot, x, row) == kBlack;
     runs += black && !inside ? 1 : 0;
     inside = black;
   }
   EXPECT_EQ(runs, 2) << "row " << row << " at zoom " << zoom;
-  XDestroyImage(image);
   fs::remove_all(folder);
 }
 

@@ -16,7 +16,6 @@
 #include <string>
 #include <thread>
 
-#include <platform/gui/PngWriter.h>
 #include <platform/gui/UiThread.h>
 #include <platform/gui/x11/X11Backend.h>
 
@@ -27,6 +26,7 @@
 #include "Wicker/GUI/SkinWidgets/CCurveFeed.h"
 #include "Wicker/GUI/CWidgetAdapter.h"
 #include "Wicker/GUI/CWindow.h"
+#include "SkinX11TestSupport.h"
 #include "X11DataTestSupport.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -74,67 +74,7 @@ int CountWindows(Display* display, Window window) {
   return all;
 }
 
-struct SX11Scene {
-  Display* peer = nullptr;
-  platform::gui::X11Backend* backend = nullptr;
-  std::unique_ptr<platform::gui::UiThread> ui;
-  std::unique_ptr<GUI::CGenericWindow> host;
-  std::unique_ptr<CGUISkinWidget> widget;
-
-  bool Start(const char* name) {
-    peer = platform::gui::test::openTestDisplay();
-    if (peer == nullptr)
-      return false;
-    const std::string display = DisplayString(peer);
-    ui = platform::gui::UiThread::start(name, [&]() -> std::unique_ptr<platform::gui::Backend> {
-      std::string error;
-      platform::gui::X11Options options;
-      options.displayName = display;
-      auto made = platform::gui::X11Backend::open(options, error);
-      backend = made.get();
-      return made;
-    });
-    return ui != nullptr && backend != nullptr;
-  }
-  /// Runs f on the UI thread and waits for it.
-  template <class F> bool On(F f) { return ui->callFromHost(f, std::chrono::milliseconds(60000)); }
-  /// The host window with the skin widget inside (no skin yet).
-  bool MakeHost(int width, int height) {
-    bool ok = false;
-    On([&] {
-      host = std::make_unique<GUI::CGenericWindow>();
-      host->SetFlags(GUI::CGenericWindow::kFlagTitleBar | GUI::CGenericWindow::kFlagClose);
-      host->SetTitle("Skin widget host");
-      host->SetSize(Core::C2DSize(width, height));
-      widget = std::make_unique<CGUISkinWidget>();
-      widget->SetShowLog(false);
-      ok = host->Create(0) && widget->CreateInNativeParent(host.get());
-      host->SetVisible(true);
-      backend->sync();
-    });
-    return ok;
-  }
-  unsigned long Native() {
-    unsigned long native = 0;
-    On([&] { native = static_cast<unsigned long>(backend->nativeWindow(host->GetHandle())); });
-    return native;
-  }
-  ~SX11Scene() {
-    if (ui != nullptr) {
-      On([&] {
-        // The window goes first: it knows its content widget.
-        if (host != nullptr)
-          host->DestroyWindow();
-        widget.reset();
-        host.reset();
-        GUI::CWidgetAdapter::CollectGone();
-      });
-      ui->stop();
-    }
-    if (peer != nullptr)
-      XCloseDisplay(peer);
-  }
-};
+using Testing::SX11Scene;
 
 TEST(SkinWidgetX11, TheFixtureSkinOpensAndPaintsInsideTheHostWindow) {
   SX11Scene s;
@@ -151,36 +91,16 @@ TEST(SkinWidgetX11, TheFixtureSkinOpensAndPaintsInsideTheHostWindow) {
   EXPECT_TRUE(opened);
   const unsigned long native = s.Native();
   ASSERT_NE(native, 0u);
+  ASSERT_TRUE(Testing::WaitMapped(s.peer, native));
   XWindowAttributes attributes{};
-  bool mapped = false;
-  for (int i = 0; i < 250 && !mapped; ++i) {
-    mapped = XGetWindowAttributes(s.peer, native, &attributes) != 0 && attributes.map_state == IsViewable;
-    if (!mapped)
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  ASSERT_TRUE(mapped);
-  const int width = attributes.width;
-  const int height = attributes.height;
-  XImage* image = nullptr;
-  for (int i = 0; i < 250; ++i) {
-    if (image != nullptr)
-      XDestroyImage(image);
-    image = XGetImage(s.peer, native, 0, 0, width, height, AllPlanes, ZPixmap);
-    if (image != nullptr && (XGetPixel(image, 40, 30) & 0xFFFFFFu) == 0xD02020u)
-      break;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  ASSERT_NE(image, nullptr);
-  EXPECT_EQ(XGetPixel(image, 10 + 30, 10 + 20) & 0xFFFFFFu, 0xD02020u) << "the first panel";
-  EXPECT_EQ(XGetPixel(image, 80 + 30, 10 + 20) & 0xFFFFFFu, 0x2040D0u) << "the second panel";
-  platform::gui::SharedImage shot = platform::gui::SharedImage::allocate(width, height);
-  for (int row = 0; row < height; ++row)
-    for (int column = 0; column < width; ++column)
-      shot.row(row)[column] = static_cast<std::uint32_t>(XGetPixel(image, column, row)) | 0xFF000000u;
-  XDestroyImage(image);
-  std::filesystem::create_directories(LMX_SCREENSHOT_DIR);
-  EXPECT_TRUE(platform::gui::writePngFile(platform::gui::PixelView::of(shot),
-                                          std::string(LMX_SCREENSHOT_DIR) + "/skin-widget.png"));
+  ASSERT_NE(XGetWindowAttributes(s.peer, native, &attributes), 0);
+  const platform::gui::SharedImage shot =
+      Testing::GrabWindow(s.peer, native, attributes.width, attributes.height,
+                          [](const platform::gui::SharedImage& i) { return Testing::RgbAt(i, 40, 30) == 0xD02020u; });
+  ASSERT_FALSE(shot.isEmpty());
+  EXPECT_EQ(Testing::RgbAt(shot, 10 + 30, 10 + 20), 0xD02020u) << "the first panel";
+  EXPECT_EQ(Testing::RgbAt(shot, 80 + 30, 10 + 20), 0x2040D0u) << "the second panel";
+  EXPECT_TRUE(Testing::SaveScreenshot(shot, "skin-widget.png"));
 }
 
 TEST(SkinWidgetX11, TheElementsFixtureDrawsItsLayoutAndItsWindows) {
@@ -202,43 +122,31 @@ TEST(SkinWidgetX11, TheElementsFixtureDrawsItsLayoutAndItsWindows) {
   const int width = std::min(screen.width, 400);
   const int height = std::min(screen.height, 220);
   // Until the nested skin's window has painted its own background.
-  XImage* image = nullptr;
-  const auto nestedDrawn = [&] {
+  const auto nestedDrawn = [&](const platform::gui::SharedImage& image) {
     for (int y = 0; y < height; ++y)
       for (int x = 200; x < width; ++x)
-        if ((XGetPixel(image, x, y) & 0xFFFFFFu) == 0x806020u)
+        if (Testing::RgbAt(image, x, y) == 0x806020u)
           return true;
     return false;
   };
-  for (int i = 0; i < 250; ++i) {
-    s.On([&] { s.ui->pumpUntilIdle(); });
-    if (image != nullptr)
-      XDestroyImage(image);
-    image = XGetImage(s.peer, root, 0, 0, width, height, AllPlanes, ZPixmap);
-    if (image != nullptr && nestedDrawn())
-      break;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  ASSERT_NE(image, nullptr);
-  EXPECT_TRUE(nestedDrawn()) << "the nested skin in its window";
+  const platform::gui::SharedImage shot =
+      Testing::GrabWindow(s.peer, root, width, height, [&](const platform::gui::SharedImage& image) {
+        s.On([&] { s.ui->pumpUntilIdle(); });
+        return nestedDrawn(image);
+      });
+  ASSERT_FALSE(shot.isEmpty());
+  EXPECT_TRUE(nestedDrawn(shot)) << "the nested skin in its window";
   int background = 0;
   int tools = 0;
   for (int y = 0; y < height; ++y)
     for (int x = 0; x < width; ++x) {
-      const unsigned long pixel = XGetPixel(image, x, y) & 0xFFFFFFu;
+      const std::uint32_t pixel = Testing::RgbAt(shot, x, y);
       background += pixel == 0x202830u ? 1 : 0;
       tools += pixel == 0x305070u ? 1 : 0;
     }
   EXPECT_GT(background, 0) << "the skin's background";
   EXPECT_GT(tools, 0) << "the tools window's coloured content";
-  platform::gui::SharedImage shot = platform::gui::SharedImage::allocate(width, height);
-  for (int row = 0; row < height; ++row)
-    for (int column = 0; column < width; ++column)
-      shot.row(row)[column] = static_cast<std::uint32_t>(XGetPixel(image, column, row)) | 0xFF000000u;
-  XDestroyImage(image);
-  std::filesystem::create_directories(LMX_SCREENSHOT_DIR);
-  EXPECT_TRUE(platform::gui::writePngFile(platform::gui::PixelView::of(shot),
-                                          std::string(LMX_SCREENSHOT_DIR) + "/skin-elements.png"));
+  EXPECT_TRUE(Testing::SaveScreenshot(shot, "skin-elements.png"));
 }
 
 TEST(SkinWidgetX11, FiveHundredLoadsAndUnloadsLeaveNothingBehind) {
@@ -335,14 +243,9 @@ TEST(SkinWidgetX11, TheGraphsFixtureDrawsTheModulationCurveOnItsGridWithScales) 
   ASSERT_TRUE(loaded);
   const unsigned long native = s.Native();
   ASSERT_NE(native, 0u);
+  ASSERT_TRUE(Testing::WaitMapped(s.peer, native));
   XWindowAttributes attributes{};
-  bool mapped = false;
-  for (int i = 0; i < 250 && !mapped; ++i) {
-    mapped = XGetWindowAttributes(s.peer, native, &attributes) != 0 && attributes.map_state == IsViewable;
-    if (!mapped)
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  ASSERT_TRUE(mapped);
+  ASSERT_NE(XGetWindowAttributes(s.peer, native, &attributes), 0);
   const int width = attributes.width, height = attributes.height;
   // The curve's yellow, also where antialiasing blends it.
   auto yellow = [](unsigned long p) {
@@ -356,7 +259,7 @@ TEST(SkinWidgetX11, TheGraphsFixtureDrawsTheModulationCurveOnItsGridWithScales) 
     // The first and last column of the curve's top and bottom rows.
     int crestX = -1, crestEnd = -1, crestY = 100000, troughX = -1, troughEnd = -1, troughY = -1;
   };
-  auto find = [&](XImage* image) {
+  auto find = [&](const platform::gui::SharedImage& image) {
     SFound f;
     int best = 0;
     for (int y = 0; y < height; ++y) {
@@ -364,7 +267,7 @@ TEST(SkinWidgetX11, TheGraphsFixtureDrawsTheModulationCurveOnItsGridWithScales) 
       // line (x default 0) has one in every row.
       int count = 0, first = -1, last = -1;
       for (int x = 0; x < width; ++x) {
-        const unsigned long p = XGetPixel(image, x, y) & 0xFFFFFFu;
+        const std::uint32_t p = Testing::RgbAt(image, x, y);
         if (p == 0xA0A0B4u) {
           ++count;
           first = first < 0 ? x : first;
@@ -392,19 +295,15 @@ TEST(SkinWidgetX11, TheGraphsFixtureDrawsTheModulationCurveOnItsGridWithScales) 
     }
     return f;
   };
-  XImage* image = nullptr;
   SFound f;
-  for (int i = 0; i < 250; ++i) {
-    if (image != nullptr)
-      XDestroyImage(image);
-    image = XGetImage(s.peer, native, 0, 0, width, height, AllPlanes, ZPixmap);
-    // Until the first table fed reached the graph: the crest above the
-    // origin line.
-    if (image != nullptr && (f = find(image)).originRow >= 0 && f.crestY < f.originRow - 40)
-      break;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  ASSERT_NE(image, nullptr);
+  // Until the first table fed reached the graph: the crest above the origin
+  // line.
+  const platform::gui::SharedImage shot =
+      Testing::GrabWindow(s.peer, native, width, height, [&](const platform::gui::SharedImage& image) {
+        f = find(image);
+        return f.originRow >= 0 && f.crestY < f.originRow - 40;
+      });
+  ASSERT_FALSE(shot.isEmpty());
   ASSERT_GE(f.originRow, 0) << "the grid's origin line";
   EXPECT_GE(f.right - f.left, 290) << "the origin line crosses the 300-pixel graph";
   // 20 + 10 sin(2 pi x) over 0..30 ms on 160 rows: the crest 53 rows above
@@ -414,14 +313,7 @@ TEST(SkinWidgetX11, TheGraphsFixtureDrawsTheModulationCurveOnItsGridWithScales) 
   EXPECT_NEAR((f.troughX + f.troughEnd) / 2.0 - f.left, 0.75 * span, 6) << "the trough three quarters across";
   EXPECT_NEAR(f.originRow - f.crestY, 53, 3);
   EXPECT_NEAR(f.troughY - f.originRow, 53, 3);
-  platform::gui::SharedImage shot = platform::gui::SharedImage::allocate(width, height);
-  for (int row = 0; row < height; ++row)
-    for (int column = 0; column < width; ++column)
-      shot.row(row)[column] = static_cast<std::uint32_t>(XGetPixel(image, column, row)) | 0xFF000000u;
-  XDestroyImage(image);
-  std::filesystem::create_directories(LMX_SCREENSHOT_DIR);
-  EXPECT_TRUE(platform::gui::writePngFile(platform::gui::PixelView::of(shot),
-                                          std::string(LMX_SCREENSHOT_DIR) + "/skin-graphs.png"));
+  EXPECT_TRUE(Testing::SaveScreenshot(shot, "skin-graphs.png"));
 }
 
 } // namespace

@@ -1,0 +1,118 @@
+#include "SkinX11TestSupport.h"
+
+#include <filesystem>
+#include <thread>
+
+#include <platform/gui/PngWriter.h>
+
+#include "Wicker/GUI/CWidgetAdapter.h"
+#include "X11DataTestSupport.h"
+
+// Last: Xlib's macros would clash with the toolkit's names.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+namespace Wicker::AppEngine::Testing {
+
+bool SX11Session::Start(const char* threadName) {
+  peer = platform::gui::test::openTestDisplay();
+  if (peer == nullptr)
+    return false;
+  const std::string display = DisplayString(peer);
+  ui = platform::gui::UiThread::start(threadName, [&]() -> std::unique_ptr<platform::gui::Backend> {
+    std::string error;
+    platform::gui::X11Options options;
+    options.displayName = display;
+    auto made = platform::gui::X11Backend::open(options, error);
+    backend = made.get();
+    return made;
+  });
+  return ui != nullptr && backend != nullptr;
+}
+
+unsigned long SX11Session::NativeOf(GUI::IWindow* window) {
+  unsigned long native = 0;
+  On([&] {
+    if (window != nullptr && window->HasHandle())
+      native = static_cast<unsigned long>(backend->nativeWindow(window->GetHandle()));
+  });
+  return native;
+}
+
+SX11Session::~SX11Session() {
+  if (ui != nullptr)
+    ui->stop();
+  if (peer != nullptr)
+    XCloseDisplay(peer);
+}
+
+bool SX11Scene::MakeHost(int width, int height, const char* title) {
+  bool ok = false;
+  On([&] {
+    host = std::make_unique<GUI::CGenericWindow>();
+    host->SetFlags(GUI::CGenericWindow::kFlagTitleBar | GUI::CGenericWindow::kFlagClose);
+    host->SetTitle(title);
+    host->SetSize(Core::C2DSize(width, height));
+    widget = std::make_unique<CGUISkinWidget>();
+    widget->SetShowLog(false);
+    ok = host->Create(0) && widget->CreateInNativeParent(host.get());
+    host->SetVisible(true);
+    backend->sync();
+  });
+  return ok;
+}
+
+SX11Scene::~SX11Scene() {
+  if (ui == nullptr)
+    return;
+  On([&] {
+    if (host != nullptr)
+      host->DestroyWindow();
+    widget.reset();
+    host.reset();
+    GUI::CWidgetAdapter::CollectGone();
+  });
+}
+
+bool WaitFor(const std::function<bool()>& ready) {
+  for (int i = 0; i < 500; ++i) {
+    if (ready())
+      return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return ready();
+}
+
+bool WaitMapped(_XDisplay* peer, unsigned long window, int width, int height) {
+  return WaitFor([&] {
+    XWindowAttributes attributes{};
+    return XGetWindowAttributes(peer, window, &attributes) != 0 && attributes.map_state == IsViewable &&
+           (width <= 0 || attributes.width == width) && (height <= 0 || attributes.height == height);
+  });
+}
+
+platform::gui::SharedImage GrabWindow(_XDisplay* peer, unsigned long window, int width, int height,
+                                      const std::function<bool(const platform::gui::SharedImage&)>& painted) {
+  platform::gui::SharedImage shot;
+  WaitFor([&] {
+    XImage* image =
+        XGetImage(peer, window, 0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height), AllPlanes, ZPixmap);
+    if (image == nullptr)
+      return false;
+    platform::gui::SharedImage grabbed = platform::gui::SharedImage::allocate(width, height);
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x)
+        grabbed.row(y)[x] = static_cast<std::uint32_t>(XGetPixel(image, x, y)) | 0xFF000000u;
+    XDestroyImage(image);
+    shot = std::move(grabbed);
+    return painted(shot);
+  });
+  return shot;
+}
+
+bool SaveScreenshot(const platform::gui::SharedImage& image, const std::string& name) {
+  std::filesystem::create_directories(LMX_SCREENSHOT_DIR);
+  return platform::gui::writePngFile(platform::gui::PixelView::of(image), std::string(LMX_SCREENSHOT_DIR) + "/" + name);
+}
+
+} // namespace Wicker::AppEngine::Testing
