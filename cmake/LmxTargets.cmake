@@ -174,13 +174,13 @@ function(lmx_add_bench name)
   target_link_libraries(${name} PRIVATE ${A_LIBS} lmx_test_support benchmark::benchmark benchmark::benchmark_main)
 endfunction()
 
-# lmx_add_fuzz(<name> SOURCES … [LIBS …] [CORPUS dir])
+# lmx_add_fuzz(<name> SOURCES … [LIBS …] [INCLUDES dir …] [CORPUS dir])
 # In the fuzz tree: a libFuzzer program. In the test tree with LMX_FUZZ_DIR set:
 # a CTest test (label "fuzz") that runs that program briefly from its corpus.
 # In the test tree without a fuzz tree: the same sources linked with a small
 # driver that replays the corpus, so the reader's regressions still run under ASan.
 function(lmx_add_fuzz name)
-  cmake_parse_arguments(A "" "CORPUS" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(A "" "CORPUS" "SOURCES;LIBS;INCLUDES" ${ARGN})
   if(NOT A_CORPUS)
     set(A_CORPUS "${CMAKE_CURRENT_SOURCE_DIR}/corpus/${name}")
   endif()
@@ -188,6 +188,7 @@ function(lmx_add_fuzz name)
     add_executable(${name} ${A_SOURCES})
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/fuzz")
     target_link_libraries(${name} PRIVATE ${A_LIBS})
+    target_include_directories(${name} PRIVATE ${A_INCLUDES})
     target_link_options(${name} PRIVATE -fsanitize=fuzzer)
     add_dependencies(lmx_fuzzers ${name})
   elseif(LMX_BUILD_TESTS)
@@ -201,6 +202,7 @@ function(lmx_add_fuzz name)
       add_executable(${name}Replay ${A_SOURCES} "${LMX_CMAKE_DIR}/FuzzReplayMain.cpp")
       set_target_properties(${name}Replay PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/tests")
       target_link_libraries(${name}Replay PRIVATE ${A_LIBS})
+      target_include_directories(${name}Replay PRIVATE ${A_INCLUDES})
       add_test(NAME fuzz.${name} COMMAND ${name}Replay "${A_CORPUS}")
     endif()
     # A private TMPDIR, as for every test program.

@@ -11,11 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "HeadlessSkin.h"
 #include "Wicker/AppEngine/CSkinModel.h"
 #include "Wicker/AppEngine/CSkinUIFactory.h"
 #include "Wicker/AppEngine/ISkinUI.h"
-#include "Wicker/AppEngine/ISkinWidgetOpenList.h"
-#include "Wicker/Core/CCapture.h"
 #include "Wicker/GUI/CLightWidgetLayoutCell.h"
 #include "Wicker/GUI/SkinWidgets/CGUIGraphWidgets.h"
 #include "Wicker/Graphics/CBitmap.h"
@@ -31,58 +30,13 @@ struct CQuietLog : Core::IMessageLog {
   void Log(int, const char*, unsigned) override {}
 };
 
-class COpenList : public ISkinWidgetOpenList {
-public:
-  void AddCommand(TCommand* command, bool owned) override {
-    if (owned)
-      delete command;
-  }
-  void SetOpened(bool) override {}
-  bool IsOpened() const override { return false; }
-  bool Execute() override { return true; }
-  void CloseAll() override {}
-};
-
-/// A skin that keeps its top-level cells and every registered cell.
-class CSkin : public ISkinUI, public ISkinWidget {
-public:
-  explicit CSkin(Core::IMessageLog* log) : mLog(log), mModel(nullptr, nullptr, nullptr, log) {}
-  ~CSkin() override { mModel.Clear(); }
-  ISkinModel* GetSkinModel() override { return &mModel; }
-  Core::ICapture* GetCapture() override { return &mCapture; }
-  void SetWindow(GUI::IWindow*) override {}
-  void AddTopLevelCell(Layout::ILayoutCell* cell) override { mCells.emplace_back(cell); }
-  void RegisterElementCell(const char*, Layout::ILayoutCell* cell) override { registered.push_back(cell); }
-  double GetPixelScale() const override { return 1.0; }
-  int GetLevel() const override { return 1; }
-  ISkinWidgetOpenList* GetOpenList() override { return &mOpenList; }
-  ISkinUI* GetSkinUI() override { return this; }
-  ISkinUI* CreateChild() override { return new CSkin(mLog); }
-  void SetOpened() override {}
-  void SetSkinOpacity(double) override {}
-  double GetSkinOpacity() const override { return 1.0; }
-  bool IsNestedSkin() const override { return false; }
-  void SetRightClickCommand(Core::ICommand* command, bool owned) override {
-    if (owned)
-      delete command;
-  }
-  Core::ICommand* GetRightClickCommand() const override { return nullptr; }
-
-  std::vector<Layout::ILayoutCell*> registered;
-
-private:
-  Core::IMessageLog* mLog;
-  CSkinModel mModel;
-  Core::CCapture mCapture;
-  COpenList mOpenList;
-  std::vector<std::unique_ptr<Layout::ILayoutCell>> mCells;
-};
+using Testing::CHeadlessSkin;
 
 const char* const kModel = "<MODEL><PARAM id='p' min='0' max='1' default='0.5'/>"
                            "<FORMULA_CURVE id='c' formula='x*x' x_min='0' x_max='1' y_min='0' y_max='1'/>"
                            "<FORMULA_SURFACE id='s' formula='x*y'/></MODEL>";
 
-void DrawAll(CSkin& skin) {
+void DrawAll(CHeadlessSkin& skin) {
   Graphics::CDIBBitmap target(Core::C2DSize(64, 64), 32);
   std::unique_ptr<Graphics::IDrawSurface> surface(target.CreateDrawSurface(nullptr));
   if (surface == nullptr)
@@ -112,7 +66,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       std::string("<SKIN>") + kModel + std::string(reinterpret_cast<const char*>(data), size) + "</SKIN>";
   CQuietLog log;
   CSkinParser parser(&log);
-  CSkin skin(&log);
+  CHeadlessSkin skin(&log);
+  skin.KeepRegisteredCells();
   {
     CSkinUIFactory factory(&log, &parser, &skin, nullptr, nullptr);
     factory.ParseSkinString(text.c_str(), nullptr);

@@ -16,11 +16,11 @@
 
 #include "TempFolder.h"
 #include "TestFiles.h"
+#include "HeadlessSkin.h"
 #include "Wicker/AppEngine/CSkinCollection.h"
 #include "Wicker/AppEngine/CSkinModel.h"
 #include "Wicker/AppEngine/CSkinUIFactory.h"
 #include "Wicker/AppEngine/ISkinUI.h"
-#include "Wicker/AppEngine/ISkinWidgetOpenList.h"
 #include "Wicker/Core/CCapture.h"
 #include "Wicker/DataModel/ICollection.h"
 #include "Wicker/Layout/CGroupLayoutCell.h"
@@ -38,41 +38,7 @@ std::size_t HeapInUse() {
   return mallinfo2().uordblks;
 }
 
-class CNoOpenList : public ISkinWidgetOpenList {
-public:
-  void AddCommand(TCommand* command, bool owned) override {
-    if (owned)
-      delete command;
-  }
-  void SetOpened(bool) override {}
-  bool IsOpened() const override { return false; }
-  bool Execute() override { return true; }
-  void CloseAll() override {}
-};
-
-class CBenchSkin : public ISkinUI, public ISkinWidget {
-public:
-  CBenchSkin() : mModel(nullptr, nullptr, nullptr, nullptr) {}
-  ~CBenchSkin() override { mModel.Clear(); }
-  ISkinModel* GetSkinModel() override { return &mModel; }
-  Core::ICapture* GetCapture() override { return &mCapture; }
-  void SetWindow(GUI::IWindow*) override {}
-  void AddTopLevelCell(Layout::ILayoutCell* cell) override { mCells.emplace_back(cell); }
-  void RegisterElementCell(const char*, Layout::ILayoutCell*) override {}
-  double GetPixelScale() const override { return 1.0; }
-  int GetLevel() const override { return 1; }
-  ISkinWidgetOpenList* GetOpenList() override { return &mOpenList; }
-  ISkinUI* CreateChild() override { return new CBenchSkin; }
-  void SetOpened() override {}
-  ISkinUI* GetSkinUI() override { return this; }
-  CSkinModel& Model() { return mModel; }
-
-private:
-  CSkinModel mModel;
-  Core::CCapture mCapture;
-  CNoOpenList mOpenList;
-  std::vector<std::unique_ptr<Layout::ILayoutCell>> mCells;
-};
+using CBenchSkin = Testing::CHeadlessSkin;
 
 struct SGeneratedSkin {
   lmx::test::TempFolder folder{"skinloadbench"};

@@ -13,11 +13,11 @@
 #include "TempFolder.h"
 #include "TestFiles.h"
 #include "WidgetTestScene.h"
+#include "HeadlessSkin.h"
 #include "Wicker/AppEngine/CGUISkinWidget.h"
 #include "Wicker/AppEngine/CSkinModel.h"
 #include "Wicker/AppEngine/CSkinUIFactory.h"
 #include "Wicker/AppEngine/ISkinUI.h"
-#include "Wicker/AppEngine/ISkinWidgetOpenList.h"
 #include "Wicker/Core/CCapture.h"
 #include "Wicker/Layout/ILayoutCell.h"
 
@@ -68,14 +68,14 @@ SGeneratedSkin& Skin() {
   return skin;
 }
 
-Testing::CWidgetScene& Scene() {
-  static Testing::CWidgetScene scene;
+Wicker::Testing::CWidgetScene& Scene() {
+  static Wicker::Testing::CWidgetScene scene;
   return scene;
 }
 
 void BM_SkinWidgetLoadAndFirstPaint(benchmark::State& state) {
-  Testing::CWidgetScene& scene = Scene();
-  Testing::CRecordingWidget editor;
+  Wicker::Testing::CWidgetScene& scene = Scene();
+  Wicker::Testing::CRecordingWidget editor;
   platform::gui::Window* top = scene.Create(editor, nullptr, platform::gui::Rect::ofSize(0, 0, 1600, 700));
   bool loaded = top != nullptr;
   for (auto _ : state) {
@@ -101,41 +101,7 @@ void BM_SkinWidgetLoadAndFirstPaint(benchmark::State& state) {
 }
 BENCHMARK(BM_SkinWidgetLoadAndFirstPaint)->Unit(benchmark::kMillisecond);
 
-class CNoOpenList : public ISkinWidgetOpenList {
-public:
-  void AddCommand(TCommand* command, bool owned) override {
-    if (owned)
-      delete command;
-  }
-  void SetOpened(bool) override {}
-  bool IsOpened() const override { return false; }
-  bool Execute() override { return true; }
-  void CloseAll() override {}
-};
-
-/// A skin UI that keeps the cells and nothing else.
-class CBareSkin : public ISkinUI, public ISkinWidget {
-public:
-  CBareSkin() : mModel(nullptr, nullptr, nullptr, nullptr) {}
-  ~CBareSkin() override { mModel.Clear(); }
-  ISkinModel* GetSkinModel() override { return &mModel; }
-  Core::ICapture* GetCapture() override { return &mCapture; }
-  void SetWindow(GUI::IWindow*) override {}
-  void AddTopLevelCell(Layout::ILayoutCell* cell) override { mCells.emplace_back(cell); }
-  void RegisterElementCell(const char*, Layout::ILayoutCell*) override {}
-  double GetPixelScale() const override { return 1.0; }
-  int GetLevel() const override { return 1; }
-  ISkinWidgetOpenList* GetOpenList() override { return &mOpenList; }
-  ISkinUI* CreateChild() override { return new CBareSkin; }
-  void SetOpened() override {}
-  ISkinUI* GetSkinUI() override { return this; }
-
-private:
-  CSkinModel mModel;
-  Core::CCapture mCapture;
-  CNoOpenList mOpenList;
-  std::vector<std::unique_ptr<Layout::ILayoutCell>> mCells;
-};
+using CBareSkin = Wicker::AppEngine::Testing::CHeadlessSkin;
 
 // The baseline: the loader alone, the same skin, the same run.
 void BM_BareSkinLoad(benchmark::State& state) {
