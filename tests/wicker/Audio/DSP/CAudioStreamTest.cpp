@@ -136,3 +136,32 @@ TEST(StreamCollections, CountsAndItems) {
   EXPECT_EQ(one.GetCount(), 1);
   EXPECT_EQ(&one.GetItem(0), &one.GetItem(3));
 }
+
+// The one-call view answers what the three getters answer, whatever the
+// class (its own view or the interface's default) and the stream's state;
+// reading it keeps the silent flag.
+TEST(StreamViews, TheViewEqualsTheGetters) {
+  float memory[8] = {};
+  CAudioStream borrowed(memory, 6, 2, 1, false);
+  CAudioStream strided(memory, 3, 1, 2, false);
+  CAudioStream constant(memory, 8, 0, 0, false);
+  CAudioStream empty;
+  CDynamicAudioStream dynamic;
+  dynamic.SetSize(5, false);
+  CDynamicAudioStream unsized;
+  const struct {
+    const char* what;
+    IAudioStream* stream;
+  } cases[] = {{"borrowed, offset", &borrowed}, {"stride 2", &strided}, {"stride 0", &constant},
+               {"no memory", &empty},           {"dynamic", &dynamic},  {"dynamic, unsized", &unsized}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.stream->SetSilent(true);
+    const SConstStreamView view = c.stream->GetConstView();
+    EXPECT_EQ(view.samples, c.stream->GetConstSamples());
+    EXPECT_EQ(view.length, c.stream->GetLength());
+    EXPECT_EQ(view.stride, c.stream->GetStride());
+    EXPECT_TRUE(c.stream->IsSilent() || view.samples == nullptr);
+  }
+  EXPECT_EQ(borrowed.GetConstView().samples, memory + 2);
+}

@@ -191,9 +191,9 @@ const float* CVSTAudioProcessor::ResolveInput(const Audio::Plugin::ProcessContex
   float* buffer = mInputBuffers.data() + static_cast<std::size_t>(j) * static_cast<std::size_t>(mBufferFrames);
   if (j < count) {
     const DSP::IAudioStream& stream = context.inputs->GetItem(j);
-    const float* samples = stream.GetConstSamples();
-    if (samples != nullptr && stream.GetStride() == 1 && stream.GetLength() >= offset + frames)
-      return samples + offset;
+    const DSP::SConstStreamView view = stream.GetConstView();
+    if (view.samples != nullptr && view.stride == 1 && view.length >= offset + frames)
+      return view.samples + offset;
     CopyFromStream(stream, offset, frames, buffer);
   } else if (count == 1) {
     // A mono source feeds every plug-in input.
@@ -223,7 +223,11 @@ void CVSTAudioProcessor::RunSlice(const Audio::Plugin::ProcessContext& context, 
     float* out = nullptr;
     if (i < streams) {
       DSP::IAudioStream& stream = context.outputs->GetItem(i);
-      if (stream.GetStride() == 1 && stream.GetLength() >= offset + frames)
+      // Looked at through the reading view first: asking for writable
+      // samples clears the silent flag, which only a stream written here may
+      // lose.
+      const DSP::SConstStreamView view = stream.GetConstView();
+      if (view.stride == 1 && view.length >= offset + frames)
         if (float* samples = stream.GetSamples())
           out = samples + offset;
     }
