@@ -95,15 +95,19 @@ std::int64_t SystemNanoseconds() {
 /// A host stream handed to the plug-in directly: samples, stride 1, long
 /// enough for the block.
 float* DirectSamples(DSP::IAudioStream& stream, int length) {
-  if (stream.GetStride() != 1 || stream.GetLength() < length)
+  // The reading view first: asking for writable samples clears the silent
+  // flag, which only a stream written here may lose.
+  const DSP::SConstStreamView view = stream.GetConstView();
+  if (view.stride != 1 || view.length < length)
     return nullptr;
   return stream.GetSamples();
 }
 
 const float* DirectConstSamples(const DSP::IAudioStream& stream, int length) {
-  if (stream.GetStride() != 1 || stream.GetLength() < length)
+  const DSP::SConstStreamView view = stream.GetConstView();
+  if (view.stride != 1 || view.length < length)
     return nullptr;
-  return stream.GetConstSamples();
+  return view.samples;
 }
 
 /// Sample i of a stream of any stride (0 when it has no samples).
