@@ -569,5 +569,25 @@ TEST_F(SkinWidgetTest, ASkinsRightClickShowsItsPopupMenuOverTheWidgetAndRunsTheC
   SetShellOpenLog(previousLog);
 }
 
+// The zoom scales the whole skin: its root, and with it the widget and the
+// window a host sizes from it, take the skin's size times the zoom, and a
+// reload at another zoom resizes them again.
+TEST_F(SkinWidgetTest, TheZoomScalesTheSkinsSize) {
+  ASSERT_TRUE(widget.CreateNativeWindow(&editor));
+  const std::string path = kFixtures + "panel.xml";
+  // 10 + 60 + 10 + 60 + 10 by 10 + 40 + 10 at zoom 1.
+  for (const double zoom : {1.0, 2.0, 1.5, 1.0}) {
+    SCOPED_TRACE(zoom);
+    ASSERT_TRUE(widget.LoadSkin(path.c_str(), zoom));
+    scene.Pump();
+    const Core::C2DSize root = widget.GetRootLightWidget().GetSize();
+    EXPECT_EQ(root.GetWidth(), static_cast<int>(150 * zoom));
+    EXPECT_EQ(root.GetHeight(), static_cast<int>(60 * zoom));
+    const Core::C2DSize own = widget.GetSize();
+    EXPECT_EQ(own.GetWidth(), root.GetWidth());
+    EXPECT_EQ(own.GetHeight(), root.GetHeight());
+  }
+}
+
 } // namespace
 } // namespace Wicker::AppEngine

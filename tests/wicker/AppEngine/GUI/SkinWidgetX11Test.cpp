@@ -103,6 +103,48 @@ TEST(SkinWidgetX11, TheFixtureSkinOpensAndPaintsInsideTheHostWindow) {
   EXPECT_TRUE(Testing::SaveScreenshot(shot, "skin-widget.png"));
 }
 
+TEST(SkinWidgetX11, AZoomedSkinSizesItsHostAndDrawsAtTheZoom) {
+  // The panel fixture (150 x 60 units) loaded at zoom 2: the host window
+  // takes 300 x 120 pixels once, and each panel is drawn twice as large.
+  SX11Scene s;
+  ASSERT_TRUE(s.Start("skin-widget-zoom"));
+  ASSERT_TRUE(s.MakeHost(170, 80));
+  bool loaded = false;
+  ASSERT_TRUE(s.On([&] {
+    loaded = s.widget->LoadSkin((kFixtures + "panel.xml").c_str(), 2.0);
+    s.backend->sync();
+  }));
+  ASSERT_TRUE(loaded);
+  const unsigned long native = s.Native();
+  ASSERT_NE(native, 0u);
+  ASSERT_TRUE(Testing::WaitMapped(s.peer, native, 300, 120)) << "the host takes the zoomed size";
+  const platform::gui::SharedImage shot =
+      Testing::GrabWindow(s.peer, native, 300, 120, [](const platform::gui::SharedImage& i) {
+        return Testing::RgbAt(i, 2 * (80 + 30), 2 * (10 + 20)) == 0x2040D0u;
+      });
+  ASSERT_FALSE(shot.isEmpty());
+  const struct {
+    int x, y;
+    std::uint32_t rgb;
+    const char* what;
+  } pixels[] = {
+      {2 * (10 + 2), 2 * (10 + 2), 0xD02020u, "the first panel's top left"},
+      {2 * (10 + 58), 2 * (10 + 38), 0xD02020u, "the first panel's bottom right"},
+      {2 * (80 + 2), 2 * (10 + 2), 0x2040D0u, "the second panel's top left"},
+      {2 * (80 + 58), 2 * (10 + 38), 0x2040D0u, "the second panel's bottom right"},
+  };
+  for (const auto& p : pixels)
+    EXPECT_EQ(Testing::RgbAt(shot, p.x, p.y), p.rgb) << p.what;
+  EXPECT_NE(Testing::RgbAt(shot, 2 * 5, 2 * 5), 0xD02020u) << "the margin";
+  EXPECT_TRUE(Testing::SaveScreenshot(shot, "skin-widget-zoom-2.png"));
+  // Stays at that size: nothing resizes it back and forth.
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  XWindowAttributes attributes{};
+  ASSERT_NE(XGetWindowAttributes(s.peer, native, &attributes), 0);
+  EXPECT_EQ(attributes.width, 300);
+  EXPECT_EQ(attributes.height, 120);
+}
+
 TEST(SkinWidgetX11, TheElementsFixtureDrawsItsLayoutAndItsWindows) {
   // Rows, a column and a table on the skin's background, a window with a
   // coloured content and a window showing a nested skin: the whole screen

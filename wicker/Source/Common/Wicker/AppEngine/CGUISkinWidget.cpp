@@ -149,9 +149,10 @@ bool CGUISkinWidget::Load(const char* source, bool fromFile, double zoom) {
   }
   mLoadedZoom = zoom;
   mLoadedPath = fromFile ? source : "";
-  // The root takes the size of the skin's root cell; the adapter follows.
+  // The root takes the pixels the skin's root cell covers (its size at the
+  // zoom, which is the cell's scaling); the adapter follows.
   if (Layout::ILayoutCell* cell = mSkinData.GetRootCell())
-    mSkinRoot.SetSize(CWindowController::ClampWindowSize(cell->GetSize()));
+    mSkinRoot.SetSize(CWindowController::CellPixelSize(cell));
   if (HasHandle())
     OpenSkin();
   return true;

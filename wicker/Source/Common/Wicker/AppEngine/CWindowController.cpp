@@ -1,6 +1,7 @@
 #include "Wicker/AppEngine/CWindowController.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "Wicker/GUI/IWindow.h"
 #include "Wicker/GUI/WindowFunctions.h"
@@ -13,6 +14,18 @@ Core::C2DSize CWindowController::ClampWindowSize(Core::C2DSize size) {
   // (its coordinates are 16-bit).
   return Core::C2DSize(std::clamp(size.GetWidth(), 0, kMaxWindowExtent),
                        std::clamp(size.GetHeight(), 0, kMaxWindowExtent));
+}
+
+Core::C2DSize CWindowController::CellPixelSize(Layout::ILayoutCell* cell) {
+  if (cell == nullptr)
+    return {};
+  const Core::C2DSize size = cell->GetSize();
+  const double scaling = cell->GetEffectiveScaling();
+  // Held before the conversion: a scaled side may not fit an int.
+  const auto side = [scaling](int units) {
+    return static_cast<int>(std::clamp(std::round(units * scaling), 0.0, static_cast<double>(kMaxWindowExtent)));
+  };
+  return Core::C2DSize(side(size.GetWidth()), side(size.GetHeight()));
 }
 
 bool CenterWindowCommand::Execute() {
@@ -76,7 +89,7 @@ void CWindowController::SetVisible(bool visible) {
     mOpenList.ExecuteFirstPending();
     if (mWindow->HasHandle()) {
       if (mContent != nullptr) {
-        const Core::C2DSize size = ClampWindowSize(mContent->GetSize());
+        const Core::C2DSize size = CellPixelSize(mContent);
         if (size.GetWidth() > 0 && size.GetHeight() > 0)
           mWindow->SetSize(size);
       }

@@ -49,6 +49,10 @@ public:
   static constexpr int kMaxWindowExtent = 32767;
   /// Each side held to 0..kMaxWindowExtent.
   static Core::C2DSize ClampWindowSize(Core::C2DSize size);
+  /// The pixels a cell covers: its size (in its own units) times its
+  /// effective scaling (the zoom of the skin is a top-level cell's scaling),
+  /// rounded and clamped as above; 0 x 0 without a cell.
+  static Core::C2DSize CellPixelSize(Layout::ILayoutCell* cell);
   ~CWindowController() override;
   CWindowController(const CWindowController&) = delete;
   CWindowController& operator=(const CWindowController&) = delete;
