@@ -9,6 +9,7 @@
 #include "Wicker/Core/CEventProvider.h"
 #include "Wicker/DataModel/Objects/TActionWrapper.h"
 #include "Wicker/PluginGUI/CGUIConnections.h"
+#include "Wicker/PluginGUI/CMidiLearnActions.h"
 #include "Wicker/PluginGUI/SkinFileForms.h"
 #include "Wicker/Serialization/CMemDataObject.h"
 #include "Wicker/System/CTimerCommandAdapter.h"
@@ -155,6 +156,15 @@ public:
   void EndStateRead() override;
   /// AttachPlugin with none.
   void DetachServices() override { AttachPlugin(nullptr); }
+
+  // MIDI learn and the MIDI settings.
+  /// The control set-up actions of the loaded skin.
+  const CMidiLearnActions& GetMidiLearnActions() const { return mMidiLearn; }
+  /// The editor keeps a MIDI controller service made for it (the core's
+  /// adapter) alive as long as itself; the record still names it.
+  void OwnMIDIController(std::unique_ptr<IMIDIControllerService> controller) {
+    mOwnedMIDIController = std::move(controller);
+  }
 
 private:
   struct CTempState;
@@ -345,6 +355,18 @@ private:
   std::string mCurrentPresetPath;
   std::unique_ptr<IPresetsManager> mOwnedPresets;
   std::string mWebSite;
+
+  // MIDI learn and the MIDI settings.
+  /// The control set-up actions the new skin names, into its model.
+  void PublishMidiLearnActions(AppEngine::CSkinModel& model);
+  /// The current-preset settings dialog on "Control Input" or "Control
+  /// Output" (the control menus' "All Controls Settings...").
+  void ShowInputSettingsPage();
+  void ShowOutputSettingsPage();
+  std::unique_ptr<IMIDIControllerService> mOwnedMIDIController;
+  CMidiLearnActions mMidiLearn;
+  Core::TCommand<CAudioPluginSkinGUI> mInputSettingsPage{this, &CAudioPluginSkinGUI::ShowInputSettingsPage};
+  Core::TCommand<CAudioPluginSkinGUI> mOutputSettingsPage{this, &CAudioPluginSkinGUI::ShowOutputSettingsPage};
 };
 
 } // namespace Wicker::Audio::Plugin
