@@ -1,0 +1,189 @@
+// MIDI learn in wrenfold.so through the test host under a private X server:
+// a right click in the editor opens the first input's MIDI menu (kept as
+// screenshots/wrenfold-midi-menu.png), "MIDI Learn" clicked in it, the next
+// controller the host sends through effProcessEvents is learned, and from
+// then on that controller moves the parameter, which it did not before.
+#include "PrivateConfigFolder.h"
+#include "XvfbFixture.h"
+
+#include <platform/vst2/MidiEventBlock.h>
+#include <platform/vst2/host/EditorHostWindow.h>
+#include <platform/vst2/host/Plugin.h>
+#include <platform/vst2/host/RecordingHost.h>
+
+#include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <thread>
+
+namespace {
+
+namespace fs = std::filesystem;
+using platform::vst2::host::Capture;
+using platform::vst2::host::EditorHostWindow;
+using platform::vst2::host::Plugin;
+using platform::vst2::host::RecordingHost;
+using namespace std::chrono_literals;
+
+[[maybe_unused]] const std::string& kConfigFolder = lmx::test::usePrivateConfigFolder("wrenfold-midi-learn-config");
+
+constexpr int kWidth = 220;
+constexpr int kHeight = 100;
+constexpr std::uint32_t kGrey = 0x808080;
+
+/// wrenfold.so in a plug-in folder of its own whose default skin opens the
+/// first input's MIDI menu on a right click.
+const std::string& modulePath() {
+  static const std::string path = [] {
+    const fs::path folder = fs::path(WRENFOLD_MIDI_LEARN_FOLDER);
+    const fs::path built = fs::path(WRENFOLD_MODULE);
+    const fs::path builtData = built.parent_path() / "wrenfold data";
+    fs::remove_all(folder);
+    fs::create_directories(folder / "wrenfold data" / "Skins");
+    fs::create_hard_link(built, folder / "wrenfold.so");
+    for (const char* entry : {"Model", "Presets"})
+      if (fs::exists(builtData / entry))
+        fs::create_symlink(builtData / entry, folder / "wrenfold data" / entry);
+    fs::copy_file(fs::path(LMX_EDITOR_SKINS) / "midilearn-default.xml",
+                  folder / "wrenfold data" / "Skins" / "default.xml");
+    return (folder / "wrenfold.so").string();
+  }();
+  return path;
+}
+
+bool waitFor(const std::function<bool()>& done, std::chrono::milliseconds limit) {
+  const auto end = std::chrono::steady_clock::now() + limit;
+  while (std::chrono::steady_clock::now() < end) {
+    if (done())
+      return true;
+    std::this_thread::sleep_for(10ms);
+  }
+  return done();
+}
+
+/// The screen as it shows around a window (menus on top included): a
+/// window's own image leaves what covers it undefined.
+bool screenAround(unsigned long window, int width, int height, Capture& out) {
+  Display* d = XOpenDisplay(nullptr);
+  if (d == nullptr)
+    return false;
+  int x = 0, y = 0;
+  Window child = 0;
+  bool ok = XTranslateCoordinates(d, window, DefaultRootWindow(d), 0, 0, &x, &y, &child) != 0;
+  XImage* image = ok ? XGetImage(d, DefaultRootWindow(d), x, y, static_cast<unsigned>(width),
+                                 static_cast<unsigned>(height), AllPlanes, ZPixmap)
+                     : nullptr;
+  if (image != nullptr) {
+    out.width = width;
+    out.height = height;
+    out.pixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
+    for (int row = 0; row < height; ++row)
+      for (int column = 0; column < width; ++column)
+        out.pixels[static_cast<std::size_t>(row * width + column)] =
+            static_cast<std::uint32_t>(XGetPixel(image, column, row) & 0xFFFFFFu) | 0xFF000000u;
+    XDestroyImage(image);
+  }
+  XCloseDisplay(d);
+  return image != nullptr;
+}
+
+/// One control change from a thread of its own, as a host's audio thread
+/// sends it.
+void sendControlChange(Plugin& p, int channel, int number, int value) {
+  std::thread audio([&] {
+    platform::vst2::MidiEventBlock block;
+    const std::uint8_t bytes[3] = {static_cast<std::uint8_t>(0xB0 | (channel - 1)), static_cast<std::uint8_t>(number),
+                                   static_cast<std::uint8_t>(value)};
+    block.add(0, bytes, 3);
+    p.sendEvents(block.events());
+  });
+  audio.join();
+}
+
+TEST(WrenfoldMidiLearn, AControllerLearnedThroughTheMenuThenMovesItsParameter) {
+  static lmx::peers::XvfbFixture server;
+  std::string error;
+  ASSERT_TRUE(server.running() || server.start(error)) << error;
+  RecordingHost recorder;
+  auto p = Plugin::load(modulePath(), recorder, error);
+  ASSERT_TRUE(p) << error;
+  p->setup(48000.0f, 512);
+  p->resume();
+  ASSERT_GT(p->numParams(), 0);
+  auto host = EditorHostWindow::create(kWidth, kHeight, "wrenfold midi learn", error);
+  ASSERT_TRUE(host) << error;
+  ASSERT_TRUE(host->hasXTest());
+  ASSERT_TRUE(p->openEditor(host->windowId()));
+  const auto kids = host->children();
+  ASSERT_EQ(kids.size(), 1u);
+  const unsigned long editor = kids[0];
+  Capture c;
+  ASSERT_TRUE(waitFor(
+      [&] { return host->capture(editor, c) && c.width == kWidth && (c.at(110, 50) & 0xFFFFFF) == kGrey; }, 3s));
+
+  // Controller 21 on channel 3 does not move the first parameter yet.
+  p->setParameter(0, 0.5f);
+  const float start = p->getParameter(0);
+  sendControlChange(*p, 3, 21, 127);
+  std::this_thread::sleep_for(200ms);
+  EXPECT_EQ(p->getParameter(0), start);
+
+  // The menu opens at the editor's corner; its first entry is "MIDI Learn".
+  ASSERT_TRUE(host->moveTo(editor, 110, 50));
+  host->click(3);
+  Capture menu;
+  ASSERT_TRUE(waitFor(
+      [&] {
+        host->pump();
+        // Painted: neither the editor's grey nor a blank window.
+        return screenAround(host->windowId(), kWidth, kHeight, menu) && (menu.at(12, 12) & 0xFFFFFF) != kGrey &&
+               (menu.at(12, 12) & 0xFFFFFF) != 0;
+      },
+      3s))
+      << "no menu over the editor's corner"
+      << (fs::create_directories(LMX_SCREENSHOT_DIR),
+          EditorHostWindow::writePng(menu, std::string(LMX_SCREENSHOT_DIR) + "/wrenfold-midi-menu-missing.png"));
+  fs::create_directories(LMX_SCREENSHOT_DIR);
+  EXPECT_TRUE(EditorHostWindow::writePng(menu, std::string(LMX_SCREENSHOT_DIR) + "/wrenfold-midi-menu.png"));
+  ASSERT_TRUE(host->moveTo(host->windowId(), 20, 10));
+  host->click(1);
+  // The menu goes; learning waits for the next controller.
+  ASSERT_TRUE(waitFor(
+      [&] {
+        host->pump();
+        return screenAround(host->windowId(), kWidth, kHeight, menu) && (menu.at(12, 12) & 0xFFFFFF) == kGrey;
+      },
+      3s))
+      << "the menu stayed";
+
+  // The next controller is learned on the editor's timer; a few sends, since
+  // the click and the timer run on the editor's own thread.
+  sendControlChange(*p, 3, 21, 0);
+  std::this_thread::sleep_for(300ms);
+  ASSERT_TRUE(waitFor(
+      [&] {
+        sendControlChange(*p, 3, 21, 0);
+        const float low = p->getParameter(0);
+        sendControlChange(*p, 3, 21, 127);
+        return p->getParameter(0) != low;
+      },
+      5s))
+      << "controller 21 on channel 3 never moved the parameter";
+  const float low = (sendControlChange(*p, 3, 21, 0), p->getParameter(0));
+  const float high = (sendControlChange(*p, 3, 21, 127), p->getParameter(0));
+  EXPECT_LT(low, high);
+  // Another controller still does nothing.
+  sendControlChange(*p, 3, 22, 0);
+  EXPECT_EQ(p->getParameter(0), high);
+  p->closeEditor();
+  p->suspend();
+}
+
+} // namespace
