@@ -165,6 +165,14 @@ public:
   void OwnMIDIController(std::unique_ptr<IMIDIControllerService> controller) {
     mOwnedMIDIController = std::move(controller);
   }
+  /// The settings dialog of the current preset (page -1 the remembered
+  /// tab, 1 "Control Input", 2 "Control Output"): applied on "Ok" into the
+  /// live MIDI assignments and the preset's skin choice, marking the
+  /// preset modified with one undo step. Nothing without a MIDI controller.
+  void ShowPresetSettingsDialog(int page);
+  /// The global settings dialog: applied on "Ok" into the default settings,
+  /// which are saved (an error box when that fails). Nothing without them.
+  void ShowGlobalSettingsDialog();
 
 private:
   struct CTempState;
@@ -365,6 +373,9 @@ private:
   void ShowOutputSettingsPage();
   std::unique_ptr<IMIDIControllerService> mOwnedMIDIController;
   CMidiLearnActions mMidiLearn;
+  /// The settings dialog's remembered tab, one per scope, for the editor's
+  /// life (not part of its saved state).
+  Serialization::CMemDataObject mPresetSettingsState, mGlobalSettingsState;
   Core::TCommand<CAudioPluginSkinGUI> mInputSettingsPage{this, &CAudioPluginSkinGUI::ShowInputSettingsPage};
   Core::TCommand<CAudioPluginSkinGUI> mOutputSettingsPage{this, &CAudioPluginSkinGUI::ShowOutputSettingsPage};
 };

@@ -24,8 +24,4 @@ void CAudioPluginSkinGUI::PublishMidiLearnActions(AppEngine::CSkinModel& model) 
   mMidiLearn.Publish(model, services);
 }
 
-void CAudioPluginSkinGUI::ShowInputSettingsPage() {}
-
-void CAudioPluginSkinGUI::ShowOutputSettingsPage() {}
-
 } // namespace Wicker::Audio::Plugin
