@@ -47,7 +47,7 @@ bool IsFile(const char* path) {
 CGeneralSettingsPane::CGeneralSettingsPane(DataModel::CCaptureText* skinPath, Core::TValue<bool>* useGlobalSkin,
                                            Core::TValue<double>* refreshRate)
     : mSkinPath(skinPath), mUseGlobalSkin(useGlobalSkin), mRefreshRate(refreshRate),
-      mContentPanel(MakeContent(680, 120)) {
+      mContentPanel(MakeContent(690, 120)) {
   SetContent(mContentPanel, true);
   if (mUseGlobalSkin != nullptr) {
     Core::TValue<bool>* value = mUseGlobalSkin;
