@@ -17,6 +17,7 @@
 #include "Wicker/PluginGUI/CControlSettingsDialog.h"
 #include "Wicker/PluginGUI/CMidiLearnMenuCommand.h"
 #include "Wicker/PluginGUI/MidiLearnCurveNames.h"
+#include "Wicker/Serialization/CMemDataObject.h"
 
 #include <optional>
 #include <string>
@@ -423,6 +424,46 @@ TEST_F(MidiLearnEditorTest, TheNamedControlsGetTheirMenusOnlyWithAMidiController
   gui.AttachPlugin(nullptr);
   EXPECT_EQ(gui.GetMidiLearnActions().GetActionCount(), 0);
   EXPECT_EQ(gui.GetMidiLearnActions().GetMessageProxy(), nullptr);
+}
+
+} // namespace
+} // namespace Wicker::Audio::Plugin
+
+namespace Wicker::Audio::Plugin {
+namespace {
+
+// Stored assignments (presets, plug-in states, "global.pref") whose channel
+// or controller number no MIDI message can carry are refused: the setting
+// keeps its value and the read reports the fault; the curve is read by
+// name, so no stored code can fall outside the list.
+TEST(StoredMIDICCSetting, ChannelsAndNumbersOutOfRangeAreRefused) {
+  struct SCase {
+    const char* field;
+    std::int32_t stored;
+    bool accepted;
+  };
+  const SCase cases[] = {
+      {"channel", 16, true}, {"channel", 0, true},   {"channel", 17, false}, {"channel", -1, false},
+      {"number", 127, true}, {"number", 128, false}, {"number", -5, false},  {"number", 2147483647, false},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(std::string(c.field) + " " + std::to_string(c.stored));
+    CMIDICCSetting stored;
+    stored.SetChannel(4);
+    stored.SetNumber(30);
+    stored.SetCurve(9);
+    Serialization::CMemDataObject data;
+    ASSERT_TRUE(stored.Serialize(&data));
+    ASSERT_TRUE(data.WriteInt(c.field, c.stored));
+    CMIDICCSetting read;
+    read.SetChannel(2);
+    read.SetNumber(7);
+    EXPECT_EQ(read.DeSerialize(&data), c.accepted);
+    const bool channel = std::string(c.field) == "channel";
+    EXPECT_EQ(read.GetChannel(), channel ? (c.accepted ? c.stored : 2) : 4);
+    EXPECT_EQ(read.GetNumber(), channel ? 30 : (c.accepted ? c.stored : 7));
+    EXPECT_EQ(read.GetCurve(), 9) << "the rest is read";
+  }
 }
 
 } // namespace
