@@ -38,6 +38,13 @@ constexpr int kWidth = 220;
 constexpr int kHeight = 100;
 constexpr std::uint32_t kGrey = 0x808080;
 
+// The settings dialog's window and an input's set-up window, as laid out.
+constexpr int kDialogWidth = 718, kDialogHeight = 579;
+constexpr int kCancelX = 678, kCancelY = 561;
+constexpr int kSetupWidth = 222, kSetupHeight = 315;
+// The rows of the control's menu, at the editor's corner.
+constexpr int kMenuX = 20, kControlSettingsY = 73, kAllControlsY = 94;
+
 /// wrenfold.so in a plug-in folder of its own whose default skin opens the
 /// first input's MIDI menu on a right click.
 const std::string& modulePath() {
@@ -92,6 +99,30 @@ bool screenAround(unsigned long window, int width, int height, Capture& out) {
   }
   XCloseDisplay(d);
   return image != nullptr;
+}
+
+/// A mapped window under the root of that size (0 when there is none):
+/// the windows the editor opens besides its own.
+unsigned long mappedTopLevel(int width, int height) {
+  Display* d = XOpenDisplay(nullptr);
+  if (d == nullptr)
+    return 0;
+  Window root = 0, parent = 0;
+  Window* children = nullptr;
+  unsigned count = 0;
+  unsigned long found = 0;
+  if (XQueryTree(d, DefaultRootWindow(d), &root, &parent, &children, &count) != 0) {
+    for (unsigned i = 0; i < count && found == 0; ++i) {
+      XWindowAttributes a{};
+      if (XGetWindowAttributes(d, children[i], &a) != 0 && a.map_state == IsViewable && a.width == width &&
+          a.height == height)
+        found = children[i];
+    }
+    if (children != nullptr)
+      XFree(children);
+  }
+  XCloseDisplay(d);
+  return found;
 }
 
 /// One control change from a thread of its own, as a host's audio thread
@@ -184,6 +215,68 @@ TEST(WrenfoldMidiLearn, AControllerLearnedThroughTheMenuThenMovesItsParameter) {
   EXPECT_EQ(p->getParameter(0), high);
   p->closeEditor();
   p->suspend();
+}
+
+// "All Controls Settings..." opens the settings dialog on "Control Input"
+// over the editor (kept as screenshots/wrenfold-settings-dialog.png), which
+// "Cancel" closes; "Control Settings..." opens the control's own window
+// (screenshots/wrenfold-control-setup.png), which goes with the editor.
+TEST(WrenfoldMidiLearn, TheMenuOpensTheSettingsDialogAndTheControlsWindow) {
+  static lmx::peers::XvfbFixture server;
+  std::string error;
+  ASSERT_TRUE(server.running() || server.start(error)) << error;
+  RecordingHost recorder;
+  auto p = Plugin::load(modulePath(), recorder, error);
+  ASSERT_TRUE(p) << error;
+  auto host = EditorHostWindow::create(kWidth, kHeight, "wrenfold midi settings", error);
+  ASSERT_TRUE(host) << error;
+  ASSERT_TRUE(p->openEditor(host->windowId()));
+  const auto kids = host->children();
+  ASSERT_EQ(kids.size(), 1u);
+  const unsigned long editor = kids[0];
+  Capture c;
+  ASSERT_TRUE(waitFor(
+      [&] { return host->capture(editor, c) && c.width == kWidth && (c.at(110, 50) & 0xFFFFFF) == kGrey; }, 3s));
+  auto openMenu = [&] {
+    host->moveTo(editor, 110, 50);
+    host->click(3);
+    return waitFor(
+        [&] {
+          host->pump();
+          return screenAround(host->windowId(), kWidth, kHeight, c) && (c.at(12, 12) & 0xFFFFFF) != kGrey &&
+                 (c.at(12, 12) & 0xFFFFFF) != 0;
+        },
+        3s);
+  };
+
+  ASSERT_TRUE(openMenu());
+  host->moveTo(host->windowId(), kMenuX, kAllControlsY);
+  host->click(1);
+  unsigned long dialog = 0;
+  ASSERT_TRUE(waitFor([&] { return (dialog = mappedTopLevel(kDialogWidth, kDialogHeight)) != 0; }, 5s))
+      << "no settings dialog";
+  std::this_thread::sleep_for(300ms);
+  Capture shot;
+  ASSERT_TRUE(screenAround(dialog, kDialogWidth, kDialogHeight, shot));
+  fs::create_directories(LMX_SCREENSHOT_DIR);
+  EXPECT_TRUE(EditorHostWindow::writePng(shot, std::string(LMX_SCREENSHOT_DIR) + "/wrenfold-settings-dialog.png"));
+  host->moveTo(dialog, kCancelX, kCancelY);
+  host->click(1);
+  EXPECT_TRUE(waitFor([&] { return mappedTopLevel(kDialogWidth, kDialogHeight) == 0; }, 5s)) << "Cancel left it open";
+
+  // The editor answers again: the control's own window this time.
+  ASSERT_TRUE(openMenu());
+  host->moveTo(host->windowId(), kMenuX, kControlSettingsY);
+  host->click(1);
+  unsigned long setup = 0;
+  ASSERT_TRUE(waitFor([&] { return (setup = mappedTopLevel(kSetupWidth, kSetupHeight)) != 0; }, 5s))
+      << "no set-up window";
+  std::this_thread::sleep_for(300ms);
+  ASSERT_TRUE(screenAround(setup, kSetupWidth, kSetupHeight, shot));
+  EXPECT_TRUE(EditorHostWindow::writePng(shot, std::string(LMX_SCREENSHOT_DIR) + "/wrenfold-control-setup.png"));
+  p->closeEditor();
+  EXPECT_TRUE(waitFor([&] { return mappedTopLevel(kSetupWidth, kSetupHeight) == 0; }, 5s))
+      << "the set-up window outlived the editor";
 }
 
 } // namespace

@@ -232,6 +232,8 @@ void CAudioPluginSkinGUI::Close() {
     mSkinWidget->GetRootLightWidget().GetSizeChangedEvent()->RemoveListener(&mSizeCommand);
     mSizeListening = false;
   }
+  // The controls' set-up windows go with the editor's window.
+  mMidiLearn.CloseWindows();
   if (platform::gui::Window* window = mSkinWidget->GetLiveWindow())
     window->destroy();
   mWindowExists = false;

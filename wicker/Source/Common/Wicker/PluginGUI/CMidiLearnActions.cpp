@@ -1,5 +1,7 @@
 #include "Wicker/PluginGUI/CMidiLearnActions.h"
 
+#include "Wicker/PluginGUI/CControlSettingsDialog.h"
+
 namespace Wicker::Audio::Plugin {
 
 std::string CMidiLearnActions::ActionId(bool output, int index) {
@@ -46,6 +48,12 @@ void CMidiLearnActions::Clear() {
   while (!mActions.empty())
     mActions.pop_back();
   mProxy.reset();
+}
+
+void CMidiLearnActions::CloseWindows() {
+  for (CEntry& entry : mActions)
+    if (CGUIControlSetupDialog* dialog = entry.command->GetSetupDialog(); dialog != nullptr && dialog->HasHandle())
+      dialog->DestroyWindow();
 }
 
 CMIDIAutomSetupCommand* CMidiLearnActions::FindCommand(const std::string& id) const {

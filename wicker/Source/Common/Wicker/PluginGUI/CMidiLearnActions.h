@@ -45,6 +45,9 @@ public:
   void Publish(AppEngine::CSkinModel& model, const SMidiLearnServices& services);
   /// The actions and their windows destroyed, then the proxy.
   void Clear();
+  /// Every open set-up window closed (learning in it stops); the actions
+  /// stay.
+  void CloseWindows();
 
   /// The command behind an action id; null when not made.
   CMIDIAutomSetupCommand* FindCommand(const std::string& id) const;
