@@ -3,6 +3,7 @@
 // their assignments, a last message the test writes (as the audio thread
 // would) and a guard that counts its locks.
 
+#include "Wicker/Core/TValue.h"
 #include "Wicker/DataModel/Objects/CParamInfo.h"
 #include "Wicker/PluginGUI/IMIDIControllerService.h"
 
@@ -44,12 +45,17 @@ public:
     return outputInfos;
   }
   const Audio::Plugin::IConstMIDICCMessage* GetLastMessage() const override { return &message; }
+  Core::TIValue<bool>* GetInputsUseGlobal() override { return withUseGlobal ? &inputsUseGlobal : nullptr; }
+  Core::TIValue<bool>* GetOutputsUseGlobal() override { return withUseGlobal ? &outputsUseGlobal : nullptr; }
 
   std::vector<Audio::Plugin::CInputMIDICCSetting> inputs;
   std::vector<Audio::Plugin::CMIDICCSetting> outputs;
   CParamInfoList inputInfos, outputInfos;
   Audio::Plugin::CMIDICCMessage message;
   int locks = 0, depth = 0;
+  /// The preset's use-global switches, when the plug-in has them.
+  bool withUseGlobal = false;
+  Core::TValue<bool> inputsUseGlobal{false}, outputsUseGlobal{false};
 };
 
 } // namespace Wicker::Testing

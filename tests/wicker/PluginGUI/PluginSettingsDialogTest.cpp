@@ -338,6 +338,31 @@ TEST_F(PluginSettingsOpenerTest, CancelAfterEditsChangesNothingAndOkAppliesTheWo
   EXPECT_EQ(controller.depth, 0);
 }
 
+TEST_F(PluginSettingsOpenerTest, UseGlobalSettingReplacesTheLiveAssignmentsWithTheGlobalOnes) {
+  controller.withUseGlobal = true;
+  std::vector<CInputMIDICCSetting> global(3);
+  settings.GetInputCCSettings(global);
+  global[0].SetChannel(12);
+  global[0].SetNumber(44);
+  settings.SetInputCCSettings(global);
+  script = [](CPluginSettingsDialog& dialog) {
+    CMIDICCSettingsPane& in = dialog.GetInputPane();
+    ASSERT_NE(in.GetUseGlobalParam(), nullptr);
+    in.GetRow(0).number->SetValue(99); // whatever the table shows
+    in.GetUseGlobalParam()->SetValue(1);
+    EXPECT_EQ(dialog.GetOutputPane().GetRowCount(), 2);
+  };
+  gui.ShowPresetSettingsDialog(1);
+  EXPECT_EQ(controller.inputs[0].GetChannel(), 12);
+  EXPECT_EQ(controller.inputs[0].GetNumber(), 44);
+  EXPECT_TRUE(controller.inputsUseGlobal.GetValue());
+  EXPECT_FALSE(controller.outputsUseGlobal.GetValue());
+  script = nullptr;
+  ok = false;
+  gui.ShowPresetSettingsDialog(1);
+  EXPECT_TRUE(controller.inputsUseGlobal.GetValue()) << "Cancel keeps it";
+}
+
 TEST_F(PluginSettingsOpenerTest, EachScopeRemembersItsTabAndAPageOverridesIt) {
   script = [](CPluginSettingsDialog& dialog) { dialog.GetTabs().SelectTab(2); };
   gui.ShowPresetSettingsDialog(-1);

@@ -58,6 +58,10 @@ void CAudioPluginSkinGUI::ShowPresetSettingsDialog(int page) {
     for (const CMIDICCSetting& s : controller->GetOutputSettings())
       outputs.emplace_back(s);
   }
+  Core::TIValue<bool>* liveInputsGlobal = controller->GetInputsUseGlobal();
+  Core::TIValue<bool>* liveOutputsGlobal = controller->GetOutputsUseGlobal();
+  Core::TValue<bool> inputsUseGlobal(liveInputsGlobal != nullptr && liveInputsGlobal->GetValue());
+  Core::TValue<bool> outputsUseGlobal(liveOutputsGlobal != nullptr && liveOutputsGlobal->GetValue());
   Core::TValue<bool> useGlobalSkin(UsesGlobalSkin());
   DataModel::CCaptureText skinPath;
   skinPath.SetValue(GetSkinFile().c_str());
@@ -73,6 +77,8 @@ void CAudioPluginSkinGUI::ShowPresetSettingsDialog(int page) {
     values.outputParams = &controller->GetOutputParamInfos();
     values.outputSettings = Pointers(outputs);
     values.useGlobalSkin = &useGlobalSkin;
+    values.inputsUseGlobal = liveInputsGlobal != nullptr ? &inputsUseGlobal : nullptr;
+    values.outputsUseGlobal = liveOutputsGlobal != nullptr ? &outputsUseGlobal : nullptr;
     CPluginSettingsDialog dialog(values);
     dialog.SetSkinChoiceAllowed(mConnections.GetOptions().skinFeatures);
     dialog.SetVisible(false);
@@ -92,11 +98,30 @@ void CAudioPluginSkinGUI::ShowPresetSettingsDialog(int page) {
   }
   if (!confirmed)
     return;
+  // A direction that uses the global settings takes the global
+  // assignments, whatever its table showed.
+  CAudioPluginDefaultSettings* defaults = mConnections.GetDefaultSettings();
+  if (defaults != nullptr && inputsUseGlobal.GetValue()) {
+    std::vector<CInputMIDICCSetting> global(inputs.size());
+    defaults->GetInputCCSettings(global);
+    for (std::size_t i = 0; i < inputs.size(); ++i)
+      inputs[i].CopyFields(global[i]);
+  }
+  if (defaults != nullptr && outputsUseGlobal.GetValue()) {
+    std::vector<CMIDICCSetting> global(outputs.size());
+    defaults->GetOutputCCSettings(global);
+    for (std::size_t i = 0; i < outputs.size(); ++i)
+      outputs[i].CopyFields(global[i]);
+  }
   {
     CMIDICCSettingsLock lock(controller);
     CopyAssignments(controller->GetInputSettings(), inputs);
     CopyAssignments(controller->GetOutputSettings(), outputs);
   }
+  if (liveInputsGlobal != nullptr)
+    liveInputsGlobal->SetValue(inputsUseGlobal.GetValue());
+  if (liveOutputsGlobal != nullptr)
+    liveOutputsGlobal->SetValue(outputsUseGlobal.GetValue());
   const std::string before = GetSkinFile();
   {
     std::lock_guard lock(mLock);

@@ -28,6 +28,7 @@ void CMidiLearnActions::Publish(AppEngine::CSkinModel& model, const SMidiLearnSe
       target.source = mProxy.get();
       target.control = &infos.GetItem(i);
       target.capture = services.capture;
+      target.useGlobal = output ? controller->GetOutputsUseGlobal() : controller->GetInputsUseGlobal();
       target.output = output;
       target.settings = output ? services.outputSettings : services.inputSettings;
       target.position = services.position;

@@ -6,6 +6,7 @@
 #include "Wicker/Audio/Plugin/CMIDICCMessage.h"
 #include "Wicker/Audio/Plugin/CMIDICCSetting.h"
 #include "Wicker/Containers/IConstVector.h"
+#include "Wicker/Core/TValueInterfaces.h"
 #include "Wicker/DataModel/Objects/IConstParamInfo.h"
 
 #include <vector>
@@ -32,6 +33,10 @@ public:
   /// Written on the audio thread without events (follow it through a
   /// timer proxy).
   virtual const IConstMIDICCMessage* GetLastMessage() const = 0;
+  /// Whether the preset's inputs (outputs) use the global assignments
+  /// instead of their own; none for a plug-in without the choice.
+  virtual Core::TIValue<bool>* GetInputsUseGlobal() { return nullptr; }
+  virtual Core::TIValue<bool>* GetOutputsUseGlobal() { return nullptr; }
 };
 
 /// Guard's lock for one scope; no guard, no lock.
