@@ -82,7 +82,7 @@ bool CGUIControlSetupDialog::Create(GUI::HWND owner) {
 void CGUIControlSetupDialog::BuildControls(GUI::IWidget* parent) {
   int y = kMargin;
   auto labels = [&](const char* title, const char* subTitle) {
-    mControls.Label(parent, title, kMargin, y + 4, kTitleWidth, 16);
+    mControls.Label(parent, title, kMargin, y + 4, kTitleWidth, 16, CControlWidgets::kBold);
     mControls.Label(parent, subTitle, kMargin + kTitleWidth + kColumnSpacing, y + 4, kSubTitleWidth, 16);
   };
   auto next = [&] { y += kRowHeight + kRowSpacing; };

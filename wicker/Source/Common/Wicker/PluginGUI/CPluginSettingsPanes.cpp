@@ -268,10 +268,12 @@ void CMIDICCSettingsPane::BuildTable(GUI::IWidget* content) {
     mControls.Label(content, "Use global setting", xName + 25, y + 2, 200, kLabelHeight);
     y += 20 + 15;
   }
+  // Titles bold; the channel and controller ranges below them regular.
   auto header = [&](int cx, const char* top, const char* bottom, int w) {
-    mControls.Label(content, top, cx, y, w, kLabelHeight);
+    mControls.Label(content, top, cx, y, w, kLabelHeight, CControlWidgets::kBold);
     if (bottom != nullptr)
-      mControls.Label(content, bottom, cx, y + kLabelHeight, w, kLabelHeight);
+      mControls.Label(content, bottom, cx, y + kLabelHeight, w, kLabelHeight,
+                      bottom[0] == '(' ? CControlWidgets::kNormal : CControlWidgets::kBold);
   };
   header(xName, "Parameter Name", nullptr, wName);
   if (mOutput)
@@ -284,7 +286,7 @@ void CMIDICCSettingsPane::BuildTable(GUI::IWidget* content) {
   header(xMax, "Control", "Max", 70);
   y += 2 * kLabelHeight + 5 + 5; // the header, then an empty row
 
-  mControls.Label(content, "All Parameters ", xName, y + 4, wName, kLabelHeight);
+  mControls.Label(content, "All Parameters ", xName, y + 4, wName, kLabelHeight, CControlWidgets::kBoldItalic);
   if (mOutput)
     mControls.Check(content, mAllAutomation.param.get(), xAutom + 12, y + 2, 20, 20);
   mControls.Check(content, mAllMidi.param.get(), xMidi + 12, y + 2, 20, 20);

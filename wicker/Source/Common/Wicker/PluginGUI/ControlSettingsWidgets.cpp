@@ -1,5 +1,7 @@
 #include "Wicker/PluginGUI/ControlSettingsWidgets.h"
 
+#include "Wicker/Graphics/CFont.h"
+#include "Wicker/Graphics/CTextDrawer.h"
 #include "Wicker/PluginGUI/MidiLearnCurveNames.h"
 
 #include <platform/gui/controls/Button.h>
@@ -19,9 +21,18 @@ T* CControlWidgets::Keep(std::unique_ptr<T> widget, GUI::IWidget* parent, int x,
   return made;
 }
 
-GUI::Widgets::CTextWidget* CControlWidgets::Label(GUI::IWidget* parent, const char* text, int x, int y, int w, int h) {
+GUI::Widgets::CTextWidget* CControlWidgets::Label(GUI::IWidget* parent, const char* text, int x, int y, int w, int h,
+                                                  ELabelStyle style) {
   auto label = std::make_unique<GUI::Widgets::CTextWidget>();
   label->SetText(text);
+  if (style != kNormal)
+    if (auto* drawer = dynamic_cast<Graphics::CTextDrawer*>(label->GetGraphics())) {
+      Graphics::CFont font;
+      font.CopyFrom(Graphics::GetDefaultFont());
+      font.GetDescription()->SetWeight(700);
+      font.GetDescription()->SetItalic(style == kBoldItalic);
+      drawer->SetFont(font);
+    }
   return Keep(std::move(label), parent, x, y, w, h);
 }
 

@@ -23,7 +23,10 @@ public:
   CControlWidgets& operator=(const CControlWidgets&) = delete;
   ~CControlWidgets() { Clear(); }
 
-  GUI::Widgets::CTextWidget* Label(GUI::IWidget* parent, const char* text, int x, int y, int w, int h);
+  enum ELabelStyle { kNormal = 0, kBold = 1, kBoldItalic = 2 };
+  /// A label in the GUI font, or its bold (weight 700) or bold italic form.
+  GUI::Widgets::CTextWidget* Label(GUI::IWidget* parent, const char* text, int x, int y, int w, int h,
+                                   ELabelStyle style = kNormal);
   /// A check box, or with pushLike a toggle button showing text.
   DataModel::GUIWidgets::CGUISysParamCheckBox* Check(GUI::IWidget* parent, DataModel::ICaptureParam* param, int x,
                                                      int y, int w, int h, const char* text = nullptr,
