@@ -16,6 +16,7 @@
 #include "Wicker/PluginGUI/CAudioPluginSkinGUI.h"
 #include "Wicker/PluginGUI/CControlSettingsDialog.h"
 #include "Wicker/PluginGUI/CMidiLearnMenuCommand.h"
+#include "Wicker/PluginGUI/CPluginSettingsDialog.h"
 #include "Wicker/PluginGUI/MidiLearnCurveNames.h"
 #include "Wicker/Serialization/CMemDataObject.h"
 
@@ -424,6 +425,29 @@ TEST_F(MidiLearnEditorTest, TheNamedControlsGetTheirMenusOnlyWithAMidiController
   gui.AttachPlugin(nullptr);
   EXPECT_EQ(gui.GetMidiLearnActions().GetActionCount(), 0);
   EXPECT_EQ(gui.GetMidiLearnActions().GetMessageProxy(), nullptr);
+}
+
+// "All Controls Settings..." opens the settings dialog on the control's
+// page only after the menu's command returned (posted to the window's
+// thread), since a reload in the dialog's loop would destroy the command.
+TEST_F(MidiLearnEditorTest, AllControlsSettingsOpensTheDialogOnTheControlsPageOnceTheMenuReturned) {
+  CGUIConnections services;
+  services.SetMIDIController(&controller);
+  gui.AttachPlugin(&services);
+  Load();
+  std::vector<std::string> seen;
+  const auto previousHook = CPluginSettingsDialog::SetModalHook([&](CPluginSettingsDialog& dialog) {
+    seen.push_back(dialog.GetTabTitles().at(static_cast<std::size_t>(dialog.GetTabs().GetSelectedTab())));
+    dialog.GetCancelButton().Click();
+  });
+  answer = CMIDIAutomSetupCommand::kAllControlsSettings;
+  Action("Show_dsp.output1_ControlSetup")->Execute();
+  EXPECT_TRUE(seen.empty()) << "not inside the menu's command";
+  scene.Pump();
+  Action("Show_dsp.input0_ControlSetup")->Execute();
+  scene.Pump();
+  CPluginSettingsDialog::SetModalHook(previousHook);
+  EXPECT_EQ(seen, (std::vector<std::string>{"Control Output", "Control Input"}));
 }
 
 } // namespace

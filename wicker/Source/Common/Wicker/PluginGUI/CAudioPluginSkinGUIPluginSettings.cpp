@@ -37,12 +37,17 @@ bool IsFile(const std::string& path) {
 
 } // namespace
 
+// From a control's menu: posted, so that the menu's command has returned
+// before the dialog's loop runs (a skin reload in that loop, a host's
+// preset change say, destroys the command); at once without a window.
 void CAudioPluginSkinGUI::ShowInputSettingsPage() {
-  ShowPresetSettingsDialog(1);
+  if (!PostToWidget([this] { ShowPresetSettingsDialog(1); }))
+    ShowPresetSettingsDialog(1);
 }
 
 void CAudioPluginSkinGUI::ShowOutputSettingsPage() {
-  ShowPresetSettingsDialog(2);
+  if (!PostToWidget([this] { ShowPresetSettingsDialog(2); }))
+    ShowPresetSettingsDialog(2);
 }
 
 void CAudioPluginSkinGUI::ShowPresetSettingsDialog(int page) {
