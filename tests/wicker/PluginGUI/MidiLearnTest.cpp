@@ -21,6 +21,7 @@
 #include "Wicker/Serialization/CMemDataObject.h"
 
 #include <optional>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -398,8 +399,13 @@ TEST_F(MidiLearnEditorTest, TheNamedControlsGetTheirMenusOnlyWithAMidiController
     EXPECT_EQ(Action(id), nullptr) << id;
   EXPECT_EQ(gui.GetMidiLearnActions().GetActionCount(), 3);
 
-  // The action runs the control's menu: learning, then the next controller.
+  // A change from another thread (a state read) is no edit of the preset.
+  std::thread([this] { controller.inputs[2].SetNumber(5); }).join();
+  EXPECT_FALSE(gui.IsChangedSincePresetLoaded());
+  // The action runs the control's menu: learning (an edit: the preset is
+  // modified), then the next controller.
   Action("Show_dsp.input2_ControlSetup")->Execute();
+  EXPECT_TRUE(gui.IsChangedSincePresetLoaded());
   CMIDIAutomSetupCommand* command = gui.GetMidiLearnActions().FindCommand("Show_dsp.input2_ControlSetup");
   ASSERT_NE(command, nullptr);
   EXPECT_TRUE(command->IsLearning());

@@ -371,6 +371,10 @@ private:
   /// Output" (the control menus' "All Controls Settings...").
   void ShowInputSettingsPage();
   void ShowOutputSettingsPage();
+  /// A control's MIDI assignment changed: on the window's thread, as an
+  /// edit of the skin's data (so a menu choice marks the preset modified);
+  /// changes on other threads (a state read) are not edits.
+  void OnMidiSettingChanged();
   std::unique_ptr<IMIDIControllerService> mOwnedMIDIController;
   CMidiLearnActions mMidiLearn;
   /// The settings dialog's remembered tab, one per scope, for the editor's
@@ -378,6 +382,7 @@ private:
   Serialization::CMemDataObject mPresetSettingsState, mGlobalSettingsState;
   Core::TCommand<CAudioPluginSkinGUI> mInputSettingsPage{this, &CAudioPluginSkinGUI::ShowInputSettingsPage};
   Core::TCommand<CAudioPluginSkinGUI> mOutputSettingsPage{this, &CAudioPluginSkinGUI::ShowOutputSettingsPage};
+  Core::TCommand<CAudioPluginSkinGUI> mMidiSettingChanged{this, &CAudioPluginSkinGUI::OnMidiSettingChanged};
 };
 
 } // namespace Wicker::Audio::Plugin

@@ -15,6 +15,7 @@ void CAudioPluginSkinGUI::PublishMidiLearnActions(AppEngine::CSkinModel& model) 
   services.timer = mTimers != nullptr ? mTimers : mSkinWidget->GetTimerProvider();
   services.inputSettings = &mInputSettingsPage;
   services.outputSettings = &mOutputSettingsPage;
+  services.refresh = &mMidiSettingChanged;
   // The platform has no pointer query: the menus and the set-up windows
   // open at the editor's top-left corner.
   AppEngine::CGUISkinWidget* widget = mSkinWidget.get();
@@ -22,6 +23,11 @@ void CAudioPluginSkinGUI::PublishMidiLearnActions(AppEngine::CSkinModel& model) 
     return widget->GetHandle() != GUI::kNoWindow ? widget->GetScreenPosition() : Core::C2DPoint(0, 0);
   };
   mMidiLearn.Publish(model, services);
+}
+
+void CAudioPluginSkinGUI::OnMidiSettingChanged() {
+  if (OnWidgetThread())
+    OnSkinDataChanged();
 }
 
 } // namespace Wicker::Audio::Plugin

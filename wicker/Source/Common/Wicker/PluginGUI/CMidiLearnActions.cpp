@@ -32,6 +32,7 @@ void CMidiLearnActions::Publish(AppEngine::CSkinModel& model, const SMidiLearnSe
       target.output = output;
       target.settings = output ? services.outputSettings : services.inputSettings;
       target.position = services.position;
+      target.refresh = services.refresh;
       auto* command = new CMIDIAutomSetupCommand(std::move(target));
       auto action = std::make_unique<DataModel::Objects::CAction>(command, true);
       action->GetWritableInfo().SetName(id.c_str());

@@ -24,6 +24,8 @@ struct SMidiLearnServices {
   /// The settings dialog on "Control Input" and on "Control Output".
   Core::ICommand* inputSettings = nullptr;
   Core::ICommand* outputSettings = nullptr;
+  /// Run after each change of a control's assignment.
+  Core::ICommand* refresh = nullptr;
   std::function<Core::C2DPoint()> position;
 };
 
