@@ -11,6 +11,7 @@
 
 #include "Wicker/Audio/Plugin/VST2/VSTEditorModule.h"
 #include "Wicker/PluginGUI/CAudioPluginSkinGUI.h"
+#include "Wicker/PluginGUI/CCoreMIDIController.h"
 #include "Wicker/PluginGUI/CCorePresetsManager.h"
 #include "WickerExt/VSTPlugin/CVSTPlug.h"
 #include "WickerExt/VSTPlugin/CVSTPluginFactory.h"
@@ -83,6 +84,10 @@ AEffect* CreateEffectInstance(audioMasterCallback audioMaster) {
     auto presets = std::make_unique<Wicker::Audio::Plugin::CCorePresetsManager>(core);
     services.SetPresetsManager(presets.get());
     gui->OwnPresetsManager(std::move(presets));
+    // Its MIDI control, for the controls' MIDI menus and the settings.
+    auto midi = std::make_unique<Wicker::Audio::Plugin::CCoreMIDIController>(core);
+    services.SetMIDIController(midi.get());
+    gui->OwnMIDIController(std::move(midi));
     gui->AttachPlugin(&services);
   }
   return plug->getAeffect();

@@ -232,6 +232,8 @@ void CAudioPluginSkinGUI::Close() {
     mSkinWidget->GetRootLightWidget().GetSizeChangedEvent()->RemoveListener(&mSizeCommand);
     mSizeListening = false;
   }
+  // The controls' set-up windows go with the editor's window.
+  mMidiLearn.CloseWindows();
   if (platform::gui::Window* window = mSkinWidget->GetLiveWindow())
     window->destroy();
   mWindowExists = false;
@@ -257,6 +259,7 @@ void CAudioPluginSkinGUI::ReleaseWindows() {
   mSkinWidget->GetValueChangedEvent()->RemoveListener(&mValueCommand);
   mSkinWidget->GetValueChangedEvent()->RemoveListener(&mDataChangedCommand);
   mSkinWidget->UnloadSkin();
+  mMidiLearn.Clear();
   mReleased = true;
   GUI::CWidgetAdapter::CollectGone();
 }
@@ -303,6 +306,7 @@ void CAudioPluginSkinGUI::PublishEditorObjects(AppEngine::CSkinModel& model) {
   AppEngine::ISkinModelExposure& required = model.GetRequiredObjects();
   // Only what the skin names: a skin pays for nothing else.
   PublishActions(model);
+  PublishMidiLearnActions(model);
   if (required.IsExposed(kPresetNameId)) {
     auto* name = new TConstCaptureValueWrapper<CAudioPluginSkinGUI, DataModel::Objects::IConstStringInfo,
                                                DataModel::Objects::CStringInfo, const char*>(

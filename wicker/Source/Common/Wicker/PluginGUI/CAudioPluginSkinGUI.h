@@ -9,6 +9,7 @@
 #include "Wicker/Core/CEventProvider.h"
 #include "Wicker/DataModel/Objects/TActionWrapper.h"
 #include "Wicker/PluginGUI/CGUIConnections.h"
+#include "Wicker/PluginGUI/CMidiLearnActions.h"
 #include "Wicker/PluginGUI/SkinFileForms.h"
 #include "Wicker/Serialization/CMemDataObject.h"
 #include "Wicker/System/CTimerCommandAdapter.h"
@@ -155,6 +156,23 @@ public:
   void EndStateRead() override;
   /// AttachPlugin with none.
   void DetachServices() override { AttachPlugin(nullptr); }
+
+  // MIDI learn and the MIDI settings.
+  /// The control set-up actions of the loaded skin.
+  const CMidiLearnActions& GetMidiLearnActions() const { return mMidiLearn; }
+  /// The editor keeps a MIDI controller service made for it (the core's
+  /// adapter) alive as long as itself; the record still names it.
+  void OwnMIDIController(std::unique_ptr<IMIDIControllerService> controller) {
+    mOwnedMIDIController = std::move(controller);
+  }
+  /// The settings dialog of the current preset (page -1 the remembered
+  /// tab, 1 "Control Input", 2 "Control Output"): applied on "Ok" into the
+  /// live MIDI assignments and the preset's skin choice, marking the
+  /// preset modified with one undo step. Nothing without a MIDI controller.
+  void ShowPresetSettingsDialog(int page);
+  /// The global settings dialog: applied on "Ok" into the default settings,
+  /// which are saved (an error box when that fails). Nothing without them.
+  void ShowGlobalSettingsDialog();
 
 private:
   struct CTempState;
@@ -345,6 +363,26 @@ private:
   std::string mCurrentPresetPath;
   std::unique_ptr<IPresetsManager> mOwnedPresets;
   std::string mWebSite;
+
+  // MIDI learn and the MIDI settings.
+  /// The control set-up actions the new skin names, into its model.
+  void PublishMidiLearnActions(AppEngine::CSkinModel& model);
+  /// The current-preset settings dialog on "Control Input" or "Control
+  /// Output" (the control menus' "All Controls Settings...").
+  void ShowInputSettingsPage();
+  void ShowOutputSettingsPage();
+  /// A control's MIDI assignment changed: on the window's thread, as an
+  /// edit of the skin's data (so a menu choice marks the preset modified);
+  /// changes on other threads (a state read) are not edits.
+  void OnMidiSettingChanged();
+  std::unique_ptr<IMIDIControllerService> mOwnedMIDIController;
+  CMidiLearnActions mMidiLearn;
+  /// The settings dialog's remembered tab, one per scope, for the editor's
+  /// life (not part of its saved state).
+  Serialization::CMemDataObject mPresetSettingsState, mGlobalSettingsState;
+  Core::TCommand<CAudioPluginSkinGUI> mInputSettingsPage{this, &CAudioPluginSkinGUI::ShowInputSettingsPage};
+  Core::TCommand<CAudioPluginSkinGUI> mOutputSettingsPage{this, &CAudioPluginSkinGUI::ShowOutputSettingsPage};
+  Core::TCommand<CAudioPluginSkinGUI> mMidiSettingChanged{this, &CAudioPluginSkinGUI::OnMidiSettingChanged};
 };
 
 } // namespace Wicker::Audio::Plugin

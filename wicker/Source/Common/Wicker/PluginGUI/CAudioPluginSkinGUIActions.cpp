@@ -161,6 +161,7 @@ void CAudioPluginSkinGUI::AttachPlugin(const IPluginGUIConnections* connections)
     window->destroy();
   mWindowExists = false;
   mSkinWidget->UnloadSkin();
+  mMidiLearn.Clear();
   mConnections.CopyFrom(connections);
   if (connections != nullptr)
     Attach();

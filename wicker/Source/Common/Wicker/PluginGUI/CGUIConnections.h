@@ -17,6 +17,7 @@ namespace Wicker::Audio::Plugin {
 
 class IAudioPluginDataPath;
 class CAudioPluginDefaultSettings;
+class IMIDIControllerService;
 
 /// The plug-in's presets as the editor needs them: what the current preset
 /// is, a change event (fired on any thread) and the preset commands.
@@ -71,6 +72,9 @@ public:
   virtual SPluginGUIOptions GetOptions() const = 0;
   /// Run every 100 ms on the editor's timer while attached.
   virtual Core::ICommand* GetPeriodicCommand() const = 0;
+  /// The plug-in's MIDI control (the controls' MIDI menus and settings);
+  /// none by default.
+  virtual IMIDIControllerService* GetMIDIController() const { return nullptr; }
   virtual ~IPluginGUIConnections() = default;
 };
 
@@ -84,6 +88,7 @@ public:
   const IAudioPluginDataPath* GetDataPaths() const override { return mDataPaths; }
   SPluginGUIOptions GetOptions() const override { return mOptions; }
   Core::ICommand* GetPeriodicCommand() const override { return mPeriodic; }
+  IMIDIControllerService* GetMIDIController() const override { return mMIDIController; }
 
   /// Every entry from other; null: no services and the options reset.
   void CopyFrom(const IPluginGUIConnections* other);
@@ -94,6 +99,7 @@ public:
   void SetDataPaths(const IAudioPluginDataPath* paths) { mDataPaths = paths; }
   void SetOptions(const SPluginGUIOptions& options) { mOptions = options; }
   void SetPeriodicCommand(Core::ICommand* command) { mPeriodic = command; }
+  void SetMIDIController(IMIDIControllerService* controller) { mMIDIController = controller; }
 
 private:
   Serialization::CIncrementalHistoryManager* mHistory = nullptr;
@@ -102,6 +108,7 @@ private:
   IPresetsManager* mPresets = nullptr;
   SPluginGUIOptions mOptions;
   Core::ICommand* mPeriodic = nullptr;
+  IMIDIControllerService* mMIDIController = nullptr;
 };
 
 } // namespace Wicker::Audio::Plugin

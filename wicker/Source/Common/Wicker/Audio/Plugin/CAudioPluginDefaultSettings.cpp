@@ -176,17 +176,17 @@ void CAudioPluginDefaultSettings::Load() {
     DeSerialize(&xml);
 }
 
-void CAudioPluginDefaultSettings::Save() {
+bool CAudioPluginDefaultSettings::Save() {
   const char* path = mPaths != nullptr ? mPaths->GetGlobalPreferencesFile() : "";
   if (path == nullptr || *path == '\0')
-    return;
+    return true;
   const std::string file(path);
   const std::size_t slash = file.find_last_of('/');
   if (slash != std::string::npos && !System::CreateFolderRecursive(file.substr(0, slash).c_str()))
-    return;
+    return false;
   Serialization::CXmlDataObject xml("GlobalSettings", 0);
   Serialize(&xml);
-  xml.SaveFile(path); // a replacing save: a failure keeps the old file
+  return xml.SaveFile(path); // a replacing save: a failure keeps the old file
 }
 
 bool CAudioPluginDefaultSettings::Serialize(Serialization::IWriteDataStream* s) const {

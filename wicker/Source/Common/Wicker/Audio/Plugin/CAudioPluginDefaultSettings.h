@@ -27,8 +27,10 @@ public:
                      const Containers::IConstVector<DataModel::Objects::IConstParamInfo>& outputs);
   /// Defaults, then "global.pref" when it can be read.
   void Load();
-  /// Writes "global.pref" (through a replacing save).
-  void Save();
+  /// Writes "global.pref" (through a replacing save: a temporary file
+  /// renamed over the old one). False when it could not be written, the old
+  /// file then unchanged; true without a preferences path (nothing to do).
+  bool Save();
 
   /// Element-wise copies under the list's lock (no resize).
   void GetInputCCSettings(std::vector<CInputMIDICCSetting>& out) const;

@@ -107,8 +107,19 @@ bool CMIDICCSetting::DeSerialize(Serialization::IReadDataStream* stream) {
   const bool incremental = stream->IsPartial();
   std::int32_t version = 0;
   bool ok = stream->ReadInt("version", version);
-  ok = stream->ReadInt("channel", mChannel) && ok;
-  ok = stream->ReadInt("number", mNumber) && ok;
+  // Stored channels and controller numbers outside what a MIDI message can
+  // carry are refused: the setting keeps its value and the read fails.
+  auto readBounded = [&](const char* name, std::int32_t& field, std::int32_t high) {
+    std::int32_t value = field;
+    if (!stream->ReadInt(name, value))
+      return false;
+    if (value < 0 || value > high)
+      return false;
+    field = value;
+    return true;
+  };
+  ok = readBounded("channel", mChannel, 16) && ok;
+  ok = readBounded("number", mNumber, 127) && ok;
   if (version >= 3 || incremental) {
     ok = stream->ReadBool("midiEnabled", mMidiEnabled) && ok;
     ok = stream->ReadBool("automationEnabled", mAutomationEnabled) && ok;
