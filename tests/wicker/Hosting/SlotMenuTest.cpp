@@ -1,7 +1,10 @@
 // The slot's menu for each state, read through the scripted popup menu, and
 // the items that work on the slot itself: bypass, track undo, the parameter
-// map and MIDI routing.
+// map and MIDI routing; the skin's action opening the menu.
 #include "SlotMenuFixtures.h"
+
+#include "Wicker/Hosting/FindTypedObject.h"
+#include "Wicker/Hosting/Menu/CSlotMenuCustomAction.h"
 
 #include <functional>
 
@@ -235,6 +238,50 @@ TEST_F(SlotRoutingTest, AChangeIsOneCaptureAndNoChangeNone) {
   EXPECT_EQ(sets.count, 1);
   routing->GetBeginCaptureEvent()->RemoveListener(&begins);
   routing->GetValueChangedEvent()->RemoveListener(&sets);
+}
+
+} // namespace
+} // namespace lmx::hosting_test
+
+namespace lmx::hosting_test {
+namespace {
+
+/// The skin model's connect view over the stand-in model's objects.
+class ModelConnect : public AppEngine::IAppModelConnect {
+public:
+  ModelConnect(const Runtime::IConstDynamicObjectsDictionary& objects, System::IThreadInvoker* invoker)
+      : mObjects(objects), mInvoker(invoker) {}
+  Runtime::IDynamicObject* FindObject(const char* id) override { return mObjects.FindObject(id); }
+  System::IThreadInvoker* GetThreadInvoker() override { return mInvoker; }
+  System::ITimerProvider* GetTimerProvider() override { return nullptr; }
+
+private:
+  const Runtime::IConstDynamicObjectsDictionary& mObjects;
+  System::IThreadInvoker* mInvoker;
+};
+
+TEST_F(SlotMenuTest, RunningTheSkinsActionOpensTheMenuOverTheModelsWidget) {
+  auto* object = new Runtime::CDynamicObject();
+  object->AddInterface(new Core::TOwnership<Wicker::GUI::IWidget>(&widget, false), Wicker::GUI::kWidgetInterfaceId);
+  model.objects.AddObject("wickerUI.widget", object, 1);
+  Audio::PluginHost::CSlotMenuCustomActionFactory factory(&lock, &change);
+  std::unique_ptr<AppEngine::ICustomAction> custom(factory.CreateAction(attributes));
+  ModelConnect view(model.objects, &thread);
+  ASSERT_TRUE(custom->Connect(view));
+  auto& slot = static_cast<Audio::PluginHost::CSlotMenuCustomAction&>(*custom);
+  slot.SetMenuPoint(Core::C2DPoint(33, 44));
+  choice = {"Track Undo"};
+  custom->Execute();
+  EXPECT_EQ(at, std::make_pair(33, 44));
+  EXPECT_EQ(Lines(shown).back(), "Track Undo [x]");
+  EXPECT_FALSE(slot.GetAction().IsTrackUndo()); // the chosen item ran
+  const Core::C2DPoint corner = widget.GetScreenPosition();
+  custom->Execute(); // without a point: the widget's corner
+  EXPECT_EQ(at, std::make_pair(corner.GetX(), corner.GetY()));
+  custom->Release();
+  shown.clear();
+  custom->Execute(); // released: no widget, no menu
+  EXPECT_TRUE(shown.empty());
 }
 
 } // namespace
