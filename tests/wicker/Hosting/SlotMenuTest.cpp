@@ -286,3 +286,46 @@ TEST_F(SlotMenuTest, RunningTheSkinsActionOpensTheMenuOverTheModelsWidget) {
 
 } // namespace
 } // namespace lmx::hosting_test
+
+namespace lmx::hosting_test {
+namespace {
+
+TEST_F(SlotMenuTest, RenameEditsTheCustomNameAtTheMenuPointAsOneGesture) {
+  connect();
+  action->SetPluginValue(*loadedValue());
+  thread.drain();
+  Counter begins, ends;
+  strings["custom"]->GetBeginCaptureEvent()->AddListener(&begins);
+  strings["custom"]->GetEndCaptureEvent()->AddListener(&ends);
+  CSlotMenu menu(*action, &widget);
+  int runs = 0;
+  bool open = false, ownerEnabled = false;
+  Core::C2DPoint placed;
+  ASSERT_TRUE(widget.GetThreadInvoker()->AsyncExecute(
+      new Wicker::Testing::CCountingCommand(&runs, nullptr,
+                                            [&] {
+                                              Wicker::GUI::CWindow* dialog = menu.GetRenameDialog();
+                                              open = dialog != nullptr && dialog->HasHandle();
+                                              if (dialog == nullptr)
+                                                return;
+                                              placed = dialog->GetPosition();
+                                              ownerEnabled = Wicker::GUI::FindWindow(widget.GetHandle())->isEnabled();
+                                              dialog->DestroyWindow();
+                                            }),
+      true));
+  choice = {"Rename..."};
+  menu.Show(70, 80);
+  EXPECT_EQ(runs, 1);
+  EXPECT_TRUE(open);
+  EXPECT_EQ(placed.GetX(), 70);
+  EXPECT_EQ(placed.GetY(), 80);
+  EXPECT_TRUE(ownerEnabled); // the modal loop leaves the owner enabled
+  EXPECT_EQ(menu.GetRenameDialog(), nullptr);
+  EXPECT_EQ(begins.count, 1);
+  EXPECT_EQ(ends.count, 1);
+  strings["custom"]->GetBeginCaptureEvent()->RemoveListener(&begins);
+  strings["custom"]->GetEndCaptureEvent()->RemoveListener(&ends);
+}
+
+} // namespace
+} // namespace lmx::hosting_test

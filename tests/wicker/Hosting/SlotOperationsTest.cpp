@@ -3,11 +3,13 @@
 // texts, relocation of a moved module, preset files, copy, cut and paste
 // (with the map) and the audio I/O edit.
 #include "SlotMenuFixtures.h"
+#include "VST3TestModule.h"
 
 #include <filesystem>
 #include <fstream>
 
 #include "Wicker/Hosting/Menu/SlotClipboard.h"
+#include "Wicker/Hosting/VST3/CVST3PluginPropertyValue.h"
 #include "Wicker/Serialization/CMemDataObject.h"
 #include "Wicker/Serialization/CObjectClipboard.h"
 
@@ -35,6 +37,21 @@ TEST_F(SlotMenuTest, LoadVSTOffersTheShellsPluginsAndLoadsTheChosenOne) {
   EXPECT_EQ(slotValue()->GetPluginID(), vstFourCC('L', 'm', 'S', '2'));
   EXPECT_EQ(text("name"), "Shell Beta");
   EXPECT_EQ(text("custom"), ""); // a new plug-in drops the old custom name
+}
+
+TEST_F(SlotMenuTest, LoadVST3OffersTheModulesClassesAndLoadsTheChosenOne) {
+  connect();
+  dialogs.AnswerPath(vst3host::TestModulePath());
+  chooserAnswer = 1;
+  open({"Load VST3..."});
+  EXPECT_EQ(dialogs.GetRecords().at(0).filter, std::string("VST3 Plug-In (64-bit)\0*.vst3\0\0\0", 31));
+  EXPECT_EQ(chooserTitle, "VST3 Plug-In Shell - Select");
+  EXPECT_EQ(chooserPrompt, "Please select the plug-in to insert:");
+  EXPECT_EQ(chooserNames, (Lines_t{lmx::vst3test::kGainName, lmx::vst3test::kSynthName}));
+  ASSERT_TRUE(action->IsPluginLoaded());
+  EXPECT_NE(plugin->GetValue().GetInterface(Audio::VST3Host::CVST3PluginPropertyValue::GetClassId()), nullptr);
+  EXPECT_EQ(text("name"), lmx::vst3test::kSynthName);
+  EXPECT_TRUE(boxes.GetRecords().empty());
 }
 
 TEST_F(SlotMenuTest, ACancelledShellChoiceAndACancelledDialogLoadNothing) {

@@ -35,6 +35,8 @@ public:
   /// chosen position inside its own menu, or -1.
   int Show(std::int32_t x, std::int32_t y);
   Core::C2DPoint GetMenuPoint() const { return mMenuPoint; }
+  /// The rename dialog while it is open, else null.
+  GUI::CWindow* GetRenameDialog() const { return mRename.get(); }
 
 private:
   /// An item running body; greyed when not enabled.
