@@ -193,8 +193,6 @@ TEST_F(SlotMenuX11, TheAudioIODialogIsDrawnAndKeptAsAScreenshot) {
   ASSERT_TRUE(on([&] {
     window = std::make_unique<Audio::PluginHost::CAudioPluginIOWindow>(map, hostedProcessor(), 4, 4);
     window->SetTitle("Recording Plug-In Audio I/O");
-    // Escape reaches the dialog's close; make sure it ends either way.
-    ui->post([&] {});
   }));
   std::thread closer([&] {
     shooter.join();

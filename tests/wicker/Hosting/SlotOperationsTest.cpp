@@ -341,3 +341,23 @@ TEST_F(SlotMenuTest, TheAudioIOEditReloadsOnlyOnAChangedMap) {
 
 } // namespace
 } // namespace lmx::hosting_test
+
+namespace lmx::hosting_test {
+namespace {
+
+TEST_F(SlotMenuTest, TheOpenDialogStartsInTheFirstFolderOfTheVSTPath) {
+  attributes.SetAttribute("vst_path_string_id", "message"); // any bound string
+  connect();
+  strings["message"]->SetValue("/opt/first vst;/opt/second");
+  dialogs.AnswerCancel();
+  open({"Load VST..."});
+  const auto records = dialogs.GetRecords();
+  ASSERT_EQ(records.size(), 1u);
+  const auto& record = records[0];
+  // The open dialog carries its initial folder in the file name.
+  EXPECT_EQ(record.file, "/opt/first vst/.");
+  EXPECT_FALSE(record.initialDir.has_value());
+}
+
+} // namespace
+} // namespace lmx::hosting_test
