@@ -329,3 +329,90 @@ TEST_F(SlotMenuTest, RenameEditsTheCustomNameAtTheMenuPointAsOneGesture) {
 
 } // namespace
 } // namespace lmx::hosting_test
+
+namespace lmx::hosting_test {
+namespace {
+
+/// An editor window that counts what the slot asks of it.
+class CountingEditorWindow : public Audio::PluginHost::IPluginEditorWindow {
+public:
+  bool ShowEditor(Audio::Plugin::IPluginEditor*, const char*) override { return isOpen = true; }
+  void CloseEditor() override { isOpen = false; }
+  bool IsOpen() override { return isOpen; }
+  void SetTitlePrefix(const char*) override {}
+  void SetShown(bool) override {}
+  Core::C2DPoint GetPosition() override { return {}; }
+  void SetPosition(Core::C2DPoint) override {}
+  void CenterOverOwner() override { ++centres; }
+  Core::C2DPoint ClampToVirtualScreen(Core::C2DPoint p) override { return p; }
+  void MakeTopMost() override { ++topMost; }
+  void BringToFront() override { ++fronts; }
+  Core::IEventProvider* GetClosedEvent() override { return &closed; }
+  Core::IEventProvider* GetMovedEvent() override { return &moved; }
+  Core::CEventProvider closed, moved;
+  bool isOpen = false;
+  int centres = 0, topMost = 0, fronts = 0;
+};
+
+class CountingWindows : public Audio::PluginHost::IPluginEditorWindowFactory {
+public:
+  std::unique_ptr<Audio::PluginHost::IPluginEditorWindow> CreateEditorWindow() override {
+    auto made = std::make_unique<CountingEditorWindow>();
+    last = made.get();
+    return made;
+  }
+  void ShowInfoMessage(const char* text, const char* caption) override { infos.push_back({caption, text}); }
+  CountingEditorWindow* last = nullptr;
+  std::vector<std::pair<std::string, std::string>> infos;
+};
+
+TEST_F(SlotMenuTest, TheEditorItemsShowHideAndCentreTheEditor) {
+  AddParam("show_editor", 1.0);
+  AddParam("on_top", 1.0);
+  attributes.SetAttribute("plugin_show_editor_param_id", "show_editor");
+  attributes.SetAttribute("always_on_top_param_id", "on_top");
+  recorder.setEditor(300, 200);
+  CountingWindows windows;
+  action = Audio::PluginHost::CLoadAudioPluginActionFactory(&lock, &change).Create(attributes);
+  ASSERT_TRUE(action->Connect(&model.objects, &thread, nullptr, &windows));
+  action->SetPluginValue(*loadedValue());
+  thread.drain();
+  params["show_editor"]->SetValue(0.0);
+  Lines_t top = open();
+  EXPECT_EQ(top[0], "Show Editor");
+  EXPECT_EQ(Lines_t(top.begin() + 4, top.begin() + 7), (Lines_t{"Copy", "Center Editor", "---"}));
+  open({"Show Editor"});
+  ASSERT_NE(windows.last, nullptr);
+  EXPECT_TRUE(windows.last->isOpen);
+  EXPECT_EQ(params["show_editor"]->GetValue(), 1.0);
+  EXPECT_EQ(open()[0], "Hide Editor");
+  open({"Hide Editor"});
+  EXPECT_FALSE(windows.last->isOpen);
+  EXPECT_EQ(params["show_editor"]->GetValue(), 0.0);
+  // "Center Editor" centres the editor and raises it (top-most with the
+  // always-on-top parameter); a closed editor is opened first.
+  open({"Show Editor"});
+  params["on_top"]->SetValue(1.0);
+  const int topMost = windows.last->topMost;
+  open({"Center Editor"});
+  EXPECT_EQ(windows.last->centres, 1);
+  EXPECT_EQ(windows.last->topMost, topMost + 1);
+  open({"Hide Editor"});
+  params["on_top"]->SetValue(0.0);
+  const int fronts = windows.last->fronts;
+  open({"Center Editor"});
+  EXPECT_TRUE(windows.last->isOpen);
+  EXPECT_EQ(params["show_editor"]->GetValue(), 1.0);
+  EXPECT_EQ(windows.last->centres, 2);
+  EXPECT_GT(windows.last->fronts, fronts);
+
+  // A plug-in that did not load: "More Info" shows which one.
+  action->SetPluginValue(Audio::VSTHost::CVSTPluginPropertyValue());
+  thread.drain();
+  open({"More Info"});
+  ASSERT_EQ(windows.infos.size(), 1u);
+  EXPECT_EQ(windows.infos[0].first.rfind("Error Loading ", 0), 0u);
+}
+
+} // namespace
+} // namespace lmx::hosting_test
