@@ -416,3 +416,40 @@ TEST_F(SlotMenuTest, TheEditorItemsShowHideAndCentreTheEditor) {
 
 } // namespace
 } // namespace lmx::hosting_test
+
+namespace lmx::hosting_test {
+namespace {
+
+TEST_F(SlotMenuTest, APresetItemMakesThatProgramCurrent) {
+  connect();
+  action->SetPluginValue(*loadedValue());
+  thread.drain();
+  recorder.clear();
+  open({"Presets", "Second"});
+  // effSetProgram (2) with program 1.
+  EXPECT_EQ(linesStartingWith(recorder.log(), "dispatch 2 "), (Lines_t{"dispatch 2 0 1"})) << recorder.log();
+}
+
+TEST_F(SlotMenuTest, MappingWithoutAFreeControlSaysSo) {
+  connect();
+  action->SetPluginValue(*placedValue());
+  thread.drain();
+  ASSERT_TRUE(action->MapParameter(0));
+  ASSERT_TRUE(action->MapParameter(1));
+  open({"Copy"});
+  // Another slot holds every control.
+  setTable({{5, 0}, {5, 1}, {5, 2}, {5, 3}});
+  open({"Params Map", "Gain"});
+  open({"Paste with Map"});
+  thread.drain();
+  const auto shownBoxes = boxes.GetRecords();
+  ASSERT_EQ(shownBoxes.size(), 2u);
+  EXPECT_EQ(shownBoxes[0].caption, "Parameter Mapping Failed");
+  EXPECT_EQ(shownBoxes[0].text, "Could not map parameter: all controls are already assigned.");
+  EXPECT_EQ(shownBoxes[1].caption, "Incomplete Parameter Mapping");
+  EXPECT_EQ(shownBoxes[1].text, "Could not map all parameters: all controls are already assigned.");
+  EXPECT_TRUE(action->IsPluginLoaded()); // the plug-in itself was pasted
+}
+
+} // namespace
+} // namespace lmx::hosting_test
