@@ -361,3 +361,32 @@ TEST_F(SlotMenuTest, TheOpenDialogStartsInTheFirstFolderOfTheVSTPath) {
 
 } // namespace
 } // namespace lmx::hosting_test
+
+namespace lmx::hosting_test {
+namespace {
+
+TEST_F(SlotMenuTest, AnAudioIOEditThatCannotReloadKeepsThePlugin) {
+  AddParam("dsp.connected_inputs_count", 64.0);
+  AddParam("dsp.connected_outputs_count", 64.0);
+  connect();
+  action->SetPluginValue(*loadedValue()); // from outside the plug-in folders
+  thread.drain();
+  auto previous =
+      CSlotOperations::SetIOEditor([](Wicker::GUI::IWidget*, const std::string&, Audio::DSP::CProcessorIOMap& map,
+                                      Audio::Plugin::IAudioProcessor&, int) {
+        map.SetInputsCount(1);
+        return true;
+      });
+  const auto* before = slotValue()->GetPlugin();
+  open({"Audio I/O..."});
+  thread.drain();
+  CSlotOperations::SetIOEditor(previous);
+  EXPECT_EQ(slotValue()->GetPlugin(), before);
+  EXPECT_TRUE(action->IsPluginLoaded());
+  ASSERT_EQ(boxes.GetRecords().size(), 1u);
+  EXPECT_EQ(boxes.GetRecords()[0].text,
+            "Could not reload \"Recording Plug-In\" with the new audio inputs and outputs.");
+}
+
+} // namespace
+} // namespace lmx::hosting_test

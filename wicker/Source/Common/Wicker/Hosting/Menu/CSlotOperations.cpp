@@ -448,8 +448,15 @@ bool CSlotOperations::EditAudioIO() {
   if (hosted == nullptr)
     return false;
   ConnectValueContext(*reloaded);
-  if (!reloaded->DeSerialize(&state))
+  // A stored state loads modules from the plug-in folders only: a plug-in
+  // the user loaded from elsewhere would come back missing. The slot keeps
+  // the plug-in it has rather than lose it.
+  if (!reloaded->DeSerialize(&state) || hosted->GetPlugin() == nullptr) {
+    std::string name;
+    current->GetPluginName(name);
+    ShowError("Could not reload \"" + name + "\" with the new audio inputs and outputs.", "Error Loading the Plug-In");
     return false;
+  }
   hosted->SetIOMap(map);
   mAction.SetValueCaptured(*reloaded);
   return true;
