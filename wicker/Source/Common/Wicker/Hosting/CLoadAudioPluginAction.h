@@ -137,6 +137,10 @@ public:
   const CMappedParameter* GetMappedParameter(std::size_t i) const { return mMapped[i].get(); }
 
 private:
+  // The slot's menu and the operations behind it work on the bindings.
+  friend class CSlotOperations;
+  friend class CSlotMenu;
+
   class CParamLearner;
   // The three listeners of each hosted parameter; shared by all of them.
   class CHostedNotice;

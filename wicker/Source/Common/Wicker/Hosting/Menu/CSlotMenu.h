@@ -1,0 +1,60 @@
+#pragma once
+// A slot's pop-up menu, rebuilt from the slot's state at every opening:
+// the editor, relocation and bypass items, the hosted plug-in's presets,
+// cut, copy and paste, loading, the parameter map, MIDI routing, audio I/O,
+// renaming and "Track Undo". Each item is an action bound to one of the
+// slot's operations (CSlotOperations) or to the action itself.
+#include "Wicker/Core/C2DPoint.h"
+#include "Wicker/GUI/CMenuBase.h"
+#include "Wicker/GUI/CWindow.h"
+#include "Wicker/Hosting/CLoadAudioPluginAction.h"
+#include "Wicker/Hosting/Menu/CSlotOperations.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace Wicker::Audio::PluginHost {
+
+/// GUI (= skin model) thread.
+class CSlotMenu {
+public:
+  /// Most items a menu lists flat; more are grouped into sub-menus of this
+  /// many, each named after its first item and " ...".
+  static constexpr int kGroupSize = 20;
+
+  /// widget: the slot's widget (not owned, may be null: the menu is built
+  /// but not shown).
+  CSlotMenu(CLoadAudioPluginAction& action, GUI::IWidget* widget) : mAction(action), mWidget(widget) {}
+
+  /// The menu for the slot's state now (the caller owns it); null when the
+  /// read-only plug-in property or the sample-rate parameter is missing.
+  std::unique_ptr<GUI::CPopupMenu> Build();
+  /// Builds the menu, keeps (x, y) as the menu point, shows it there over
+  /// the widget and runs the chosen item; returns when it closed. The
+  /// chosen position inside its own menu, or -1.
+  int Show(std::int32_t x, std::int32_t y);
+  Core::C2DPoint GetMenuPoint() const { return mMenuPoint; }
+  /// The rename dialog while it is open, else null.
+  GUI::CWindow* GetRenameDialog() const { return mRename.get(); }
+
+private:
+  /// An item running body; greyed when not enabled.
+  int AddItem(GUI::IMenu& menu, const char* text, std::function<void()> body, bool enabled = true);
+  void AddPresets(GUI::CPopupMenu& menu, Plugin::IAudioPlugin& plugin);
+  void AddParamsMap(GUI::CPopupMenu& menu, Plugin::IAudioPlugin& plugin);
+  void AddMIDIInput(GUI::CPopupMenu& menu);
+  void AddMIDIOutput(GUI::CPopupMenu& menu);
+  void Assign(int index);
+  void CenterEditor();
+  void FlipBypass();
+  void FlipTrackUndo();
+  void Rename();
+
+  CLoadAudioPluginAction& mAction;
+  GUI::IWidget* mWidget;
+  Core::C2DPoint mMenuPoint;
+  std::unique_ptr<GUI::CWindow> mRename;
+};
+
+} // namespace Wicker::Audio::PluginHost

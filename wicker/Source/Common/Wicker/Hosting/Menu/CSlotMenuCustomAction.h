@@ -1,0 +1,60 @@
+#pragma once
+// The load-plug-in action as a skin's custom action that opens the slot's
+// menu when the skin runs it.
+#include "Wicker/Core/C2DPoint.h"
+#include "Wicker/Hosting/CLoadAudioPluginCustomAction.h"
+
+#include <optional>
+
+namespace Wicker::GUI {
+class IWidget;
+}
+
+namespace Wicker::Audio::PluginHost {
+
+/// Execute opens the slot's menu (CSlotMenu) over the slot's widget: the
+/// one given, else the model's "wickerUI.widget" found at Connect; without
+/// a widget it does nothing.
+class CSlotMenuCustomAction : public CLoadAudioPluginCustomAction {
+public:
+  /// windows: makes the editor window; widget: the slot's widget (both not
+  /// owned, may be null).
+  CSlotMenuCustomAction(std::unique_ptr<CLoadAudioPluginAction> action, IPluginEditorWindowFactory* windows,
+                        GUI::IWidget* widget)
+      : CLoadAudioPluginCustomAction(std::move(action), windows), mGiven(widget) {}
+  bool Connect(AppEngine::IAppModelConnect& model) override;
+  void Release() override;
+  /// Opens the menu at the point last set, else at the widget's top-left on
+  /// the screen.
+  void Execute() override;
+  /// Where the next menu opens (screen), e.g. the click that runs it.
+  void SetMenuPoint(Core::C2DPoint point) { mPoint = point; }
+
+private:
+  GUI::IWidget* mGiven;
+  GUI::IWidget* mFound = nullptr;
+  std::optional<Core::C2DPoint> mPoint;
+};
+
+/// Registered by an editor under "load_plugin_action" in place of the
+/// action without menu.
+class CSlotMenuCustomActionFactory : public AppEngine::ICustomActionFactory {
+public:
+  CSlotMenuCustomActionFactory(Core::ILock* lock, Core::ICommand* change, IPluginEditorWindowFactory* windows = nullptr,
+                               GUI::IWidget* widget = nullptr)
+      : mFactory(lock, change), mWindows(windows), mWidget(widget) {}
+  Core::IMessageLog* SetMessageLog(Core::IMessageLog* log) override {
+    Core::IMessageLog* previous = mLog;
+    mLog = log;
+    return previous;
+  }
+  AppEngine::ICustomAction* CreateAction(const Containers::IConstNamedAttributes& attributes) override;
+
+private:
+  CLoadAudioPluginActionFactory mFactory;
+  IPluginEditorWindowFactory* mWindows;
+  GUI::IWidget* mWidget;
+  Core::IMessageLog* mLog = nullptr;
+};
+
+} // namespace Wicker::Audio::PluginHost
