@@ -1,6 +1,7 @@
 // A skin's 3-D view drawn headless through EGL: a colour surface read back
 // in its low colour where it lies below z = 0 (farther away, so the far
-// edge draws short of where a clamped surface would reach), and the
+// edge draws short of where a clamped surface would reach), a GL object's
+// render script drawing at the object's position, and the
 // primitives of a skin's grid, curves and surface counted by a recorder,
 // with the skin's counts above the graphs' bound held to it.
 #include "GLWidgetTestScene.h"
@@ -86,6 +87,17 @@ TEST_F(SkinUI3DViewEgl, ASurfaceBelowZeroShowsItsLowColourFartherAway) {
   EXPECT_GT((right >> 16) & 255, 200u) << Hex(right);
   EXPECT_LT(right & 255, 50u) << Hex(right);
   EXPECT_NE(Hex(FromCentre(8, 0)), Hex(0xFF0000FFu));
+}
+
+TEST_F(SkinUI3DViewEgl, AGLObjectsRenderScriptDrawsUnderItsPosition) {
+  ASSERT_NE(Open("", "<VIEW_3D id='v' width='80' height='80'><GL_OBJECT_3D id='o' x_position='0.3' render_script='"
+                     "glColor3f(1, 0, 0); glBegin(GL_QUADS); glVertex3f(-0.1f, -0.1f, 0); glVertex3f(0.1f, -0.1f, 0);"
+                     " glVertex3f(0.1f, 0.1f, 0); glVertex3f(-0.1f, 0.1f, 0); glEnd();'/></VIEW_3D>"),
+            nullptr);
+  EXPECT_EQ(skin->log.Count(0), 0) << skin->log.Lines(0);
+  // x = 0.3 two units away: 14.5 px right of the centre.
+  EXPECT_EQ(Hex(FromCentre(14, 0)), Hex(0xFFFF0000u));
+  EXPECT_EQ(Hex(FromCentre(0, 0)), Hex(0xFF000000u));
 }
 
 TEST_F(SkinUI3DViewEgl, GridLinesAndCurveVerticesAreCountedAsTheSkinAsks) {
