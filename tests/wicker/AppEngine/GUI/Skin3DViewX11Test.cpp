@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -21,6 +22,7 @@
 
 #include "SkinUITestSupport.h"
 #include "Wicker/AppEngine/CWidgetOpenList.h"
+#include "Wicker/Core/TCommand.h"
 #include "Wicker/GUI/IWidget.h"
 #include "Wicker/GUI/IWindow.h"
 #include "Wicker/GUI/OpenGL/GLDisplayOfThread.h"
@@ -45,7 +47,7 @@ const char* const kSkin = R"skin(<SKIN>
     <PARAM id="axis" min="0" max="1" default="0"/>
     <FORMULA_SURFACE id="wave" formula="0.5+0.35*sin(6*x)*cos(5*y)" x_min="0" x_max="1" y_min="0" y_max="1"
                      z_min="0" z_max="1"/>
-    <EXPOSED_OBJECTS param_ids="view.renderer"/>
+    <EXPOSED_OBJECTS param_ids="view.renderer;view.transform.rx;view.transform.rz"/>
   </MODEL>
   <WINDOW id="w" title="Skin 3-D view" width="240" height="200" h_position="20" v_position="30" visible="true">
   <VIEW_3D id="view" width="240" height="200" transform.rx="-55" transform.rz="20" transform.tz="-2.4">
@@ -218,6 +220,13 @@ TEST(Skin3DViewX11, ADragOfThePointerTurnsTheSkinsSurface) {
   }
   Screenshot(before, "skin-3d-view-before.png");
   ASSERT_GT(SurfacePixels(before), kWidth * kHeight / 10);
+  // The skin's capture follows the view's gestures.
+  struct SCounter {
+    int begins = 0;
+    void Count() { ++begins; }
+  } counter;
+  Core::TCommand<SCounter> listener(&counter, &SCounter::Count);
+  ASSERT_TRUE(s.On([&] { s.skin->ui.capture.GetBeginCaptureEvent()->AddListener(&listener); }));
   // A left drag across the view, through the server as a user's.
   Window child = 0;
   int rootX = 0, rootY = 0;
@@ -245,6 +254,24 @@ TEST(Skin3DViewX11, ADragOfThePointerTurnsTheSkinsSurface) {
   Screenshot(after, "skin-3d-view.png");
   EXPECT_GT(Differences(before, after), kWidth * kHeight / 10) << "the drag did not turn the view";
   EXPECT_GT(SurfacePixels(after), kWidth * kHeight / 20) << "the turned surface went out of sight";
+  // The published angles follow the turn, and the gesture was one capture.
+  double rx = -55, rz = 20;
+  bool capturing = true;
+  int begins = 0;
+  ASSERT_TRUE(s.On([&] {
+    auto value = [&](const char* id, double fallback) {
+      auto* param = Runtime::GetInterface<DataModel::ICaptureParam>(s.skin->ui.model.GetObjects().FindObject(id));
+      return param != nullptr ? param->GetValue() : fallback;
+    };
+    rx = value("view.transform.rx", -55);
+    rz = value("view.transform.rz", 20);
+    capturing = s.skin->ui.capture.IsCapturing();
+    begins = counter.begins;
+    s.skin->ui.capture.GetBeginCaptureEvent()->RemoveListener(&listener);
+  }));
+  EXPECT_TRUE(std::abs(rx + 55) > 1 || std::abs(rz - 20) > 1) << rx << " " << rz;
+  EXPECT_EQ(begins, 1);
+  EXPECT_FALSE(capturing);
 }
 
 } // namespace
