@@ -218,6 +218,35 @@ TEST(SkinUI3DElements, ARefusedObjectInsideAViewLeavesItsSiblingsOrderAndContain
   EXPECT_FLOAT_EQ(root->GetChildren()[2]->GetOpacity(), 0.1f);
 }
 
+TEST(SkinUI3DElements, WithoutAScriptEngineAGLObjectIsSkippedAndTheSkinGoesOn) {
+  SSkinFixture f;
+  f.ui.model.SetScriptEngineFactory(nullptr);
+  const CSkinUIElementsHandler::TDepths before = f.Handler().GetStackDepths();
+  EXPECT_TRUE(f.factory->ParseSkinString("<SKIN><MODEL><EXPOSED_OBJECTS param_ids='after.opacity'/></MODEL>"
+                                         "<VIEW_3D id='v'><GRID_3D id='first'/>"
+                                         "<GL_OBJECT_3D render_script='int a = 1;'/>"
+                                         "<GRID_3D id='after'/></VIEW_3D></SKIN>",
+                                         nullptr))
+      << f.log.Lines(0);
+  EXPECT_TRUE(f.log.Has("no script engine available, cannot use script.", 0)) << f.log.Lines(0);
+  // An object written inside the skipped one has no container: refused.
+  EXPECT_FALSE(f.factory->ParseSkinString(
+      "<SKIN><VIEW_3D><GL_OBJECT_3D render_script='int a = 1;'><GRID_3D/></GL_OBJECT_3D></VIEW_3D></SKIN>", nullptr));
+  EXPECT_TRUE(f.log.Has("Cannot create 3D Object outside of a 3D Viewer", 0)) << f.log.Lines(0);
+  EXPECT_EQ(f.Handler().GetStackDepths(), before);
+  auto* view = dynamic_cast<CGUI3DObjectViewer*>(f.ui.widgets["v"]);
+  ASSERT_NE(view, nullptr);
+  auto* root = dynamic_cast<C3DObjectBase*>(view->GetRoot());
+  ASSERT_NE(root, nullptr);
+  // The skipped object's end popped nothing of the view: the grid after
+  // it went into the root, before the first.
+  ASSERT_EQ(root->GetChildren().size(), 2u);
+  auto* after = Runtime::GetInterface<DataModel::ICaptureParam>(f.ui.model.GetObjects().FindObject("after.opacity"));
+  ASSERT_NE(after, nullptr);
+  after->SetValue(0.5);
+  EXPECT_FLOAT_EQ(root->GetChildren()[0]->GetOpacity(), 0.5f);
+}
+
 TEST(SkinUI3DElements, CountsAboveTheGraphsBoundAreWarnedOfAndKeptForTheDrawingToHold) {
   S3DSkin s("<VIEW_3D id='v'><XY_CURVES_3D id='c' x_curve_id='square' y_curve_id='square' positions_count='100000'/>"
             "<COLOR_SURFACE_3D surface_id='plane' x_positions_count='5000'/>"
