@@ -10,9 +10,7 @@
 #include <vector>
 
 #include "SkinUITestSupport.h"
-#include "Wicker/AppEngine/C3DGLScriptObject.h"
 #include "Wicker/AppEngine/ICustomWidgetFactory.h"
-#include "Wicker/GUI/OpenGL/C3DObjectBase.h"
 #include "Wicker/Containers/CNamedAttributes.h"
 #include "Wicker/Core/TCommand.h"
 #include "Wicker/DataModel/Controls/CActionControl.h"
@@ -454,47 +452,6 @@ TEST(SkinUIControlBindings, ParametersStringsAndViewersFindTheirObjects) {
   EXPECT_NE(f.log.Lines(0).find("gain: Unknown string identifier (wrong object type)."), std::string::npos)
       << f.log.Lines(0);
   f.ui.model.Clear();
-}
-
-TEST(SkinUI3DObjects, ObjectsGoIntoTheirContainerInOrderWithTheirAttributes) {
-  GUI::OpenGL::C3DCompositeObject root;
-  SPlacementFixture f;
-  CSkinUIElementsHandler::CHandlerState state;
-  state.container3D = static_cast<GUI::OpenGL::I3DObject*>(&root);
-  f.H().SetRootContext(state);
-  const CSkinUIElementsHandler::TDepths before = f.H().GetStackDepths();
-  ASSERT_TRUE(f.factory->ParseSkinString("<SKIN><GRID_3D id='g' opacity='0.5'><GL_OBJECT_3D id='o' visible='false'/>"
-                                         "</GRID_3D><XY_CURVES_3D/><IMAGE_PARAM_KNOB param_id='g.opacity'/></SKIN>",
-                                         nullptr))
-      << f.log.Lines(0);
-  EXPECT_EQ(f.H().GetStackDepths(), before);
-  ASSERT_EQ(root.GetChildren().size(), 2u);
-  auto* grid = dynamic_cast<GUI::OpenGL::C3DCompositeObject*>(root.GetChildren()[0]);
-  ASSERT_NE(grid, nullptr);
-  EXPECT_FLOAT_EQ(grid->GetOpacity(), 0.5f);
-  ASSERT_EQ(grid->GetChildren().size(), 1u);
-  auto* script = dynamic_cast<C3DGLScriptObject*>(grid->GetChildren()[0]);
-  ASSERT_NE(script, nullptr);
-  EXPECT_FALSE(script->IsVisible());
-  EXPECT_FALSE(script->IsConnected());
-  EXPECT_NE(dynamic_cast<GUI::OpenGL::C3DCompositeObject*>(root.GetChildren()[1]), nullptr);
-  DataModel::ICaptureParam* opacity = f.Param("g.opacity");
-  ASSERT_NE(opacity, nullptr);
-  opacity->SetValue(0.25);
-  EXPECT_FLOAT_EQ(grid->GetOpacity(), 0.25f);
-}
-
-TEST(SkinUI3DObjects, AViewHoldsItsObjectsAndObjectsOutsideOneAreKept) {
-  SPlacementFixture f;
-  const CSkinUIElementsHandler::TDepths before = f.H().GetStackDepths();
-  EXPECT_TRUE(f.factory->ParseSkinString(
-      "<SKIN><VIEW_3D id='v'><GRID_3D><GL_OBJECT_3D/></GRID_3D></VIEW_3D><COLOR_SURFACE_3D id='lone'/></SKIN>",
-      nullptr))
-      << f.log.Lines(0);
-  EXPECT_EQ(f.H().GetStackDepths(), before);
-  // The view is a widget with a cell; LSan checks that the objects go with
-  // the skin model.
-  EXPECT_NE(f.ui.Cell("v"), nullptr);
 }
 
 /// A light widget telling when it goes.

@@ -78,19 +78,30 @@ void StartAndEnd(SSkinFixture& f, const char* name, bool inner) {
   attributes.SetAttribute("width", "10");
   attributes.SetAttribute("height", "5");
   const CSkinUIElementsHandler::TDepths before = f.Handler().GetStackDepths();
-  // A table row is refused outside a table, a canvas without a render
-  // script (their ends still balance).
-  const bool refused =
-      (std::string(name) == "TABLE_ROW" && f.Handler().GetCurrentTable() == nullptr) || std::string(name) == "CANVAS";
+  const void* container = f.Handler().GetCurrent3DContainer();
+  const CSkinUIElementsHandler::SWidgetLevel parent = f.Handler().GetCurrentParent();
+  // A table row is refused outside a table, a canvas or GL object without
+  // a render script, a 3-D object outside a view and a view inside one
+  // (their ends still balance).
+  const std::string n = name;
+  const bool object3D = n == "XY_CURVES_3D" || n == "COLOR_SURFACE_3D" || n == "GRID_3D" || n == "GL_OBJECT_3D";
+  const bool in3D = f.Handler().GetCurrent3DContainer() != nullptr;
+  const bool refused = (n == "TABLE_ROW" && f.Handler().GetCurrentTable() == nullptr) || n == "CANVAS" ||
+                       n == "GL_OBJECT_3D" || (object3D && !in3D) || (n == "VIEW_3D" && in3D);
   EXPECT_EQ(f.parser.StartElement(name, attributes), !refused) << name;
   if (inner) {
     // Something inside: a widget and a 3-D object close before the element.
     Containers::CNamedAttributes none;
     f.parser.StartElement("WIDGET", none);
     f.parser.EndElement("WIDGET");
+    f.parser.StartElement("GRID_3D", none);
+    f.parser.EndElement("GRID_3D");
   }
   f.parser.EndElement(name);
   EXPECT_EQ(f.Handler().GetStackDepths(), before) << name;
+  // The tops too: a refused element never pops its parents.
+  EXPECT_EQ(f.Handler().GetCurrent3DContainer(), container) << name;
+  EXPECT_TRUE(f.Handler().GetCurrentParent() == parent) << name;
 }
 
 TEST_P(SkinUIStacks, EndPopsWhatTheStartPushedInAnEmptyContext) {
@@ -117,7 +128,7 @@ TEST(SkinUIStackBalance, WholeSkinLeavesTheBaseStateAsItWas) {
   const CSkinUIElementsHandler::TDepths base = f.Handler().GetStackDepths();
   const std::string body = "<ROW><TABLE><TABLE_ROW><WIDGET/><TEXT/></TABLE_ROW></TABLE><WINDOW><COLUMN/></WINDOW>"
                            "<POPUP_MENU><MENU_ITEM><MENU_ITEM/></MENU_ITEM><MENU_SEPARATOR/></POPUP_MENU>"
-                           "<VIEW_3D><GRID_3D><GL_OBJECT_3D/></GRID_3D></VIEW_3D></ROW>";
+                           "<VIEW_3D><GRID_3D><GL_OBJECT_3D render_script='int a = 1;'/></GRID_3D></VIEW_3D></ROW>";
   EXPECT_TRUE(f.factory->ParseSkinString(("<SKIN>" + body + "</SKIN>").c_str(), nullptr));
   EXPECT_EQ(f.Handler().GetStackDepths(), base);
   EXPECT_EQ(f.log.Count(0), 0) << f.log.Lines(0);

@@ -627,13 +627,30 @@ private:
   bool PublishPopupAction(const TAttributes& attributes, GUI::CPopupMenu* menu);
   /// The item or separator under the open item or popup menu (null: none).
   CMenuItemConnect* QueueMenuItem(const TAttributes& attributes, bool separator);
-  bool OnView3D(const TAttributes& attributes);
-  bool On3DObject(const TAttributes& attributes);
-  bool OnGLObject3D(const TAttributes& attributes);
-  /// Puts a 3-D object into the current container (owned by it, or by the
-  /// skin model outside a view), reads its attributes and makes it the
+  // The 3-D elements (SkinUI3DElements.cpp). Every start pushes one entry
+  // on the 3-D container stack (a null marker when it refused the element)
+  // and VIEW_3D also its widget levels, so that each end pops only what
+  // its own start pushed.
+  static void Add3DRows(std::vector<SRow>& rows);
+  bool StartView3D(const TAttributes& attributes);
+  bool StartColorSurface3D(const TAttributes& attributes);
+  bool StartGrid3D(const TAttributes& attributes);
+  bool StartXYCurves3D(const TAttributes& attributes);
+  bool StartGLObject3D(const TAttributes& attributes);
+  /// The current 3-D container, or null after logging the refusal and
+  /// pushing a null marker.
+  GUI::OpenGL::I3DObject* Begin3DObject();
+  /// Puts object into container before the previous sibling (the siblings
+  /// end up in the reverse of their order in the file) and makes it the
   /// container of the elements inside.
-  bool Place3DObject(GUI::OpenGL::I3DObject* object, const TAttributes& attributes);
+  void Place3DObject(GUI::OpenGL::I3DObject& container, GUI::OpenGL::I3DObject* object);
+  /// Pops one 3-D entry; a null marker leaves the previous sibling as it was.
+  void Pop3DEntry();
+  /// "<id>.<word>" as a parameter over get and set when wanted: type 0
+  /// boolean, 1 integer, 2 real; texts numbered from firstText.
+  bool Publish3DValue(const std::string& name, int type, double min, double max, const char* texts, int firstText,
+                      std::function<double()> get, std::function<void(double)> set,
+                      Core::IEventProvider* changed = nullptr, Core::ICapture* capture = nullptr);
 
   // The parameter widget elements: film strips, image sets, invisible hit
   // areas, pads, the joystick, the zoom selector and the value texts. Each
@@ -739,7 +756,7 @@ private:
   bool EndWidget();
   bool EndWindow();
   bool EndView3D();
-  bool End3D();
+  bool End3DObject();
   bool EndPopupMenu();
   bool EndMenuItem();
   bool EndTrue() { return true; }

@@ -1,7 +1,7 @@
 // The build starts and ends of the GUI elements: group and table cells
 // with their rows, light widgets with their cells (WIDGET's over empty
 // graphics, a window's content over its colour), windows with their content,
-// menus, 3-D objects, collections; every end pops exactly what its start
+// menus, collections; every end pops exactly what its start
 // pushed.
 
 #include <algorithm>
@@ -30,8 +30,6 @@
 #include "Wicker/GUI/LightWidgets/CGraphicsLightWidget.h"
 #include "Wicker/Graphics/C2DEmptyGraphics.h"
 #include "Wicker/Graphics/CColorDrawer.h"
-#include "Wicker/AppEngine/C3DGLScriptObject.h"
-#include "Wicker/GUI/OpenGL/C3DObjectBase.h"
 #include "Wicker/Graphics/CSVGGraphics.h"
 #include "Wicker/AppEngine/CSkinParserToXmlString.h"
 #include "Wicker/AppEngine/IParsedTemplate.h"
@@ -76,10 +74,8 @@ const std::vector<CSkinUIElementsHandler::SRow>& CSkinUIElementsHandler::BuildRo
     r.push_back({"MENU_SEPARATOR", &H::OnMenuSeparator, nullptr});
     r.push_back({"FILE_SELECT_MENU", &H::OnFileSelectMenu, nullptr});
     r.push_back({"LOAD_FONT", &H::OnLoadFont, nullptr});
-    r.push_back({"VIEW_3D", &H::OnView3D, &H::EndView3D});
-    for (const char* name : {"XY_CURVES_3D", "COLOR_SURFACE_3D", "GRID_3D"})
-      r.push_back({name, &H::On3DObject, &H::End3D});
-    r.push_back({"GL_OBJECT_3D", &H::OnGLObject3D, &H::End3D});
+    // The 3-D view and its objects.
+    Add3DRows(r);
     r.push_back({"COLLECTION", &H::OnCollection, &H::EndCollection});
     r.push_back({"FOREACH", &H::OnForEach, &H::EndCollection});
     r.push_back({"SYSTEM_PARAM_CHECKBOX", &H::OnSystemParamCheckBox, &H::EndWidget});
@@ -589,38 +585,6 @@ bool CSkinUIElementsHandler::OnLoadFont(const TAttributes& attributes) {
   return true;
 }
 
-bool CSkinUIElementsHandler::OnView3D(const TAttributes& attributes) {
-  const bool result = OnWidget(attributes);
-  // The view's root object, which the 3-D elements inside go into; the
-  // viewer that draws it comes with the GL widgets' elements.
-  auto* root = new GUI::OpenGL::C3DCompositeObject;
-  AddOwnedObject(mModelFactory.GetTargetModel(), root);
-  m3DContainers.push_back(static_cast<GUI::OpenGL::I3DObject*>(root));
-  mLast3D = nullptr;
-  return result;
-}
-bool CSkinUIElementsHandler::On3DObject(const TAttributes& attributes) {
-  // The least object of the row: a group of its children.
-  return Place3DObject(new GUI::OpenGL::C3DCompositeObject, attributes);
-}
-
-bool CSkinUIElementsHandler::OnGLObject3D(const TAttributes& attributes) {
-  // Drawn by a script, which comes with the script engine.
-  return Place3DObject(new C3DGLScriptObject(nullptr), attributes);
-}
-
-bool CSkinUIElementsHandler::Place3DObject(GUI::OpenGL::I3DObject* object, const TAttributes& attributes) {
-  // Into the current container (which owns it), after the objects placed
-  // before it; outside a view the skin model keeps it.
-  if (auto* container = static_cast<GUI::OpenGL::I3DObject*>(GetCurrent3DContainer()))
-    container->AddChild(object, nullptr);
-  else
-    AddOwnedObject(mModelFactory.GetTargetModel(), object);
-  const bool result = Read3DObjectAttributes(*object, attributes);
-  m3DContainers.push_back(object);
-  mLast3D = nullptr;
-  return result;
-}
 bool CSkinUIElementsHandler::EndLayout() {
   PopStyleScope();
   return true;
@@ -657,18 +621,6 @@ bool CSkinUIElementsHandler::EndWindow() {
   PopStyleScope();
   PopWidgetContext();
   PopStyleScope();
-  return true;
-}
-
-bool CSkinUIElementsHandler::EndView3D() {
-  PopContext3D();
-  PopWidgetContext();
-  PopStyleScope();
-  return true;
-}
-
-bool CSkinUIElementsHandler::End3D() {
-  PopContext3D();
   return true;
 }
 

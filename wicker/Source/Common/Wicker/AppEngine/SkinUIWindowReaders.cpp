@@ -18,6 +18,7 @@
 #include "Wicker/GUI/CWidget.h"
 #include "Wicker/GUI/NativeWindow.h"
 #include "Wicker/GUI/CWindow.h"
+#include "Wicker/GUI/OpenGL/COpenGLWidgetBase.h"
 #include "Wicker/Layout/ILayoutCell.h"
 
 namespace Wicker::AppEngine {
@@ -83,7 +84,11 @@ public:
     // Straight under the window's native window: no adapter object stands
     // for a window that is not a widget.
     platform::gui::Window* parent = GUI::FindWindow(mWindow->GetHandle());
-    if (parent == nullptr || !mWidget->CreateChildWindow(parent, true, false))
+    if (parent == nullptr)
+      return false;
+    // A GL view makes its window with its context and pixel format.
+    auto* gl = dynamic_cast<GUI::OpenGL::COpenGLWidgetBase*>(mWidget);
+    if (gl != nullptr ? !gl->CreateNativeWindowIn(parent) : !mWidget->CreateChildWindow(parent, true, false))
       return false;
     if (mCell != nullptr) {
       // Cells are placed in their parents' content areas (inside their

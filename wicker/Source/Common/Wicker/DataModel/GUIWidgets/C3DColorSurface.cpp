@@ -55,10 +55,21 @@ void C3DColorSurface::DrawContent() {
     const int zoomed = axis.GetZoomedPositionsCount();
     return std::min(zoomed != -1 ? zoomed : kContinuousSamples, kMaxSamplesPerAxis);
   };
-  const int nx = samples(xAxis), ny = samples(yAxis);
+  int nx = samples(xAxis), ny = samples(yAxis);
   if (nx <= 1 || ny <= 1)
     return;
-  auto step = [](const I3DAxisConfig& axis, int n) {
+  // Over the mesh's bound both axes shrink by the same factor and their
+  // samples spread over the whole range.
+  bool thinned = false;
+  if (static_cast<long long>(nx) * ny > kMaxMeshSamples) {
+    const double f = std::sqrt(double(kMaxMeshSamples) / (double(nx) * ny));
+    nx = std::max(2, static_cast<int>(nx * f));
+    ny = std::max(2, static_cast<int>(ny * f));
+    thinned = true;
+  }
+  auto step = [thinned](const I3DAxisConfig& axis, int n) {
+    if (thinned)
+      return (axis.GetRangeEndPosition(false) - axis.GetRangeStartPosition(false)) / (n - 1);
     const double visible = axis.GetPositionsCount();
     return visible > 1 ? 1.0 / (visible - 1) : 1.0 / (n - 1);
   };

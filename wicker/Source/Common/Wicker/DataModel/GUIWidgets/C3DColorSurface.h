@@ -27,6 +27,9 @@ public:
 
   /// Samples per axis are capped: an axis from a skin may ask for any count.
   static constexpr int kMaxSamplesPerAxis = 4096;
+  /// Samples of the whole mesh are capped as a two-dimensional graph's
+  /// raster: 4096 x 4096 would be 16 million evaluations a frame.
+  static constexpr long long kMaxMeshSamples = 1 << 20;
   /// A continuous axis is sampled this many times.
   static constexpr int kContinuousSamples = 128;
 

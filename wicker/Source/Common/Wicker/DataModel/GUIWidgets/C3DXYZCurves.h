@@ -19,8 +19,9 @@ public:
   void SetPositionsCount(int count);
   int GetPositionsCount() const { return mPositionsCount; }
 
-  /// The samples drawn are capped: a count from a skin can be anything.
-  static constexpr int kMaxPositionsCount = 1 << 16;
+  /// The samples drawn are capped as a graph's samples per axis: a count
+  /// from a skin or a script can be anything.
+  static constexpr int kMaxPositionsCount = 4096;
 
 protected:
   void DrawContent() override;

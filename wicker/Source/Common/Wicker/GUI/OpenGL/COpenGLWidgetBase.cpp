@@ -25,7 +25,10 @@ COpenGLWidgetBase::~COpenGLWidgetBase() {
 
 bool COpenGLWidgetBase::CreateNativeWindow(IWidget* parent) {
   auto* base = dynamic_cast<CWidgetBase*>(parent);
-  Window* parentWindow = base != nullptr ? base->GetLiveWindow() : nullptr;
+  return CreateNativeWindowIn(base != nullptr ? base->GetLiveWindow() : nullptr);
+}
+
+bool COpenGLWidgetBase::CreateNativeWindowIn(Window* parentWindow) {
   mChosen.reset();
   mRecreate = false;
   if (!CreateGLWindow(parentWindow))

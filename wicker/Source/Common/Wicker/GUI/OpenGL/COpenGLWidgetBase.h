@@ -35,6 +35,9 @@ public:
   /// runs InitializeGL once on the final window; true when the window exists
   /// (also when no context could be made: it then paints nothing).
   bool CreateNativeWindow(IWidget* parent) override;
+  /// The same straight under a platform window (a skin window's, which no
+  /// widget stands for).
+  bool CreateNativeWindowIn(platform::gui::Window* parent);
   void HandleNativeMessage(INativeEvent& event) override;
 
   /// Inside a message of the widget's window: makes its context current.
