@@ -12,6 +12,7 @@
 #include "Wicker/Audio/Plugin/VST2/VSTEditorModule.h"
 #include "Wicker/PluginGUI/CAudioPluginSkinGUI.h"
 #include "Wicker/PluginGUI/CCorePresetsManager.h"
+#include "Wicker/PluginGUI/CorePluginObjects.h"
 #include "WickerExt/VSTPlugin/CVSTPlug.h"
 #include "WickerExt/VSTPlugin/CVSTPluginFactory.h"
 
@@ -83,6 +84,10 @@ AEffect* CreateEffectInstance(audioMasterCallback audioMaster) {
     auto presets = std::make_unique<Wicker::Audio::Plugin::CCorePresetsManager>(core);
     services.SetPresetsManager(presets.get());
     gui->OwnPresetsManager(std::move(presets));
+    // The skin's controls bind to the core's parameters; the editor drops
+    // this when the core detaches it.
+    gui->SetPluginObjectsPublisher(
+        [&core](Wicker::AppEngine::CSkinModel& model) { Wicker::Audio::Plugin::PublishCoreObjects(core, model); });
     gui->AttachPlugin(&services);
   }
   return plug->getAeffect();

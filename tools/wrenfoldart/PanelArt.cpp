@@ -11,7 +11,7 @@
 namespace wrenfoldart {
 namespace {
 
-constexpr double kWidth = 640, kHeight = 352;
+constexpr double kWidth = 640, kHeight = 342;
 constexpr double kBarHeight = 50;
 
 void drawScrew(cairo_t* cr, double x, double y)

@@ -1,4 +1,6 @@
 #include "Wicker/AppEngine/CGUISkinWidget.h"
+
+#include <cmath>
 #include "Wicker/AppEngine/CWindowController.h"
 
 #include <cstdint>
@@ -150,8 +152,15 @@ bool CGUISkinWidget::Load(const char* source, bool fromFile, double zoom) {
   mLoadedZoom = zoom;
   mLoadedPath = fromFile ? source : "";
   // The root takes the size of the skin's root cell; the adapter follows.
-  if (Layout::ILayoutCell* cell = mSkinData.GetRootCell())
-    mSkinRoot.SetSize(CWindowController::ClampWindowSize(cell->GetSize()));
+  // The root cell measures in its own units; its scaling (the zoom) makes
+  // them the pixels the root and its window take.
+  if (Layout::ILayoutCell* cell = mSkinData.GetRootCell()) {
+    const Core::C2DSize units = cell->GetSize();
+    const double scale = cell->GetEffectiveScaling();
+    mSkinRoot.SetSize(
+        CWindowController::ClampWindowSize(Core::C2DSize(static_cast<int>(std::lround(units.GetWidth() * scale)),
+                                                         static_cast<int>(std::lround(units.GetHeight() * scale)))));
+  }
   if (HasHandle())
     OpenSkin();
   return true;

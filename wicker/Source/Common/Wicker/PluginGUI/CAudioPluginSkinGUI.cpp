@@ -301,7 +301,10 @@ double CAudioPluginSkinGUI::GetZoomPercent() const {
 void CAudioPluginSkinGUI::PublishEditorObjects(AppEngine::CSkinModel& model) {
   using DataModel::Objects::CParamInfo;
   AppEngine::ISkinModelExposure& required = model.GetRequiredObjects();
-  // Only what the skin names: a skin pays for nothing else.
+  // Only what the skin names: a skin pays for nothing else. The plug-in
+  // core's objects come first.
+  if (mPluginObjects)
+    mPluginObjects(model);
   PublishActions(model);
   if (required.IsExposed(kPresetNameId)) {
     auto* name = new TConstCaptureValueWrapper<CAudioPluginSkinGUI, DataModel::Objects::IConstStringInfo,

@@ -140,6 +140,12 @@ public:
   /// are formed from; none by default.
   void SetMakerWebSite(std::string address) { mWebSite = std::move(address); }
   void OwnPresetsManager(std::unique_ptr<IPresetsManager> presets) { mOwnedPresets = std::move(presets); }
+  /// Publishes the plug-in core's own objects ("dsp.input0", ...) into each
+  /// new skin model before the editor's actions (empty: none); dropped by
+  /// DetachServices, so it never outlives the core.
+  void SetPluginObjectsPublisher(std::function<void(AppEngine::CSkinModel& model)> publisher) {
+    mPluginObjects = std::move(publisher);
+  }
   const SSkinFolders& GetFolders() const { return mFolders; }
   AppEngine::CGUISkinWidget& GetSkinWidget() { return *mSkinWidget; }
 
@@ -153,8 +159,11 @@ public:
   /// with the state read's own work.
   void BeginStateRead() override;
   void EndStateRead() override;
-  /// AttachPlugin with none.
-  void DetachServices() override { AttachPlugin(nullptr); }
+  /// AttachPlugin with none, and the plug-in objects' publisher dropped.
+  void DetachServices() override {
+    mPluginObjects = nullptr;
+    AttachPlugin(nullptr);
+  }
 
 private:
   struct CTempState;
@@ -298,6 +307,7 @@ private:
   bool mInFallback = false;
   Core::CEventProvider mSizeChanged;
   std::unique_ptr<AppEngine::CGUISkinWidget> mSkinWidget;
+  std::function<void(AppEngine::CSkinModel& model)> mPluginObjects;
   Core::TCommand<CAudioPluginSkinGUI> mSizeCommand{this, &CAudioPluginSkinGUI::OnSkinSizeChanged};
   bool mSizeListening = false;
   /// The skin's own state for Serialize off the window's thread while the
