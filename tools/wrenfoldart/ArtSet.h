@@ -22,13 +22,15 @@ struct ArtPiece {
     Drawing draw;
 };
 
-/// The knob strip and the bypass lamp's two frames (off, on).
+/// The knob strip and the bypass lamp's two frames (off, on), each with
+/// its "_hover" picture (a widget without a picture for the state under the
+/// pointer would not take the mouse).
 void addKnobArt(std::vector<ArtPiece>& pieces);
 /// The ground, the section faces, the read-out and name wells, the graph's
 /// frame.
 void addPanelArt(std::vector<ArtPiece>& pieces);
 /// The preset bar's and the menu's buttons, each with a "_hover" picture,
-/// and the drop-down's face.
+/// and the drop-down's face with its "_hover" picture.
 void addButtonArt(std::vector<ArtPiece>& pieces);
 
 /// All of them, in the order above.

@@ -91,13 +91,13 @@ void addKey(std::vector<ArtPiece>& pieces, const char* name, Glyph glyph)
 
 constexpr double kDropWidth = 104, kDropHeight = 22;
 
-void drawDropDown(cairo_t* cr)
+void drawDropDown(cairo_t* cr, bool hover)
 {
     roundedRect(cr, 0.5, 0.5, kDropWidth - 1, kDropHeight - 1, 4);
     setRgb(cr, kInset);
     cairo_fill_preserve(cr);
     cairo_set_line_width(cr, 1.0);
-    setRgb(cr, kEdge);
+    setRgb(cr, hover ? kAccent : kEdge, hover ? 0.8 : 1.0);
     cairo_stroke(cr);
     // The chevron at the right end, past a divider.
     cairo_set_source_rgba(cr, 1, 1, 1, 0.08);
@@ -120,7 +120,8 @@ void addButtonArt(std::vector<ArtPiece>& pieces)
     addKey(pieces, "next", nextGlyph);
     addKey(pieces, "presets", presetsGlyph);
     addKey(pieces, "slot", slotGlyph);
-    pieces.push_back({"dropdown.png", kDropWidth, kDropHeight, drawDropDown});
+    pieces.push_back({"dropdown.png", kDropWidth, kDropHeight, [](cairo_t* cr) { drawDropDown(cr, false); }});
+    pieces.push_back({"dropdown_hover.png", kDropWidth, kDropHeight, [](cairo_t* cr) { drawDropDown(cr, true); }});
 }
 
 std::vector<ArtPiece> wrenfoldArt()

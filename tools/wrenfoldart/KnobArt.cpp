@@ -19,7 +19,7 @@ double angleOf(double value)
     return (135.0 + kKnobSweepDegrees * value) * kPi / 180.0;
 }
 
-void drawKnob(cairo_t* cr, double value)
+void drawKnob(cairo_t* cr, double value, bool hover)
 {
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     // The track, then the value over it.
@@ -44,8 +44,9 @@ void drawKnob(cairo_t* cr, double value)
     // The cap: lit from above, with a thin bright rim.
     cairo_arc(cr, kCentre, kCentre, kCapRadius, 0, 2 * kPi);
     fillVertical(cr, kCentre - kCapRadius, kCentre + kCapRadius, kMetalLight, kMetalDark);
-    cairo_set_line_width(cr, 1.0);
-    setRgb(cr, kEdge);
+    // Under the pointer the rim lights up amber.
+    cairo_set_line_width(cr, hover ? 1.5 : 1.0);
+    setRgb(cr, hover ? kAccent : kEdge, hover ? 0.8 : 1.0);
     cairo_arc(cr, kCentre, kCentre, kCapRadius - 0.5, 0, 2 * kPi);
     cairo_stroke(cr);
     cairo_arc(cr, kCentre, kCentre, kCapRadius - 4, 0, 2 * kPi);
@@ -61,13 +62,13 @@ void drawKnob(cairo_t* cr, double value)
 
 constexpr double kLampWidth = 44, kLampHeight = 20;
 
-void drawLamp(cairo_t* cr, bool lit)
+void drawLamp(cairo_t* cr, bool lit, bool hover)
 {
     roundedRect(cr, 0.5, 0.5, kLampWidth - 1, kLampHeight - 1, 5);
     setRgb(cr, kInset);
     cairo_fill_preserve(cr);
     cairo_set_line_width(cr, 1);
-    setRgb(cr, kEdge);
+    setRgb(cr, hover ? kAccent : kEdge, hover ? 0.8 : 1.0);
     cairo_stroke(cr);
     // The lamp: a bar that glows amber when lit.
     if (lit) {
@@ -89,19 +90,23 @@ void drawLamp(cairo_t* cr, bool lit)
 
 void addKnobArt(std::vector<ArtPiece>& pieces)
 {
-    pieces.push_back({"knob.png", kKnobSize, kKnobSize * kKnobFrames, [](cairo_t* cr) {
-                          for (int k = 0; k < kKnobFrames; ++k) {
-                              cairo_save(cr);
-                              cairo_translate(cr, 0, kKnobSize * k);
-                              drawKnob(cr, double(k) / (kKnobFrames - 1));
-                              cairo_restore(cr);
-                          }
-                      }});
-    pieces.push_back({"lamp.png", kLampWidth, kLampHeight * 2, [](cairo_t* cr) {
-                          drawLamp(cr, false);
-                          cairo_translate(cr, 0, kLampHeight);
-                          drawLamp(cr, true);
-                      }});
+    // Each strip also in the picture the widget shows under the pointer.
+    for (bool hover : {false, true}) {
+        pieces.push_back(
+            {hover ? "knob_hover.png" : "knob.png", kKnobSize, kKnobSize * kKnobFrames, [hover](cairo_t* cr) {
+                 for (int k = 0; k < kKnobFrames; ++k) {
+                     cairo_save(cr);
+                     cairo_translate(cr, 0, kKnobSize * k);
+                     drawKnob(cr, double(k) / (kKnobFrames - 1), hover);
+                     cairo_restore(cr);
+                 }
+             }});
+        pieces.push_back({hover ? "lamp_hover.png" : "lamp.png", kLampWidth, kLampHeight * 2, [hover](cairo_t* cr) {
+                              drawLamp(cr, false, hover);
+                              cairo_translate(cr, 0, kLampHeight);
+                              drawLamp(cr, true, hover);
+                          }});
+    }
 }
 
 } // namespace wrenfoldart

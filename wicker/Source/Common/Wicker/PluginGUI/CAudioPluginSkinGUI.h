@@ -130,6 +130,9 @@ public:
   /// The global skin: the default settings' (when connected) or else the
   /// folders' global skin, or the default skin when that does not exist.
   std::string GlobalSkinFile() const;
+  /// The default skin: the default settings' (when connected and the file
+  /// exists), else the folders' default skin.
+  std::string DefaultSkinFile() const;
   std::string GetSkinFile() const;
   bool UsesGlobalSkin() const;
   double GetSkinZoom() const;
