@@ -16,6 +16,8 @@
 #include "EditorTestServices.h"
 #include "WidgetTestScene.h"
 #include "Wicker/AppEngine/ISkinModel.h"
+#include "Wicker/Core/CEventProvider.h"
+#include "Wicker/Core/ICapture.h"
 #include "Wicker/Audio/Plugin/CPluginParameters.h"
 #include "Wicker/DataModel/CaptureTypes.h"
 #include "Wicker/GUI/CWidgetAdapter.h"
@@ -121,6 +123,27 @@ TEST_F(WrenfoldSkinTest, EveryControlIsBoundToTheCoresParameterItNames) {
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
   EXPECT_EQ(delay->GetValue(), 7.5);
+}
+
+TEST_F(WrenfoldSkinTest, TheModifiedMarkShowsOnlyAfterAnEdit) {
+  ASSERT_TRUE(gui.Open(parent));
+  auto* mark = Runtime::GetInterface<DataModel::ICaptureParam>(Find("preset_modified.visible"));
+  ASSERT_NE(mark, nullptr);
+  EXPECT_EQ(mark->GetValue(), 0.0) << "a fresh preset";
+  // A gesture on a knob: the preset is modified, and the mark follows.
+  auto* gain = Runtime::GetInterface<DataModel::ICaptureParam>(Find("dsp.input1"));
+  Core::ICapture* capture = gui.GetSkinWidget().GetSkinData().GetCapture();
+  capture->BeginCapture();
+  gain->SetValue(3.0);
+  dynamic_cast<Core::CEventProvider&>(*gui.GetSkinWidget().GetValueChangedEvent()).Notify();
+  capture->EndCapture();
+  ASSERT_TRUE(gui.IsChangedSincePresetLoaded());
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+  while (mark->GetValue() != 1.0 && std::chrono::steady_clock::now() < end) {
+    scene.Pump();
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  EXPECT_EQ(mark->GetValue(), 1.0);
 }
 
 TEST_F(WrenfoldSkinTest, TheModulationCurvesFollowTheLfoParameters) {
