@@ -33,7 +33,8 @@ void addPanelArt(std::vector<ArtPiece>& pieces);
 /// and the drop-down's face with its "_hover" picture.
 void addButtonArt(std::vector<ArtPiece>& pieces);
 
-/// All of them, in the order above.
+/// All of them, in the order above, then a "_focus" and a "_pushed" copy of
+/// each "_hover" picture.
 std::vector<ArtPiece> wrenfoldArt();
 
 } // namespace wrenfoldart

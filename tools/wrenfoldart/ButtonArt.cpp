@@ -130,6 +130,18 @@ std::vector<ArtPiece> wrenfoldArt()
     addKnobArt(pieces);
     addPanelArt(pieces);
     addButtonArt(pieces);
+    // A widget draws (and takes the mouse in) only the states it has a
+    // picture for: the focused and pushed states look as under the pointer.
+    const std::size_t drawn = pieces.size();
+    const std::string hover = "_hover.png";
+    for (std::size_t i = 0; i < drawn; ++i) {
+        const std::string& file = pieces[i].file;
+        if (file.size() <= hover.size() || file.compare(file.size() - hover.size(), hover.size(), hover) != 0)
+            continue;
+        const std::string stem = file.substr(0, file.size() - hover.size());
+        for (const char* state : {"_focus.png", "_pushed.png"})
+            pieces.push_back({stem + state, pieces[i].width, pieces[i].height, pieces[i].draw});
+    }
     return pieces;
 }
 

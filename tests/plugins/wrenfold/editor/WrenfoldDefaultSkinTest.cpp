@@ -167,6 +167,10 @@ TEST(WrenfoldDefaultSkin, DraggingTheGainKnobUpRaisesGainInsideOneGesture) {
   host->capture(editor, c);
   EditorHostWindow::writePng(c, std::string(LMX_SCREENSHOT_DIR) + "/wrenfold-default-dragged.png");
   ASSERT_TRUE(raised) << p->getParameter(kGain);
+  // The knob, focused now, still shows its cap (lighter than the section
+  // face behind it) under its lower left.
+  EXPECT_GT((c.at(kGainKnob.x - 8, kGainKnob.y + 8) >> 8) & 0xFF, 0x40u)
+      << std::hex << c.at(kGainKnob.x - 8, kGainKnob.y + 8);
   ASSERT_TRUE(waitFor([&] { return !recorder.callsOf(audioMasterEndEdit).empty(); }, 2s));
   // The gesture in order: begin, the automated values, end, all on Gain.
   std::vector<VstInt32> order;
