@@ -4,7 +4,8 @@
 // plug-in's state), painted at once (kept as screenshots/wrenfold-default-
 // 100.png and -200.png); an XTest drag up the Gain knob raises the
 // parameter the host reads, inside begin/automate/end; typing into Delay's
-// read-out sets it (a value past the range is held to its 30 ms); and the
+// read-out sets it (a value past the range is held to its 30 ms); a click
+// on the bypass lamp turns Bypass on, a second off; and the
 // module copied alone into a folder without "wrenfold data" offers and
 // paints the same skin from its embedded copy.
 #include "EditorTestHost.h"
@@ -53,6 +54,8 @@ struct SPoint {
 };
 constexpr SPoint kGainKnob{54, 128};
 constexpr SPoint kDelayReadout{307, 167};
+constexpr SPoint kBypassLamp{606, 25};
+constexpr int kBypass = 0;
 // The amber hairline under the top bar.
 constexpr SPoint kBarLine{245, 49};
 
@@ -184,6 +187,28 @@ TEST(WrenfoldDefaultSkin, DraggingTheGainKnobUpRaisesGainInsideOneGesture) {
   EXPECT_EQ(order.back(), audioMasterEndEdit);
   EXPECT_TRUE(std::all_of(order.begin() + 1, order.end() - 1, [](VstInt32 op) { return op == audioMasterAutomate; }));
   EXPECT_FALSE(recorder.callsOf(audioMasterAutomate).empty());
+  p->closeEditor();
+}
+
+TEST(WrenfoldDefaultSkin, ClickingTheBypassLampTurnsBypassOnAndOff) {
+  ASSERT_TRUE(lmx::test::privateServer());
+  RecordingHost recorder;
+  auto p = lmx::test::loadModule(WRENFOLD_MODULE, recorder);
+  ASSERT_TRUE(p);
+  auto host = lmx::test::makeHost(kWidth, kHeight, "wrenfold bypass");
+  ASSERT_TRUE(host);
+  ASSERT_TRUE(p->openEditor(host->windowId()));
+  Capture c;
+  ASSERT_TRUE(capturePainted(*host, c, 1));
+  const unsigned long editor = onlyChild(*host);
+  ASSERT_EQ(p->getParameter(kBypass), 0.0f);
+  ASSERT_TRUE(host->moveTo(editor, kBypassLamp.x, kBypassLamp.y));
+  std::this_thread::sleep_for(100ms);
+  for (const float expected : {1.0f, 0.0f}) {
+    host->click(1);
+    EXPECT_TRUE(waitFor([&] { return p->getParameter(kBypass) == expected; }, 2s)) << expected;
+    std::this_thread::sleep_for(100ms);
+  }
   p->closeEditor();
 }
 
