@@ -1,8 +1,9 @@
 // wrenfold's factory default skin from the build's data folder, loaded by
-// the editor shell over a real viriro core on the memory back end: at
-// 100 % and 200 % it loads with an empty log (no error, no warning), at its
+// the editor shell over a real viriro core on the memory back end: from
+// 70 % to 200 % it loads with an empty log (no error, no warning), at its
 // size times the zoom, every control bound to the core's parameter it
-// names, and the modulation curves follow the LFO's parameters.
+// names, the modified mark follows the preset's flag, and the modulation
+// curves follow the LFO's parameters.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -89,14 +90,16 @@ protected:
   CAudioPluginSkinGUI gui{Folders()};
 };
 
-TEST_F(WrenfoldSkinTest, TheDefaultSkinLoadsWithAnEmptyLogAtOneAndTwoTimes) {
-  for (const double zoom : {1.0, 2.0}) {
+TEST_F(WrenfoldSkinTest, TheDefaultSkinLoadsWithAnEmptyLogOverTheZoomRange) {
+  // The ends of the zoom's range, and the zooms either side of the switch
+  // from the 1x pictures to the 2x ones.
+  for (const double zoom : {0.7, 1.0, 1.25, 1.5, 2.0}) {
     SCOPED_TRACE(zoom);
     gui.SetZoomPercent(zoom * 100.0);
     ASSERT_TRUE(gui.LoadSkinWithFallback());
     EXPECT_EQ(gui.GetSkinWidget().GetLoadedPath(), kDefaultSkin);
     EXPECT_TRUE(dialogs.Texts().empty()) << dialogs.Texts().front();
-    EXPECT_EQ(gui.GetSize(), Core::C2DSize(int(kWidth * zoom), int(kHeight * zoom)));
+    EXPECT_EQ(gui.GetSize(), Core::C2DSize(int(std::lround(kWidth * zoom)), int(std::lround(kHeight * zoom))));
   }
 }
 
