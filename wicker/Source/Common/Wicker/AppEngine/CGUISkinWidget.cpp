@@ -1,5 +1,6 @@
 #include "Wicker/AppEngine/CGUISkinWidget.h"
 
+#include <algorithm>
 #include <cmath>
 #include "Wicker/AppEngine/CWindowController.h"
 
@@ -157,9 +158,12 @@ bool CGUISkinWidget::Load(const char* source, bool fromFile, double zoom) {
   if (Layout::ILayoutCell* cell = mSkinData.GetRootCell()) {
     const Core::C2DSize units = cell->GetSize();
     const double scale = cell->GetEffectiveScaling();
+    // Held to ±10⁹ before it becomes an int: a skin may give any size.
+    const auto pixels = [scale](int extent) {
+      return static_cast<int>(std::lround(std::clamp(extent * scale, -1e9, 1e9)));
+    };
     mSkinRoot.SetSize(
-        CWindowController::ClampWindowSize(Core::C2DSize(static_cast<int>(std::lround(units.GetWidth() * scale)),
-                                                         static_cast<int>(std::lround(units.GetHeight() * scale)))));
+        CWindowController::ClampWindowSize(Core::C2DSize(pixels(units.GetWidth()), pixels(units.GetHeight()))));
   }
   if (HasHandle())
     OpenSkin();
