@@ -2,6 +2,7 @@
 // viriro filter, the skinned editor, the product and package, the output
 // refresh rate and options) handed to the VST2 adapter.
 #include "CStereoViriro.h"
+#include "EmbeddedSkin.h"
 #include "ViriroIdentity.h"
 
 #include <filesystem>
@@ -13,6 +14,7 @@
 #include "Wicker/PluginGUI/CAudioPluginSkinGUI.h"
 #include "Wicker/PluginGUI/CCoreMIDIController.h"
 #include "Wicker/PluginGUI/CCorePresetsManager.h"
+#include "Wicker/PluginGUI/CorePluginObjects.h"
 #include "WickerExt/VSTPlugin/CVSTPlug.h"
 #include "WickerExt/VSTPlugin/CVSTPluginFactory.h"
 
@@ -29,14 +31,24 @@ AEffEditor* CreateEditor(AudioEffect* effect, audioMasterCallback audioMaster, W
 }
 
 /// The skins of the module's data folder beside wrenfold.so and of the
-/// user's folder.
+/// user's folder. A module copied without its data folder takes the
+/// default skin built into it, written out under the user's settings
+/// folder ("Embedded Skins"), so its editor never opens empty.
 const Wicker::Audio::Plugin::SSkinFolders& SkinFolders() {
   static const Wicker::Audio::Plugin::CAudioPluginDllFilePaths paths(PluginsFilters::GetViriroPackage());
-  static const Wicker::Audio::Plugin::SSkinFolders folders = Wicker::Audio::Plugin::SSkinFolders::OfPaths(&paths);
+  static const Wicker::Audio::Plugin::SSkinFolders folders = [] {
+    Wicker::Audio::Plugin::SSkinFolders f = Wicker::Audio::Plugin::SSkinFolders::OfPaths(&paths);
+    std::error_code ignored;
+    if (f.defaultSkin.empty() || !std::filesystem::is_regular_file(f.defaultSkin, ignored)) {
+      const std::filesystem::path embedded = std::filesystem::path(paths.GetUserSettingsFolder()) / "Embedded Skins";
+      f.defaultSkin = PluginsFilters::InstallEmbeddedDefaultSkin(embedded.string());
+    }
+    return f;
+  }();
   return folders;
 }
 
-bool HasFactoryDefaultSkin() {
+bool HasDefaultSkin() {
   const std::string& file = SkinFolders().defaultSkin;
   std::error_code ignored;
   return !file.empty() && std::filesystem::is_regular_file(file, ignored);
@@ -44,11 +56,11 @@ bool HasFactoryDefaultSkin() {
 
 void FillDescription(CVSTPluginDescription& d) {
   d.core.filter = PluginsFilters::CreateViriroFilter();
-  // The editor is offered only when the module's factory default skin is
-  // installed: without it every open would end in the two load-failure
-  // messages (and a host waiting on them), so a host is better served by
-  // its own parameter view.
-  if (HasFactoryDefaultSkin()) {
+  // The editor is offered whenever a default skin is there (the data
+  // folder's or the embedded one written out): without one every open
+  // would end in the two load-failure messages (and a host waiting on
+  // them), so a host is better served by its own parameter view.
+  if (HasDefaultSkin()) {
     d.core.gui = new Wicker::Audio::Plugin::CAudioPluginSkinGUI(SkinFolders());
     d.editorFactory = &CreateEditor;
   }
@@ -88,6 +100,10 @@ AEffect* CreateEffectInstance(audioMasterCallback audioMaster) {
     auto midi = std::make_unique<Wicker::Audio::Plugin::CCoreMIDIController>(core);
     services.SetMIDIController(midi.get());
     gui->OwnMIDIController(std::move(midi));
+    // The skin's controls bind to the core's parameters; the editor drops
+    // this when the core detaches it.
+    gui->SetPluginObjectsPublisher(
+        [&core](Wicker::AppEngine::CSkinModel& model) { Wicker::Audio::Plugin::PublishCoreObjects(core, model); });
     gui->AttachPlugin(&services);
   }
   return plug->getAeffect();

@@ -51,14 +51,12 @@ inline const std::vector<ModuleCase>& moduleCases()
     return cases;
 }
 
-/// Whether the module reports an editor (effFlagsHasEditor): the nrv modules
-/// always; wrenfold when its factory default skin is installed beside it.
-inline bool reportsEditor(const ModuleCase& c) {
-    if (std::string(c.label) != "wrenfold")
-        return true;
-    std::error_code ignored;
-    return std::filesystem::is_regular_file(
-        std::filesystem::path(c.path).parent_path() / "wrenfold data" / "Skins" / "default.xml", ignored);
+/// Whether the module reports an editor (effFlagsHasEditor): every one does
+/// (wrenfold with the factory default skin of its data folder, or the one
+/// built into it).
+inline bool reportsEditor(const ModuleCase&)
+{
+    return true;
 }
 
 inline std::ostream& operator<<(std::ostream& out, const ModuleCase& c)

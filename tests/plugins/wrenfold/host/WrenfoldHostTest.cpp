@@ -128,11 +128,11 @@ TEST(WrenfoldHost, EffectRecordDeclaresTheViriro) {
   EXPECT_TRUE(p->hasFlag(effFlagsCanReplacing));
   EXPECT_FALSE(p->hasFlag(effFlagsCanDoubleReplacing));
   EXPECT_FALSE(p->hasFlag(effFlagsIsSynth));
-  // The editor is offered exactly when the factory default skin is installed
-  // (the editor tests give the module a data folder with one).
-  const std::filesystem::path defaultSkin =
-      std::filesystem::path(kModule).parent_path() / "wrenfold data" / "Skins" / "default.xml";
-  EXPECT_EQ(p->hasFlag(effFlagsHasEditor), std::filesystem::is_regular_file(defaultSkin));
+  // The editor is offered: the build lays the factory default skin beside
+  // the module (and a module without it carries its own).
+  EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::path(kModule).parent_path() / "wrenfold data" /
+                                               "Skins" / "default.xml"));
+  EXPECT_TRUE(p->hasFlag(effFlagsHasEditor));
 }
 
 TEST(WrenfoldHost, HostAnsweringVersionZeroGetsNoPlugin) {

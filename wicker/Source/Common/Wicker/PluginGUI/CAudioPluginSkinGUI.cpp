@@ -99,7 +99,7 @@ CAudioPluginSkinGUI::~CAudioPluginSkinGUI() {
 std::string CAudioPluginSkinGUI::GlobalSkinFile() const {
   if (const CAudioPluginDefaultSettings* settings = mConnections.GetDefaultSettings()) {
     const std::string global = NormaliseSkinPath(settings->GetGlobalSkinFile());
-    return FileExists(global) ? global : NormaliseSkinPath(settings->GetDefaultSkinFile());
+    return FileExists(global) ? global : DefaultSkinFile();
   }
   return FileExists(mFolders.globalSkin) ? mFolders.globalSkin : mFolders.defaultSkin;
 }
@@ -145,8 +145,19 @@ void CAudioPluginSkinGUI::UseGlobalSkin() {
 }
 
 void CAudioPluginSkinGUI::UseDefaultSkin() {
-  const CAudioPluginDefaultSettings* settings = mConnections.GetDefaultSettings();
-  mSkinFile = settings != nullptr ? NormaliseSkinPath(settings->GetDefaultSkinFile()) : mFolders.defaultSkin;
+  mSkinFile = DefaultSkinFile();
+}
+
+std::string CAudioPluginSkinGUI::DefaultSkinFile() const {
+  // The default settings' default skin; when that file is not there (a
+  // module without its data folder), the folders' own (a copy the module
+  // carries).
+  if (const CAudioPluginDefaultSettings* settings = mConnections.GetDefaultSettings()) {
+    const std::string file = NormaliseSkinPath(settings->GetDefaultSkinFile());
+    if (FileExists(file) || mFolders.defaultSkin.empty())
+      return file;
+  }
+  return mFolders.defaultSkin;
 }
 
 bool CAudioPluginSkinGUI::OnWidgetThread() const {
@@ -304,7 +315,10 @@ double CAudioPluginSkinGUI::GetZoomPercent() const {
 void CAudioPluginSkinGUI::PublishEditorObjects(AppEngine::CSkinModel& model) {
   using DataModel::Objects::CParamInfo;
   AppEngine::ISkinModelExposure& required = model.GetRequiredObjects();
-  // Only what the skin names: a skin pays for nothing else.
+  // Only what the skin names: a skin pays for nothing else. The plug-in
+  // core's objects come first.
+  if (mPluginObjects)
+    mPluginObjects(model);
   PublishActions(model);
   PublishMidiLearnActions(model);
   if (required.IsExposed(kPresetNameId)) {

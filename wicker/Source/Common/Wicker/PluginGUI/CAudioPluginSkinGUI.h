@@ -131,6 +131,9 @@ public:
   /// The global skin: the default settings' (when connected) or else the
   /// folders' global skin, or the default skin when that does not exist.
   std::string GlobalSkinFile() const;
+  /// The default skin: the default settings' (when connected and the file
+  /// exists), else the folders' default skin.
+  std::string DefaultSkinFile() const;
   std::string GetSkinFile() const;
   bool UsesGlobalSkin() const;
   double GetSkinZoom() const;
@@ -141,6 +144,12 @@ public:
   /// are formed from; none by default.
   void SetMakerWebSite(std::string address) { mWebSite = std::move(address); }
   void OwnPresetsManager(std::unique_ptr<IPresetsManager> presets) { mOwnedPresets = std::move(presets); }
+  /// Publishes the plug-in core's own objects ("dsp.input0", ...) into each
+  /// new skin model before the editor's actions (empty: none); dropped by
+  /// DetachServices, so it never outlives the core.
+  void SetPluginObjectsPublisher(std::function<void(AppEngine::CSkinModel& model)> publisher) {
+    mPluginObjects = std::move(publisher);
+  }
   const SSkinFolders& GetFolders() const { return mFolders; }
   AppEngine::CGUISkinWidget& GetSkinWidget() { return *mSkinWidget; }
 
@@ -154,8 +163,11 @@ public:
   /// with the state read's own work.
   void BeginStateRead() override;
   void EndStateRead() override;
-  /// AttachPlugin with none.
-  void DetachServices() override { AttachPlugin(nullptr); }
+  /// AttachPlugin with none, and the plug-in objects' publisher dropped.
+  void DetachServices() override {
+    mPluginObjects = nullptr;
+    AttachPlugin(nullptr);
+  }
 
   // MIDI learn and the MIDI settings.
   /// The control set-up actions of the loaded skin.
@@ -316,6 +328,7 @@ private:
   bool mInFallback = false;
   Core::CEventProvider mSizeChanged;
   std::unique_ptr<AppEngine::CGUISkinWidget> mSkinWidget;
+  std::function<void(AppEngine::CSkinModel& model)> mPluginObjects;
   Core::TCommand<CAudioPluginSkinGUI> mSizeCommand{this, &CAudioPluginSkinGUI::OnSkinSizeChanged};
   bool mSizeListening = false;
   /// The skin's own state for Serialize off the window's thread while the
