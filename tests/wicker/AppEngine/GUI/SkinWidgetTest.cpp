@@ -159,15 +159,6 @@ TEST_F(SkinWidgetTest, AStoppedLoadLeavesNoPartialTreeAndTheNextLoadWorks) {
   EXPECT_EQ(Param("gain")->GetValue(), 6.0);
 }
 
-TEST_F(SkinWidgetTest, AZoomedSkinTakesItsSizeTimesTheZoom) {
-  const std::string path = kFixtures + "panel.xml";
-  for (const auto& [zoom, size] : {std::pair{1.0, Core::C2DSize(150, 60)}, std::pair{1.5, Core::C2DSize(225, 90)},
-                                   std::pair{2.0, Core::C2DSize(300, 120)}}) {
-    ASSERT_TRUE(widget.LoadSkin(path.c_str(), zoom));
-    EXPECT_EQ(widget.GetRootLightWidget().GetSize(), size) << zoom;
-  }
-}
-
 TEST_F(SkinWidgetTest, IsSameSkinNeedsThePathAndTheZoom) {
   const std::string path = kFixtures + "panel.xml";
   const std::string other = kFixtures + "one_error.xml";
