@@ -35,9 +35,10 @@ struct SAboutSkin : SSkinFixture {
     for (const auto& [name, value] : kDefinitions)
       Handler().GetModelFactory().SetDefine(name, value);
     if (withCloseAction)
-      ui.model.AddAction("CloseWindow", static_cast<DataModel::Objects::IConstAction*>(
-                                            new DataModel::Objects::CAction(nullptr, false)),
-                         nullptr, true);
+      ui.model.AddAction(
+          "CloseWindow",
+          static_cast<DataModel::Objects::IConstAction*>(new DataModel::Objects::CAction(nullptr, false)), nullptr,
+          true);
     return factory->ParseSkinFile(kAboutSkin.c_str(), nullptr);
   }
   std::string Text(const char* id) {
