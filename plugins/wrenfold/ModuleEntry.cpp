@@ -11,6 +11,7 @@
 
 #include "Wicker/Audio/Plugin/VST2/VSTEditorModule.h"
 #include "Wicker/PluginGUI/CAudioPluginSkinGUI.h"
+#include "Wicker/PluginGUI/CCoreObjectsPublisher.h"
 #include "Wicker/PluginGUI/CCorePresetsManager.h"
 #include "WickerExt/VSTPlugin/CVSTPlug.h"
 #include "WickerExt/VSTPlugin/CVSTPluginFactory.h"
@@ -83,6 +84,10 @@ AEffect* CreateEffectInstance(audioMasterCallback audioMaster) {
     auto presets = std::make_unique<Wicker::Audio::Plugin::CCorePresetsManager>(core);
     services.SetPresetsManager(presets.get());
     gui->OwnPresetsManager(std::move(presets));
+    // The core's parameters and other objects, for the skin's controls.
+    auto publisher = std::make_unique<Wicker::Audio::Plugin::CCoreObjectsPublisher>(core);
+    services.SetPluginObjectsPublisher(publisher.get());
+    gui->OwnPluginObjectsPublisher(std::move(publisher));
     gui->AttachPlugin(&services);
   }
   return plug->getAeffect();

@@ -301,6 +301,9 @@ double CAudioPluginSkinGUI::GetZoomPercent() const {
 void CAudioPluginSkinGUI::PublishEditorObjects(AppEngine::CSkinModel& model) {
   using DataModel::Objects::CParamInfo;
   AppEngine::ISkinModelExposure& required = model.GetRequiredObjects();
+  // The core's own objects come first, as the editor's may refer to them.
+  if (IPluginObjectsPublisher* publisher = mConnections.GetPluginObjectsPublisher())
+    publisher->PublishPluginObjects(model);
   // Only what the skin names: a skin pays for nothing else.
   PublishActions(model);
   if (required.IsExposed(kPresetNameId)) {

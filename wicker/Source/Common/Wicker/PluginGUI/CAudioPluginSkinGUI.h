@@ -140,6 +140,11 @@ public:
   /// are formed from; none by default.
   void SetMakerWebSite(std::string address) { mWebSite = std::move(address); }
   void OwnPresetsManager(std::unique_ptr<IPresetsManager> presets) { mOwnedPresets = std::move(presets); }
+  /// Keeps publisher (given to AttachPlugin in the record) as long as the
+  /// editor, like the presets manager above.
+  void OwnPluginObjectsPublisher(std::unique_ptr<IPluginObjectsPublisher> publisher) {
+    mOwnedPublisher = std::move(publisher);
+  }
   const SSkinFolders& GetFolders() const { return mFolders; }
   AppEngine::CGUISkinWidget& GetSkinWidget() { return *mSkinWidget; }
 
@@ -344,6 +349,7 @@ private:
   std::string mSavablePresetPath;
   std::string mCurrentPresetPath;
   std::unique_ptr<IPresetsManager> mOwnedPresets;
+  std::unique_ptr<IPluginObjectsPublisher> mOwnedPublisher;
   std::string mWebSite;
 };
 

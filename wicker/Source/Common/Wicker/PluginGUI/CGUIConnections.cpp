@@ -13,6 +13,7 @@ void CGUIConnections::CopyFrom(const IPluginGUIConnections* other) {
   mDataPaths = other->GetDataPaths();
   mOptions = other->GetOptions();
   mPeriodic = other->GetPeriodicCommand();
+  mObjectsPublisher = other->GetPluginObjectsPublisher();
 }
 
 } // namespace Wicker::Audio::Plugin

@@ -12,6 +12,9 @@
 namespace Wicker::Serialization {
 class CIncrementalHistoryManager;
 }
+namespace Wicker::AppEngine {
+class CSkinModel;
+}
 
 namespace Wicker::Audio::Plugin {
 
@@ -60,6 +63,15 @@ struct SPluginGUIOptions {
   std::int8_t extra8 = 0;
 };
 
+/// Puts the plug-in core's own objects (its parameters "dsp.input<N>", its
+/// outputs, curves, strings and scalars) into an editor's skin model before
+/// the editor's own: only the ids the skin names.
+class IPluginObjectsPublisher {
+public:
+  virtual void PublishPluginObjects(AppEngine::CSkinModel& model) = 0;
+  virtual ~IPluginObjectsPublisher() = default;
+};
+
 /// Every entry is the service's pointer, not owned; the services outlive
 /// every editor attached to them.
 class IPluginGUIConnections {
@@ -71,6 +83,8 @@ public:
   virtual SPluginGUIOptions GetOptions() const = 0;
   /// Run every 100 ms on the editor's timer while attached.
   virtual Core::ICommand* GetPeriodicCommand() const = 0;
+  /// Null: the skin sees the editor's objects only.
+  virtual IPluginObjectsPublisher* GetPluginObjectsPublisher() const { return nullptr; }
   virtual ~IPluginGUIConnections() = default;
 };
 
@@ -84,6 +98,7 @@ public:
   const IAudioPluginDataPath* GetDataPaths() const override { return mDataPaths; }
   SPluginGUIOptions GetOptions() const override { return mOptions; }
   Core::ICommand* GetPeriodicCommand() const override { return mPeriodic; }
+  IPluginObjectsPublisher* GetPluginObjectsPublisher() const override { return mObjectsPublisher; }
 
   /// Every entry from other; null: no services and the options reset.
   void CopyFrom(const IPluginGUIConnections* other);
@@ -94,6 +109,7 @@ public:
   void SetDataPaths(const IAudioPluginDataPath* paths) { mDataPaths = paths; }
   void SetOptions(const SPluginGUIOptions& options) { mOptions = options; }
   void SetPeriodicCommand(Core::ICommand* command) { mPeriodic = command; }
+  void SetPluginObjectsPublisher(IPluginObjectsPublisher* publisher) { mObjectsPublisher = publisher; }
 
 private:
   Serialization::CIncrementalHistoryManager* mHistory = nullptr;
@@ -102,6 +118,7 @@ private:
   IPresetsManager* mPresets = nullptr;
   SPluginGUIOptions mOptions;
   Core::ICommand* mPeriodic = nullptr;
+  IPluginObjectsPublisher* mObjectsPublisher = nullptr;
 };
 
 } // namespace Wicker::Audio::Plugin

@@ -1,0 +1,141 @@
+// wrenfold's light skin in an editor attached to a plug-in core over
+// wrenfold's filter, with the core's objects and presets published, on the
+// memory back end: it loads with no box (no error in its log), at its
+// layout's size, and its controls are the core's: a knob and a read-out
+// show the core's value, a value typed into the skin reaches the core, the
+// next-preset button loads the next factory preset and the name follows.
+#include "EditorTestServices.h"
+#include "TempFolder.h"
+#include "WidgetTestScene.h"
+
+#include "CStereoViriro.h"
+#include "Wicker/AppEngine/CGUISkinWidget.h"
+#include "Wicker/Audio/Plugin/CAudioPluginDllFilePaths.h"
+#include "Wicker/Audio/Plugin/CAudioPluginInternals.h"
+#include "Wicker/DataModel/CaptureTypes.h"
+#include "Wicker/DataModel/Objects/CAction.h"
+#include "Wicker/GUI/CWidgetAdapter.h"
+#include "Wicker/PluginGUI/CAudioPluginSkinGUI.h"
+#include "Wicker/PluginGUI/CCoreObjectsPublisher.h"
+#include "Wicker/PluginGUI/CCorePresetsManager.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <thread>
+
+namespace Wicker::Audio::Plugin {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kData = WRENFOLD_DATA_SOURCE;
+const std::string kLightSkin = kData + "/Skins/Light Compact.xml";
+
+class CPaths : public CAudioPluginFilePathsBase {
+public:
+  explicit CPaths(const std::string& root) {
+    mFactoryPresets = kData + "/Presets/";
+    mUserPresets = root + "/user/";
+    mUserData = root + "/";
+    mDataFolder = kData;
+    fs::create_directories(mUserPresets);
+  }
+};
+
+class WrenfoldLightSkinTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    CAudioPluginDescription d;
+    d.filter = PluginsFilters::CreateViriroFilter();
+    d.paths = &paths;
+    core = std::make_unique<CAudioPluginInternals>(d);
+    params = std::make_unique<CPluginParameters>(core->GetInputParamInfos());
+    core->ConnectHost(params.get(), nullptr, nullptr);
+    presets = std::make_unique<CCorePresetsManager>(*core);
+    publisher = std::make_unique<CCoreObjectsPublisher>(*core);
+    record.SetPresetsManager(presets.get());
+    record.SetDataPaths(&paths);
+    record.SetPluginObjectsPublisher(publisher.get());
+    gui.AttachPlugin(&record);
+    parent = scene.CreatePlain(nullptr, platform::gui::Rect::ofSize(0, 0, 700, 300));
+    ASSERT_NE(parent, nullptr);
+    gui.SetPresetSkinFile(kLightSkin);
+    ASSERT_TRUE(gui.Open(parent));
+    ASSERT_TRUE(gui.LoadSkinWithFallback());
+  }
+  void TearDown() override {
+    gui.ReleaseWindows();
+    gui.AttachPlugin(nullptr);
+    GUI::CWidgetAdapter::CollectGone();
+    core->Shutdown();
+  }
+  template <class T> T* Find(const char* id) {
+    return Runtime::GetInterface<T>(gui.GetSkinWidget().GetSkinData().GetModel().GetObjects().FindObject(id));
+  }
+
+  lmx::test::TempFolder folder{"wrenfold-light"};
+  CPaths paths{folder.path()};
+  std::unique_ptr<CAudioPluginInternals> core;
+  std::unique_ptr<CPluginParameters> params;
+  std::unique_ptr<CCorePresetsManager> presets;
+  std::unique_ptr<CCoreObjectsPublisher> publisher;
+  CGUIConnections record;
+  Testing::SScriptedDialogs dialogs;
+  Testing::CWidgetScene scene;
+  platform::gui::Window* parent = nullptr;
+  CAudioPluginSkinGUI gui{SSkinFolders{}};
+};
+
+TEST_F(WrenfoldLightSkinTest, LoadsWithoutAMessageAtItsLayoutsSize) {
+  EXPECT_TRUE(dialogs.Texts().empty()) << dialogs.Texts().front();
+  EXPECT_EQ(gui.GetSkinWidget().GetLoadedPath(), kLightSkin) << "no fallback";
+  const Core::C2DSize size = gui.GetSkinWidget().GetRootLightWidget().GetSize();
+  EXPECT_EQ(size.GetWidth(), 538);
+  EXPECT_GE(size.GetHeight(), 100);
+  EXPECT_LE(size.GetHeight(), 140);
+  EXPECT_EQ(gui.GetSkinWidget().GetSkinDescription(0), "Light Compact");
+}
+
+TEST_F(WrenfoldLightSkinTest, ItsControlsAreTheCoresParameters) {
+  // Bypass and the eight inputs, each published once under its index.
+  for (int i = 0; i <= 8; ++i) {
+    const std::string id = "dsp.input" + std::to_string(i);
+    auto* param = Find<DataModel::ICaptureParam>(id.c_str());
+    ASSERT_NE(param, nullptr) << id;
+    EXPECT_EQ(param->GetValue(), params->GetItem(i).GetValue()) << id;
+  }
+  // The skin writes Delay: the core has it.
+  Find<DataModel::ICaptureParam>("dsp.input4")->SetValue(12.5);
+  EXPECT_EQ(params->GetItem(4).GetValue(), 12.5);
+  // Nothing the skin does not name.
+  EXPECT_EQ(Find<DataModel::IConstCaptureParam>("dsp.sample_rate"), nullptr);
+}
+
+TEST_F(WrenfoldLightSkinTest, TheNextButtonStepsThroughTheFactoryPresetsAndTheNameFollows) {
+  auto* next = Find<DataModel::Objects::IConstAction>("NextPreset");
+  ASSERT_NE(next, nullptr);
+  next->Execute(); // the first factory preset by name, run on the window's thread
+  for (int i = 0; i < 200 && gui.GetPresetName() != "Classic Chorus"; ++i) {
+    scene.Pump();
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  EXPECT_EQ(gui.GetPresetName(), "Classic Chorus");
+  auto* name = Find<DataModel::IConstCaptureString>("current_preset.name");
+  ASSERT_NE(name, nullptr);
+  EXPECT_STREQ(name->GetValue(), "Classic Chorus");
+  EXPECT_EQ(params->GetItem(4).GetValue(), 18.0) << "its Delay";
+  // The skin's Delay follows on the model's next refresh.
+  auto* delay = Find<DataModel::ICaptureParam>("dsp.input4");
+  for (int i = 0; i < 200 && delay->GetValue() != 18.0; ++i) {
+    scene.Pump();
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  EXPECT_EQ(delay->GetValue(), 18.0);
+}
+
+} // namespace
+} // namespace Wicker::Audio::Plugin

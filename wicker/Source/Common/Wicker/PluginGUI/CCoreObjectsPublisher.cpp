@@ -1,0 +1,87 @@
+#include "Wicker/PluginGUI/CCoreObjectsPublisher.h"
+
+#include "Wicker/AppEngine/CSkinModel.h"
+#include "Wicker/Audio/Plugin/CPluginObjectsExposure.h"
+#include "Wicker/Audio/Plugin/IPluginSkinModel.h"
+#include "Wicker/System/CCriticalSection.h"
+
+namespace Wicker::Audio::Plugin {
+
+namespace {
+
+/// The skin model as the core's registration sees it, for one
+/// registration: the objects it adds are not owned (the owned ones are
+/// handed to the model), so nothing refers to the view afterwards.
+class CSkinModelView : public virtual IPluginSkinModel {
+public:
+  CSkinModelView(AppEngine::CSkinModel& model, System::ITimerProvider& timers) : mModel(model), mTimers(timers) {}
+  const char* GetName() const override { return mModel.GetName() != nullptr ? mModel.GetName() : ""; }
+  Runtime::IDynamicObjectsDictionary& GetObjects() override { return mModel.GetObjects(); }
+  Core::ILock& GetLock() override { return mLock; }
+  System::ITimerProvider& GetTimerProvider() override { return mTimers; }
+  bool AddObject(ESkinObjectKind kind, const char* id, void* object) override {
+    using namespace DataModel;
+    if (object == nullptr)
+      return false;
+    switch (kind) {
+    case ESkinObjectKind::kParam:
+      return mModel.AddParam(id, static_cast<ICaptureParam*>(object), nullptr, false);
+    case ESkinObjectKind::kConstParam:
+      return mModel.AddConstParam(id, static_cast<IConstCaptureParam*>(object), nullptr, false);
+    case ESkinObjectKind::kCurve:
+      return mModel.AddCurve(id, static_cast<ICaptureCurve*>(object), nullptr, false);
+    case ESkinObjectKind::kConstCurve:
+      return mModel.AddConstCurve(id, static_cast<IConstCaptureCurve*>(object), nullptr, false);
+    case ESkinObjectKind::kString:
+      return mModel.AddString(id, static_cast<ICaptureString*>(object), nullptr, false);
+    case ESkinObjectKind::kConstString:
+      return mModel.AddConstString(id, static_cast<IConstCaptureString*>(object), nullptr, false);
+    case ESkinObjectKind::kSurface:
+      return mModel.AddSurface(id, static_cast<ICaptureSurface*>(object), nullptr, false);
+    case ESkinObjectKind::kConstSurface:
+      return mModel.AddConstSurface(id, static_cast<IConstCaptureSurface*>(object), nullptr, false);
+    case ESkinObjectKind::kCustomProperty:
+      return mModel.AddCustomProperty(id, static_cast<ICaptureCustomProperty*>(object), nullptr, false);
+    case ESkinObjectKind::kConstCustomProperty:
+      return mModel.AddConstCustomProperty(id, static_cast<IConstCaptureCustomProperty*>(object), nullptr, false);
+    }
+    return false;
+  }
+  void AddOwnedObject(Core::IDestroy* object) override { mModel.AddOwnedObject(object); }
+  Core::IEventProvider& GetValueChangedEvent() override { return *mModel.GetStateChangedEvent(); }
+  Core::IEventProvider& GetSecondChangedEvent() override { return mSecondChanged; }
+  bool IsEnabled() const override { return mModel.IsEnabled(); }
+  void SetEnabled(bool enabled) override { mModel.SetEnabled(enabled); }
+  Core::IEventProvider& GetEnabledChangedEvent() override { return *mModel.GetEnabledChangedEvent(); }
+  bool Serialize(Serialization::IWriteDataStream* stream) const override { return mModel.Serialize(stream); }
+  bool DeSerialize(Serialization::IReadDataStream* stream) override { return mModel.DeSerialize(stream); }
+
+private:
+  AppEngine::CSkinModel& mModel;
+  System::ITimerProvider& mTimers;
+  System::CCriticalSection mLock;
+  Core::CEventProvider mSecondChanged;
+};
+
+struct SRequiredIds : IUsedIds {
+  explicit SRequiredIds(const AppEngine::ISkinModelExposure& r) : required(r) {}
+  bool IsUsed(const char* id) const override { return required.IsExposed(id); }
+  const AppEngine::ISkinModelExposure& required;
+};
+
+} // namespace
+
+void CCoreObjectsPublisher::PublishPluginObjects(AppEngine::CSkinModel& model) {
+  // The proxies refresh on the model's timers; a model without them could
+  // not show a value.
+  System::ITimerProvider* timers = model.GetTimerProvider();
+  if (timers == nullptr)
+    return;
+  CSkinModelView view(model, *timers);
+  SRequiredIds used(model.GetRequiredObjects());
+  // The editor follows value changes through the skin widget's own events:
+  // no extra listeners here.
+  RegisterPluginObjects(mCore, view, &used, nullptr, nullptr, nullptr);
+}
+
+} // namespace Wicker::Audio::Plugin
