@@ -3,7 +3,8 @@
 // memory back end: it loads with no box (no error in its log), at its
 // layout's size, and its controls are the core's: a knob and a read-out
 // show the core's value, a value typed into the skin reaches the core, the
-// next-preset button loads the next factory preset and the name follows.
+// next-preset button loads the next factory preset and the name follows,
+// and the modified mark shows after an edit until a preset loads.
 #include "EditorTestServices.h"
 #include "TempFolder.h"
 #include "WidgetTestScene.h"
@@ -98,6 +99,36 @@ TEST_F(WrenfoldLightSkinTest, LoadsWithoutAMessageAtItsLayoutsSize) {
   EXPECT_GE(size.GetHeight(), 100);
   EXPECT_LE(size.GetHeight(), 140);
   EXPECT_EQ(gui.GetSkinWidget().GetSkinDescription(0), "Light Compact");
+}
+
+TEST_F(WrenfoldLightSkinTest, TheModifiedMarkShowsOnceAnEditChangedThePreset) {
+  auto dotShown = [&] {
+    scene.Pump();
+    const platform::gui::SharedImage screen = scene.backend_->readback(parent->handle());
+    // The preset box in the header: only the mark is teal there.
+    int teal = 0;
+    for (int y = 10; y < 40; ++y)
+      for (int x = 280; x < 455; ++x)
+        teal += (screen.pixel(x, y) & 0xFFFFFFu) == 0x2A8C9Cu;
+    return teal;
+  };
+  EXPECT_EQ(dotShown(), 0) << "as loaded";
+  Core::ICapture* capture = gui.GetSkinWidget().GetSkinData().GetCapture();
+  capture->BeginCapture();
+  Find<DataModel::ICaptureParam>("dsp.input4")->SetValue(7.0);
+  dynamic_cast<Core::CEventProvider&>(*gui.GetSkinWidget().GetValueChangedEvent()).Notify();
+  capture->EndCapture();
+  ASSERT_TRUE(gui.IsChangedSincePresetLoaded());
+  int shown = 0;
+  for (int i = 0; i < 100 && (shown = dotShown()) == 0; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  EXPECT_GT(shown, 4) << "the dot";
+  // A preset load clears the flag, and the mark goes.
+  Find<DataModel::Objects::IConstAction>("NextPreset")->Execute();
+  for (int i = 0; i < 100 && (shown = dotShown()) != 0; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  EXPECT_EQ(shown, 0) << "after a preset load";
+  EXPECT_NE(Find<DataModel::Objects::IConstAction>("OpenPresetsMenu"), nullptr);
 }
 
 TEST_F(WrenfoldLightSkinTest, ItsControlsAreTheCoresParameters) {
