@@ -4,7 +4,8 @@
 // layout's size, and its controls are the core's: a knob and a read-out
 // show the core's value, a value typed into the skin reaches the core, the
 // next-preset button loads the next factory preset and the name follows,
-// and the modified mark shows after an edit until a preset loads.
+// the modified mark shows after an edit until a preset loads, and the
+// Bypass switch shows the core's state.
 #include "EditorTestServices.h"
 #include "TempFolder.h"
 #include "WidgetTestScene.h"
@@ -129,6 +130,28 @@ TEST_F(WrenfoldLightSkinTest, TheModifiedMarkShowsOnceAnEditChangedThePreset) {
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   EXPECT_EQ(shown, 0) << "after a preset load";
   EXPECT_NE(Find<DataModel::Objects::IConstAction>("OpenPresetsMenu"), nullptr);
+}
+
+TEST_F(WrenfoldLightSkinTest, TheBypassSwitchShowsTheCoresBypassState) {
+  // The switch's track colour in the header, right of the name.
+  auto trackIs = [&](std::uint32_t colour) {
+    for (int i = 0; i < 100; ++i) {
+      scene.Pump();
+      const platform::gui::SharedImage screen = scene.backend_->readback(parent->handle());
+      int n = 0;
+      for (int x = 96; x < 130; ++x)
+        n += (screen.pixel(x, 24) & 0xFFFFFFu) == colour;
+      if (n > 4)
+        return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return false;
+  };
+  EXPECT_TRUE(trackIs(0x2A8C9Cu)) << "processing: teal";
+  params->At(0).SetValue(1.0);
+  EXPECT_TRUE(trackIs(0xB9B3A8u)) << "bypassed: grey";
+  params->At(0).SetValue(0.0);
+  EXPECT_TRUE(trackIs(0x2A8C9Cu)) << "processing again";
 }
 
 TEST_F(WrenfoldLightSkinTest, ItsControlsAreTheCoresParameters) {
