@@ -167,6 +167,9 @@ public:
   Core::IEventProvider* GetPresetChangedEvent() { return &mPresetChanged; }
   /// A failed save changes neither the current preset nor the old file.
   bool SavePresetFile(const char* path, const char* context);
+  /// False, with nothing changed, for a file that is not this plug-in's
+  /// preset: not a "Preset" document, a "version" newer than the state this
+  /// core writes, or an "inputParams" count other than its parameters'.
   bool LoadPresetFile(const char* path, const char* context);
   bool SaveDefaultPreset();
   bool LoadDefaultPreset();

@@ -28,6 +28,21 @@ struct CHold {
 // loops made of links as much as against absurd trees).
 constexpr int kMaxPresetDepth = 8;
 
+// The state version this core writes (CAudioPluginState.cpp).
+constexpr int kStateVersion = 4;
+
+/// Whether a preset document was written by this plug-in's state: one from
+/// a newer version may mean anything, and one from a plug-in with another
+/// parameter list would set our parameters from its own.
+bool IsOwnPreset(const tinyxml2::XMLElement& root, const CPluginParameters* params) {
+  if (root.IntAttribute("version", 0) > kStateVersion)
+    return false;
+  const tinyxml2::XMLElement* inputs = root.FirstChildElement("inputParams");
+  if (params == nullptr || inputs == nullptr || inputs->Attribute("count") == nullptr)
+    return true;
+  return inputs->IntAttribute("count", -1) == params->GetCount();
+}
+
 bool IsPresetFile(const std::string& name) {
   const std::size_t dot = name.find_last_of('.');
   return dot != std::string::npos && name.compare(dot, std::string::npos, ".preset") == 0;
@@ -229,6 +244,8 @@ bool CAudioPluginInternals::LoadPresetFileAt(const char* path, const char* conte
   const tinyxml2::XMLElement* root = xml.GetElement();
   if (root == nullptr || std::strcmp(root->Name(), "Preset") != 0)
     return false; // a foreign document would reset every value
+  if (!IsOwnPreset(*root, HostParams()))
+    return false;
   {
     CHold hold(mPresetsLock);
     mCurrentPresetPath = path;

@@ -1,0 +1,138 @@
+// wrenfold.so's editor showing the light skin in the test host under a
+// private X server: the module in a plug-in folder of its own whose factory
+// default skin is the light skin (with its images); the rectangle before
+// open is the skin's size, and the painted editor shows the panel's ground,
+// the header band, a knob's value arc at the parameter's default and the
+// read-outs, kept as screenshots/wrenfold-light.png for review.
+#include "PrivateConfigFolder.h"
+#include "XvfbFixture.h"
+
+#include <platform/vst2/host/EditorHostWindow.h>
+#include <platform/vst2/host/Plugin.h>
+#include <platform/vst2/host/RecordingHost.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <thread>
+
+namespace {
+
+namespace fs = std::filesystem;
+using platform::vst2::host::Capture;
+using platform::vst2::host::EditorHostWindow;
+using platform::vst2::host::Plugin;
+using platform::vst2::host::RecordingHost;
+using namespace std::chrono_literals;
+
+[[maybe_unused]] const std::string& kConfigFolder = lmx::test::usePrivateConfigFolder("wrenfold-light-config");
+
+/// The light skin's panel and header colours.
+constexpr std::uint32_t kGround = 0xEEEBE4, kHeader = 0xE2DED5;
+
+/// wrenfold.so hard-linked into a folder of its own (the module finds its
+/// data folder through its resolved path), with the build's model files,
+/// preferences and presets, and the light skin as the factory default.
+const std::string& modulePath() {
+  static const std::string path = [] {
+    const fs::path folder = fs::path(WRENFOLD_LIGHT_FOLDER);
+    const fs::path built = fs::path(WRENFOLD_MODULE);
+    const fs::path builtData = built.parent_path() / "wrenfold data";
+    const fs::path skins = fs::path(WRENFOLD_DATA_SOURCE) / "Skins";
+    fs::remove_all(folder);
+    fs::create_directories(folder / "wrenfold data" / "Skins");
+    fs::create_hard_link(built, folder / "wrenfold.so");
+    for (const char* entry : {"Model", "global.pref", "Presets"})
+      if (fs::exists(builtData / entry))
+        fs::create_symlink(builtData / entry, folder / "wrenfold data" / entry);
+    fs::copy_file(skins / "Light Compact.xml", folder / "wrenfold data" / "Skins" / "default.xml");
+    fs::copy(skins / "Light Compact", folder / "wrenfold data" / "Skins" / "Light Compact");
+    return (folder / "wrenfold.so").string();
+  }();
+  return path;
+}
+
+lmx::peers::XvfbFixture* privateServer() {
+  static lmx::peers::XvfbFixture server;
+  if (!server.running()) {
+    std::string error;
+    if (!server.start(error)) {
+      ADD_FAILURE() << "no private X server: " << error;
+      return nullptr;
+    }
+  }
+  return &server;
+}
+
+bool waitFor(const std::function<bool()>& done, std::chrono::milliseconds limit) {
+  const auto end = std::chrono::steady_clock::now() + limit;
+  while (std::chrono::steady_clock::now() < end) {
+    if (done())
+      return true;
+    std::this_thread::sleep_for(10ms);
+  }
+  return done();
+}
+
+std::uint32_t rgb(const Capture& c, int x, int y) {
+  return c.at(x, y) & 0xFFFFFFu;
+}
+
+/// Whether any pixel of the row between x0 and x1 is close to colour.
+bool rowHas(const Capture& c, int y, int x0, int x1, std::uint32_t colour) {
+  auto near = [](std::uint32_t a, std::uint32_t b) {
+    for (int shift = 0; shift < 24; shift += 8) {
+      const int d = int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF);
+      if (d < -24 || d > 24)
+        return false;
+    }
+    return true;
+  };
+  for (int x = x0; x < x1; ++x)
+    if (near(rgb(c, x, y), colour))
+      return true;
+  return false;
+}
+
+TEST(WrenfoldLightEditor, OpensAtTheSkinsSizeAndPaintsThePanel) {
+  ASSERT_TRUE(privateServer());
+  RecordingHost recorder;
+  std::string error;
+  auto p = Plugin::load(modulePath(), recorder, error);
+  ASSERT_TRUE(p) << error;
+  ERect rect{};
+  ASSERT_TRUE(p->editorRect(rect));
+  const int width = rect.right - rect.left, height = rect.bottom - rect.top;
+  EXPECT_EQ(width, 538);
+  EXPECT_GE(height, 100);
+  EXPECT_LE(height, 140);
+
+  auto host = EditorHostWindow::create(width, height, "wrenfold light", error);
+  ASSERT_TRUE(host) << error;
+  ASSERT_TRUE(p->openEditor(host->windowId()));
+  const auto kids = host->children();
+  ASSERT_EQ(kids.size(), 1u);
+  Capture c;
+  // Painted once the margin shows the ground and the header its band.
+  ASSERT_TRUE(waitFor(
+      [&] {
+        return host->capture(kids[0], c) && c.width == width && c.height == height && rgb(c, 3, 3) == kGround &&
+               rgb(c, 200, 14) == kHeader;
+      },
+      3s))
+      << std::hex << (c.width > 3 ? rgb(c, 3, 3) : 0u);
+  fs::create_directories(LMX_SCREENSHOT_DIR);
+  EXPECT_TRUE(EditorHostWindow::writePng(c, std::string(LMX_SCREENSHOT_DIR) + "/wrenfold-light.png"));
+  // The first knob (Gain, at its default of 0 dB: half way) has the teal
+  // value arc across its upper left, and the read-outs' dark text is below.
+  const int knobTop = 10 + 30 + 8 + 14 + 2;
+  EXPECT_TRUE(rowHas(c, knobTop + 6, 10, 10 + 58, 0x2A8C9C)) << "Gain's value arc";
+  EXPECT_TRUE(rowHas(c, knobTop + 40 + 2 + 8, 10, 10 + 58, 0x2B2D33)) << "Gain's read-out";
+  p->closeEditor();
+  EXPECT_TRUE(host->children().empty());
+}
+
+} // namespace
