@@ -28,6 +28,7 @@
 #include "Wicker/GUI/SkinWidgets/CGUIParamTextWidget.h"
 #include "Wicker/GUI/SkinWidgets/CGUIStringEditableViewer.h"
 #include "Wicker/GUI/SkinWidgets/CGUIXYZoomSelector.h"
+#include "Wicker/GUI/SkinWidgets/CMultiFilmStripDrawer.h"
 #include "Wicker/GUI/SkinWidgets/CParamScratchPad.h"
 #include "Wicker/GUI/SkinWidgets/CSkinLinearParamSlider.h"
 #include "Wicker/Graphics/CGraphicResourcesManager.h"
@@ -119,6 +120,46 @@ TEST(SkinUIParamWidgets, EachElementBuildsItsWidgetAtItsDefaultSize) {
     ASSERT_NE(cell, nullptr);
     EXPECT_EQ(cell->GetPresetSize(), Core::C2DSize(c.width, c.height));
     EXPECT_EQ(f.log.Count(0), 0) << f.log.Lines(0);
+  }
+}
+
+// A state without an image of its own shows the normal one: "button.png"
+// has "_disabled", "_hover" and "_pushed" companions but no "_focus", and
+// "plate.png" none. An empty state slot would draw nothing and take no
+// mouse, so a focused knob vanished and ignored drags.
+TEST(SkinUIParamWidgets, AStateWithoutAnImageOfItsOwnShowsTheNormalImage) {
+  SParamWidgetsFixture f;
+  ASSERT_TRUE(f.Load("<IMAGE_PARAM_KNOB id='b' param_id='p' image='button.png'/>"
+                     "<IMAGE_PARAM_KNOB id='c' param_id='p' image='plate.png' images_count='8'/>"))
+      << f.log.Lines(0);
+  // Catalog slots: 0 disabled, 1 normal, 2 focus, 3 hover, 4 pushed.
+  const struct {
+    const char* id;
+    bool ownImage[5];
+    bool normalHit;
+  } cases[] = {{"b", {true, true, false, true, true}, true}, {"c", {false, true, false, false, false}, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.id);
+    auto* knob = f.Widget<GW::CGUIImageParamKnob>(c.id);
+    ASSERT_NE(knob, nullptr);
+    Graphics::CMultiFilmStripDrawer& drawer = knob->GetKnobGraphics().GetDrawer();
+    const Graphics::CDynamicImageCatalog& images = drawer.GetImages();
+    ASSERT_GE(images.GetCount(), 5);
+    // Where the normal image takes the mouse (plate.png's mask decides),
+    // every state does.
+    const Core::C2DSize frame = drawer.GetSize();
+    const Core::C2DPoint centre(frame.GetWidth() / 2, frame.GetHeight() / 2);
+    drawer.SetImageIndex(1);
+    const bool normalHit = drawer.HitTest(centre);
+    EXPECT_EQ(normalHit, c.normalHit);
+    for (int state = 0; state < 5; ++state) {
+      SCOPED_TRACE(state);
+      EXPECT_NE(images.GetImageSize(state), Core::C2DSize()) << "every state draws";
+      if (state != 1)
+        EXPECT_EQ(images.HaveSameBitmap(1, state), !c.ownImage[state]);
+      drawer.SetImageIndex(state);
+      EXPECT_EQ(drawer.HitTest(centre), normalHit) << "every state takes the mouse where the normal one does";
+    }
   }
 }
 

@@ -690,8 +690,8 @@ public:
   static int ReadResetModifierKey(const TAttributes& attributes);
   /// The images of base and its "_disabled", "_hover", "_focus", "_pushed"
   /// forms (the first states of that order) at indexes 1, 0, 3, 2, 4; a
-  /// state whose lookup finds only the normal image has none. True when
-  /// one loaded.
+  /// state whose lookup finds only the normal image (or whose image does
+  /// not load) shows the normal image. True when one loaded.
   bool ReadStateImageSet(const TImageSink& sink, const TAttributes& attributes, const char* base, int states);
 
 private:

@@ -11,6 +11,7 @@
 #include <functional>
 #include <utility>
 #include <string>
+#include <memory>
 #include <vector>
 
 #include "Wicker/AppEngine/AddOwnedObject.h"
@@ -94,6 +95,13 @@ bool CSkinUIElementsHandler::ReadStateImageSet(const TImageSink& sink, const TAt
   const bool hasNormal = first.hasImage;
   const std::string normal = first.image;
   bool loaded = false;
+  // The normal image, kept for the states without one of their own: a
+  // state slot left empty would draw nothing and take no mouse, so a knob
+  // under the pointer or with the focus would vanish and ignore drags.
+  std::unique_ptr<Graphics::ISharedBitmap> normalImage;
+  std::unique_ptr<Graphics::ISharedBitmap> normalMask;
+  int normalTransparency = 0;
+  std::vector<int> withoutImage;
   for (int i = 0; i < states && i < 5; ++i) {
     const SState& state = kStates[i];
     std::vector<const char*> parts{base};
@@ -102,22 +110,35 @@ bool CSkinUIElementsHandler::ReadStateImageSet(const TImageSink& sink, const TAt
       // A state without an attribute or a companion file of its own finds
       // the normal image: that is no image of the state.
       const CImagePathCache::SLookup& paths = mImagePaths.Find(*mParser, attributes, parts);
-      if (!paths.hasImage || (hasNormal && paths.image == normal))
+      if (!paths.hasImage || (hasNormal && paths.image == normal)) {
+        withoutImage.push_back(state.index);
         continue;
+      }
     }
     Graphics::ISharedBitmap* image = nullptr;
     Graphics::ISharedBitmap* mouseMask = nullptr;
     const int transparency = LoadImageAndMasks(attributes, parts, image, mouseMask);
     if (image == nullptr) {
       delete mouseMask;
+      if (state.suffix != nullptr)
+        withoutImage.push_back(state.index);
       continue;
     }
     // The widgets' catalogs keep shares of their own.
     sink(state.index, image, mouseMask, transparency);
-    delete image;
-    delete mouseMask;
+    if (state.suffix == nullptr) {
+      normalImage.reset(image);
+      normalMask.reset(mouseMask);
+      normalTransparency = transparency;
+    } else {
+      delete image;
+      delete mouseMask;
+    }
     loaded = true;
   }
+  if (normalImage != nullptr)
+    for (const int index : withoutImage)
+      sink(index, normalImage.get(), normalMask.get(), normalTransparency);
   return loaded;
 }
 
