@@ -13,6 +13,8 @@ void CGUIConnections::CopyFrom(const IPluginGUIConnections* other) {
   mDataPaths = other->GetDataPaths();
   mOptions = other->GetOptions();
   mPeriodic = other->GetPeriodicCommand();
+  mProduct = other->GetProductInfo();
+  mState = other->GetStateObject();
 }
 
 } // namespace Wicker::Audio::Plugin
