@@ -12,6 +12,7 @@
 #include "Wicker/PluginGUI/CAudioPluginSkinGUI.h"
 #include "Wicker/PluginGUI/CCorePresetsManager.h"
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -157,6 +158,32 @@ TEST_F(CorePresetsMenuTest, ADamagedPresetFileIsRefusedAndChangesNothing) {
   EXPECT_DOUBLE_EQ(Value(), 0.1);
   EXPECT_EQ(presets->GetCurrentPresetPath(), rig.Factory("f0.preset"));
   EXPECT_EQ(gui.GetPresetName(), "f0");
+}
+
+TEST_F(CorePresetsMenuTest, AFailedSaveSaysSoAndKeepsTheCurrentPresetAndItsFile) {
+  Testing::SScriptedDialogs dialogs;
+  gui.GetAction("NextPreset")->Execute();
+  gui.GetAction("NextPreset")->Execute(); // u0, a user preset
+  const std::string before = lmx::test::readFile(rig.User("u0.preset"));
+  rig.params->At(1).SetValue(0.6);
+  const std::string nowhere = rig.User("missing folder/New.preset");
+  dialogs.files.AnswerPath(nowhere);
+  gui.GetAction("SavePreset")->Execute();
+  EXPECT_EQ(dialogs.Texts(), std::vector<std::string>{"Save Preset Error: Could not save preset file."});
+  EXPECT_EQ(presets->GetCurrentPresetPath(), rig.User("u0.preset"));
+  EXPECT_EQ(gui.GetPresetName(), "u0");
+  EXPECT_EQ(lmx::test::readFile(rig.User("u0.preset")), before);
+  EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(nowhere).parent_path()));
+  // A save that works replaces the file whole, with no other file left.
+  dialogs.files.AnswerPath(rig.User("u0.preset"));
+  gui.GetAction("SavePreset")->Execute();
+  EXPECT_EQ(dialogs.Texts().size(), 1u);
+  EXPECT_NE(lmx::test::readFile(rig.User("u0.preset")), before);
+  int files = 0;
+  for ([[maybe_unused]] const auto& entry :
+       std::filesystem::directory_iterator(std::filesystem::path(rig.User("u0.preset")).parent_path()))
+    ++files;
+  EXPECT_EQ(files, 1) << "no temporary file left beside it";
 }
 
 } // namespace

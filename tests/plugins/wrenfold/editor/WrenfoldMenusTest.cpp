@@ -242,6 +242,52 @@ TEST(WrenfoldMenus, APresetChosenFromTheMainMenuChangesTheParametersTheHostReads
   const float dark = p->getParameter(param);
   EXPECT_NEAR(dark, kDark, 0.02f) << "the host reads the preset's value";
 
+  // Copy and Paste of the presets menu, through the CLIPBOARD selection:
+  // the copied state comes back after the host changed the parameter.
+  // Below "Factory Presets", "MIDI Program Change" and the four file
+  // commands, each group after a separator.
+  constexpr int kSeparator = 7;
+  const int copyY = kBorder + kItem + kSeparator + kItem + kSeparator + 4 * kItem + kSeparator + kItem / 2;
+  const auto choosePresetsEntry = [&](int y) {
+    if (!host->moveTo(host->windowId(), 100, 40))
+      return false;
+    host->click(1);
+    if (!waitFor(
+            [&] {
+              host->pump();
+              levels = newTopLevels(peer, *host, shown);
+              return !levels.empty();
+            },
+            5s))
+      return false;
+    if (!openItem(levels[0], 0, 2))
+      return false;
+    host->moveTo(levels[1].id, 20, y);
+    std::this_thread::sleep_for(300ms);
+    host->click(1);
+    return waitFor(
+        [&] {
+          host->pump();
+          return newTopLevels(peer, *host, shown).empty();
+        },
+        5s);
+  };
+  const Atom clipboard = XInternAtom(peer, "CLIPBOARD", False);
+  const Window ownerBefore = XGetSelectionOwner(peer, clipboard);
+  ASSERT_TRUE(choosePresetsEntry(copyY)) << "Copy";
+  EXPECT_TRUE(waitFor(
+      [&] {
+        const Window owner = XGetSelectionOwner(peer, clipboard);
+        return owner != None && owner != ownerBefore;
+      },
+      5s))
+      << "the editor owns the CLIPBOARD selection";
+  p->setParameter(param, kBright);
+  ASSERT_NEAR(p->getParameter(param), bright, 0.001f);
+  ASSERT_TRUE(choosePresetsEntry(copyY + kItem)) << "Paste";
+  EXPECT_TRUE(waitFor([&] { return std::abs(p->getParameter(param) - dark) < 0.001f; }, 5s))
+      << "the pasted preset's value: " << p->getParameter(param);
+
   // The last entry of the main menu: the about box.
   ASSERT_TRUE(host->moveTo(host->windowId(), 100, 40));
   host->click(1);
