@@ -91,6 +91,10 @@ AEffect* CreateEffectInstance(audioMasterCallback audioMaster) {
     services.SetHistory(&core.GetHistory());
     services.SetDefaultSettings(&core.GetStaticSettings().GetDefaultSettings());
     services.SetDataPaths(&core.GetStaticSettings().GetDataPath());
+    // The about box and the menu's maker entries; the core's state is what
+    // the presets menu copies to and pastes from the clipboard.
+    services.SetProductInfo(PluginsFilters::GetViriroProduct());
+    services.SetStateObject(&core);
     // The editor owns the core's presets adapter; the core detaches the
     // editor before it goes.
     auto presets = std::make_unique<Wicker::Audio::Plugin::CCorePresetsManager>(core);

@@ -4,12 +4,18 @@
 #include <gtest/gtest.h>
 
 #include "CoreFixture.h"
+#include "EditorTestServices.h"
+#include "WidgetTestScene.h"
+#include "Wicker/GUI/CMenuBase.h"
 #include "TestFiles.h"
 #include "Wicker/GUI/CWidgetAdapter.h"
 #include "Wicker/PluginGUI/CAudioPluginSkinGUI.h"
 #include "Wicker/PluginGUI/CCorePresetsManager.h"
 
+#include <filesystem>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace Wicker::Audio::Plugin {
 namespace {
@@ -90,6 +96,94 @@ TEST_F(CorePresetsManagerTest, SaveWritesTheUserPresetAndRevertLoadsItsFileAgain
   rig.params->At(1).SetValue(0.6);
   EXPECT_FALSE(presets->RevertPreset());
   EXPECT_DOUBLE_EQ(Value(), 0.6);
+}
+
+} // namespace
+} // namespace Wicker::Audio::Plugin
+
+namespace Wicker::Audio::Plugin {
+namespace {
+
+// The presets menu over a real core (the menu scripted): the factory
+// presets in their sub-menu, a user preset written since the core started
+// found by the rescan, a chosen one applied; a damaged preset file refused
+// with its box, changing nothing.
+class CorePresetsMenuTest : public CorePresetsManagerTest {
+protected:
+  void SetUp() override {
+    CorePresetsManagerTest::SetUp();
+    previous = GUI::CPopupMenu::SetTracker([this](platform::gui::UiThread&,
+                                                  std::vector<platform::gui::controls::MenuItem> items, std::int32_t,
+                                                  std::int32_t) {
+      shown = std::move(items);
+      return answer;
+    });
+  }
+  void TearDown() override {
+    GUI::CPopupMenu::SetTracker(previous);
+    CorePresetsManagerTest::TearDown();
+  }
+  Testing::CWidgetScene scene;
+  GUI::CPopupMenu::TTracker previous;
+  std::optional<platform::gui::controls::MenuPath> answer;
+  std::vector<platform::gui::controls::MenuItem> shown;
+};
+
+TEST_F(CorePresetsMenuTest, TheMenuListsTheCoresPresetsAndAChosenOneApplies) {
+  WriteText(rig.User("u1.preset"), PresetText(0.3));
+  answer = platform::gui::controls::MenuPath{2}; // "Factory Presets", "u0", "u1"
+  gui.ShowPresetsMenu();
+  ASSERT_GE(shown.size(), 3u);
+  EXPECT_EQ(shown[0].text, "Factory Presets");
+  ASSERT_EQ(shown[0].submenu.size(), 1u);
+  EXPECT_EQ(shown[0].submenu[0].text, "f0");
+  EXPECT_EQ(shown[1].text, "u0");
+  EXPECT_EQ(shown[2].text, "u1") << "found by the rescan";
+  EXPECT_DOUBLE_EQ(Value(), 0.3);
+  EXPECT_EQ(presets->GetCurrentPresetPath(), rig.User("u1.preset"));
+  EXPECT_EQ(presets->GetCurrentPresetIndex(), 2);
+  gui.ShowPresetsMenu();
+  EXPECT_TRUE(shown[2].checked) << "the current preset";
+}
+
+TEST_F(CorePresetsMenuTest, ADamagedPresetFileIsRefusedAndChangesNothing) {
+  Testing::SScriptedDialogs dialogs;
+  gui.GetAction("NextPreset")->Execute(); // f0
+  const std::string damaged = rig.User("damaged.preset");
+  WriteText(damaged, PresetText(0.9).substr(0, PresetText(0.9).size() / 2));
+  dialogs.files.AnswerPath(damaged);
+  gui.GetAction("LoadPreset")->Execute();
+  EXPECT_EQ(dialogs.Texts(),
+            std::vector<std::string>{"Load Preset Error: Could not load preset file. Invalid preset file."});
+  EXPECT_DOUBLE_EQ(Value(), 0.1);
+  EXPECT_EQ(presets->GetCurrentPresetPath(), rig.Factory("f0.preset"));
+  EXPECT_EQ(gui.GetPresetName(), "f0");
+}
+
+TEST_F(CorePresetsMenuTest, AFailedSaveSaysSoAndKeepsTheCurrentPresetAndItsFile) {
+  Testing::SScriptedDialogs dialogs;
+  gui.GetAction("NextPreset")->Execute();
+  gui.GetAction("NextPreset")->Execute(); // u0, a user preset
+  const std::string before = lmx::test::readFile(rig.User("u0.preset"));
+  rig.params->At(1).SetValue(0.6);
+  const std::string nowhere = rig.User("missing folder/New.preset");
+  dialogs.files.AnswerPath(nowhere);
+  gui.GetAction("SavePreset")->Execute();
+  EXPECT_EQ(dialogs.Texts(), std::vector<std::string>{"Save Preset Error: Could not save preset file."});
+  EXPECT_EQ(presets->GetCurrentPresetPath(), rig.User("u0.preset"));
+  EXPECT_EQ(gui.GetPresetName(), "u0");
+  EXPECT_EQ(lmx::test::readFile(rig.User("u0.preset")), before);
+  EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(nowhere).parent_path()));
+  // A save that works replaces the file whole, with no other file left.
+  dialogs.files.AnswerPath(rig.User("u0.preset"));
+  gui.GetAction("SavePreset")->Execute();
+  EXPECT_EQ(dialogs.Texts().size(), 1u);
+  EXPECT_NE(lmx::test::readFile(rig.User("u0.preset")), before);
+  int files = 0;
+  for ([[maybe_unused]] const auto& entry :
+       std::filesystem::directory_iterator(std::filesystem::path(rig.User("u0.preset")).parent_path()))
+    ++files;
+  EXPECT_EQ(files, 1) << "no temporary file left beside it";
 }
 
 } // namespace

@@ -46,6 +46,13 @@ public:
     return succeed;
   }
   void ClearUserDefault() override { calls += "clear default "; }
+  void RescanPresets() override {
+    ++rescans;
+    if (onRescan)
+      onRescan();
+  }
+  SPresetLists GetPresetLists() const override { return lists; }
+  int GetCurrentPresetIndex() const override { return current; }
 
   Core::CEventProvider changed;
   std::string name, path, calls;
@@ -54,6 +61,11 @@ public:
   bool succeed = true;
   /// Run by every load, as the state a preset applies would.
   std::function<void()> onLoad;
+  /// What the menus list; the current preset's position in them.
+  SPresetLists lists;
+  int current = -1;
+  int rescans = 0;
+  std::function<void()> onRescan;
 
 private:
   void Load(const char* call) {
@@ -61,6 +73,24 @@ private:
     if (onLoad)
       onLoad();
   }
+};
+
+/// A listed preset: its load is recorded by its presets and answers as
+/// they do.
+class CFakePreset : public Audio::Plugin::IPreset {
+public:
+  CFakePreset(CFakePresets& owner, std::string name) : mOwner(owner), mName(std::move(name)) {}
+  const char* GetName() const override { return mName.c_str(); }
+  bool Load() override {
+    mOwner.calls += "preset " + mName + " ";
+    if (mOwner.onLoad)
+      mOwner.onLoad();
+    return mOwner.succeed;
+  }
+
+private:
+  CFakePresets& mOwner;
+  std::string mName;
 };
 
 /// One number as the whole state the history records.

@@ -186,12 +186,9 @@ TEST_F(PresetModifiedTest, OnlyAGestureOutsideUndoAndPresetLoadsMarksThePresetMo
   DataChanged(true);
   EXPECT_TRUE(gui.IsChangedSincePresetLoaded());
   EXPECT_TRUE(Enabled("RevertCurrentPreset"));
-  // A preset command clears the flag first, and the preset it applies (a
-  // gesture for the skin) does not set it again.
-  presets.onLoad = [this] {
-    EXPECT_FALSE(gui.IsChangedSincePresetLoaded());
-    DataChanged(true);
-  };
+  // A preset command clears the flag once the preset applied (a gesture
+  // for the skin, which does not mark it again) loaded.
+  presets.onLoad = [this] { DataChanged(true); };
   for (const char* id : {"NextPreset", "PreviousPreset", "RevertCurrentPreset"}) {
     DataChanged(true);
     ASSERT_TRUE(gui.IsChangedSincePresetLoaded()) << id;

@@ -84,7 +84,9 @@ TEST_F(PresetFileCommandsTest, LoadAsksForAPresetFileAndAFailedLoadSaysSo) {
     Run("LoadPreset");
     EXPECT_EQ(presets.calls, c.calls);
     EXPECT_EQ(dialogs.Texts(), c.boxes);
-    EXPECT_EQ(gui.IsChangedSincePresetLoaded(), c.cancel) << "a load clears the flag, failed or not";
+    // Only a preset that loaded replaces the edits: a failed load keeps
+    // them marked, as a cancelled one does.
+    EXPECT_EQ(gui.IsChangedSincePresetLoaded(), c.cancel || !c.succeed);
   }
   const auto asked = dialogs.files.GetRecords().back();
   EXPECT_FALSE(asked.save);
@@ -127,7 +129,7 @@ TEST_F(PresetFileCommandsTest, SaveAsStartsFromTheSavablePresetOrTheUserFolderAn
   EXPECT_EQ(dialogs.Texts(), std::vector<std::string>{"Save Preset Error: Could not save preset file."});
 }
 
-TEST_F(PresetFileCommandsTest, AFailedSaveOrRevertSaysSoAndLeavesTheFlagCleared) {
+TEST_F(PresetFileCommandsTest, AFailedSaveClearsTheFlagButAFailedRevertKeepsTheEdits) {
   std::ofstream(folder.path() + "/Mine.preset") << "<Preset/>";
   presets.path = folder.path() + "/Mine.preset";
   presets.user = true;
@@ -135,10 +137,15 @@ TEST_F(PresetFileCommandsTest, AFailedSaveOrRevertSaysSoAndLeavesTheFlagCleared)
   presets.succeed = false;
   Edit();
   Run("SaveCurrentPreset");
+  EXPECT_FALSE(gui.IsChangedSincePresetLoaded()) << "cleared before the save, which then failed";
   Edit();
   Run("RevertCurrentPreset");
+  EXPECT_TRUE(gui.IsChangedSincePresetLoaded()) << "the edits are still there";
+  EXPECT_TRUE(gui.GetAction("RevertCurrentPreset")->IsEnabled());
+  presets.succeed = true;
+  Run("RevertCurrentPreset");
   EXPECT_FALSE(gui.IsChangedSincePresetLoaded());
-  EXPECT_EQ(presets.calls, "save revert ");
+  EXPECT_EQ(presets.calls, "save revert revert ");
   EXPECT_EQ(dialogs.Texts(), (std::vector<std::string>{"Save Preset Error: Could not save preset file.",
                                                        "Load Preset Error: Could not load preset file."}));
 }

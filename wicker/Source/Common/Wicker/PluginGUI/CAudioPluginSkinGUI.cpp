@@ -86,6 +86,17 @@ CAudioPluginSkinGUI::CAudioPluginSkinGUI(SSkinFolders folders)
   mSkinWidget->GetValueChangedEvent()->AddListener(&mDataChangedCommand);
   mSkinFile = GlobalSkinFile();
   NameActions();
+  // The preset menus' settings entries open the settings dialogs, after the
+  // menu has closed (a dialog's loop inside the menu's would outlive it).
+  SetSettingsCommands(
+      [this] {
+        if (!PostToWidget([this] { ShowPresetSettingsDialog(-1); }))
+          ShowPresetSettingsDialog(-1);
+      },
+      [this] {
+        if (!PostToWidget([this] { ShowGlobalSettingsDialog(); }))
+          ShowGlobalSettingsDialog();
+      });
 }
 
 CAudioPluginSkinGUI::~CAudioPluginSkinGUI() {

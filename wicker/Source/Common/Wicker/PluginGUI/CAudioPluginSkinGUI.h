@@ -8,6 +8,7 @@
 #include "Wicker/Audio/Plugin/CAudioPluginDescription.h"
 #include "Wicker/Core/CEventProvider.h"
 #include "Wicker/DataModel/Objects/TActionWrapper.h"
+#include "Wicker/GUI/IMenu.h"
 #include "Wicker/PluginGUI/CGUIConnections.h"
 #include "Wicker/PluginGUI/CMidiLearnActions.h"
 #include "Wicker/PluginGUI/SkinFileForms.h"
@@ -224,23 +225,64 @@ private:
   /// Enabled while there is a current preset file that exists and the
   /// preset was changed since it was loaded.
   void UpdateRevertEnabled();
-  /// The preset commands' bracket around applying a preset: the modified
-  /// flag cleared first, tracking suppressed and the skin seeing one gesture
-  /// while load runs.
-  void ApplyPreset(const std::function<void()>& load);
+  /// The preset commands' bracket around applying a preset: tracking
+  /// suppressed and the skin seeing one gesture while load runs, the
+  /// modified flag cleared after a load that answered true. Load's answer.
+  bool ApplyPreset(const std::function<bool()>& load);
   const char* GetPresetNameText() const { return mPresetName.c_str(); }
-  // The bodies of the menus, the about box, the MIDI settings reset and the
-  // clipboard belong to those features; until they exist the actions run
-  // these, which do nothing.
-  void ShowMainMenu() {}
-  void ShowPresetsMenu() {}
-  void ShowAbout() {}
+  // The MIDI settings reset belongs to the MIDI settings; until it exists
+  // its action does nothing.
   /// "Check for Updates": "http://" + the maker's web site + "/?plugin";
   /// nothing while no address is set.
   void OpenWebsite();
   void ResetPresetMIDISettings() {}
-  void CopyPreset() {}
-  void PastePreset() {}
+
+  // The menus, the skin choice, the about box and the clipboard presets.
+public:
+  /// The main menu at the mouse: presets, the preset's skin, Undo and Redo,
+  /// the settings, the documents, "About" last; built from the services of
+  /// the moment and gone when it closes.
+  void ShowMainMenu();
+  /// The presets entries alone at the mouse.
+  void ShowPresetsMenu();
+  /// The presets entries appended to menu; nothing without a presets manager.
+  void BuildPresetsMenu(GUI::IMenu& menu);
+  /// The about box: "About/about.xml" of the data folder in a modal window
+  /// when it loads, else the composed information box.
+  void ShowAbout();
+  /// "Preset_" + the plug-in's id (or the product's company and name).
+  std::string GetPresetClipboardType() const;
+  void CopyPreset();
+  void PastePreset();
+  bool CanPastePreset();
+  /// "Preset Skin": a skin for the current preset from the file dialog, one
+  /// of the listed ones, back to the global skin, or the shown skin made
+  /// the global one.
+  void ChooseSkinForPreset();
+  void SelectSkinFile(const std::string& path);
+  void SwitchToGlobalSkin();
+  void SaveAsGlobalSkin();
+  /// Where the preset menus' settings entries lead (the settings dialogs);
+  /// none: the entries do nothing.
+  void SetSettingsCommands(std::function<void()> presetSettings, std::function<void()> globalSettings) {
+    mPresetSettings = std::move(presetSettings);
+    mGlobalSettings = std::move(globalSettings);
+  }
+
+private:
+  int AddPresetFolderMenu(GUI::IMenu& parent, const CPresetFolder& folder,
+                          const std::vector<std::shared_ptr<IPreset>>& presets, int bank, int program, int current);
+  int AddPresetItems(GUI::IMenu& menu, const CPresetFolder& folder,
+                     const std::vector<std::shared_ptr<IPreset>>& presets, int bank, int program, int current,
+                     bool newBankPerFolder);
+  void AddPresetSkinMenu(GUI::IMenu& menu);
+  void AddProgramChangeMenu(GUI::IMenu& menu);
+  void SelectPresetFromMenu(const std::shared_ptr<IPreset>& preset);
+  /// The skin file dialog of "Preset Skin": true when a chosen file loaded.
+  bool ChooseSkinFileForPreset();
+  /// The preset changed since it was loaded, unless a command is applying one.
+  void MarkPresetChanged();
+  std::function<void()> mPresetSettings, mGlobalSettings;
   /// The data paths' manual file and legal folder, with the desktop's
   /// handler; nothing without data paths.
   void OpenUserManual();

@@ -259,27 +259,37 @@ void CAudioPluginSkinGUI::OnSkinDataChanged() {
   SetChangedSincePresetLoaded(true);
 }
 
-void CAudioPluginSkinGUI::ApplyPreset(const std::function<void()>& load) {
-  if (!mTrackingSuppressed)
-    SetChangedSincePresetLoaded(false);
+bool CAudioPluginSkinGUI::ApplyPreset(const std::function<bool()>& load) {
   const bool wasSuppressed = mTrackingSuppressed;
   mTrackingSuppressed = true;
   // One gesture for the skin however many values the preset changes.
   Core::ICapture* capture = mSkinWidget->GetSkinData().GetCapture();
   capture->BeginCapture();
-  load();
+  const bool loaded = load();
   capture->EndCapture();
   mTrackingSuppressed = wasSuppressed;
+  // Only a preset that did load replaces the user's edits: after a failed
+  // load they are still there, unsaved, and "Revert" and the modified flag
+  // keep saying so.
+  if (loaded && !mTrackingSuppressed)
+    SetChangedSincePresetLoaded(false);
+  return loaded;
 }
 
 void CAudioPluginSkinGUI::NextPreset() {
   if (IPresetsManager* presets = mConnections.GetPresetsManager())
-    ApplyPreset([presets] { presets->LoadNextPreset(); });
+    ApplyPreset([presets] {
+      presets->LoadNextPreset();
+      return true;
+    });
 }
 
 void CAudioPluginSkinGUI::PreviousPreset() {
   if (IPresetsManager* presets = mConnections.GetPresetsManager())
-    ApplyPreset([presets] { presets->LoadPreviousPreset(); });
+    ApplyPreset([presets] {
+      presets->LoadPreviousPreset();
+      return true;
+    });
 }
 
 void CAudioPluginSkinGUI::SaveCurrentPreset() {
@@ -296,9 +306,7 @@ void CAudioPluginSkinGUI::RevertCurrentPreset() {
   IPresetsManager* presets = mConnections.GetPresetsManager();
   if (presets == nullptr || mCurrentPresetPath.empty())
     return;
-  bool loaded = false;
-  ApplyPreset([&] { loaded = presets->RevertPreset(); });
-  if (!loaded)
+  if (!ApplyPreset([presets] { return presets->RevertPreset(); }))
     GUI::ShowErrorMessage(mSkinWidget->GetHandle(), "Could not load preset file.", "Load Preset Error");
 }
 

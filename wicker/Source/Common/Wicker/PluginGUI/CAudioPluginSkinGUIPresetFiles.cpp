@@ -70,9 +70,7 @@ void CAudioPluginSkinGUI::LoadPresetFile() {
   const std::string path = AskForFile(false, mSkinWidget->GetHandle(), "Load Preset", initial);
   if (path.empty())
     return;
-  bool loaded = false;
-  ApplyPreset([&] { loaded = presets->LoadPresetFile(path); });
-  if (!loaded)
+  if (!ApplyPreset([&] { return presets->LoadPresetFile(path); }))
     GUI::ShowErrorMessage(mSkinWidget->GetHandle(), "Could not load preset file. Invalid preset file.",
                           "Load Preset Error");
 }

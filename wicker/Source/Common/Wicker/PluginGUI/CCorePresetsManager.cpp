@@ -62,4 +62,24 @@ void CCorePresetsManager::ClearUserDefault() {
   mCore.DeleteDefaultPreset();
 }
 
+void CCorePresetsManager::RescanPresets() {
+  mCore.RefreshUserPresets();
+}
+
+IPresetsManager::SPresetLists CCorePresetsManager::GetPresetLists() const {
+  std::vector<CXMLPresetFile> factory, user;
+  SPresetLists lists;
+  mCore.CopyPresetLists(factory, lists.factoryFolder, user, lists.userFolder);
+  // Each copy keeps its owner, path and combined index: it loads itself.
+  for (CXMLPresetFile& preset : factory)
+    lists.factory.push_back(std::make_shared<CXMLPresetFile>(preset));
+  for (CXMLPresetFile& preset : user)
+    lists.user.push_back(std::make_shared<CXMLPresetFile>(preset));
+  return lists;
+}
+
+int CCorePresetsManager::GetCurrentPresetIndex() const {
+  return mCore.GetCurrentPresetIndex();
+}
+
 } // namespace Wicker::Audio::Plugin

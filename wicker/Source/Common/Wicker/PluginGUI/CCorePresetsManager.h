@@ -35,6 +35,11 @@ public:
   /// "Default.preset" in the user presets folder.
   bool SaveUserDefault() override;
   void ClearUserDefault() override;
+  /// The user presets only: the factory folder is read once, when the core
+  /// starts.
+  void RescanPresets() override;
+  SPresetLists GetPresetLists() const override;
+  int GetCurrentPresetIndex() const override;
 
 private:
   CAudioPluginInternals& mCore;

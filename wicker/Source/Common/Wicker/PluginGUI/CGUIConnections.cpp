@@ -14,6 +14,8 @@ void CGUIConnections::CopyFrom(const IPluginGUIConnections* other) {
   mOptions = other->GetOptions();
   mPeriodic = other->GetPeriodicCommand();
   mMIDIController = other->GetMIDIController();
+  mProduct = other->GetProductInfo();
+  mState = other->GetStateObject();
 }
 
 } // namespace Wicker::Audio::Plugin

@@ -3,14 +3,21 @@
 // (none switches the features that need that service off) and the
 // options value. The editor keeps a copy of the record it is attached to.
 
+#include "Wicker/Audio/Plugin/CXMLPresetFile.h"
 #include "Wicker/Core/ICommand.h"
 #include "Wicker/Core/IEventProvider.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace Wicker::Serialization {
 class CIncrementalHistoryManager;
+class ISerializable;
+} // namespace Wicker::Serialization
+namespace Wicker::DataModel::Objects {
+class IConstProductInfo;
 }
 
 namespace Wicker::Audio::Plugin {
@@ -45,6 +52,20 @@ public:
   virtual bool SaveUserDefault() = 0;
   /// The user default preset removed.
   virtual void ClearUserDefault() = 0;
+
+  /// The preset lists as the menus show them: copies, so that a rescan on
+  /// another thread while a menu is up leaves the menu's entries whole.
+  /// Each preset loads itself; the folders hold positions in their list.
+  struct SPresetLists {
+    std::vector<std::shared_ptr<IPreset>> factory, user;
+    CPresetFolder factoryFolder, userFolder;
+  };
+  /// The user presets looked for again on disk.
+  virtual void RescanPresets() {}
+  virtual SPresetLists GetPresetLists() const { return {}; }
+  /// The current preset's position, factory presets first, then the user's;
+  /// -1 for none.
+  virtual int GetCurrentPresetIndex() const { return -1; }
   virtual ~IPresetsManager() = default;
 };
 
@@ -75,6 +96,10 @@ public:
   /// The plug-in's MIDI control (the controls' MIDI menus and settings);
   /// none by default.
   virtual IMIDIControllerService* GetMIDIController() const { return nullptr; }
+  /// The product's description (the about box, "Check for Updates").
+  virtual const DataModel::Objects::IConstProductInfo* GetProductInfo() const { return nullptr; }
+  /// The plug-in's preset state (copied to and pasted from the clipboard).
+  virtual Serialization::ISerializable* GetStateObject() const { return nullptr; }
   virtual ~IPluginGUIConnections() = default;
 };
 
@@ -89,6 +114,8 @@ public:
   SPluginGUIOptions GetOptions() const override { return mOptions; }
   Core::ICommand* GetPeriodicCommand() const override { return mPeriodic; }
   IMIDIControllerService* GetMIDIController() const override { return mMIDIController; }
+  const DataModel::Objects::IConstProductInfo* GetProductInfo() const override { return mProduct; }
+  Serialization::ISerializable* GetStateObject() const override { return mState; }
 
   /// Every entry from other; null: no services and the options reset.
   void CopyFrom(const IPluginGUIConnections* other);
@@ -100,6 +127,8 @@ public:
   void SetOptions(const SPluginGUIOptions& options) { mOptions = options; }
   void SetPeriodicCommand(Core::ICommand* command) { mPeriodic = command; }
   void SetMIDIController(IMIDIControllerService* controller) { mMIDIController = controller; }
+  void SetProductInfo(const DataModel::Objects::IConstProductInfo* product) { mProduct = product; }
+  void SetStateObject(Serialization::ISerializable* state) { mState = state; }
 
 private:
   Serialization::CIncrementalHistoryManager* mHistory = nullptr;
@@ -109,6 +138,8 @@ private:
   SPluginGUIOptions mOptions;
   Core::ICommand* mPeriodic = nullptr;
   IMIDIControllerService* mMIDIController = nullptr;
+  const DataModel::Objects::IConstProductInfo* mProduct = nullptr;
+  Serialization::ISerializable* mState = nullptr;
 };
 
 } // namespace Wicker::Audio::Plugin

@@ -159,6 +159,9 @@ public:
   const CPresetFolder& GetUserPresetsMenuFolder() const { return mUserFolder; }
   const std::vector<int>& GetUserBankStarts() const { return mUserBankStarts; }
   void RefreshUserPresets();
+  /// Both lists and their menu folders copied under the presets' lock.
+  void CopyPresetLists(std::vector<CXMLPresetFile>& factory, CPresetFolder& factoryFolder,
+                       std::vector<CXMLPresetFile>& user, CPresetFolder& userFolder) const;
   std::string GetProgramName() const;
   std::string GetCurrentPresetPath() const;
   int GetCurrentPresetIndex() const { return mCurrentPresetIndex.load(); }

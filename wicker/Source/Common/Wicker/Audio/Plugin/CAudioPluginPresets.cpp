@@ -126,6 +126,15 @@ void CAudioPluginInternals::RefreshUserPresets() {
   UpdateCurrentPresetIndex();
 }
 
+void CAudioPluginInternals::CopyPresetLists(std::vector<CXMLPresetFile>& factory, CPresetFolder& factoryFolder,
+                                            std::vector<CXMLPresetFile>& user, CPresetFolder& userFolder) const {
+  CHold hold(mPresetsLock);
+  factory = mFactoryPresets;
+  factoryFolder = mFactoryFolder;
+  user = mUserPresets;
+  userFolder = mUserFolder;
+}
+
 std::string CAudioPluginInternals::GetProgramName() const {
   CHold hold(mPresetsLock);
   return mProgramName;

@@ -1,0 +1,176 @@
+// The skin files the editor's menu offers (a skins folder scanned) and the
+// skin commands: a listed skin chosen, back to the global skin, the file
+// dialog with a failed attempt then cancelled, the shown skin made global.
+#include <gtest/gtest.h>
+
+#include "EditorTestServices.h"
+#include "TempFolder.h"
+#include "WidgetTestScene.h"
+#include "Wicker/Audio/Plugin/CAudioPluginDefaultSettings.h"
+#include "Wicker/Audio/Plugin/CAudioPluginDllFilePaths.h"
+#include "Wicker/GUI/CWidgetAdapter.h"
+#include "Wicker/PluginGUI/CAudioPluginSkinGUI.h"
+#include "Wicker/PluginGUI/SkinFolderScan.h"
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace Wicker::Audio::Plugin {
+namespace {
+
+namespace fs = std::filesystem;
+const std::string kSkins = LMX_EDITOR_SKINS;
+
+void Touch(const std::string& file) {
+  fs::create_directories(fs::path(file).parent_path());
+  std::ofstream(file) << "<SKIN/>";
+}
+
+TEST(ScanSkinFolder, ListsXmlFilesByNameAndOneFileSubFoldersUnderTheFoldersName) {
+  lmx::test::TempFolder folder("skin-scan");
+  const std::string root = folder.path();
+  for (const char* file : {"zeta.xml", "B.XML", "my skin.xml", "notes.txt", "one/x.xml", "two/p.xml", "two/q.xml",
+                           "two/deeper/r.xml", "three/readme.txt"})
+    Touch(root + "/" + file);
+  struct SCase {
+    bool withSubFolders;
+    int count;
+    std::vector<SSkinFile> files;
+    std::vector<std::string> folders;
+  };
+  const SCase cases[] = {
+      {true,
+       5,
+       {{"My skin", root + "/my skin.xml"}, {"One", root + "/one/x.xml"}, {"Zeta", root + "/zeta.xml"}},
+       {"Two"}},
+      {false, 2, {{"My skin", root + "/my skin.xml"}, {"Zeta", root + "/zeta.xml"}}, {}},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.withSubFolders);
+    SSkinFolder into;
+    EXPECT_EQ(ScanSkinFolder(root, into, c.withSubFolders), c.count);
+    EXPECT_EQ(into.files, c.files);
+    std::vector<std::string> folders;
+    for (const SSkinFolder& sub : into.folders)
+      folders.push_back(sub.name);
+    EXPECT_EQ(folders, c.folders);
+  }
+  SSkinFolder into;
+  ScanSkinFolder(root, into, true);
+  ASSERT_EQ(into.folders.size(), 1u);
+  EXPECT_EQ(into.folders[0].files, (std::vector<SSkinFile>{{"P", root + "/two/p.xml"}, {"Q", root + "/two/q.xml"}}))
+      << "one level of sub-folders only";
+  SSkinFolder none;
+  EXPECT_EQ(ScanSkinFolder(root + "/missing", none, true), 0);
+  EXPECT_TRUE(none.files.empty() && none.folders.empty());
+}
+
+TEST(ScanSkinFolder, DisplayNames) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"my skin.xml", "My skin"}, {"Dark.xml", "Dark"}, {"a.b.xml", "A.b"}, {"9lives.xml", "9lives"}, {"", ""}};
+  for (const auto& [entry, name] : cases)
+    EXPECT_EQ(SkinDisplayName(entry), name) << entry;
+}
+
+class CPaths : public CAudioPluginFilePathsBase {
+public:
+  explicit CPaths(const std::string& root) {
+    mDataFolder = kSkins;
+    mGlobalPreferences = root + "/global.pref";
+    mDefaultSkin = kSkins + "/default.xml";
+  }
+};
+
+class SkinChoiceTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    parent = scene.CreatePlain(nullptr, platform::gui::Rect::ofSize(0, 0, 400, 200));
+    ASSERT_NE(parent, nullptr);
+    settings.SetGlobalSkinFile(kSkins + "/default.xml");
+    record.SetDefaultSettings(&settings);
+    record.SetDataPaths(&paths);
+    record.SetPresetsManager(&presets);
+    gui.AttachPlugin(&record);
+    ASSERT_TRUE(gui.Open(parent));
+    ASSERT_TRUE(gui.UsesGlobalSkin());
+  }
+  void TearDown() override {
+    gui.ReleaseWindows();
+    GUI::CWidgetAdapter::CollectGone();
+  }
+
+  Testing::CWidgetScene scene;
+  platform::gui::Window* parent = nullptr;
+  lmx::test::TempFolder folder{"skin-choice"};
+  CPaths paths{folder.path()};
+  CAudioPluginDefaultSettings settings{&paths};
+  Testing::CFakePresets presets;
+  CGUIConnections record;
+  Testing::SScriptedDialogs dialogs;
+  CAudioPluginSkinGUI gui{SSkinFolders{}};
+};
+
+TEST_F(SkinChoiceTest, AListedSkinBecomesThePresetsOwnAndBackToTheGlobalOne) {
+  gui.SelectSkinFile(kSkins + "/other.xml");
+  EXPECT_EQ(gui.GetSkinWidget().GetLoadedPath(), kSkins + "/other.xml");
+  EXPECT_FALSE(gui.UsesGlobalSkin());
+  EXPECT_TRUE(gui.IsChangedSincePresetLoaded());
+
+  gui.SwitchToGlobalSkin();
+  EXPECT_TRUE(gui.UsesGlobalSkin());
+  EXPECT_EQ(gui.GetSkinWidget().GetLoadedPath(), kSkins + "/default.xml");
+
+  // The preset's own skin naming the global file: back to the global skin
+  // sets the flag and loads nothing, changes nothing.
+  gui.SetPresetSkinFile(kSkins + "/default.xml");
+  gui.GetAction("SaveAsDefaultPreset")->Execute(); // saved: not modified
+  ASSERT_FALSE(gui.IsChangedSincePresetLoaded());
+  gui.SwitchToGlobalSkin();
+  EXPECT_TRUE(gui.UsesGlobalSkin());
+  EXPECT_FALSE(gui.IsChangedSincePresetLoaded());
+}
+
+TEST_F(SkinChoiceTest, CancellingAfterAFailedAttemptReloadsThePreviousSkinAndStillMarksThePreset) {
+  dialogs.files.AnswerPath(kSkins + "/broken.xml");
+  dialogs.files.AnswerCancel();
+  gui.ChooseSkinForPreset();
+  EXPECT_EQ(dialogs.Texts(),
+            (std::vector<std::string>{"Error: Could not load skin. Please choose a valid skin file or cancel."}));
+  const auto& asked = dialogs.files.GetRecords();
+  ASSERT_EQ(asked.size(), 2u);
+  EXPECT_EQ(asked[0].title, "Choose skin for current preset");
+  EXPECT_EQ(asked[0].filter, std::string("Skin Files (*.xml)\0*.xml\0\0", 27));
+  EXPECT_EQ(asked[0].file, kSkins + "/default.xml") << "the shown skin proposed";
+  EXPECT_EQ(asked[1].file, kSkins + "/default.xml") << "the same proposal after the failure";
+  EXPECT_EQ(gui.GetSkinWidget().GetLoadedPath(), kSkins + "/default.xml");
+  EXPECT_EQ(gui.GetSkinFile(), kSkins + "/default.xml");
+  EXPECT_FALSE(gui.UsesGlobalSkin());
+  EXPECT_TRUE(gui.IsChangedSincePresetLoaded());
+}
+
+TEST_F(SkinChoiceTest, CancellingAtOnceChangesNothing) {
+  dialogs.files.AnswerCancel();
+  gui.ChooseSkinForPreset();
+  EXPECT_TRUE(gui.UsesGlobalSkin());
+  EXPECT_FALSE(gui.IsChangedSincePresetLoaded());
+  EXPECT_TRUE(dialogs.Texts().empty());
+}
+
+TEST_F(SkinChoiceTest, AChosenFileLoadsAndTheShownSkinCanBecomeTheGlobalOne) {
+  dialogs.files.AnswerPath(kSkins + "/other.xml");
+  gui.ChooseSkinForPreset();
+  EXPECT_EQ(gui.GetSkinWidget().GetLoadedPath(), kSkins + "/other.xml");
+  EXPECT_FALSE(gui.UsesGlobalSkin());
+  gui.SaveAsGlobalSkin();
+  EXPECT_TRUE(gui.UsesGlobalSkin());
+  EXPECT_EQ(settings.GetGlobalSkinFile(), kSkins + "/other.xml");
+  EXPECT_EQ(gui.GetSkinWidget().GetLoadedPath(), kSkins + "/other.xml") << "nothing reloaded";
+  CAudioPluginDefaultSettings reread(&paths);
+  reread.Load();
+  EXPECT_EQ(reread.GetGlobalSkinFile(), kSkins + "/other.xml") << "saved with the default settings";
+}
+
+} // namespace
+} // namespace Wicker::Audio::Plugin
