@@ -114,6 +114,8 @@ const std::vector<CSkinUIElementsHandler::SRow>& CSkinUIElementsHandler::BuildRo
     r.push_back({"SYSTEM_ACTION_BUTTON", &H::StartSystemActionButton, &H::EndWidget});
     r.push_back({"TEXT_FIELD", &H::StartTextField, &H::EndWidget});
     r.push_back({"TEXT_EDIT_BOX", &H::StartTextEditBox, &H::EndWidget});
+    // The parameter edit box and the tooltips replace their placeholders.
+    AddEditAndTooltipRows(r);
     return r;
   }();
   return rows;
