@@ -576,11 +576,15 @@ private:
   bool OnSystemParamCheckBox(const TAttributes& attributes);
   bool OnSystemParamDropDownList(const TAttributes& attributes);
   bool AddSystemParamControl(const TAttributes& attributes, GUI::CWidget* widget,
-                             DataModel::Controls::CParamControl& control, double width, double height);
+                             DataModel::Controls::CParamControl& control, double width, double height,
+                             Core::C2DSize keepPixels = Core::C2DSize(-1, -1));
   /// Places a native control: its cell at "width" and "height", else
   /// (width, height) in units; a host panel there opens its window when the
   /// skin shows. The model owns both. The cell's result.
-  bool AddSystemControl(const TAttributes& attributes, GUI::CWidget* widget, double width, double height);
+  /// keepPixels: a size the control keeps in its panel on each axis not
+  /// -1, whatever the panel's pixels (else it fills the panel).
+  bool AddSystemControl(const TAttributes& attributes, GUI::CWidget* widget, double width, double height,
+                        Core::C2DSize keepPixels = Core::C2DSize(-1, -1));
   /// SYSTEM_ACTION_BUTTON: a native push button bound to an action, one of
   /// its window's default-button candidates.
   bool StartSystemActionButton(const TAttributes& attributes);
