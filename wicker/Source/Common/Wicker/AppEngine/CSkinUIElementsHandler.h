@@ -694,6 +694,11 @@ private:
   /// in); the widget registered under "id". The panel is the target model's;
   /// the control is not owned. True when the cell was made.
   bool PlaceNativeControl(GUI::CWidget* control, const TAttributes& attributes, int width, int height);
+  /// IMAGE_GROUP_BOX: a frame of nine images ("image" with the suffixes
+  /// "_top_left" to "_bottom_right", or the files named after "image" with
+  /// them), tiled or, with "stretch", stretched; sized as a WIDGET. A missing
+  /// image leaves its piece empty and is no failure.
+  bool StartImageGroupBox(const TAttributes& attributes);
 
 public:
   /// The capture's gestures count as the skin's until the skin's model

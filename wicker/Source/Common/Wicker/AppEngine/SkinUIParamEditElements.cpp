@@ -105,6 +105,7 @@ void CSkinUIElementsHandler::AddEditAndTooltipRows(std::vector<SRow>& rows) {
   rows.push_back({"PARAM_TEXT_EDIT_BOX", &H::StartParamTextEditBox, &H::EndWidget});
   rows.push_back({"TOOLTIP", &H::StartTooltip, &H::EndTrue});
   rows.push_back({"PARAM_TOOLTIP", &H::StartParamTooltip, &H::EndTrue});
+  rows.push_back({"IMAGE_GROUP_BOX", &H::StartImageGroupBox, &H::EndWidget});
 }
 
 void CSkinUIElementsHandler::AddChildCapture(Core::IConstCapture& capture) {
