@@ -10,6 +10,7 @@
 
 #include "Wicker/AppEngine/CGUISkinData.h"
 #include "Wicker/AppEngine/SkinLightWidgets.h"
+#include "Wicker/Core/CCapture.h"
 #include "Wicker/Graphics/CColorDrawer.h"
 
 namespace Wicker::AppEngine {
@@ -61,6 +62,54 @@ TEST(CGUISkinData, GesturesNestAndCountAsTheParentsToo) {
   parent.GetEndCaptureEvent()->RemoveListener(&parentEnd);
   child.GetBeginCaptureEvent()->RemoveListener(&childBegin);
   child.GetEndCaptureEvent()->RemoveListener(&childEnd);
+}
+
+TEST(CGUISkinData, ControlsGesturesAreTheSkinsOncePairedAndEndedWhenRemoved) {
+  // Steps on two controls registered with the skin; "a+" begins a's
+  // gesture, "a-" ends it, "add a" / "remove a" (un)register it.
+  const struct {
+    std::vector<std::string> steps;
+    std::vector<std::string> log;
+    bool capturing; // the skin, at the end
+  } cases[] = {
+      {{"add a", "a+", "a-"}, {"begin", "end"}, false},
+      {{"add a", "add b", "a+", "b+", "a-", "b-"}, {"begin", "end"}, false}, // overlapping: one gesture
+      {{"add a", "add a", "a+", "a-"}, {"begin", "end"}, false},             // registered once
+      {{"a+", "add a", "a-"}, {}, false},                                    // began before: not the skin's
+      {{"add a", "a+", "remove a", "a-"}, {"begin", "end"}, false},          // removal ends it
+      {{"add a", "remove a", "a+"}, {}, false},
+      {{"add a", "a+"}, {"begin"}, true},
+      {{"remove b", "b+"}, {}, false}, // unknown: nothing
+  };
+  for (const auto& c : cases) {
+    CGUISkinData skin(nullptr, nullptr, nullptr, nullptr);
+    Core::CCapture a, b;
+    std::vector<std::string> log;
+    CLogCommand begin("begin", &log), end("end", &log);
+    skin.GetBeginCaptureEvent()->AddListener(&begin);
+    skin.GetEndCaptureEvent()->AddListener(&end);
+    std::string trace;
+    for (const std::string& step : c.steps) {
+      trace += step + "; ";
+      Core::CCapture& on = step.back() == 'a' || step[0] == 'a' ? a : b;
+      if (step.rfind("add", 0) == 0)
+        skin.AddChildCapture(&on);
+      else if (step.rfind("remove", 0) == 0)
+        skin.RemoveChildCapture(&on);
+      else if (step[1] == '+')
+        on.BeginCapture();
+      else
+        on.EndCapture();
+    }
+    SCOPED_TRACE(trace);
+    EXPECT_EQ(log, c.log);
+    EXPECT_EQ(skin.IsCapturing(), c.capturing);
+    skin.RemoveChildCapture(&a);
+    skin.RemoveChildCapture(&b);
+    EXPECT_EQ(skin.GetChildCaptureCount(), 0u);
+    skin.GetBeginCaptureEvent()->RemoveListener(&begin);
+    skin.GetEndCaptureEvent()->RemoveListener(&end);
+  }
 }
 
 TEST(CGUISkinData, ANestedRecordIsOpenedOnlyWhileItsParentIs) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "SkinUITestSupport.h"
+#include "Wicker/Layout/CTableLayoutCell.h"
 #include "Wicker/AppEngine/CSkinCollection.h"
 #include "Wicker/AppEngine/CSkinModelCollectionItemFactory.h"
 #include "Wicker/AppEngine/CSkinUICollectionItemFactory.h"
@@ -174,6 +175,24 @@ TEST(SkinUICollections, ItemMenusBoundToParentObjectsGoWithTheirItems) {
   on->SetValue(1.0); // the items' bindings are gone with them
   items->SetCount(1);
   on->SetValue(0.0);
+}
+
+TEST(SkinUICollections, ItemRowsInTheParentsTableGoWithTheirItems) {
+  SSkinFixture f;
+  ASSERT_TRUE(f.factory->ParseSkinString("<SKIN><TABLE id=\"t\"><COLLECTION id=\"c\" count=\"3\"><TABLE_ROW>"
+                                         "<CELL width=\"5\" height=\"2\"/></TABLE_ROW></COLLECTION></TABLE></SKIN>",
+                                         nullptr))
+      << f.log.Lines(0);
+  auto* table = dynamic_cast<Layout::CTableLayoutCell*>(f.ui.Cell("t"));
+  ASSERT_NE(table, nullptr);
+  EXPECT_EQ(table->GetRowCount(), 3);
+  CSkinCollection* items = CollectionOf(f, "c");
+  ASSERT_NE(items, nullptr);
+  // Each count a table of as many rows, never an empty row left behind.
+  for (int count : {1, 4, 0, 2}) {
+    items->SetCount(count);
+    EXPECT_EQ(table->GetRowCount(), count);
+  }
 }
 
 } // namespace

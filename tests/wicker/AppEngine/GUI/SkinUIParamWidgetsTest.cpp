@@ -27,6 +27,7 @@
 #include "Wicker/GUI/SkinWidgets/CGUIParamTextControl.h"
 #include "Wicker/GUI/SkinWidgets/CGUIParamTextWidget.h"
 #include "Wicker/GUI/SkinWidgets/CGUIStringEditableViewer.h"
+#include "Wicker/GUI/SkinWidgets/CGUIImageGroupBox.h"
 #include "Wicker/GUI/SkinWidgets/CGUIXYZoomSelector.h"
 #include "Wicker/GUI/SkinWidgets/CMultiFilmStripDrawer.h"
 #include "Wicker/GUI/SkinWidgets/CParamScratchPad.h"
@@ -514,6 +515,53 @@ TEST(SkinUITextField, ItShowsAndWritesItsStringAndWrapsOnlyWithAWidth) {
     ASSERT_NE(string, nullptr);
     EXPECT_STREQ(string->GetValue(), "typed");
     EXPECT_EQ(f.log.Count(0), 0) << f.log.Lines(0);
+  }
+}
+
+TEST(SkinUIImageGroupBox, ItsPiecesComeFromItsFilesAndAttributesAndItIsSizedAsAWidget) {
+  using Graphics::CImageGroupBoxGraphics;
+  struct Case {
+    const char* attributes;
+    Core::C2DSize cell;    // units, -1 automatic (a preset 0)
+    Core::C2DSize topLeft; // the pieces' pixel sizes in the frame
+    Core::C2DSize right;
+    Core::C2DSize bottomRight;
+    int fillMode;
+  };
+  // frame_top_left.png and frame_bottom_right.png sit beside the skin; no
+  // frame.png, no other piece file.
+  const Case cases[] = {
+      {"image='frame.png' width='30' height='20'", {30, 20}, {8, 8}, {0, 12}, {8, 8}, 1},
+      {"image='frame.png' image_right='sprite.png' width='30' height='20' stretch='true'",
+       {30, 20},
+       {8, 8},
+       {8, 12},
+       {8, 8},
+       2},
+      {"image_top_left='button.png' width='30' height='20' stretch='True'", {30, 20}, {8, 8}, {0, 20}, {0, 0}, 1},
+      {"image='none.png' width='12'", {12, -1}, {0, 0}, {0, 0}, {0, 0}, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.attributes);
+    SParamWidgetsFixture f;
+    fs::copy_file(kImages / "button.png", f.folder / "frame_top_left.png");
+    fs::copy_file(kImages / "plate.png", f.folder / "frame_bottom_right.png");
+    ASSERT_TRUE(
+        f.Load(std::string("<IMAGE_GROUP_BOX id='g' ") + c.attributes + "><WIDGET id='inner'/></IMAGE_GROUP_BOX>"))
+        << f.log.Lines(0);
+    auto* box = f.Widget<GW::CGUIImageGroupBox>("g");
+    ASSERT_NE(box, nullptr);
+    GUI::CLightWidgetLayoutCell* cell = f.CellOf("g");
+    EXPECT_EQ(cell->GetPresetSize(), Core::C2DSize(std::max(c.cell.GetWidth(), 0), std::max(c.cell.GetHeight(), 0)));
+    CImageGroupBoxGraphics& g = box->GetBoxGraphics();
+    EXPECT_EQ(g.GetFillMode(), c.fillMode);
+    EXPECT_EQ(g.GetPieceSize(CImageGroupBoxGraphics::kTopLeft), c.topLeft);
+    EXPECT_EQ(g.GetPieceSize(CImageGroupBoxGraphics::kRight), c.right);
+    EXPECT_EQ(g.GetPieceSize(CImageGroupBoxGraphics::kBottomRight), c.bottomRight);
+    // A plain container: the widget inside is its child.
+    auto* inner = dynamic_cast<GUI::CLightWidgetLayoutCell*>(f.ui.Cell("inner"));
+    ASSERT_NE(inner, nullptr);
+    EXPECT_EQ(inner->GetWidget()->GetParent(), box);
   }
 }
 

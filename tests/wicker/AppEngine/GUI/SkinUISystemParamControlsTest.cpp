@@ -244,6 +244,36 @@ TEST(SkinUISystemActionButton, AnUnsizedButtonTakesItsInitialPixelsAsUnits) {
   }
 }
 
+TEST(SkinUISystemControls, AtPixelScaleTwoAnUnsizedCheckBoxKeepsItsPixelsAndAButtonDoubles) {
+  struct Case {
+    double scale;
+    const char* element;
+    int width; // pixels, once shown
+    int height;
+  };
+  // The check box starts 13 x 13 pixels, the push button 75 x 23.
+  const Case cases[] = {
+      {1, "<SYSTEM_PARAM_CHECKBOX id='x' param_id='p'/>", 13, 13},
+      {2, "<SYSTEM_PARAM_CHECKBOX id='x' param_id='p'/>", 13, 13},
+      {2, "<SYSTEM_PARAM_CHECKBOX id='x' param_id='p' width='20'/>", 40, 13},
+      {1, "<SYSTEM_ACTION_BUTTON id='x' action='a'/>", 75, 23},
+      {2, "<SYSTEM_ACTION_BUTTON id='x' action='a'/>", 150, 46},
+      {2, "<SYSTEM_ACTION_BUTTON id='x' action='a' width='40' height='12'/>", 80, 24},
+      {2, "<SYSTEM_PARAM_DROPDOWN_LIST id='x' param_id='p' width='50' height='10'/>", 100, 20},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.element) + " at " + std::to_string(c.scale));
+    SControlsSkin s;
+    s.f.ui.pixelScale = c.scale;
+    ASSERT_TRUE(s.Load(std::string(kActions) + "<PARAM id='p' max='1'/>", c.element)) << s.f.log.Lines(0);
+    auto* widget = s.Widget<GUI::CWidget>("x");
+    ASSERT_NE(widget, nullptr);
+    s.Show();
+    ASSERT_TRUE(widget->HasHandle());
+    EXPECT_EQ(widget->GetSize(), Core::C2DSize(c.width, c.height));
+  }
+}
+
 TEST(SkinUITextEditBox, ItEditsItsStringAtItsDefaultSizeWithOneBackground) {
   struct Case {
     const char* attributes;

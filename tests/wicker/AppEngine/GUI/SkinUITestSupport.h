@@ -84,6 +84,8 @@ public:
     return child;
   }
   void SetOpened() override { opened = true; }
+  void AddChildCapture(Core::IConstCapture* capture) override { childCaptures.push_back(capture); }
+  void RemoveChildCapture(Core::IConstCapture* capture) override { std::erase(childCaptures, capture); }
   // What the SKIN element tells its widget.
   void SetSkinDescription(const char* name, const char* author, const char* comment, const char* engine,
                           const char* language) override {
@@ -121,6 +123,8 @@ public:
   bool opened = false;
   CSkinModel model;
   Core::CCapture capture;
+  /// The controls' captures registered as the skin's gestures, in order.
+  std::vector<Core::IConstCapture*> childCaptures;
   CRecordingOpenList openList;
   std::vector<std::unique_ptr<Layout::ILayoutCell>> topLevel;
   std::map<std::string, Layout::ILayoutCell*> cells;

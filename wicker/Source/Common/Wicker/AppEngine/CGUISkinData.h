@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "Wicker/AppEngine/CChildCaptureRelays.h"
 #include "Wicker/AppEngine/CSkinModel.h"
 #include "Wicker/AppEngine/CWidgetOpenList.h"
 #include "Wicker/AppEngine/ISkinUI.h"
@@ -58,6 +59,11 @@ public:
   ISkinUI* CreateChild() override;
   /// A collection item built inside an opened skin: marks it opened.
   void SetOpened() override { SetOpenedState(true); }
+  /// The control's begins and ends reach this record's count (and so its
+  /// parent's).
+  void AddChildCapture(Core::IConstCapture* capture) override { mChildCaptures.Add(capture); }
+  void RemoveChildCapture(Core::IConstCapture* capture) override { mChildCaptures.Remove(capture); }
+  std::size_t GetChildCaptureCount() const { return mChildCaptures.GetCount(); }
 
   // ICapture: nested begins and ends are counted; the events fire at the
   // first begin and the last end (and reach the parent's count).
@@ -127,6 +133,9 @@ private:
   int mCaptureDepth = 0;
   Core::CEventProvider mBeginCapture;
   Core::CEventProvider mEndCapture;
+  // After the count it reaches; its controls are removed by the model as it
+  // disconnects, before they go.
+  CChildCaptureRelays mChildCaptures{*this};
   bool mOpened = false;
   Core::CEventProvider mOpenedChanged;
   Core::TCommand<CGUISkinData> mParentOpenedRelay{this, &CGUISkinData::OnParentOpenedChanged};

@@ -33,6 +33,10 @@
 #include "Wicker/Graphics/CFontDescription.h"
 #include "Wicker/Layout/CLayoutOptions.h"
 
+namespace Wicker::Core {
+class IConstCapture;
+}
+
 namespace Wicker::Layout {
 class ILayoutCell;
 class IGroupLayoutCell;
@@ -572,11 +576,15 @@ private:
   bool OnSystemParamCheckBox(const TAttributes& attributes);
   bool OnSystemParamDropDownList(const TAttributes& attributes);
   bool AddSystemParamControl(const TAttributes& attributes, GUI::CWidget* widget,
-                             DataModel::Controls::CParamControl& control, double width, double height);
+                             DataModel::Controls::CParamControl& control, double width, double height,
+                             Core::C2DSize keepPixels = Core::C2DSize(-1, -1));
   /// Places a native control: its cell at "width" and "height", else
   /// (width, height) in units; a host panel there opens its window when the
   /// skin shows. The model owns both. The cell's result.
-  bool AddSystemControl(const TAttributes& attributes, GUI::CWidget* widget, double width, double height);
+  /// keepPixels: a size the control keeps in its panel on each axis not
+  /// -1, whatever the panel's pixels (else it fills the panel).
+  bool AddSystemControl(const TAttributes& attributes, GUI::CWidget* widget, double width, double height,
+                        Core::C2DSize keepPixels = Core::C2DSize(-1, -1));
   /// SYSTEM_ACTION_BUTTON: a native push button bound to an action, one of
   /// its window's default-button candidates.
   bool StartSystemActionButton(const TAttributes& attributes);
@@ -681,7 +689,39 @@ private:
   /// TEXT_EDIT_BOX: the native edit box of a model string.
   bool StartTextEditBox(const TAttributes& attributes);
 
+  // The parameter edit box and the tooltips (SkinUIParamEditElements.cpp).
+  static void AddEditAndTooltipRows(std::vector<SRow>& rows);
+  /// PARAM_TEXT_EDIT_BOX: the native edit box of a parameter's text, in
+  /// the element's value format where it gives one.
+  bool StartParamTextEditBox(const TAttributes& attributes);
+  /// TOOLTIP: the text of "string_id" (which wins), else the fixed "text",
+  /// over the element that holds it; "tip_style" "balloon" a balloon.
+  bool StartTooltip(const TAttributes& attributes);
+  /// PARAM_TOOLTIP: the value text of "param_id" in the element's format.
+  bool StartParamTooltip(const TAttributes& attributes);
+  /// The tooltip's attributes, the model's ownership (the tooltip lets go
+  /// of its widget as the model disconnects) and its opening over the
+  /// current light widget, else the current native widget, once the
+  /// enclosing open list runs. A tooltip with neither is attached to
+  /// nothing. True.
+  bool AttachChildToOwner(GUI::Widgets::CTooltipBase* tooltip, const TAttributes& attributes);
+  /// A native control (an edit box) placed as PlaceNativeWidget places a
+  /// widget, created in a host panel that opens at the cell's place in the
+  /// current window when the skin shows (a control needs a widget to live
+  /// in); the widget registered under "id". The panel is the target model's;
+  /// the control is not owned. True when the cell was made.
+  bool PlaceNativeControl(GUI::CWidget* control, const TAttributes& attributes, int width, int height);
+  /// IMAGE_GROUP_BOX: a frame of nine images ("image" with the suffixes
+  /// "_top_left" to "_bottom_right", or the files named after "image" with
+  /// them), tiled or, with "stretch", stretched; sized as a WIDGET. A missing
+  /// image leaves its piece empty and is no failure.
+  bool StartImageGroupBox(const TAttributes& attributes);
+
 public:
+  /// The capture's gestures count as the skin's until the skin's model
+  /// disconnects (the capture must live until then).
+  void AddChildCapture(Core::IConstCapture& capture);
+
   /// Installs each image (index, image, mouse mask, transparency 1 for an
   /// image with alpha), keeping shares of its own: the reader deletes its
   /// copies after.

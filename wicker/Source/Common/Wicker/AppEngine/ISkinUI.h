@@ -2,6 +2,7 @@
 
 namespace Wicker::Core {
 class ICapture;
+class IConstCapture;
 }
 namespace Wicker::Layout {
 class ILayoutCell;
@@ -58,6 +59,10 @@ public:
   virtual ISkinUI* CreateChild() = 0;
   /// The skin is built and shown with its parent.
   virtual void SetOpened() = 0;
+  /// A control's gestures count as the skin's from now on (not owned);
+  /// RemoveChildCapture stops it before the control goes.
+  virtual void AddChildCapture(Core::IConstCapture* capture) { (void)capture; }
+  virtual void RemoveChildCapture(Core::IConstCapture* capture) { (void)capture; }
   virtual ~ISkinUI() = default;
 };
 

@@ -110,6 +110,8 @@ const std::vector<CSkinUIElementsHandler::SRow>& CSkinUIElementsHandler::BuildRo
     r.push_back({"SYSTEM_ACTION_BUTTON", &H::StartSystemActionButton, &H::EndWidget});
     r.push_back({"TEXT_FIELD", &H::StartTextField, &H::EndWidget});
     r.push_back({"TEXT_EDIT_BOX", &H::StartTextEditBox, &H::EndWidget});
+    // The parameter edit box and the tooltips replace their placeholders.
+    AddEditAndTooltipRows(r);
     return r;
   }();
   return rows;
@@ -149,6 +151,18 @@ std::string ResolveFolders(const char* text, const std::string& base) {
   }
   return out;
 }
+
+/// Takes its row out of the table when it goes.
+class CTableRowRelease {
+public:
+  explicit CTableRowRelease(Layout::ITableLayoutRow* row) : mRow(row) {}
+  ~CTableRowRelease() { mRow->Remove(); }
+  CTableRowRelease(const CTableRowRelease&) = delete;
+  CTableRowRelease& operator=(const CTableRowRelease&) = delete;
+
+private:
+  Layout::ITableLayoutRow* mRow;
+};
 
 /// An absolute size in skin units; "50%" and the like are options, not
 /// sizes, and give -1 (the content decides).
@@ -268,6 +282,11 @@ bool CSkinUIElementsHandler::OnTableRow(const TAttributes& attributes) {
     return false;
   }
   table->SetCurrentRow(table->AddRow(ReadTableRow(attributes)));
+  // A row in a table of the skin this one is built inside (a collection
+  // item's row in its parent's table) goes with this skin's objects: after
+  // its cells, which the skin takes out of the table first.
+  if (table == mBaseState.table && table->GetCurrentRow() != nullptr)
+    AddOwnedObject(OpenCommandsModel(), new CTableRowRelease(table->GetCurrentRow()));
   return result;
 }
 

@@ -45,12 +45,16 @@ void CSkinUIElementsHandler::BindControl(const char* name, DataModel::Controls::
                                          const TAttributes& attributes, const char* prefix) {
   QueueBinding(mModelFactory, control, &DataModel::Controls::CStringControl::Connect, attributes,
                BindingAttributeName(name, attributes, prefix));
+  // An edit of the string is a gesture of the skin.
+  AddChildCapture(control);
 }
 
 void CSkinUIElementsHandler::BindControl(const char* name, DataModel::Controls::CActionControl& control,
                                          const TAttributes& attributes, const char* prefix) {
   QueueBinding(mModelFactory, control, &DataModel::Controls::CActionControl::Connect, attributes,
                BindingAttributeName(name, attributes, prefix));
+  // A press of the button is a gesture of the skin.
+  AddChildCapture(control);
 }
 
 void CSkinUIElementsHandler::BindControl(const char* name, DataModel::Controls::CParamViewer& viewer,

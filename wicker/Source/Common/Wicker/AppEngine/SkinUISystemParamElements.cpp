@@ -52,20 +52,26 @@ private:
 /// opened just before at the cell's place; the control fills it.
 class COpenControlCommand : public Core::TIReturnCommand<bool> {
 public:
-  COpenControlCommand(GUI::CWidget* widget, GUI::Widgets::CPanelWidget* host) : mWidget(widget), mHost(host) {}
+  COpenControlCommand(GUI::CWidget* widget, GUI::Widgets::CPanelWidget* host, Core::C2DSize keep)
+      : mWidget(widget), mHost(host), mKeep(keep) {}
   bool Execute() override {
     if (mWidget->HasHandle())
       return true;
     if (!mHost->HasHandle())
       return false;
+    // An axis the control keeps stays its own pixels (the cell holds them
+    // rounded to whole units, so it may be a pixel larger).
+    const Core::C2DSize panel = mHost->GetSize();
     mWidget->SetPosition(Core::C2DPoint(0, 0));
-    mWidget->SetSize(mHost->GetSize());
+    mWidget->SetSize(Core::C2DSize(mKeep.GetWidth() >= 0 ? mKeep.GetWidth() : panel.GetWidth(),
+                                   mKeep.GetHeight() >= 0 ? mKeep.GetHeight() : panel.GetHeight()));
     return mWidget->CreateNativeWindow(mHost);
   }
 
 private:
   GUI::CWidget* mWidget;
   GUI::Widgets::CPanelWidget* mHost;
+  Core::C2DSize mKeep;
 };
 
 } // namespace
@@ -76,10 +82,14 @@ bool CSkinUIElementsHandler::OnSystemParamCheckBox(const TAttributes& attributes
   auto* box = new DataModel::GUIWidgets::CGUISysParamCheckBox;
   if (AttributeEquals(attributes, "button_style", "true"))
     box->SetPushLike(true);
-  // An unsized check box keeps its pixel size at any scale.
+  // An unsized check box keeps its pixel size at any scale: its units are
+  // its pixels over the scale, and it keeps those pixels on an unsized axis.
   const double scale = GetPixelScale() > 0.0 ? GetPixelScale() : 1.0;
-  return AddSystemParamControl(attributes, box, box->GetControl(), box->GetSize().GetWidth() / scale,
-                               box->GetSize().GetHeight() / scale);
+  const Core::C2DSize initial = box->GetSize();
+  const Core::C2DSize keep(attributes.GetValue("width") == nullptr ? initial.GetWidth() : -1,
+                           attributes.GetValue("height") == nullptr ? initial.GetHeight() : -1);
+  return AddSystemParamControl(attributes, box, box->GetControl(), initial.GetWidth() / scale,
+                               initial.GetHeight() / scale, keep);
 }
 
 bool CSkinUIElementsHandler::OnSystemParamDropDownList(const TAttributes& attributes) {
@@ -92,8 +102,8 @@ bool CSkinUIElementsHandler::OnSystemParamDropDownList(const TAttributes& attrib
 
 bool CSkinUIElementsHandler::AddSystemParamControl(const TAttributes& attributes, GUI::CWidget* widget,
                                                    DataModel::Controls::CParamControl& control, double width,
-                                                   double height) {
-  bool result = AddSystemControl(attributes, widget, width, height);
+                                                   double height, Core::C2DSize keepPixels) {
+  bool result = AddSystemControl(attributes, widget, width, height, keepPixels);
   result = ReadParamControlAttributes(control, attributes, nullptr) && result;
   if (const char* id = attributes.GetValue("param_id"); id != nullptr && *id != 0)
     mModelFactory.QueueLinkCommand(
@@ -102,7 +112,7 @@ bool CSkinUIElementsHandler::AddSystemParamControl(const TAttributes& attributes
 }
 
 bool CSkinUIElementsHandler::AddSystemControl(const TAttributes& attributes, GUI::CWidget* widget, double width,
-                                              double height) {
+                                              double height, Core::C2DSize keepPixels) {
   // The cell is the element's own size, else the control's initial one.
   const bool unsized = attributes.GetValue("width") == nullptr || attributes.GetValue("height") == nullptr;
   Containers::CNamedAttributes sized;
@@ -128,7 +138,7 @@ bool CSkinUIElementsHandler::AddSystemControl(const TAttributes& attributes, GUI
   AddOwnedObject(mModelFactory.GetTargetModel(), widget);
   if (host != nullptr) {
     QueueWidgetOpen(host, cell);
-    list->AddCommand(new COpenControlCommand(widget, host), true);
+    list->AddCommand(new COpenControlCommand(widget, host, keepPixels), true);
   }
   mSkinUI->RegisterElementWidget(attributes.GetValue("id"), widget);
   return result;

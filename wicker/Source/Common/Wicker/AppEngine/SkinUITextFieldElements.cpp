@@ -34,10 +34,12 @@ bool CSkinUIElementsHandler::StartTextEditBox(const TAttributes& attributes) {
     return OnWidget(attributes);
   bool result = StartElementScope(attributes);
   auto* box = new DataModel::GUIWidgets::CGUISysStringEditBox;
-  // The model destroys it with the skin, after disconnecting its control.
-  AddOwnedObject(mModelFactory.GetTargetModel(), box);
   BindControl("string_id", box->GetStringControl(), attributes, nullptr);
-  return ReadEditBoxAttributes(*box, attributes) && result;
+  result = ReadEditBoxAttributes(*box, attributes) && result;
+  // The model destroys it with the skin, after disconnecting its control,
+  // and before the panel it lives in (handed over first).
+  AddOwnedObject(mModelFactory.GetTargetModel(), box);
+  return result;
 }
 
 } // namespace Wicker::AppEngine

@@ -169,8 +169,8 @@ bool CSkinUIElementsHandler::ReadEditBoxAttributes(GUI::Widgets::CTextEditBoxBas
   box.SetFont(MakeFont(GetCurrentFont()));
   box.SetChangeOnType(AttributeEquals(attributes, "change_on_type", "true"));
   const bool read = ReadNativeWidgetAttributes(box, attributes);
-  const bool placed = PlaceNativeWidget(&box, attributes, GetExtentAttribute(attributes, "width", 100),
-                                        GetExtentAttribute(attributes, "height", 20), false, false, true, true);
+  const bool placed = PlaceNativeControl(&box, attributes, GetExtentAttribute(attributes, "width", 100),
+                                         GetExtentAttribute(attributes, "height", 20));
   return read && placed;
 }
 

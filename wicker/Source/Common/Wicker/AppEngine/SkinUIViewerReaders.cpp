@@ -68,6 +68,9 @@ bool CSkinUIElementsHandler::ReadParamControlAttributes(DataModel::Controls::IPa
   const bool config = ReadParamViewerConfig(control.GetViewerConfig(), attributes, prefix);
   control.SetFineRatio(GetIntAttribute(attributes, Prefixed(prefix, "fine_ratio").c_str(), 10));
   const bool value = ExposeControlValue(control, attributes, prefix);
+  // A drag or an edit on the widget is a gesture of the skin.
+  if (auto* capture = dynamic_cast<Core::IConstCapture*>(&control))
+    AddChildCapture(*capture);
   return config && value;
 }
 

@@ -14,6 +14,7 @@
 #include "Wicker/AppEngine/CSkinUIElementsHandler.h"
 #include "Wicker/AppEngine/CWindowController.h"
 #include "Wicker/AppEngine/ISkinUI.h"
+#include "Wicker/AppEngine/NativeCellPlacement.h"
 #include "Wicker/DataModel/TCaptureValueWrapper.h"
 #include "Wicker/GUI/CWidget.h"
 #include "Wicker/GUI/NativeWindow.h"
@@ -91,16 +92,9 @@ public:
     if (gl != nullptr ? !gl->CreateNativeWindowIn(parent) : !mWidget->CreateChildWindow(parent, true, false))
       return false;
     if (mCell != nullptr) {
-      // Cells are placed in their parents' content areas (inside their
-      // margins): the window's content cell is the outermost.
-      Core::C2DPoint at = mCell->GetPosition();
-      for (Layout::IGroupLayoutCell* parent = mCell->GetParent(); parent != nullptr; parent = parent->GetParent()) {
-        const Core::C2DPoint offset = parent->GetPosition();
-        at = Core::C2DPoint(at.GetX() + offset.GetX() + parent->GetHMargin(),
-                            at.GetY() + offset.GetY() + parent->GetVMargin());
-      }
-      mWidget->SetPosition(at);
-      mWidget->SetSize(mCell->GetSize());
+      // In pixels: a cell's units at a pixel scale of 2 are two pixels each.
+      mWidget->SetPosition(CellPixelPosition(*mCell));
+      mWidget->SetSize(CellPixelSize(*mCell));
     }
     if (mAfter != nullptr && mAfter->HasHandle())
       mWidget->PlaceAbove(mAfter);

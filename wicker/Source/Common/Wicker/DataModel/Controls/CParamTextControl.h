@@ -2,6 +2,7 @@
 // A parameter as a writable text: the text value a native edit box or
 // tooltip shows and types into, over a parameter controller.
 
+#include "Wicker/Core/IEnable.h"
 #include "Wicker/DataModel/Controls/CParamControl.h"
 #include "Wicker/DataModel/TCaptureInterfaces.h"
 
@@ -10,7 +11,7 @@
 namespace Wicker::DataModel::Controls {
 
 /// One thread. The text read stays valid until the next read or change.
-class CParamTextControl : public virtual TICaptureValue<const char*> {
+class CParamTextControl : public virtual TICaptureValue<const char*>, public Core::IDisconnect {
 public:
   explicit CParamTextControl(ICaptureParam* param = nullptr);
   ~CParamTextControl() override;
@@ -22,6 +23,10 @@ public:
     mControl.Connect(param);
     Follow();
   }
+  /// Lets go of the parameter and its gesture events.
+  void Disconnect() override { Connect(nullptr); }
+  /// The template and number settings of the text shown and read back.
+  Objects::CParamDataToText& GetTextConverter() { return mControl.GetTextConverter(); }
 
   /// The parameter's text with its unit; "" without a parameter.
   const char* GetValue() const override;

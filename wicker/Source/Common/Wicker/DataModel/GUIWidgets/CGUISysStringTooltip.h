@@ -1,5 +1,6 @@
 #pragma once
-// A native tooltip showing the text of a string object.
+// A native tooltip showing the text of a string object; it only reads the
+// string, so a read-only one shows as well.
 
 #include "Wicker/Core/THolder.h"
 #include "Wicker/DataModel/Controls/CStringControl.h"
@@ -7,12 +8,13 @@
 
 namespace Wicker::DataModel::GUIWidgets {
 
-class CGUISysStringTooltip : public Core::THolder<Controls::CStringControl>, public GUI::Widgets::CTooltipBase {
+class CGUISysStringTooltip : public Core::THolder<Controls::CStringViewer>, public GUI::Widgets::CTooltipBase {
 public:
-  /// string may be null (connected later through GetViewer).
-  explicit CGUISysStringTooltip(ICaptureString* string = nullptr, int tipStyle = 0)
+  /// string may be null (connected later through GetViewer); tipStyle 1 is
+  /// a balloon.
+  explicit CGUISysStringTooltip(IConstCaptureString* string = nullptr, int tipStyle = 0)
       : THolder(string), CTooltipBase(&GetHeld(), tipStyle) {}
-  Controls::CStringControl& GetViewer() { return GetHeld(); }
+  Controls::CStringViewer& GetViewer() { return GetHeld(); }
 };
 
 } // namespace Wicker::DataModel::GUIWidgets

@@ -131,6 +131,11 @@ bool CTooltipBase::CreateInParentObject(CLightWidget* parent) {
   return true;
 }
 
+void CTooltipBase::Detach() {
+  Unfollow();
+  mTip.reset();
+}
+
 void CTooltipBase::ApplyColors() {
   if (mTip != nullptr)
     mTip->SetColors(Argb(mBackground.value_or(controls::syscolor::kInfoBk)),

@@ -71,6 +71,9 @@ public:
   /// relayed, and the tip hides when the light widget loses the mouse;
   /// false without a host.
   bool CreateInParentObject(CLightWidget* parent);
+  /// Lets go of the followed widget and drops the tip, so that the widget
+  /// may go first; a later creation follows again.
+  void Detach();
 
   /// Opaque RGB (0xRRGGBB); applied now and at every creation.
   void SetBackgroundColor(std::uint32_t rgb);
