@@ -3,7 +3,8 @@
 // colour (the window manager's frame moves the dialog's client from the
 // place it was asked for, and the click must still find its row); the
 // wheel over the preset list moves its scroll bar's thumb from the top of
-// its track down by more than 40 units.
+// its track down by more than 40 units and the rows with it, bringing the
+// last programs into sight, where a click lights the bottom row.
 #include "EditorTestHost.h"
 #include "WindowManager.h"
 
@@ -82,6 +83,17 @@ double shareOf(const Capture& shot, int x0, int x1, int y0, int y1, std::uint32_
   return all ? double(hits) / all : 0.0;
 }
 
+/// The share of a rectangle's pixels that differ between two captures.
+double differs(const Capture& a, const Capture& b, int x0, int x1, int y0, int y1) {
+  if (a.width != b.width || a.height != b.height)
+    return 1.0;
+  int hits = 0, all = 0;
+  for (int y = std::max(0, y0); y < std::min(a.height, y1); ++y)
+    for (int x = std::max(0, x0); x < std::min(a.width, x1); ++x, ++all)
+      hits += a.at(x, y) != b.at(x, y) ? 1 : 0;
+  return all ? double(hits) / all : 0.0;
+}
+
 /// The first row of a column that holds the thumb's colour; -1 for none.
 int thumbTop(const Capture& shot, int x0, int x1) {
   for (int y = 0; y < shot.height; ++y)
@@ -97,7 +109,7 @@ void keep(const Capture& shot, const char* name) {
       platform::vst2::host::EditorHostWindow::writePng(shot, std::string(LMX_SCREENSHOT_DIR) + "/" + name + ".png"));
 }
 
-TEST(PresetManagerUse, AClickedRowLightsAndTheWheelMovesTheListsThumb) {
+TEST(PresetManagerUse, AClickedRowLightsAndTheWheelBringsTheLastProgramsIntoSight) {
   ASSERT_TRUE(privateServer());
   lmx::test::WindowManager wm;
   ASSERT_TRUE(wm.running()) << "openbox did not start on the private server";
@@ -192,13 +204,28 @@ TEST(PresetManagerUse, AClickedRowLightsAndTheWheelMovesTheListsThumb) {
   turn(1);
   ASSERT_TRUE(capture(shot));
   const int thumbBefore = thumbTop(shot, thumbX0, thumbX1);
+  const Capture top = shot;
   keep(shot, "dunmerrow-presets-top");
   turn(-1);
   EXPECT_TRUE(waitFor([&] { return capture(shot) && thumbTop(shot, thumbX0, thumbX1) > thumbBefore + px(40); }, 3s))
       << "thumb from " << thumbBefore << " to " << thumbTop(shot, thumbX0, thumbX1);
-  std::this_thread::sleep_for(200ms);
-  ASSERT_TRUE(capture(shot));
+  // The rows themselves moved, not only the thumb: the list's text shows
+  // other programs where the first ones were.
+  EXPECT_TRUE(
+      waitFor([&] { return capture(shot) && differs(shot, top, presetX0, presetX1, listY0, listY1) > 0.02; }, 3s))
+      << "the list's text stayed where it was";
   keep(shot, "dunmerrow-presets-scrolled");
+
+  // A click on the bottom row, the last program, lights that row.
+  const std::vector<Band> rows = textRows(shot, presetX0, presetX1, listY0, listY1);
+  ASSERT_FALSE(rows.empty());
+  const Band last = rows.back();
+  ASSERT_TRUE(host->moveTo(window, presetX0 + px(20), (last.top + last.bottom) / 2));
+  host->click(1);
+  EXPECT_TRUE(waitFor(
+      [&] { return capture(shot) && shareOf(shot, presetX0, presetX1, last.top, last.bottom, kSelection) > 0.3; }, 3s))
+      << shareOf(shot, presetX0, presetX1, last.top, last.bottom, kSelection);
+  keep(shot, "dunmerrow-presets-last-selected");
 
   ASSERT_TRUE(lmx::test::sendDelete(window));
   waitFor(

@@ -53,7 +53,8 @@ inline const std::vector<ModuleCase>& moduleCases()
 
 /// Whether the module reports an editor (effFlagsHasEditor): the nrv modules
 /// always; wrenfold when its factory default skin is installed beside it.
-inline bool reportsEditor(const ModuleCase& c) {
+inline bool reportsEditor(const ModuleCase& c)
+{
     if (std::string(c.label) != "wrenfold")
         return true;
     std::error_code ignored;
