@@ -281,6 +281,32 @@ void buildButton(nrv::CImageSet& set)
     });
 }
 
+// A scroll bar's thumb as the bar draws it along its axis: image 0 the
+// middle, tiled along the axis, 1 the end cap (bottom or right), 2 the start
+// cap (top or left), each a piece of one rounded bar of the given thickness.
+void addThumb(nrv::CImageSet& set, std::uint32_t first, const char* group, bool vertical)
+{
+    ImagePainter painter(set);
+    constexpr double thickness = 8, cap = 4, middle = 4;
+    const double length = 2 * cap + middle;
+    // Piece (offset along the axis, length along it) of one bar drawn
+    // length long.
+    const double pieces[3][2] = {{cap, middle}, {cap + middle, cap}, {0, cap}};
+    for (std::uint32_t i = 0; i < 3; ++i) {
+        const double at = pieces[i][0], size = pieces[i][1];
+        const double w = vertical ? thickness : size, h = vertical ? size : thickness;
+        painter.shapeLayer(painter.image(first + i), 0, w, h, 255, [=](cairo_t* cr) {
+            if (vertical)
+                cairo_translate(cr, 0, -at);
+            else
+                cairo_translate(cr, -at, 0);
+            roundedRect(cr, 0, 0, vertical ? thickness : length, vertical ? length : thickness, cap);
+            cairo_fill(cr);
+        });
+    }
+    set.setGroup(group, std::int32_t(first), std::int32_t(first + 2));
+}
+
 void buildScroller(nrv::CImageSet& set)
 {
     FrameStyle base;
@@ -290,12 +316,8 @@ void buildScroller(nrv::CImageSet& set)
     base.fillShade = 150;
     addFrame(set, 1, "VBase", base);
     addFrame(set, 11, "HBase", base);
-    FrameStyle bar = base;
-    bar.fillShade = 255;
-    bar.corner = 2.5;
-    bar.radius = 2.5;
-    addFrame(set, 21, "VBar", bar);
-    addFrame(set, 31, "HBar", bar);
+    addThumb(set, 21, "VBar", true);
+    addThumb(set, 31, "HBar", false);
 }
 
 void hueToRgb(double hue, double& r, double& g, double& b)

@@ -76,13 +76,13 @@ TEST(EmbeddedImageSets, TheNamedGroupsOfTheEditorsExist)
         std::int32_t first, last;
     };
     const Case cases[] = {
-        {"checkbox", "", 1, 1},      {"checkbox", "Active", 2, 2}, {"checkbox", "Pushed", 2, 2},
-        {"checkbox", "Tick", 3, 3},  {"button", "", 1, 8},         {"button", "Active", 21, 28},
-        {"button", "HR", 30, 30},    {"button", "Arrow", 32, 32},  {"button", "GlyphClose", 31, 31},
-        {"button", "Color", 35, 35}, {"scroller", "VBase", 1, 8},  {"scroller", "HBar", 31, 38},
-        {"frame", "", 1, 8},         {"shadow", "", 1, 8},         {"colorpicker", "Hue", 1, 1},
-        {"norvane", "Small", 2, 2},  {"texture", "", 1, 1},        {"panel", "Tile", 1, 1},
-        {"norvane", "Large", 1, 1},
+        {"checkbox", "", 1, 1},       {"checkbox", "Active", 2, 2}, {"checkbox", "Pushed", 2, 2},
+        {"checkbox", "Tick", 3, 3},   {"button", "", 1, 8},         {"button", "Active", 21, 28},
+        {"button", "HR", 30, 30},     {"button", "Arrow", 32, 32},  {"button", "GlyphClose", 31, 31},
+        {"button", "Color", 35, 35},  {"scroller", "VBase", 1, 8},  {"scroller", "HBar", 31, 33},
+        {"scroller", "VBar", 21, 23}, {"frame", "", 1, 8},          {"shadow", "", 1, 8},
+        {"colorpicker", "Hue", 1, 1}, {"norvane", "Small", 2, 2},   {"texture", "", 1, 1},
+        {"panel", "Tile", 1, 1},      {"norvane", "Large", 1, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.set) + "#" + c.group);
@@ -103,4 +103,35 @@ TEST(EmbeddedImageSets, TheNamedGroupsOfTheEditorsExist)
     CImageSet frame;
     ASSERT_EQ(nrvtest::message(frame.loadResource(CTextString(resourceName("frame").c_str()))), "");
     EXPECT_NE(frame.image(9), nullptr);
+}
+
+// The scroll bar draws its thumb from three images of its range: 0 the
+// middle, tiled along the bar, 1 the end cap, 2 the start cap. Each is as
+// thick as the thumb across the bar; the middle tiles without a seam.
+TEST(EmbeddedImageSets, TheScrollBarThumbsAreThreePiecesAlongTheirBar)
+{
+    CImageSet set;
+    ASSERT_EQ(nrvtest::message(set.loadResource(CTextString(resourceName("scroller").c_str()))), "");
+    for (const bool vertical : {true, false}) {
+        SCOPED_TRACE(vertical ? "VBar" : "HBar");
+        const CImageSet::Range* range = set.findGroup(CTextString(vertical ? "VBar" : "HBar"));
+        ASSERT_NE(range, nullptr);
+        ASSERT_EQ(range->last - range->first, 2);
+        std::int32_t across[3] = {0, 0, 0}, along[3] = {0, 0, 0};
+        for (std::int32_t i = 0; i < 3; ++i) {
+            const CImage* image = set.image(std::uint32_t(range->first + i));
+            ASSERT_NE(image, nullptr);
+            ASSERT_GE(image->layerCount(), 1u);
+            const auto& data = image->layer(0).data;
+            across[i] = vertical ? data.width : data.height;
+            along[i] = vertical ? data.height : data.width;
+        }
+        EXPECT_GT(across[0], 0);
+        EXPECT_EQ(across[1], across[0]);
+        EXPECT_EQ(across[2], across[0]);
+        // Caps round off the thumb: each as long as half its thickness.
+        EXPECT_EQ(along[1], across[0] / 2);
+        EXPECT_EQ(along[2], across[0] / 2);
+        EXPECT_GT(along[0], 0);
+    }
 }

@@ -222,6 +222,23 @@ bool ReverbEditor::clickAt(nrv::CWindowRenderer* window, int x, int y, int butto
     return true;
 }
 
+bool ReverbEditor::wheelAt(nrv::CWindowRenderer* window, int x, int y, int notches)
+{
+    if (!window || !window->window() || !inject(window, platform::gui::InputKind::PointerMove, x, y, 0))
+        return false;
+    platform::gui::InputEvent e;
+    e.kind = platform::gui::InputKind::Wheel;
+    e.x = x;
+    e.y = y;
+    e.delta = 120 * notches;
+    time += 100;
+    e.time = time;
+    if (!memory->inject(window->window()->handle(), e, time))
+        return false;
+    ui->pumpUntilIdle();
+    return true;
+}
+
 bool ReverbEditor::pointAt(nrv::CWindowRenderer* window, int x, int y)
 {
     return window && window->window() && inject(window, platform::gui::InputKind::PointerMove, x, y, 0);

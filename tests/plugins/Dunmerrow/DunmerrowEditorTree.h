@@ -57,6 +57,9 @@ public:
     /// A press and release of a pointer button at (x, y) of a window of the
     /// editor (the main window or a popup), through the back end's input.
     bool clickAt(nrv::CWindowRenderer* window, int x, int y, int button = 1);
+    /// Wheel notches (positive away from the user) with the pointer at
+    /// (x, y) of a window of the editor.
+    bool wheelAt(nrv::CWindowRenderer* window, int x, int y, int notches);
     /// The pointer moved to (x, y) of a window of the editor, no button held.
     bool pointAt(nrv::CWindowRenderer* window, int x, int y);
     /// A left-button drag from the middle of a view by (dx, dy) pixels in

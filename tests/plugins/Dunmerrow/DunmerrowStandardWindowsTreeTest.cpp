@@ -19,6 +19,7 @@
 #include "UI/ViewArea/CViewArea.h"
 #include "UI/Window/CWindowRenderer.h"
 #include "UI/Window/CWindowSharedData.h"
+#include "UI/Controls/CScrollerBar.h"
 #include "UI/Presets/CPresetManager.h"
 #include "UI/Text/CTextParagraph.h"
 #include "UI/Text/CTextView.h"
@@ -88,6 +89,20 @@ bool clickRow(ReverbEditor& editor, nrv::CWindowRenderer* window, nrv::CTextView
     const nrv::CTextParagraph& row = list->editor()->paragraph(paragraph);
     const nrv::CRealRect& r = list->area()->totalRect();
     return editor.clickAt(window, int(r.x + 20), int(r.y + row.startY + row.height / 2));
+}
+
+/// Whether a paragraph of a scrollable list lies wholly inside its visible
+/// part (the content scrolled by offset-y, the visible share ratio-y).
+bool inSight(nrv::CTextView* list, std::int32_t paragraph)
+{
+    if (!list || !list->area() || paragraph < 0 || paragraph >= list->editor()->paragraphCount())
+        return false;
+    const double visible = list->area()->clipRect().height;
+    const double ratio = list->getAttrDouble(CTextString("ratio-y"));
+    const double top = list->getAttrDouble(CTextString("offset-y")) * (ratio > 0 ? visible / ratio : 0.0);
+    const double border = list->area()->value(nrv::CViewArea::Reg::innerBorderTop);
+    const nrv::CTextParagraph& row = list->editor()->paragraph(paragraph);
+    return row.startY + border >= top - 1 && row.startY + border + row.height <= top + visible + 1;
 }
 
 } // namespace
@@ -174,6 +189,91 @@ TEST(DunmerrowStandardWindows, ThePresetsButtonOpensTheSharedPresetManagerOverTh
     ASSERT_TRUE(clickView(editor, window, "close"));
     EXPECT_TRUE(editor.runUntil([&] { return popupOf(editor, "ui:win-preset-manager") == nullptr; }));
     EXPECT_NE(editor.find("ui.main-window.window-renderer"), nullptr);
+}
+
+// The factory's nineteen programs do not fit the list's height: its scroll
+// bar shows the visible share, the wheel over the list scrolls to the end,
+// and a click on the bottom row then picks the last program.
+TEST(DunmerrowStandardWindows, EveryFactoryProgramIsReachableThroughThePresetListsScrollBar)
+{
+    ReverbEditor editor;
+    ASSERT_TRUE(editor.errors.empty()) << ::testing::PrintToString(editor.errors);
+    ASSERT_TRUE(editor.click(editor.find((std::string(kTitleBar) + "presets").c_str())));
+    nrv::CWindowRenderer* window = nullptr;
+    ASSERT_TRUE(editor.runUntil([&] { return (window = popupOf(editor, "ui:win-preset-manager")) != nullptr; }));
+    auto* manager = dynamic_cast<nrv::CPresetManager*>(below(window, "preset-manager"));
+    ASSERT_NE(manager, nullptr);
+    nrv::CTextView* banks = manager->bankList();
+    nrv::CTextView* presets = manager->presetList();
+    // The session bank and the factory first; the shared store may add more.
+    ASSERT_TRUE(editor.runUntil([&] { return rows(banks).size() >= 2; }));
+    ASSERT_TRUE(clickRow(editor, window, banks, 1));
+    ASSERT_TRUE(editor.runUntil([&] { return rows(presets).size() == 19; })) << ::testing::PrintToString(rows(presets));
+
+    const nrv::CRealRect clip = presets->area()->clipRect();
+    const nrv::CTextParagraph& last = presets->editor()->paragraph(18);
+    ASSERT_GT(last.startY + last.height, clip.height) << "all nineteen fit: nothing to scroll";
+    auto* bar = dynamic_cast<nrv::CScrollerBar*>(presets->findObject(CTextString(".scroller-v.bar")));
+    ASSERT_NE(bar, nullptr);
+    EXPECT_TRUE(editor.runUntil([&] { return bar->ratio() < 0.95; })) << bar->ratio();
+    EXPECT_NEAR(bar->offset(), 0.0, 1e-9);
+    // The thumb lies inside the track, as long as the visible share.
+    EXPECT_GT(bar->part(nrv::CScrollerBar::kMiddle).height, 0.0);
+    EXPECT_LT(bar->part(nrv::CScrollerBar::kMiddle).height, bar->area()->totalRect().height);
+
+    // The wheel towards the user scrolls down, a notch at a time, until the
+    // end of the list shows.
+    const nrv::CRealRect& r = presets->area()->totalRect();
+    const int x = int(r.x + 40), y = int(r.y + r.height / 2);
+    ASSERT_TRUE(editor.wheelAt(window, x, y, -1));
+    EXPECT_TRUE(editor.runUntil([&] { return bar->offset() > 0.0; })) << bar->offset();
+    const double afterOne = bar->offset();
+    EXPECT_LT(afterOne, 1.0 - bar->ratio());
+    for (int notch = 0; notch < 12; ++notch)
+        ASSERT_TRUE(editor.wheelAt(window, x, y, -1));
+    EXPECT_TRUE(editor.runUntil([&] { return std::fabs(bar->offset() + bar->ratio() - 1.0) < 1e-6; }))
+        << bar->offset() << " + " << bar->ratio();
+    EXPECT_NEAR(presets->getAttrDouble(CTextString("offset-y")), bar->offset(), 1e-6);
+
+    // A click on the bottom row picks the last program.
+    ASSERT_TRUE(editor.clickAt(window, x, int(r.y + clip.height - 6 - last.height / 2)));
+    EXPECT_TRUE(editor.runUntil([&] { return manager->presetParagraph() == 18; })) << manager->presetParagraph();
+    // And the wheel away from the user brings the first back.
+    for (int notch = 0; notch < 13; ++notch)
+        ASSERT_TRUE(editor.wheelAt(window, x, y, 1));
+    EXPECT_TRUE(editor.runUntil([&] { return bar->offset() < 1e-9; })) << bar->offset();
+}
+
+// The session bank's list marks the current program, also when the title
+// bar's arrows step to another one while the window is open, and the mark
+// that moved is in sight (the last program lies below the visible rows).
+TEST(DunmerrowStandardWindows, TheSessionBankMarksTheProgramTheTitleBarsArrowsChose)
+{
+    ReverbEditor editor;
+    ASSERT_TRUE(editor.errors.empty()) << ::testing::PrintToString(editor.errors);
+    ASSERT_TRUE(editor.click(editor.find((std::string(kTitleBar) + "presets").c_str())));
+    nrv::CWindowRenderer* window = nullptr;
+    ASSERT_TRUE(editor.runUntil([&] { return (window = popupOf(editor, "ui:win-preset-manager")) != nullptr; }));
+    auto* manager = dynamic_cast<nrv::CPresetManager*>(below(window, "preset-manager"));
+    ASSERT_NE(manager, nullptr);
+    nrv::CTextView* banks = manager->bankList();
+    nrv::CTextView* presets = manager->presetList();
+    ASSERT_TRUE(editor.runUntil([&] { return rows(banks).size() >= 2; }));
+    ASSERT_TRUE(clickRow(editor, window, banks, 0));
+    ASSERT_TRUE(editor.runUntil([&] { return rows(presets).size() == 19 && manager->bankParagraph() == 0; }));
+    EXPECT_TRUE(editor.runUntil([&] { return presets->editor()->activeParagraph() == 0; }))
+        << presets->editor()->activeParagraph();
+
+    const std::string selector = std::string(kTitleBar) + "instance-preset";
+    for (const auto& [button, program] :
+         {std::pair<const char*, int>{".next", 1}, {".next", 2}, {".prev", 1}, {".prev", 0}, {".prev", 18}}) {
+        SCOPED_TRACE(std::string(button) + " to " + std::to_string(program));
+        ASSERT_TRUE(editor.click(editor.find((selector + button).c_str())));
+        EXPECT_TRUE(editor.runUntil([&] { return presets->editor()->activeParagraph() == program; }))
+            << presets->editor()->activeParagraph();
+        EXPECT_TRUE(editor.runUntil([&] { return inSight(presets, program); }))
+            << "offset " << presets->getAttrDouble(CTextString("offset-y"));
+    }
 }
 
 TEST(DunmerrowStandardWindows, TheScaleClickedInTheSettingsWindowSizesTheNextEditorRect)

@@ -528,6 +528,23 @@ TEST(SorrelGeqEditorTree, TheInstancePresetSelectorsButtonsStepThroughTheProgram
     }
 }
 
+// A single click on the preset's name opens the standard edit box over it,
+// holding the name to edit.
+TEST(SorrelGeqEditorTree, ASingleClickOnThePresetNameOpensItsEditBox)
+{
+    EqualizerEditor editor;
+    ASSERT_TRUE(editor.errors.empty()) << ::testing::PrintToString(editor.errors);
+    nrv::CObject* readout = editor.find("ui.main-window.c.top.instance-preset.preset-name.readout");
+    ASSERT_NE(readout, nullptr);
+    ASSERT_TRUE(editor.runUntil([&] { return readout->getAttrText(nrv::CTextString("title")).toUtf8() == "Default"; }));
+    ASSERT_TRUE(editor.click(readout, 1));
+    nrv::CObject* box = nullptr;
+    EXPECT_TRUE(editor.runUntil([&] { return (box = readout->findObject(nrv::CTextString(".temp-editbox.readout"))); }))
+        << "no edit box after a single click";
+    if (box)
+        EXPECT_EQ(box->getAttrText(nrv::CTextString("title")).toUtf8(), "Default");
+}
+
 // The host's state in the editor: the offline notice shows while the core
 // renders offline and the latency notice while a latency change waits for
 // the host, painted over the status line; each hides again, and leaves the

@@ -413,8 +413,17 @@ CError* CPresetManager::onPresetUpdate()
     selectQuietly(mPresetList, keep);
     if (CError* error = mPresetList->validateSelection(false))
         return located(error, __LINE__);
-    if (markCurrent)
+    if (markCurrent) {
         mPresetList->editor()->setActiveParagraph(mCurrentProgram);
+        // A program chosen elsewhere (the title bar's arrows, the host) may
+        // lie below the list's visible rows: its mark is brought into
+        // sight when it moves, never on a refresh that left it in place,
+        // so that the user's own scrolling stays.
+        if (mCurrentProgram != mMarkedProgram && mCurrentProgram >= 0)
+            if (CError* error = mPresetList->scrollIntoSight(mCurrentProgram))
+                return located(error, __LINE__);
+    }
+    mMarkedProgram = markCurrent ? mCurrentProgram : -1;
     if (mPendingPresetSelection >= 0 && items.count() > 0) {
         if (mPendingPresetSelection < std::int32_t(items.count())) {
             selectQuietly(mPresetList, mPendingPresetSelection);

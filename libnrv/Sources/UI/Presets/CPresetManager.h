@@ -190,6 +190,9 @@ private:
     std::int32_t mCurrentProgram = -1;
     Banks mUserBanks;
     std::int32_t mPendingPresetSelection = -1;
+    /// The session list's marked program at the last refresh (-1 none): a
+    /// mark that moved is scrolled into sight.
+    std::int32_t mMarkedProgram = -1;
     /// Items given to the preset list at the last refresh (the list may
     /// keep an empty paragraph of its own).
     std::int32_t mPresetItemCount = 0;

@@ -128,6 +128,9 @@ public:
     CError* scrollToParagraph(double x);
     /// Keeps the selected paragraph in sight for the next second.
     void requestScrollToSelection();
+    /// Scrolls a scrollable view by the least that shows the whole
+    /// paragraph (nothing when it is in sight already or does not exist).
+    CError* scrollIntoSight(std::int32_t paragraph);
     bool editRequested() const { return mEditRequested; }
     std::int32_t editRequestParagraph() const { return mEditRequestParagraph; }
     bool isEditboxOnSingleclick() const { return mIsEditboxOnSingleclick; }

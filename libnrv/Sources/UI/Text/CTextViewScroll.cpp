@@ -2,6 +2,7 @@
 // and a paragraph scrolled into the middle of the view.
 #include "UI/ViewArea/CViewArea.h"
 #include "UI/ViewArea/CViewAreaContext.h"
+#include "UI/Text/CTextParagraph.h"
 #include "UI/Text/CTextView.h"
 
 #include <algorithm>
@@ -84,6 +85,40 @@ void CTextView::requestScrollToSelection()
     scrollTargetParagraph = mEditor->selectedParagraph;
     mScrollUntilTime = getTime() + 1;
     queueOwnArea();
+}
+
+CError* CTextView::scrollIntoSight(std::int32_t paragraph)
+{
+    if (!isScrollable() || !area() || area()->clipRect().height < 1)
+        return nullptr;
+    // The text's size lays it out first, so the paragraph's place is current.
+    double width = 0, height = 0;
+    mEditor->getTextSize(width, height);
+    if (paragraph < 0 || paragraph >= mEditor->paragraphCount())
+        return nullptr;
+    if (CError* error = clampScroll())
+        return located(error, __LINE__, this);
+    const double ratio = getAttrDouble(CTextString("ratio-y"));
+    if (ratio >= 1 || ratio <= 0)
+        return nullptr;
+    // The offset is a share of the content, borders included, of which the
+    // clip rectangle shows the ratio.
+    const double visible = area()->clipRect().height;
+    const double content = visible / ratio;
+    const double border = area()->value(CViewArea::Reg::innerBorderTop);
+    const CTextParagraph& row = mEditor->paragraph(paragraph);
+    const double rowTop = row.startY + border, rowBottom = rowTop + row.height;
+    const double top = getAttrDouble(CTextString("offset-y")) * content;
+    double wanted = top;
+    if (rowTop < top)
+        wanted = rowTop - border;
+    else if (rowBottom > top + visible)
+        wanted = rowBottom + area()->value(CViewArea::Reg::innerBorderBottom) - visible;
+    if (wanted == top)
+        return nullptr;
+    if (CError* error = setAttrDouble(CTextString("offset-y"), std::clamp(wanted / content, 0.0, 1 - ratio)))
+        return located(error, __LINE__, this);
+    return located(notify(CTextString("update-scroller")), __LINE__, this);
 }
 
 } // namespace nrv

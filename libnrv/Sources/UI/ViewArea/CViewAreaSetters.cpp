@@ -439,14 +439,23 @@ void CViewArea::setPlacement(std::int32_t p)
 
 void CViewArea::setOffsetX(double v)
 {
-    if (mIsScrollable)
-        mContext->setConstant(reg(Reg::offsetX), float(v));
+    if (!mIsScrollable)
+        return;
+    mContext->setConstant(reg(Reg::offsetX), float(v));
+    // The area's own rectangles read the offset directly, not through a
+    // program, and a scroll comes from code as often as from an input event
+    // (whose end lays out what it queued): marked changed, the area is laid
+    // out before the next frame draws, with the content where the offset
+    // now puts it.
+    markChanged();
 }
 
 void CViewArea::setOffsetY(double v)
 {
-    if (mIsScrollable)
-        mContext->setConstant(reg(Reg::offsetY), float(v));
+    if (!mIsScrollable)
+        return;
+    mContext->setConstant(reg(Reg::offsetY), float(v));
+    markChanged();
 }
 
 void CViewArea::setMinRatioX(double v)

@@ -572,9 +572,15 @@ void CWindowRenderer::destroyWindow(bool stopTimers)
 CError* CWindowRenderer::updateActualPosition(bool onlyActual)
 {
     if (mWindow && mWindow->isAlive()) {
-        const platform::gui::Rect b = mWindow->bounds();
-        mActualX = b.left;
-        mActualY = b.top;
+        // While a pointer event is dispatched its own origin is where the
+        // window is: a window manager places a dialog's client below its
+        // frame, away from the bounds the window was asked for, and the
+        // events' points (client points plus that origin) must map back to
+        // the views they were over.
+        std::int32_t left = 0, top = 0;
+        mWindow->thread().tree().eventOrigin(mWindow->root(), left, top);
+        mActualX = left;
+        mActualY = top;
         if (!onlyActual) {
             mX = mActualX;
             mY = mActualY;
