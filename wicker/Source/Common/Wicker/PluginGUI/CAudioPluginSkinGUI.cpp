@@ -454,8 +454,7 @@ bool CAudioPluginSkinGUI::LoadSkin() {
       } defines(*mSkinWidget);
       mPluginDefinitions(defines);
     }
-    mExtraDefinitions.ForEach(
-        [this](const char* name, const char* value) { mSkinWidget->SetDefinition(name, value); });
+    mExtraDefinitions.ForEach([this](const char* name, const char* value) { mSkinWidget->SetDefinition(name, value); });
     ok = mSkinWidget->LoadSkin(mSkinFile.c_str(), zoom);
   }
   platform::gui::Window* parent = GetParent();
