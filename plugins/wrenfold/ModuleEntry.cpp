@@ -108,6 +108,10 @@ AEffect* CreateEffectInstance(audioMasterCallback audioMaster) {
     // this when the core detaches it.
     gui->SetPluginObjectsPublisher(
         [&core](Wicker::AppEngine::CSkinModel& model) { Wicker::Audio::Plugin::PublishCoreObjects(core, model); });
+    // Its "PLUGIN_" texts, which a skin may spell as definitions.
+    gui->SetPluginDefinitions([&core](Wicker::Audio::Plugin::IPluginDefines& defines) {
+      Wicker::Audio::Plugin::DefinePluginConstants(core, defines);
+    });
     gui->AttachPlugin(&services);
   }
   return plug->getAeffect();

@@ -3,8 +3,10 @@
 // from the plug-in's own state with two values of its first parameter. An
 // XTest click opens the main menu, "Presets" > "Factory Presets" > "Dark"
 // applies that preset (the host reads the new value), and the last entry
-// shows the about box. The screen with the menus open and the about box
-// are kept as screenshots/wrenfold-menus.png and wrenfold-about.png.
+// shows the about box, first composed, then, with the factory about skin in
+// the data folder, drawn by that skin in a window its "Close" closes. The
+// screen with the menus open and both about boxes are kept as
+// screenshots/wrenfold-menus.png, wrenfold-about.png, wrenfold-about-skin.png.
 #include "PrivateConfigFolder.h"
 #include "XvfbFixture.h"
 
@@ -43,6 +45,9 @@ constexpr int kHeight = 80;
 constexpr int kItem = 20;  // a menu item's height
 constexpr int kBorder = 1; // above a menu's first item
 constexpr float kBright = 0.25f, kDark = 0.75f;
+// The factory about skin: its width, ground and margin.
+constexpr int kAboutWidth = 380, kAboutMargin = 18;
+constexpr std::uint32_t kAboutGround = 0x202228;
 
 /// wrenfold.so (hard-linked) with a data folder of its own: the build's
 /// model files, a copy of its preferences (the menus save them), the menu
@@ -326,6 +331,60 @@ TEST(WrenfoldMenus, APresetChosenFromTheMainMenuChangesTheParametersTheHostReads
       },
       5s))
       << "the about box stayed open";
+
+  // With the factory about skin in the data folder the entry opens it in a
+  // window of its own, which its "Close" button closes.
+  const fs::path aboutSkin = fs::path(modulePath()).parent_path() / "wrenfold data" / "About" / "about.xml";
+  fs::create_directories(aboutSkin.parent_path());
+  fs::copy_file(fs::path(WRENFOLD_MODULE).parent_path() / "wrenfold data" / "About" / "about.xml", aboutSkin,
+                fs::copy_options::overwrite_existing);
+  ASSERT_TRUE(host->moveTo(host->windowId(), 100, 40));
+  host->click(1);
+  ASSERT_TRUE(waitFor(
+      [&] {
+        host->pump();
+        levels = newTopLevels(peer, *host, shown);
+        return !levels.empty();
+      },
+      5s));
+  const STopLevel aboutMenu = levels[0];
+  host->moveTo(aboutMenu.id, 20, aboutMenu.height - kBorder - kItem / 2);
+  std::this_thread::sleep_for(300ms);
+  host->click(1);
+  std::vector<STopLevel> windows;
+  ASSERT_TRUE(waitFor(
+      [&] {
+        host->pump();
+        windows = newTopLevels(peer, *host, shown);
+        return windows.size() == 1 && windows[0].id != aboutMenu.id && windows[0].width == kAboutWidth;
+      },
+      5s))
+      << "no about skin window";
+  const STopLevel skinWindow = windows[0];
+  // Painted: the skin's dark ground at its margin.
+  Capture skinShot;
+  ASSERT_TRUE(waitFor(
+      [&] {
+        host->pump();
+        return host->capture(skinWindow.id, skinShot) && (skinShot.at(4, 4) & 0xFFFFFF) == kAboutGround;
+      },
+      5s))
+      << "the about skin did not paint";
+  std::this_thread::sleep_for(300ms);
+  ASSERT_TRUE(host->capture(skinWindow.id, skinShot));
+  EXPECT_TRUE(EditorHostWindow::writePng(skinShot, std::string(LMX_SCREENSHOT_DIR) + "/wrenfold-about-skin.png"));
+  EXPECT_GT(skinWindow.height, 150);
+  // "Close": the amber button centred in the bottom row.
+  host->moveTo(skinWindow.id, kAboutWidth / 2, skinWindow.height - kAboutMargin - 13);
+  std::this_thread::sleep_for(200ms);
+  host->click(1);
+  EXPECT_TRUE(waitFor(
+      [&] {
+        host->pump();
+        return newTopLevels(peer, *host, shown).empty();
+      },
+      5s))
+      << "Close left the about window open";
   p->closeEditor();
 }
 

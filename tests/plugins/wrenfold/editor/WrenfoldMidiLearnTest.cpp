@@ -2,7 +2,8 @@
 // a right click in the editor opens the first input's MIDI menu (kept as
 // screenshots/wrenfold-midi-menu.png), "MIDI Learn" clicked in it, the next
 // controller the host sends through effProcessEvents is learned, and from
-// then on that controller moves the parameter, which it did not before.
+// then on that controller moves the parameter, which it did not before,
+// also in a new instance given the plug-in's state.
 #include "PrivateConfigFolder.h"
 #include "XvfbFixture.h"
 
@@ -22,6 +23,7 @@
 #include <functional>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -214,6 +216,32 @@ TEST(WrenfoldMidiLearn, AControllerLearnedThroughTheMenuThenMovesItsParameter) {
   sendControlChange(*p, 3, 22, 0);
   EXPECT_EQ(p->getParameter(0), high);
   p->closeEditor();
+
+  // The learned controller travels with the plug-in's state, bank and
+  // program chunk alike: a new instance given the chunk follows it, one
+  // without does not.
+  for (const bool program : {false, true}) {
+    SCOPED_TRACE(program ? "program chunk" : "bank chunk");
+    const std::vector<std::uint8_t> chunk = p->getChunk(program);
+    ASSERT_FALSE(chunk.empty());
+    auto fresh = Plugin::load(modulePath(), recorder, error);
+    ASSERT_TRUE(fresh) << error;
+    fresh->setup(48000.0f, 512);
+    fresh->resume();
+    fresh->setParameter(0, 0.5f);
+    const float before = fresh->getParameter(0);
+    sendControlChange(*fresh, 3, 21, 127);
+    EXPECT_EQ(fresh->getParameter(0), before) << "learned without the chunk";
+    ASSERT_TRUE(fresh->setChunk(chunk, program));
+    sendControlChange(*fresh, 3, 21, 0);
+    const float restoredLow = fresh->getParameter(0);
+    sendControlChange(*fresh, 3, 21, 127);
+    const float restoredHigh = fresh->getParameter(0);
+    EXPECT_LT(restoredLow, restoredHigh) << "the assignment was lost";
+    sendControlChange(*fresh, 3, 22, 0);
+    EXPECT_EQ(fresh->getParameter(0), restoredHigh);
+    fresh->suspend();
+  }
   p->suspend();
 }
 

@@ -79,6 +79,11 @@ bool CGUISkinWidget::IsSameSkin(const char* path, double zoom) const {
   return path != nullptr && zoom == mLoadedZoom && mLoadedPath == path;
 }
 
+void CGUISkinWidget::SetDefinition(const char* name, const char* value) {
+  if (name != nullptr && name[0] != 0)
+    mDefinitions.SetAttribute(name, value != nullptr ? value : "");
+}
+
 bool CGUISkinWidget::LoadSkin(const char* path, double zoom) {
   return Load(path, true, zoom);
 }
@@ -119,6 +124,10 @@ bool CGUISkinWidget::Load(const char* source, bool fromFile, double zoom) {
     base.position.light = nullptr;
     factory.GetElementsHandler().SetRootContext(base);
     factory.GetElementsHandler().SetRootLightWidget(&mSkinRoot);
+    // The factory hands its defines to the parser at each of its passes.
+    mDefinitions.ForEach([&factory](const char* name, const char* value) {
+      factory.GetElementsHandler().GetModelFactory().SetDefine(name, value);
+    });
     // With a publisher the pre-parse runs here, so that its objects are in
     // the model before the build (which then does not pre-parse again).
     bool published = true;

@@ -14,6 +14,7 @@
 #include "Wicker/AppEngine/CSkinUIFactory.h"
 #include "Wicker/AppEngine/SkinLightWidgets.h"
 #include "Wicker/Core/CEventProvider.h"
+#include "Wicker/Containers/CNamedAttributes.h"
 #include "Wicker/CoreUtilities/CMemMessageLog.h"
 #include "Wicker/GUI/CLightWidgetAdapter.h"
 #include "Wicker/Serialization/ISerializable.h"
@@ -103,6 +104,13 @@ public:
   /// when the skin binds (an editor's own objects). Empty: none.
   void SetModelPublisher(std::function<void(CSkinModel& model)> publisher) { mPublisher = std::move(publisher); }
 
+  /// Skin definitions ("$NAME$" in the skin's attributes) that every later
+  /// load hands its parser before the skin is read, pre-parse included; a
+  /// name set again takes the new value. They stay until cleared.
+  void SetDefinition(const char* name, const char* value);
+  void ClearDefinitions() { mDefinitions.Clear(); }
+  const Containers::CNamedAttributes& GetDefinitions() const { return mDefinitions; }
+
   void SetShowLog(bool on) { mShowLog = on; }
   void SetShowWarnings(bool on) override { mShowWarnings = on; }
   void SetShowInfo(bool on) override { mShowInfo = on; }
@@ -171,6 +179,7 @@ private:
   bool mShowInfo = false;
   bool mShowLog = true;
   std::function<void(CSkinModel& model)> mPublisher;
+  Containers::CNamedAttributes mDefinitions;
   Core::CEventProvider mValueChanged;
   Core::CEventProvider mOpacityChanged;
   System::CThreadedTimer mThreadedTimer;

@@ -433,12 +433,28 @@ bool CAudioPluginSkinGUI::ChooseSkinFile() {
   }
 }
 
+void CAudioPluginSkinGUI::SetSkinDefinition(const char* name, const char* value) {
+  if (name != nullptr && name[0] != 0)
+    mExtraDefinitions.SetAttribute(name, value != nullptr ? value : "");
+}
+
 bool CAudioPluginSkinGUI::LoadSkin() {
   mNotLoading = false;
   const double zoom = mSkinZoom * mHostScale;
   bool ok = true;
   if (!mSkinWidget->IsSameSkin(mSkinFile.c_str(), zoom)) {
     mSkinWidget->UnloadSkin();
+    // The skin's definitions: the core's first, then the editor's own.
+    mSkinWidget->ClearDefinitions();
+    if (mPluginDefinitions) {
+      struct CToWidget : IPluginDefines {
+        AppEngine::CGUISkinWidget& widget;
+        explicit CToWidget(AppEngine::CGUISkinWidget& w) : widget(w) {}
+        void Define(const char* name, const char* value) override { widget.SetDefinition(name, value); }
+      } defines(*mSkinWidget);
+      mPluginDefinitions(defines);
+    }
+    mExtraDefinitions.ForEach([this](const char* name, const char* value) { mSkinWidget->SetDefinition(name, value); });
     ok = mSkinWidget->LoadSkin(mSkinFile.c_str(), zoom);
   }
   platform::gui::Window* parent = GetParent();

@@ -6,6 +6,7 @@
 
 #include "Wicker/AppEngine/CGUISkinWidget.h"
 #include "Wicker/Audio/Plugin/CAudioPluginDescription.h"
+#include "Wicker/Audio/Plugin/CPluginObjectsExposure.h"
 #include "Wicker/Core/CEventProvider.h"
 #include "Wicker/DataModel/Objects/TActionWrapper.h"
 #include "Wicker/GUI/IMenu.h"
@@ -151,6 +152,14 @@ public:
   void SetPluginObjectsPublisher(std::function<void(AppEngine::CSkinModel& model)> publisher) {
     mPluginObjects = std::move(publisher);
   }
+  /// The plug-in core's skin definitions (the "PLUGIN_" texts), asked again
+  /// before each load (empty: none); dropped with the objects' publisher.
+  void SetPluginDefinitions(std::function<void(IPluginDefines& defines)> source) {
+    mPluginDefinitions = std::move(source);
+  }
+  /// A definition of the editor's own, seen after the core's (a name of
+  /// both takes this value); it takes effect at the next load.
+  void SetSkinDefinition(const char* name, const char* value);
   const SSkinFolders& GetFolders() const { return mFolders; }
   AppEngine::CGUISkinWidget& GetSkinWidget() { return *mSkinWidget; }
 
@@ -167,6 +176,7 @@ public:
   /// AttachPlugin with none, and the plug-in objects' publisher dropped.
   void DetachServices() override {
     mPluginObjects = nullptr;
+    mPluginDefinitions = nullptr;
     AttachPlugin(nullptr);
   }
 
@@ -371,6 +381,8 @@ private:
   Core::CEventProvider mSizeChanged;
   std::unique_ptr<AppEngine::CGUISkinWidget> mSkinWidget;
   std::function<void(AppEngine::CSkinModel& model)> mPluginObjects;
+  std::function<void(IPluginDefines& defines)> mPluginDefinitions;
+  Containers::CNamedAttributes mExtraDefinitions;
   Core::TCommand<CAudioPluginSkinGUI> mSizeCommand{this, &CAudioPluginSkinGUI::OnSkinSizeChanged};
   bool mSizeListening = false;
   /// The skin's own state for Serialize off the window's thread while the

@@ -32,4 +32,24 @@ const IConstMIDICCMessage* CCoreMIDIController::GetLastMessage() const {
   return &mCore.GetLastCCMessage();
 }
 
+bool CCoreMIDIController::CUseGlobalFlag::GetValue() const {
+  mCore.LockCCSettings();
+  const bool value = mOutput ? mCore.UsesGlobalOutputCC() : mCore.UsesGlobalInputCC();
+  mCore.UnlockCCSettings();
+  return value;
+}
+
+void CCoreMIDIController::CUseGlobalFlag::SetValue(bool value) {
+  mCore.LockCCSettings();
+  const bool changed = (mOutput ? mCore.UsesGlobalOutputCC() : mCore.UsesGlobalInputCC()) != value;
+  if (mOutput)
+    mCore.SetUsesGlobalOutputCC(value);
+  else
+    mCore.SetUsesGlobalInputCC(value);
+  mCore.UnlockCCSettings();
+  // Listeners may read the flag again: notified outside the lock.
+  if (changed)
+    mChanged.Notify();
+}
+
 } // namespace Wicker::Audio::Plugin

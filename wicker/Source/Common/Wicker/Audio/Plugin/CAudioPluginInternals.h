@@ -84,6 +84,14 @@ public:
   void LockCCSettings() { mCCSettingsLock.Lock(); }
   void UnlockCCSettings() { mCCSettingsLock.Unlock(); }
   std::vector<CMIDICCSetting>& GetOutputCCSettings() { return mOutputCC; }
+  /// Whether the inputs (outputs) follow the global MIDI settings: while
+  /// set, the state keeps no assignments of its own and a state read takes
+  /// the global ones. Read and written between LockCCSettings and
+  /// UnlockCCSettings.
+  bool UsesGlobalInputCC() const { return mMidiInputDefault; }
+  void SetUsesGlobalInputCC(bool value) { mMidiInputDefault = value; }
+  bool UsesGlobalOutputCC() const { return mMidiOutputDefault; }
+  void SetUsesGlobalOutputCC(bool value) { mMidiOutputDefault = value; }
   /// The last control-change message received (written on the audio thread).
   CMIDICCMessage& GetLastCCMessage() { return mLastMessage; }
 
