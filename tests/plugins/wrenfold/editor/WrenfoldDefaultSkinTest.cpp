@@ -7,8 +7,11 @@
 // read-out sets it (a value past the range is held to its 30 ms); a click
 // on the bypass lamp turns Bypass on, a second off; and the
 // module copied alone into a folder without "wrenfold data" offers and
-// paints the same skin from its embedded copy.
+// paints the same skin from its embedded copy. Crops of the painted panel
+// (the name, a knob, a read-out's text, the curves) match the small
+// pictures kept under golden/.
 #include "EditorTestHost.h"
+#include "GoldenCrop.h"
 #include "PrivateConfigFolder.h"
 
 #include <platform/vst2/host/EditorHostWindow.h>
@@ -299,6 +302,36 @@ TEST(WrenfoldDefaultSkin, AModuleCopiedAloneShowsItsEmbeddedSkin) {
   p->closeEditor();
   p.reset();
   fs::remove_all(folder);
+}
+
+TEST(WrenfoldDefaultSkin, TheNameAKnobAReadoutAndTheCurvesMatchTheirGoldenCrops) {
+  ASSERT_TRUE(lmx::test::privateServer());
+  RecordingHost recorder;
+  auto p = lmx::test::loadModule(WRENFOLD_MODULE, recorder);
+  ASSERT_TRUE(p);
+  auto host = lmx::test::makeHost(kWidth, kHeight, "wrenfold golden");
+  ASSERT_TRUE(host);
+  ASSERT_TRUE(p->openEditor(host->windowId()));
+  Capture c;
+  ASSERT_TRUE(capturePainted(*host, c, 1));
+  // Let the curves' first refresh land.
+  std::this_thread::sleep_for(300ms);
+  ASSERT_TRUE(host->capture(onlyChild(*host), c));
+  std::vector<std::uint32_t> opaque(c.pixels.size());
+  std::transform(c.pixels.begin(), c.pixels.end(), opaque.begin(), [](std::uint32_t v) { return v | 0xFF000000u; });
+  const platform::gui::PixelView shot{opaque.data(), c.width, c.height, c.width * 4};
+  struct SCrop {
+    platform::gui::Rect area;
+    const char* name;
+  };
+  const SCrop crops[] = {
+      {platform::gui::Rect::ofSize(40, 12, 96, 28), "wrenfold-default-name.png"},
+      {platform::gui::Rect::ofSize(kGainKnob.x - 28, kGainKnob.y - 28, 56, 56), "wrenfold-default-gain-knob.png"},
+      {platform::gui::Rect::ofSize(kGainKnob.x - 32, 158, 64, 18), "wrenfold-default-gain-readout.png"},
+      {platform::gui::Rect::ofSize(24, 240, 160, 64), "wrenfold-default-curves.png"}};
+  for (const SCrop& crop : crops)
+    EXPECT_TRUE(lmx::test::matchesGoldenCrop(shot, crop.area, std::string(LMX_GOLDEN_DIR) + "/" + crop.name));
+  p->closeEditor();
 }
 
 } // namespace
