@@ -5,7 +5,9 @@
 // state the host saved opens on it (screenshot wrenfold-skin-chosen.png);
 // 150 typed into the default skin's zoom read-out reloads the editor at
 // 1.5 x (960 x 513), and so does a fresh instance given the saved state
-// (screenshot wrenfold-default-150.png).
+// (screenshot wrenfold-default-150.png). The presets button's menu loads a
+// factory preset: "Factory Presets" > "Classic Chorus" gives the host its
+// Delay and Wet.
 #include "EditorTestHost.h"
 #include "PrivateConfigFolder.h"
 
@@ -47,6 +49,9 @@ constexpr std::uint32_t kLightGround = 0xEEEBE4;
 // Where the default skin puts its menu button and zoom read-out.
 constexpr int kMenuX = 24, kMenuY = 25;
 constexpr int kZoomX = 586, kZoomY = 297;
+constexpr int kPresetsX = 490, kPresetsY = 25;
+// Host parameter indices: Bypass first, then the filter's.
+constexpr int kWet = 3, kDelay = 4;
 // A menu's items and separators, and the border above its first item.
 constexpr int kItem = 20, kSeparator = 7, kBorder = 1;
 
@@ -278,6 +283,75 @@ TEST(WrenfoldSkinChoice, ZoomTypedIntoItsReadoutReloadsAtOneAndAHalfAndComesBack
   reopensFromState(
       state, kZoomedWidth, kZoomedHeight, [](const Capture& c) { return amber(c.at(245 * 3 / 2, 49 * 3 / 2)); },
       "wrenfold-default-150.png");
+}
+
+TEST(WrenfoldSkinChoice, TheFirstFactoryPresetChosenFromThePresetsMenuReachesTheHost) {
+  ASSERT_TRUE(lmx::test::privateServer());
+  Display* peer = XOpenDisplay(nullptr);
+  ASSERT_NE(peer, nullptr);
+  struct SClose {
+    Display* d;
+    ~SClose() { XCloseDisplay(d); }
+  } closePeer{peer};
+  RecordingHost recorder;
+  auto p = lmx::test::loadModule(WRENFOLD_MODULE, recorder);
+  ASSERT_TRUE(p);
+  ASSERT_EQ(p->parameterDisplay(kDelay), "20.00");
+  auto host = lmx::test::makeHost(kWidth, kHeight, "wrenfold presets");
+  ASSERT_TRUE(host);
+  ASSERT_TRUE(p->openEditor(host->windowId()));
+  const unsigned long editor = onlyChild(*host);
+  Capture c;
+  ASSERT_TRUE(waitFor([&] { return host->capture(editor, c) && c.width == kWidth && amber(c.at(245, 49)); }, 3s));
+  const auto shown = mappedTopLevels(peer, *host);
+  ASSERT_TRUE(host->moveTo(editor, kPresetsX, kPresetsY));
+  std::this_thread::sleep_for(100ms);
+  host->click(1);
+  std::vector<STopLevel> levels;
+  ASSERT_TRUE(waitFor(
+      [&] {
+        host->pump();
+        levels = newTopLevels(peer, *host, shown);
+        return !levels.empty();
+      },
+      5s))
+      << "no presets menu";
+  // "Factory Presets" first; its sub-menu lists the bank by name.
+  host->moveTo(levels[0].id, 20, kBorder + kItem / 2);
+  ASSERT_TRUE(waitFor(
+      [&] {
+        host->pump();
+        levels = newTopLevels(peer, *host, shown);
+        return levels.size() == 2;
+      },
+      5s))
+      << "no factory presets sub-menu";
+  host->moveTo(levels[1].id, 20, kBorder + kItem / 2);
+  std::this_thread::sleep_for(300ms);
+  // The screen with both levels open over the editor, kept for review.
+  Capture screen;
+  ASSERT_TRUE(host->capture(DefaultRootWindow(peer), screen));
+  Capture shot;
+  shot.width = std::min(screen.width, std::max(kWidth, levels[1].x + levels[1].width) + 10);
+  shot.height =
+      std::min(screen.height, std::max({kHeight, levels[0].y + levels[0].height, levels[1].y + levels[1].height}) + 10);
+  for (int y = 0; y < shot.height; ++y)
+    for (int x = 0; x < shot.width; ++x)
+      shot.pixels.push_back(screen.at(x, y));
+  fs::create_directories(LMX_SCREENSHOT_DIR);
+  EXPECT_TRUE(EditorHostWindow::writePng(shot, std::string(LMX_SCREENSHOT_DIR) + "/wrenfold-default-presets-menu.png"));
+  host->click(1);
+  ASSERT_TRUE(waitFor(
+      [&] {
+        host->pump();
+        return newTopLevels(peer, *host, shown).empty();
+      },
+      5s))
+      << "the menu stayed open";
+  // "Classic Chorus": 18 ms of delay, 60 % wet.
+  EXPECT_TRUE(waitFor([&] { return p->parameterDisplay(kDelay) == "18.00"; }, 3s)) << p->parameterDisplay(kDelay);
+  EXPECT_EQ(p->parameterDisplay(kWet), "60");
+  p->closeEditor();
 }
 
 } // namespace
