@@ -95,8 +95,11 @@ std::vector<std::uint8_t> withZoom(const std::vector<std::uint8_t>& chunk, doubl
   return std::vector<std::uint8_t>(text.begin(), text.end());
 }
 
-/// The top-level windows of the display, viewable ones only.
-std::set<unsigned long> viewableTopLevels(Display* d) {
+/// The top-level windows of the display, mapped ones only. The host's
+/// connection reads each one's state: a window closing meanwhile (the
+/// fine-edit dialog) is then just not there, where Xlib's own call would
+/// end the process.
+std::set<unsigned long> viewableTopLevels(Display* d, const EditorHostWindow& host) {
   std::set<unsigned long> found;
   Window root = 0, parent = 0;
   Window* kids = nullptr;
@@ -104,8 +107,8 @@ std::set<unsigned long> viewableTopLevels(Display* d) {
   if (XQueryTree(d, DefaultRootWindow(d), &root, &parent, &kids, &count) == 0)
     return found;
   for (unsigned i = 0; i < count; ++i) {
-    XWindowAttributes a{};
-    if (XGetWindowAttributes(d, kids[i], &a) != 0 && a.map_state == IsViewable)
+    platform::vst2::host::WindowGeometry g;
+    if (host.geometry(kids[i], g) && g.mapped)
       found.insert(kids[i]);
   }
   if (kids != nullptr)
@@ -238,7 +241,7 @@ TEST(WrenfoldDefaultSkin, TypingIntoDelaysReadoutSetsTheDelay) {
     SCOPED_TRACE(k.shown);
     // A click gives the read-out the focus; E opens its fine-edit dialog,
     // which is given the input focus (as a window manager would).
-    const std::set<unsigned long> before = viewableTopLevels(peer);
+    const std::set<unsigned long> before = viewableTopLevels(peer, *host);
     ASSERT_TRUE(host->moveTo(editor, kDelayReadout.x, kDelayReadout.y));
     host->click(1);
     std::this_thread::sleep_for(150ms);
@@ -249,7 +252,7 @@ TEST(WrenfoldDefaultSkin, TypingIntoDelaysReadoutSetsTheDelay) {
     unsigned long dialog = 0;
     ASSERT_TRUE(waitFor(
         [&] {
-          for (unsigned long w : viewableTopLevels(peer))
+          for (unsigned long w : viewableTopLevels(peer, *host))
             if (before.count(w) == 0)
               dialog = w;
           return dialog != 0;
@@ -262,7 +265,7 @@ TEST(WrenfoldDefaultSkin, TypingIntoDelaysReadoutSetsTheDelay) {
     for (const std::string& key : k.keys)
       ASSERT_TRUE(host->key(key));
     EXPECT_TRUE(waitFor([&] { return p->parameterDisplay(kDelay) == k.shown; }, 3s)) << p->parameterDisplay(kDelay);
-    EXPECT_TRUE(waitFor([&] { return viewableTopLevels(peer).count(dialog) == 0; }, 3s)) << "the dialog stays";
+    EXPECT_TRUE(waitFor([&] { return viewableTopLevels(peer, *host).count(dialog) == 0; }, 3s)) << "the dialog stays";
     std::this_thread::sleep_for(200ms);
   }
   p->closeEditor();
