@@ -1,5 +1,6 @@
 // Each module's editor (the nrv modules', and wrenfold's on the editor tests'
-// fixture skins) inside Debian's Ardour 7 GUI: a session with one
+// fixture skins and on its own factory default skin) inside Debian's
+// Ardour 7 GUI: a session with one
 // track carrying the plug-in, made by ardour7-lua on a JACK server of the
 // test's own (dummy driver), then opened by Ardour's GUI on a private X
 // server with the plug-in's window recorded as open (Ardour reopens the
@@ -64,7 +65,8 @@ struct GuiCase {
     const char* uiThread;   ///< the module's UI thread
     const char* screenshot;
     /// Skins laid out as the factory skins of the copied module's data
-    /// folder (null: the module needs no data folder for its editor).
+    /// folder, files and their picture folders (null: the module needs no
+    /// data folder for its editor).
     const char* skins = nullptr;
     /// Distinct colours that tell a painted editor from a cleared window.
     std::size_t paintedColours = 16;
@@ -83,6 +85,10 @@ const GuiCase kCases[] = {
     // skin's ground.
     {"wrenfold", WRENFOLD_MODULE, "FN Viriro 4 (Stereo)", "wrenfold-ui", "ardour-wrenfold.png", WRENFOLD_EDITOR_SKINS,
      4},
+    // wrenfold on the build's own factory skins (the default dark skin and
+    // its drawn pictures).
+    {"wrenfold_default", WRENFOLD_MODULE, "FN Viriro 4 (Stereo)", "wrenfold-ui", "ardour-wrenfold-default.png",
+     WRENFOLD_FACTORY_SKINS},
 };
 
 /// The module copied into plugins, with its data folder beside it when the
@@ -101,7 +107,8 @@ std::string copyModule(const GuiCase& m, const std::string& plugins)
             if (std::filesystem::exists(builtData / entry))
                 std::filesystem::copy(builtData / entry, data / entry, std::filesystem::copy_options::recursive);
         for (const auto& skin : std::filesystem::directory_iterator(m.skins))
-            std::filesystem::copy_file(skin.path(), data / "Skins" / skin.path().filename());
+            std::filesystem::copy(skin.path(), data / "Skins" / skin.path().filename(),
+                                  std::filesystem::copy_options::recursive);
     }
     return module;
 }
@@ -510,6 +517,14 @@ TEST_P(NrvModuleArdourGui, TheEditorOpensInsideArdoursPluginWindowAtItsSize)
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "wait status " << status << "\n" << readAll(log);
     }
     const std::string text = readAll(log);
+    // A module beside its data folder shows that folder's skin: it never
+    // falls back to writing out its embedded copy.
+    if (m.skins != nullptr) {
+        std::error_code ec;
+        for (auto it = std::filesystem::recursive_directory_iterator(home, ec); !ec && it != std::filesystem::end(it);
+             it.increment(ec))
+            EXPECT_NE(it->path().filename(), "Embedded Skins") << it->path();
+    }
     for (const char* crash : {"Segmentation", "SIGSEGV", "SIGABRT", "Aborted", "crash", "backtrace", "terminate called",
                               "X Window System error"})
         EXPECT_EQ(text.find(crash), std::string::npos) << crash << " in Ardour's log:\n" << text;

@@ -3,7 +3,10 @@
 // default skin is the light skin (with its images); the rectangle before
 // open is the skin's size, and the painted editor shows the panel's ground,
 // the header band, a knob's value arc at the parameter's default and the
-// read-outs, kept as screenshots/wrenfold-light.png for review.
+// read-outs, kept as screenshots/wrenfold-light.png for review; at 200 %
+// (set through the plug-in's state) the window is twice the size and shows
+// the same panel (wrenfold-light-200.png); and an XTest drag up the Gain
+// knob raises the parameter the host reads, inside begin/automate/end.
 #include "PrivateConfigFolder.h"
 #include "XvfbFixture.h"
 
@@ -13,11 +16,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -32,6 +37,12 @@ using namespace std::chrono_literals;
 
 /// The light skin's panel and header colours.
 constexpr std::uint32_t kGround = 0xEEEBE4, kHeader = 0xE2DED5;
+/// The skin's width; the first knob's centre (Gain: the margin, the header,
+/// the spacing and the name above it); the host's index of Gain (Bypass is
+/// first).
+constexpr int kWidth = 538;
+constexpr int kGainX = 10 + 58 / 2, kGainY = 10 + 30 + 8 + 14 + 2 + 20;
+constexpr int kGain = 1;
 
 /// wrenfold.so hard-linked into a folder of its own (the module finds its
 /// data folder through its resolved path), with the build's model files,
@@ -106,7 +117,7 @@ TEST(WrenfoldLightEditor, OpensAtTheSkinsSizeAndPaintsThePanel) {
   ERect rect{};
   ASSERT_TRUE(p->editorRect(rect));
   const int width = rect.right - rect.left, height = rect.bottom - rect.top;
-  EXPECT_EQ(width, 538);
+  EXPECT_EQ(width, kWidth);
   EXPECT_GE(height, 100);
   EXPECT_LE(height, 140);
 
@@ -133,6 +144,105 @@ TEST(WrenfoldLightEditor, OpensAtTheSkinsSizeAndPaintsThePanel) {
   EXPECT_TRUE(rowHas(c, knobTop + 40 + 2 + 8, 10, 10 + 58, 0x2B2D33)) << "Gain's read-out";
   p->closeEditor();
   EXPECT_TRUE(host->children().empty());
+}
+
+/// The plug-in's state with the editor's zoom set to factor.
+std::vector<std::uint8_t> withZoom(const std::vector<std::uint8_t>& chunk, double factor) {
+  std::string text(chunk.begin(), chunk.end());
+  const std::string name = "skinZoom=\"";
+  const std::size_t at = text.find(name);
+  if (at == std::string::npos)
+    return chunk;
+  const std::size_t start = at + name.size();
+  text.replace(start, text.find('"', start) - start, std::to_string(factor));
+  return std::vector<std::uint8_t>(text.begin(), text.end());
+}
+
+TEST(WrenfoldLightEditor, AtTwiceTheZoomTheWindowIsTwiceTheSizeAndShowsThePanel) {
+  ASSERT_TRUE(privateServer());
+  RecordingHost recorder;
+  std::string error;
+  auto p = Plugin::load(modulePath(), recorder, error);
+  ASSERT_TRUE(p) << error;
+  ERect rect{};
+  ASSERT_TRUE(p->editorRect(rect));
+  const int height = rect.bottom - rect.top;
+  const std::vector<std::uint8_t> chunk = p->getChunk(false);
+  const std::vector<std::uint8_t> zoomed = withZoom(chunk, 2.0);
+  ASSERT_NE(zoomed, chunk) << std::string(chunk.begin(), chunk.end());
+  ASSERT_TRUE(p->setChunk(zoomed, false));
+  ASSERT_TRUE(p->editorRect(rect));
+  ASSERT_EQ(rect.right - rect.left, 2 * kWidth);
+  ASSERT_EQ(rect.bottom - rect.top, 2 * height);
+  auto host = EditorHostWindow::create(2 * kWidth, 2 * height, "wrenfold light 200 %", error);
+  ASSERT_TRUE(host) << error;
+  ASSERT_TRUE(p->openEditor(host->windowId()));
+  const auto kids = host->children();
+  ASSERT_EQ(kids.size(), 1u);
+  Capture c;
+  ASSERT_TRUE(waitFor(
+      [&] {
+        return host->capture(kids[0], c) && c.width == 2 * kWidth && c.height == 2 * height &&
+               rgb(c, 6, 6) == kGround && rgb(c, 400, 28) == kHeader;
+      },
+      3s));
+  fs::create_directories(LMX_SCREENSHOT_DIR);
+  EXPECT_TRUE(EditorHostWindow::writePng(c, std::string(LMX_SCREENSHOT_DIR) + "/wrenfold-light-200.png"));
+  // Gain's arc and read-out where the 100 % panel has them, twice as far.
+  EXPECT_TRUE(rowHas(c, 2 * (kGainY - 20 + 6), 20, 2 * (10 + 58), 0x2A8C9C)) << "Gain's value arc";
+  EXPECT_TRUE(rowHas(c, 2 * (kGainY + 20 + 2 + 8), 20, 2 * (10 + 58), 0x2B2D33)) << "Gain's read-out";
+  p->closeEditor();
+}
+
+TEST(WrenfoldLightEditor, DraggingTheGainKnobUpRaisesGainInsideOneGesture) {
+  ASSERT_TRUE(privateServer());
+  RecordingHost recorder;
+  std::string error;
+  auto p = Plugin::load(modulePath(), recorder, error);
+  ASSERT_TRUE(p) << error;
+  ERect rect{};
+  ASSERT_TRUE(p->editorRect(rect));
+  auto host = EditorHostWindow::create(rect.right - rect.left, rect.bottom - rect.top, "wrenfold light knob", error);
+  ASSERT_TRUE(host) << error;
+  ASSERT_TRUE(host->hasXTest());
+  ASSERT_TRUE(p->openEditor(host->windowId()));
+  const auto kids = host->children();
+  ASSERT_EQ(kids.size(), 1u);
+  const unsigned long editor = kids[0];
+  Capture c;
+  ASSERT_TRUE(waitFor([&] { return host->capture(editor, c) && c.width == kWidth && rgb(c, 3, 3) == kGround; }, 3s));
+  const float before = p->getParameter(kGain);
+  recorder.clear();
+  // Step by step, as a hand would: the press, each move, the release.
+  ASSERT_TRUE(host->moveTo(editor, kGainX, kGainY));
+  std::this_thread::sleep_for(100ms);
+  host->press(1);
+  for (int dy = 5; dy <= 60; dy += 5) {
+    std::this_thread::sleep_for(20ms);
+    host->moveTo(editor, kGainX, kGainY - dy);
+  }
+  std::this_thread::sleep_for(50ms);
+  host->release(1);
+  const bool raised = waitFor([&] { return p->getParameter(kGain) > before; }, 2s);
+  host->capture(editor, c);
+  fs::create_directories(LMX_SCREENSHOT_DIR);
+  EditorHostWindow::writePng(c, std::string(LMX_SCREENSHOT_DIR) + "/wrenfold-light-dragged.png");
+  ASSERT_TRUE(raised) << p->getParameter(kGain);
+  ASSERT_TRUE(waitFor([&] { return !recorder.callsOf(audioMasterEndEdit).empty(); }, 2s));
+  // The gesture in order: begin, the automated values, end, all on Gain.
+  std::vector<VstInt32> order;
+  for (const auto& call : recorder.calls())
+    if ((call.opcode == audioMasterBeginEdit || call.opcode == audioMasterAutomate ||
+         call.opcode == audioMasterEndEdit) &&
+        call.index == kGain)
+      order.push_back(call.opcode);
+  ASSERT_GE(order.size(), 3u);
+  EXPECT_EQ(order.front(), audioMasterBeginEdit);
+  EXPECT_EQ(order.back(), audioMasterEndEdit);
+  EXPECT_TRUE(std::all_of(order.begin() + 1, order.end() - 1, [](VstInt32 op) { return op == audioMasterAutomate; }));
+  // The arc now runs past the knob's top towards its right.
+  EXPECT_TRUE(rowHas(c, kGainY - 20 + 6, kGainX + 4, 10 + 58, 0x2A8C9C)) << "Gain's value arc";
+  p->closeEditor();
 }
 
 } // namespace

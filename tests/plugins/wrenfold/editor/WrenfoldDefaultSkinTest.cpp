@@ -7,8 +7,11 @@
 // read-out sets it (a value past the range is held to its 30 ms); a click
 // on the bypass lamp turns Bypass on, a second off; and the
 // module copied alone into a folder without "wrenfold data" offers and
-// paints the same skin from its embedded copy.
+// paints the same skin from its embedded copy. Crops of the painted panel
+// (the name, a knob, a read-out's text, the curves) match the small
+// pictures kept under golden/.
 #include "EditorTestHost.h"
+#include "GoldenCrop.h"
 #include "PrivateConfigFolder.h"
 
 #include <platform/vst2/host/EditorHostWindow.h>
@@ -92,8 +95,11 @@ std::vector<std::uint8_t> withZoom(const std::vector<std::uint8_t>& chunk, doubl
   return std::vector<std::uint8_t>(text.begin(), text.end());
 }
 
-/// The top-level windows of the display, viewable ones only.
-std::set<unsigned long> viewableTopLevels(Display* d) {
+/// The top-level windows of the display, mapped ones only. The host's
+/// connection reads each one's state: a window closing meanwhile (the
+/// fine-edit dialog) is then just not there, where Xlib's own call would
+/// end the process.
+std::set<unsigned long> viewableTopLevels(Display* d, const EditorHostWindow& host) {
   std::set<unsigned long> found;
   Window root = 0, parent = 0;
   Window* kids = nullptr;
@@ -101,8 +107,8 @@ std::set<unsigned long> viewableTopLevels(Display* d) {
   if (XQueryTree(d, DefaultRootWindow(d), &root, &parent, &kids, &count) == 0)
     return found;
   for (unsigned i = 0; i < count; ++i) {
-    XWindowAttributes a{};
-    if (XGetWindowAttributes(d, kids[i], &a) != 0 && a.map_state == IsViewable)
+    platform::vst2::host::WindowGeometry g;
+    if (host.geometry(kids[i], g) && g.mapped)
       found.insert(kids[i]);
   }
   if (kids != nullptr)
@@ -235,7 +241,7 @@ TEST(WrenfoldDefaultSkin, TypingIntoDelaysReadoutSetsTheDelay) {
     SCOPED_TRACE(k.shown);
     // A click gives the read-out the focus; E opens its fine-edit dialog,
     // which is given the input focus (as a window manager would).
-    const std::set<unsigned long> before = viewableTopLevels(peer);
+    const std::set<unsigned long> before = viewableTopLevels(peer, *host);
     ASSERT_TRUE(host->moveTo(editor, kDelayReadout.x, kDelayReadout.y));
     host->click(1);
     std::this_thread::sleep_for(150ms);
@@ -246,7 +252,7 @@ TEST(WrenfoldDefaultSkin, TypingIntoDelaysReadoutSetsTheDelay) {
     unsigned long dialog = 0;
     ASSERT_TRUE(waitFor(
         [&] {
-          for (unsigned long w : viewableTopLevels(peer))
+          for (unsigned long w : viewableTopLevels(peer, *host))
             if (before.count(w) == 0)
               dialog = w;
           return dialog != 0;
@@ -259,7 +265,7 @@ TEST(WrenfoldDefaultSkin, TypingIntoDelaysReadoutSetsTheDelay) {
     for (const std::string& key : k.keys)
       ASSERT_TRUE(host->key(key));
     EXPECT_TRUE(waitFor([&] { return p->parameterDisplay(kDelay) == k.shown; }, 3s)) << p->parameterDisplay(kDelay);
-    EXPECT_TRUE(waitFor([&] { return viewableTopLevels(peer).count(dialog) == 0; }, 3s)) << "the dialog stays";
+    EXPECT_TRUE(waitFor([&] { return viewableTopLevels(peer, *host).count(dialog) == 0; }, 3s)) << "the dialog stays";
     std::this_thread::sleep_for(200ms);
   }
   p->closeEditor();
@@ -299,6 +305,36 @@ TEST(WrenfoldDefaultSkin, AModuleCopiedAloneShowsItsEmbeddedSkin) {
   p->closeEditor();
   p.reset();
   fs::remove_all(folder);
+}
+
+TEST(WrenfoldDefaultSkin, TheNameAKnobAReadoutAndTheCurvesMatchTheirGoldenCrops) {
+  ASSERT_TRUE(lmx::test::privateServer());
+  RecordingHost recorder;
+  auto p = lmx::test::loadModule(WRENFOLD_MODULE, recorder);
+  ASSERT_TRUE(p);
+  auto host = lmx::test::makeHost(kWidth, kHeight, "wrenfold golden");
+  ASSERT_TRUE(host);
+  ASSERT_TRUE(p->openEditor(host->windowId()));
+  Capture c;
+  ASSERT_TRUE(capturePainted(*host, c, 1));
+  // Let the curves' first refresh land.
+  std::this_thread::sleep_for(300ms);
+  ASSERT_TRUE(host->capture(onlyChild(*host), c));
+  std::vector<std::uint32_t> opaque(c.pixels.size());
+  std::transform(c.pixels.begin(), c.pixels.end(), opaque.begin(), [](std::uint32_t v) { return v | 0xFF000000u; });
+  const platform::gui::PixelView shot{opaque.data(), c.width, c.height, c.width * 4};
+  struct SCrop {
+    platform::gui::Rect area;
+    const char* name;
+  };
+  const SCrop crops[] = {
+      {platform::gui::Rect::ofSize(40, 12, 96, 28), "wrenfold-default-name.png"},
+      {platform::gui::Rect::ofSize(kGainKnob.x - 28, kGainKnob.y - 28, 56, 56), "wrenfold-default-gain-knob.png"},
+      {platform::gui::Rect::ofSize(kGainKnob.x - 32, 158, 64, 18), "wrenfold-default-gain-readout.png"},
+      {platform::gui::Rect::ofSize(24, 240, 160, 64), "wrenfold-default-curves.png"}};
+  for (const SCrop& crop : crops)
+    EXPECT_TRUE(lmx::test::matchesGoldenCrop(shot, crop.area, std::string(LMX_GOLDEN_DIR) + "/" + crop.name));
+  p->closeEditor();
 }
 
 } // namespace

@@ -1,0 +1,168 @@
+// The build's wrenfold.so (beside its data folder) in the mixer's plug-in
+// list, on servers of the test's own (X, PulseAudio null sinks): applied to
+// the routed input, its editor window embeds the factory default skin at the
+// skin's size (screenshot mixer-wrenfold.png), and an XTest drag up the
+// Gain knob changes the parameter the mixer reads from the instance.
+#include "AppTestHome.h"
+#include "PanelTestInput.h"
+
+#include "FormMain.h"
+#include "FormSettings.h"
+#include "FormVSTHost.h"
+#include "FrameVSTDSPPlugins.h"
+#include "MixerPanels.h"
+#include "QtMessageService.h"
+#include "SpecialFolders.h"
+
+#include "PulseNullSinkFixture.h"
+#include "TestFiles.h"
+#include "Wait.h"
+#include "XvfbFixture.h"
+
+#include <platform/vst2/host/EditorHostWindow.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QScreen>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <thread>
+
+using namespace lanternmix;
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kRate = 48000;
+constexpr const char* kIn = "Input: WASAPI lm_src.monitor";
+constexpr const char* kOut = "Output: WASAPI lm_out";
+// The default skin's size, its Gain knob, and Gain's parameter index.
+constexpr int kWidth = 640, kHeight = 342;
+constexpr int kGainX = 54, kGainY = 128, kGain = 1;
+
+struct Servers {
+    lmx::peers::XvfbFixture X;
+    std::unique_ptr<lmx::peer::PulseNullSinkFixture> Pulse;
+    std::unique_ptr<QApplication> App;
+};
+Servers* gServers = nullptr;
+int gArgc = 1;
+char gArgv0[] = "lanternmix";
+char* gArgv[] = {gArgv0, nullptr};
+
+std::string PluginFolder() {
+    return lmx::apptest::Home() + "/plugins/";
+}
+
+class WrenfoldServers : public ::testing::Environment {
+public:
+    void SetUp() override {
+        lmx::apptest::ResetHome();
+        gServers = new Servers;
+        std::string Error;
+        ASSERT_TRUE(gServers->X.start(Error)) << Error;
+        gServers->Pulse = std::make_unique<lmx::peer::PulseNullSinkFixture>(
+            std::vector<lmx::peer::PulseNullSinkFixture::Sink>{{"lm_out", kRate, 2}, {"lm_src", kRate, 2}});
+        ASSERT_TRUE(gServers->Pulse->start());
+        gServers->Pulse->makeDefault();
+        // A link: the module finds "wrenfold data" beside the file it resolves to.
+        fs::create_directories(PluginFolder());
+        fs::create_symlink(WRENFOLD_MODULE, PluginFolder() + "wrenfold.so");
+        gServers->App = std::make_unique<QApplication>(gArgc, gArgv);
+        lmx::test::writeFile(GetSettingsFileName(), "[Global]\nVST DSP folder 64 bit=" + PluginFolder() + "\n");
+        QApplication::setQuitOnLastWindowClosed(false);
+        MessageBoxes().Answerer = [](TMessageKind, const std::string&, TMessageButtons B) {
+            return B == TMessageButtons::YesNo ? TMessageAnswer::No : TMessageAnswer::Cancel;
+        };
+    }
+    void TearDown() override {
+        if (!gServers) return;
+        FreeFormSettings();
+        gServers->App.reset();
+        gServers->Pulse.reset();
+        delete gServers;
+        gServers = nullptr;
+    }
+};
+::testing::Environment* const gEnv = ::testing::AddGlobalTestEnvironment(new WrenfoldServers);
+
+using lmx::apptest::Click;
+using lmx::apptest::Settle;
+
+/// Events handled while waiting, so the mixer's windows stay alive.
+void Pause(std::chrono::milliseconds For) {
+    const auto End = std::chrono::steady_clock::now() + For;
+    while (std::chrono::steady_clock::now() < End) QApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+TEST(MixerWrenfoldEditor, TheEditorWindowShowsTheDefaultSkinAndAKnobDragReachesTheMixer) {
+    TFormMain Form;
+    Form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&Form));
+    Form.TreeViewOutputDevices->setCurrentItem(Form.FindOutputItem(kOut));
+    auto* Out = static_cast<TOutputAudioDeviceStream*>(Form.StreamOf(Form.FindOutputItem(kOut)));
+    if (!Out->GetEnabled()) Click(Form.CheckBoxOutputDeviceEnable);
+    Form.TreeViewInputDevices->setCurrentItem(Form.FindInputItem(kIn));
+    auto* In = static_cast<TInputAudioDeviceStream*>(Form.StreamOf(Form.FindInputItem(kIn)));
+    if (!In->Enabled(Out)) Click(Form.CheckBoxInputDeviceEnable);
+    ASSERT_TRUE(In->Enabled(Out));
+
+    TFrameVSTDSPPlugins& L = *Form.Panels->VSTDSPPlugins;
+    ASSERT_EQ(L.ListViewVSTDSP->topLevelItemCount(), 1);
+    QTreeWidgetItem* Item = L.ListViewVSTDSP->topLevelItem(0);
+    Item->setCheckState(0, Qt::Checked);
+    ASSERT_NE(In->FindVSTDSPPlugin(L.PluginOf(Item)), nullptr);
+    TFormVSTHost* W = L.OpenEditor(Item);
+    ASSERT_NE(W, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(W));
+    EXPECT_TRUE(W->EditorEmbedded());
+    // The window takes the skin's size below its command rows.
+    EXPECT_TRUE(lmx::peer::waitUntil(
+        [&] {
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
+            return W->PanelEditor->width() == kWidth && W->height() == kHeight + W->PanelCommands->height();
+        },
+        10s))
+        << W->PanelEditor->width() << " x " << W->height();
+    Pause(1000ms);
+    fs::create_directories(LMX_SCREENSHOT_DIR);
+    EXPECT_TRUE(W->screen()->grabWindow(W->winId()).save(QString(LMX_SCREENSHOT_DIR) + "/mixer-wrenfold.png", "PNG"));
+
+    // Dragged up with XTest, as a hand would, through a client of its own.
+    std::string Error;
+    auto Hand = platform::vst2::host::EditorHostWindow::create(1, 1, "mixer wrenfold hand", Error);
+    ASSERT_TRUE(Hand) << Error;
+    ASSERT_TRUE(Hand->hasXTest());
+    const float Before = BASS_VST_GetParam(W->VSTHandle, kGain);
+    const unsigned long Panel = W->PanelEditor->winId();
+    ASSERT_TRUE(Hand->moveTo(Panel, kGainX, kGainY));
+    Pause(100ms);
+    Hand->press(1);
+    for (int Dy = 5; Dy <= 60; Dy += 5) {
+        Pause(20ms);
+        Hand->moveTo(Panel, kGainX, kGainY - Dy);
+    }
+    Pause(50ms);
+    Hand->release(1);
+    EXPECT_TRUE(lmx::peer::waitUntil(
+        [&] {
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
+            return BASS_VST_GetParam(W->VSTHandle, kGain) > Before;
+        },
+        5s))
+        << BASS_VST_GetParam(W->VSTHandle, kGain);
+    Pause(300ms);
+    W->screen()->grabWindow(W->winId()).save(QString(LMX_SCREENSHOT_DIR) + "/mixer-wrenfold-dragged.png", "PNG");
+
+    Item->setCheckState(0, Qt::Unchecked);
+    QApplication::processEvents();
+    EXPECT_TRUE(TFormVSTHost::VSTEditorForms().empty());
+}
+
+}  // namespace
