@@ -153,7 +153,7 @@ protected:
                                 "class C { void opCall() {} }\nC caller;\nref@ holder() { return held; }\n"
                                 "array<int> nums = {1};\n"
                                 "class O { int n; dictionary@ d; ref r; void m() {} int k() { return 1; } }\n"
-                                "O o;\nO@ oh = O();\n",
+                                "O o;\nO@ oh = O();\nfuncdef void Cb();\nnamespace N { funcdef void Cb2(); }\n",
                                 &log, 0))
         << Testing::Lines(log);
     ASSERT_TRUE(engine.Build(&log)) << Testing::Lines(log);
@@ -191,6 +191,20 @@ TEST_F(ScriptOperandScreenTest, PrimitiveGlobalsAfterIsTable) {
       {"array<int> a = {1}; bool b = 1 is a[0];", true, 1, 35},
       {"O p; bool b = 1 is (p.n);", true, 1, 21},
       {"int x; bool b = 1 is x;", true, 1, 22},
+      // Elements of values that are no names: literals, groups, constructions.
+      {"bool b = 1 is \"x\"[0];", true, 1, 15},
+      {"bool b = 1 !is \"x\" \"y\"[0];", true, 1, 16},
+      {"bool b = 1 is (\"x\"[0]);", true, 1, 16},
+      {"bool b = 1 is (\"x\")[0];", true, 1, 15},
+      {"bool b = 1 is (text)[0];", true, 1, 15},
+      {"bool b = 1 is ((text + \"y\")[0]);", true, 1, 16},
+      {"bool b = 1 is string(\"x\")[0];", true, 1, 15},
+      {"bool b = \"x\"[0] is array<int>(1)[0];", true, 1, 20},
+      {"bool b = 1 is \"x\";", false, 0, 0},
+      {"bool b = 1 is \"x\".length();", false, 0, 0},
+      {"bool b = 1 is (counter + 1)[0];", false, 0, 0},
+      {"bool b = store is array<dictionary@>(1)[0];", false, 0, 0},
+      {"bool b = store is (found());", false, 0, 0},
       {"bool b = 1 is o.k();", false, 0, 0},
       {"bool b = store is o.d;", false, 0, 0},
       {"dictionary@ counter; bool b = store is counter;", false, 0, 0},
@@ -216,14 +230,25 @@ TEST_F(ScriptOperandScreenTest, PrimitiveGlobalsAfterIsTable) {
 
 TEST_F(ScriptOperandScreenTest, CallsReturningNothingBeforeIsTable) {
   const Case cases[] = {
-      {"bool b = nothing() is store;", true, 1, 10},      {"bool b = true;\nb = nothing(1) !is @store;", true, 2, 5},
-      {"bool b = caller() is store;", true, 1, 10},       {"bool b = nothing() is null;", false, 0, 0},
-      {"bool b = (nothing()) is store;", true, 1, 11},    {"bool b = ::nothing() is store;", true, 1, 12},
-      {"bool b = ns::nothing() is store;", false, 0, 0},  {"bool b = found() is store;", false, 0, 0},
-      {"bool b = store is nothing();", false, 0, 0},      {"bool b = o.nothing() is store;", false, 0, 0},
-      {"bool b = unknown() is store;", false, 0, 0},      {"bool b = o.m() is store;", true, 1, 12},
-      {"O p;\nbool b = (p.m()) !is store;", true, 2, 13}, {"bool b = oh.m() is null;", false, 0, 0},
+      {"bool b = nothing() is store;", true, 1, 10},
+      {"bool b = true;\nb = nothing(1) !is @store;", true, 2, 5},
+      {"bool b = caller() is store;", true, 1, 10},
+      {"bool b = nothing() is null;", false, 0, 0},
+      {"bool b = (nothing()) is store;", true, 1, 11},
+      {"bool b = ::nothing() is store;", true, 1, 12},
+      {"bool b = ns::nothing() is store;", false, 0, 0},
+      {"bool b = found() is store;", false, 0, 0},
+      {"bool b = store is nothing();", false, 0, 0},
+      {"bool b = o.nothing() is store;", false, 0, 0},
+      {"bool b = unknown() is store;", false, 0, 0},
+      {"bool b = o.m() is store;", true, 1, 12},
+      {"O p;\nbool b = (p.m()) !is store;", true, 2, 13},
+      {"bool b = oh.m() is null;", false, 0, 0},
       {"bool b = o.k() is store;", false, 0, 0},
+      // Calls of function handles made from a funcdef.
+      {"bool b = Cb(o.m)() is store;", true, 1, 10},
+      {"bool b = (N::Cb2(o.m)()) is store;", true, 1, 14},
+      {"bool b = Cb(o.m) is store;", false, 0, 0},
   };
   for (const Case& c : cases)
     Check(c, [&](const char* text, int& row, int& column) {
@@ -278,6 +303,15 @@ TEST_F(ScriptOperandScreenTest, ValuesAssignedToRefsTable) {
       {"ref@ r; r = text + \"y\";", true, 1, 9},
       {"holder() = \"x\";", true, 1, 1},
       {"ref@ r;\n(r) = \"x\";", true, 2, 2},
+      // A ref constructed from a value, alone or in a declaration list.
+      {"ref r(\"x\");", true, 1, 5},
+      {"ref@ a = null, b(text);", true, 1, 16},
+      {"ref@ a = @store, b(store);", false, 0, 0},
+      {"ref f(string text);", false, 0, 0},
+      {"ref@ a = null, b(\"x\")", true, 1, 16},
+      // A statement after a condition may start with a group.
+      {"ref@ r;\nwhile (false) (r) = \"x\";", true, 2, 16},
+      {"ref@ r;\nif (true) (r) = \"x\";", true, 2, 12},
       {"((holder())) = \"x\";", true, 1, 3},
       {"int x;\nholder() = (text);", true, 2, 1},
       {"found() = \"x\"; o.holder() = \"x\"; holder() == \"x\";", false, 0, 0},
@@ -299,6 +333,28 @@ TEST_F(ScriptOperandScreenTest, ValuesAssignedToRefsTable) {
   int row = 0;
   int column = 0;
   EXPECT_FALSE(FindValueAssignedToRef(*engine.GetEngine(), engine.GetModule(), nullptr, row, column));
+}
+
+TEST_F(ScriptOperandScreenTest, VariablesNamedInTheirOwnInitializationTable) {
+  const Case cases[] = {
+      {"dictionary d = d;", true, 1, 16},
+      {"string s = s = text;", true, 1, 12},
+      {"array<int> a = {1, a[0]};", true, 1, 20},
+      {"array<int>@ a = a;", true, 1, 17},
+      {"int[] a(a);", true, 1, 9},
+      {"string s(s)", true, 1, 10},
+      {"string t = text, u = u + t;", true, 1, 22},
+      {"string s = text; s = s + \"x\";", false, 0, 0},
+      {"O p = o; int n = p.n + o.n;", false, 0, 0},
+      {"string s = text.substr(0, 1) + N::s;", false, 0, 0},
+      {"string f(string f);", false, 0, 0},
+      {"Cb@ c = function() { c(); };", false, 0, 0},
+      {"// string s = s;\nstring s = \"s = s\";", false, 0, 0},
+  };
+  for (const Case& c : cases)
+    Check(c, [&](const char* text, int& row, int& column) {
+      return FindSelfInitialization(*engine.GetEngine(), text, row, column);
+    });
 }
 
 TEST_F(ScriptOperandScreenTest, OperandsTheCompilerWouldAbortOnAreRefusedWithAnError) {
@@ -335,6 +391,13 @@ TEST_F(ScriptOperandScreenTest, OperandsTheCompilerWouldAbortOnAreRefusedWithAnE
                                                    "of a primitive type is its operand in _LocalScript_(2:15)"},
       {"O p;\nbool b = 1 is p.n;", "Error: is compares handles, and a variable, member or element of a primitive "
                                    "type is its operand in _LocalScript_(2:15)"},
+      {"bool b = 1 is \"x\"[0];", "Error: is compares handles, and a variable, member or element of a primitive "
+                                  "type is its operand in _LocalScript_(1:15)"},
+      {"bool b = 1 is (text)[0];", "Error: is compares handles, and a variable, member or element of a primitive "
+                                   "type is its operand in _LocalScript_(1:15)"},
+      {"dictionary d = d;", "Error: A variable is named in its own initialization in _LocalScript_(1:16)"},
+      {"ref r(\"x\");",
+       "Error: A ref holds only handles, and a value of a value type is assigned to it in _LocalScript_(1:5)"},
       {"bool b = oh.m() is store;", "Error: A call that returns nothing is an operand of is in _LocalScript_(1:13)"},
       {"o.r = \"x\";",
        "Error: A ref holds only handles, and a value of a value type is assigned to it in _LocalScript_(1:1)"},
@@ -357,6 +420,7 @@ TEST_F(ScriptOperandScreenTest, OperandsTheCompilerWouldAbortOnAreRefusedWithAnE
       "int x = -1; bool b = x == counter ? store is null : found() !is null;",
       "bool b = store is o.d; @o.d = store; o.n = counter; o.m(); bool c = oh.d is null; @o.r = store;",
       "dictionary@ d = store; bool b = d is store; int n = nums[0] + o.k(); array<int> a = {n}; a[0] = o.n;",
+      "uint8 c = \"x\"[0]; c = string(\"ab\")[1]; c = (text + \"y\")[0]; bool b = array<dictionary@>(1)[0] is null;",
   };
   for (const char* text : kept) {
     log.Clear();

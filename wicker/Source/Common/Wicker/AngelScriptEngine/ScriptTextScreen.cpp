@@ -1,5 +1,6 @@
 #include "Wicker/AngelScriptEngine/ScriptTextScreen.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <string>
@@ -79,13 +80,34 @@ bool IsLiteral(const SToken& token) {
   return token.kind == EToken::String || token.kind == EToken::Character;
 }
 
+bool IsWord(const std::vector<SToken>& tokens, std::size_t i, const char* what);
+
+// The parenthesis opening the one closing at close, or tokens.size().
+std::size_t OpeningBefore(const std::vector<SToken>& tokens, std::size_t close) {
+  int depth = 0;
+  for (std::size_t at = close + 1; at-- > 0;) {
+    depth += tokens[at].kind == EToken::Close ? 1 : tokens[at].kind == EToken::Open ? -1 : 0;
+    if (depth == 0)
+      return at;
+  }
+  return tokens.size();
+}
+
 // An opening parenthesis after a name, a closing bracket or a template's ">"
-// starts a call or a construction, not a group.
+// starts a call or a construction, not a group; so does one after a closing
+// parenthesis, unless that closes the condition of "if", "while", "for" or
+// "switch", after which a statement (a group among them) starts.
 bool IsGrouping(const std::vector<SToken>& tokens, std::size_t open) {
   if (open == 0)
     return true;
   const SToken& before = tokens[open - 1];
-  if (before.kind == EToken::Close || IsLiteral(before))
+  if (before.kind == EToken::Close) {
+    const std::size_t opening = OpeningBefore(tokens, open - 1);
+    return opening > 0 && opening < tokens.size() &&
+           (IsWord(tokens, opening - 1, "if") || IsWord(tokens, opening - 1, "while") ||
+            IsWord(tokens, opening - 1, "for") || IsWord(tokens, opening - 1, "switch"));
+  }
+  if (IsLiteral(before))
     return false;
   const char c = before.first;
   const bool word = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
@@ -218,6 +240,31 @@ public:
     return returns.Result(typeId);
   }
 
+  /// The type a declaration names ("string", "array<int>"), in the module
+  /// or else the engine; false when it names none.
+  bool DeclaredType(const std::string& declaration, int& typeId) const {
+    typeId = mModule != nullptr ? mModule->GetTypeIdByDecl(declaration.c_str())
+                                : mEngine.GetTypeIdByDecl(declaration.c_str());
+    return typeId >= 0;
+  }
+
+  /// The return type of a call of a function handle of the funcdef type
+  /// ofType; false when ofType is no funcdef.
+  bool FuncdefReturnType(int ofType, int& typeId) const {
+    const AngelScript::asITypeInfo* type = mEngine.GetTypeInfoById(ofType);
+    const AngelScript::asIScriptFunction* signature = type != nullptr ? type->GetFuncdefSignature() : nullptr;
+    if (signature == nullptr)
+      return false;
+    typeId = signature->GetReturnTypeId();
+    return true;
+  }
+
+  /// The type string literals have.
+  bool StringType(int& typeId) const {
+    typeId = mEngine.GetStringFactoryReturnTypeId();
+    return typeId >= 0;
+  }
+
   /// The type of the type's property called name.
   bool PropertyType(int ofType, const std::string& name, int& typeId) const {
     const AngelScript::asITypeInfo* type = mEngine.GetTypeInfoById(ofType);
@@ -333,31 +380,9 @@ struct SOperand {
   EStep last = EStep::Name;
 };
 
-// The operand starting at a name (or "::" before one) at start: no member
-// of something before it. False when there is none.
-bool ReadOperand(const CNames& names, const TTokens& tokens, std::size_t start, SOperand& operand, bool typed = true) {
-  std::size_t name = start;
-  if (IsWord(tokens, name, "::")) {
-    if (!IsGlobalScope(tokens, name))
-      return false;
-    ++name;
-  } else if (start > 0 && (IsWord(tokens, start - 1, ".") || IsWord(tokens, start - 1, "::"))) {
-    return false;
-  }
-  if (!IsName(tokens, name) || IsWord(tokens, name + 1, "::"))
-    return false;
-  operand = SOperand();
-  operand.first = name;
-  operand.lastName = name;
-  std::size_t at = name + 1;
-  const std::string& word = tokens[name].text;
-  if (at < tokens.size() && tokens[at].kind == EToken::Open) {
-    operand.known = typed && names.CallType(word, operand.typeId);
-    operand.last = EStep::Call;
-    at = Closing(tokens, at) + 1;
-  } else {
-    operand.known = typed && names.VariableType(word, operand.typeId);
-  }
+// The members, indexes and calls after an operand's first step, from at;
+// the operand's type follows each step while it is known. Returns the end.
+std::size_t ReadSteps(const CNames& names, const TTokens& tokens, std::size_t at, SOperand& operand) {
   while (at < tokens.size()) {
     if (IsWord(tokens, at, ".") && IsName(tokens, at + 1)) {
       const std::string& member = tokens[at + 1].text;
@@ -377,14 +402,128 @@ bool ReadOperand(const CNames& names, const TTokens& tokens, std::size_t start, 
       operand.lastName = at;
       at = Closing(tokens, at) + 1;
     } else if (tokens[at].kind == EToken::Open) {
-      operand.known = operand.known && names.MethodType(operand.typeId, "opCall", operand.typeId);
+      operand.known = operand.known && (names.FuncdefReturnType(operand.typeId, operand.typeId) ||
+                                        names.MethodType(operand.typeId, "opCall", operand.typeId));
       operand.last = EStep::Call;
       at = Closing(tokens, at) + 1;
     } else {
       break;
     }
   }
-  operand.end = std::min(at, tokens.size());
+  return std::min(at, tokens.size());
+}
+
+// A template's arguments "<...>" from the "<" at open: the closing ">"'s
+// index, or tokens.size() when they are no template arguments.
+std::size_t TemplateArgumentsEnd(const TTokens& tokens, std::size_t open) {
+  int depth = 0;
+  for (std::size_t at = open; at < tokens.size(); ++at) {
+    const SToken& token = tokens[at];
+    if (token.kind != EToken::Other)
+      return tokens.size();
+    depth += token.text == "<" ? 1 : token.text == ">" ? -1 : token.text == ">>" ? -2 : 0;
+    if (depth == 0)
+      return at;
+    if (depth < 0 || !(token.identifier || IsPrimitiveTypeWord(token) || token.text == "<" || token.text == ">" ||
+                       token.text == ">>" || token.text == "," || token.text == "@" || token.text == "::"))
+      return tokens.size();
+  }
+  return tokens.size();
+}
+
+// The operand starting at a name (or "::" before one) at start: no member
+// of something before it. False when there is none. A name that is no
+// function or variable but a type, called ("string(...)", "array<int>(1)"),
+// is a construction of that type.
+bool ReadOperand(const CNames& names, const TTokens& tokens, std::size_t start, SOperand& operand, bool typed = true) {
+  std::size_t name = start;
+  if (IsWord(tokens, name, "::")) {
+    if (!IsGlobalScope(tokens, name))
+      return false;
+    ++name;
+  } else if (start > 0 && (IsWord(tokens, start - 1, ".") || IsWord(tokens, start - 1, "::"))) {
+    return false;
+  }
+  if (!IsName(tokens, name))
+    return false;
+  // A name in a namespace, "ns::f": known only as a type's construction.
+  std::string word = tokens[name].text;
+  std::size_t last = name;
+  while (IsWord(tokens, last + 1, "::") && IsName(tokens, last + 2)) {
+    last += 2;
+    word += "::" + tokens[last].text;
+  }
+  if (IsWord(tokens, last + 1, "::"))
+    return false;
+  const bool scoped = last != name;
+  operand = SOperand();
+  operand.first = name;
+  operand.lastName = last;
+  std::size_t at = last + 1;
+  const std::size_t arguments = IsWord(tokens, at, "<") ? TemplateArgumentsEnd(tokens, at) : tokens.size();
+  if (arguments + 1 < tokens.size() && tokens[arguments + 1].kind == EToken::Open) {
+    std::string declaration = word;
+    for (std::size_t k = at; k <= arguments; ++k)
+      declaration += tokens[k].text;
+    operand.known = typed && names.DeclaredType(declaration, operand.typeId);
+    operand.last = EStep::Call;
+    at = Closing(tokens, arguments + 1) + 1;
+  } else if (at < tokens.size() && tokens[at].kind == EToken::Open) {
+    operand.known =
+        typed && ((!scoped && names.CallType(word, operand.typeId)) || names.DeclaredType(word, operand.typeId));
+    operand.last = EStep::Call;
+    at = Closing(tokens, at) + 1;
+  } else {
+    operand.known = typed && !scoped && names.VariableType(word, operand.typeId);
+  }
+  operand.end = ReadSteps(names, tokens, at, operand);
+  return true;
+}
+
+// Whether tokens [first, end) hold a string literal outside any brackets.
+bool HoldsStringLiteral(const TTokens& tokens, std::size_t first, std::size_t end) {
+  for (std::size_t at = first; at < end; ++at) {
+    if (tokens[at].kind == EToken::String)
+      return true;
+    if (tokens[at].kind == EToken::Open || IsWord(tokens, at, "["))
+      at = Closing(tokens, at);
+  }
+  return false;
+}
+
+// The operand starting with a value instead of a name: a string literal
+// (the literals beside it join it) or a group "(...)", with the members,
+// indexes and calls after it. A group has a type when it holds one operand,
+// or a string literal outside any brackets (its value is a string then, or
+// it compiles to nothing anyway).
+bool ReadValueOperand(const CNames& names, const TTokens& tokens, std::size_t start, SOperand& operand) {
+  if (start >= tokens.size())
+    return false;
+  operand = SOperand();
+  operand.first = start;
+  operand.lastName = start;
+  std::size_t at = start;
+  if (tokens[start].kind == EToken::String) {
+    while (at < tokens.size() && IsLiteral(tokens[at]))
+      ++at;
+    operand.known = names.StringType(operand.typeId);
+  } else if (tokens[start].kind == EToken::Open) {
+    const std::size_t close = Closing(tokens, start);
+    if (close >= tokens.size())
+      return false;
+    SOperand inner;
+    if ((ReadOperand(names, tokens, start + 1, inner) || ReadValueOperand(names, tokens, start + 1, inner)) &&
+        inner.end == close) {
+      operand.known = inner.known;
+      operand.typeId = inner.typeId;
+    } else {
+      operand.known = HoldsStringLiteral(tokens, start + 1, close) && names.StringType(operand.typeId);
+    }
+    at = close + 1;
+  } else {
+    return false;
+  }
+  operand.end = ReadSteps(names, tokens, at, operand);
   return true;
 }
 
@@ -394,22 +533,25 @@ bool FindPrimitiveIdentityOperandIn(const CNames& names, const TTokens& tokens, 
       continue;
     // The right operand, in grouping parentheses at most: a variable, a
     // member or an element of a primitive type (a call's value is none of
-    // them, and the compiler refuses it).
+    // them, and the compiler refuses it). A group may also be the start of
+    // the operand, "(text)[0]", so from the innermost start outwards.
     std::size_t start = i + 1;
-    std::size_t groups = 0;
-    for (; start < tokens.size() && tokens[start].kind == EToken::Open; ++start)
-      ++groups;
-    SOperand operand;
-    if (!ReadOperand(names, tokens, start, operand) || !operand.known || operand.last == EStep::Call ||
-        !IsPrimitive(operand.typeId))
-      continue;
-    bool closed = true;
-    for (std::size_t k = 0; k < groups; ++k)
-      closed = closed && operand.end + k < tokens.size() && tokens[operand.end + k].kind == EToken::Close;
-    if (closed) {
-      row = tokens[operand.first].row;
-      column = tokens[operand.first].column;
-      return true;
+    while (start < tokens.size() && tokens[start].kind == EToken::Open)
+      ++start;
+    for (std::size_t first = start + 1; first-- > i + 1;) {
+      SOperand operand;
+      if (!ReadOperand(names, tokens, first, operand) && !ReadValueOperand(names, tokens, first, operand))
+        continue;
+      if (!operand.known || operand.last == EStep::Call || !IsPrimitive(operand.typeId))
+        continue;
+      bool closed = true;
+      for (std::size_t k = 0; k < first - (i + 1); ++k)
+        closed = closed && operand.end + k < tokens.size() && tokens[operand.end + k].kind == EToken::Close;
+      if (closed) {
+        row = tokens[operand.first].row;
+        column = tokens[operand.first].column;
+        return true;
+      }
     }
   }
   return false;
@@ -648,6 +790,73 @@ bool FindValueAssignedToRefIn(const CNames& names, const AngelScript::asIScriptM
       take(engine.GetGlobalFunctionByIndex(f));
     return found > 0 && all;
   };
+  // Whether the value from at to the end of its expression (a ";" or ","
+  // outside brackets, or a bracket closing one it did not open) holds a
+  // value of a value type. In arguments, a name after a type's name or
+  // "@" is a parameter being declared, not a value.
+  const auto holdsValue = [&](std::size_t at, bool arguments) {
+    int depth = 0;
+    for (; at < tokens.size(); ++at) {
+      const SToken& token = tokens[at];
+      if (token.kind == EToken::Open && !IsGrouping(tokens, at))
+        return false;
+      if (token.kind == EToken::Open)
+        ++depth;
+      else if (token.kind == EToken::Close && --depth < 0)
+        return false;
+      else if (depth == 0 && (IsWord(tokens, at, ";") || IsWord(tokens, at, ",")))
+        return false;
+      int typeId = 0;
+      const bool declared =
+          arguments && at > 0 &&
+          (IsName(tokens, at - 1) || IsPrimitiveTypeWord(tokens[at - 1]) || IsWord(tokens, at - 1, "@") ||
+           IsWord(tokens, at - 1, ">") || tokens[at - 1].kind == EToken::Bitwise);
+      if (token.kind == EToken::String)
+        return true;
+      if (token.identifier && at + 1 < tokens.size() && tokens[at + 1].kind == EToken::Open) {
+        if (engine.GetTypeInfoByName(token.text.c_str()) != nullptr &&
+            isValueType(engine.GetTypeIdByDecl(token.text.c_str())))
+          return true;
+      } else if (token.identifier && !declared && !IsWord(tokens, at - 1, ".") &&
+                 FindGlobalType(engine, module, token.text, typeId) && isValueType(typeId)) {
+        return true;
+      }
+    }
+    return false;
+  };
+  // A ref constructed from a value: "ref r(\"x\")", "ref@ a = null, b(text)".
+  for (std::size_t i = 0; i < tokens.size(); ++i) {
+    if (!IsWord(tokens, i, "ref") || (i > 0 && (IsWord(tokens, i - 1, ".") || IsWord(tokens, i - 1, "::"))))
+      continue;
+    std::size_t name = IsWord(tokens, i + 1, "@") ? i + 2 : i + 1;
+    while (IsName(tokens, name)) {
+      std::size_t next = name + 1;
+      if (next < tokens.size() && tokens[next].kind == EToken::Open) {
+        const std::size_t close = Closing(tokens, next);
+        // A snippet's last statement may go without its ";".
+        const bool construction =
+            close + 1 == tokens.size() || IsWord(tokens, close + 1, ";") || IsWord(tokens, close + 1, ",");
+        if (construction && holdsValue(next + 1, true)) {
+          row = tokens[name].row;
+          column = tokens[name].column;
+          return true;
+        }
+        next = close + 1;
+      } else if (IsWord(tokens, next, "=")) {
+        int depth = 0;
+        for (++next; next < tokens.size(); ++next) {
+          depth += tokens[next].kind == EToken::Open || IsWord(tokens, next, "[") || IsWord(tokens, next, "{")    ? 1
+                   : tokens[next].kind == EToken::Close || IsWord(tokens, next, "]") || IsWord(tokens, next, "}") ? -1
+                                                                                                                  : 0;
+          if (depth < 0 || (depth == 0 && (IsWord(tokens, next, ",") || IsWord(tokens, next, ";"))))
+            break;
+        }
+      }
+      if (!IsWord(tokens, next, ","))
+        break;
+      name = next + 1;
+    }
+  }
   for (std::size_t assign = 1; assign + 1 < tokens.size(); ++assign) {
     if (!IsWord(tokens, assign, "="))
       continue;
@@ -685,30 +894,7 @@ bool FindValueAssignedToRefIn(const CNames& names, const AngelScript::asIScriptM
         ref = returnsRef(tokens[i].text) && !IsWord(tokens, i - 1, ".");
       }
     }
-    if (!ref)
-      continue;
-    bool refused = false;
-    int depth = 0;
-    for (std::size_t at = assign + 1; at < tokens.size() && !refused; ++at) {
-      const SToken& token = tokens[at];
-      if (token.kind == EToken::Open && !IsGrouping(tokens, at))
-        break;
-      if (token.kind == EToken::Open)
-        ++depth;
-      else if (token.kind == EToken::Close && --depth < 0)
-        break;
-      else if (depth == 0 && (IsWord(tokens, at, ";") || IsWord(tokens, at, ",")))
-        break;
-      int typeId = 0;
-      if (token.kind == EToken::String)
-        refused = true;
-      else if (token.identifier && at + 1 < tokens.size() && tokens[at + 1].kind == EToken::Open)
-        refused = engine.GetTypeInfoByName(token.text.c_str()) != nullptr &&
-                  isValueType(engine.GetTypeIdByDecl(token.text.c_str()));
-      else if (token.identifier && !IsWord(tokens, at - 1, ".") && FindGlobalType(engine, module, token.text, typeId))
-        refused = isValueType(typeId);
-    }
-    if (refused) {
+    if (ref && holdsValue(assign + 1, false)) {
       row = tokens[i].row;
       column = tokens[i].column;
       return true;
@@ -717,7 +903,85 @@ bool FindValueAssignedToRefIn(const CNames& names, const AngelScript::asIScriptM
   return false;
 }
 
+// The tokens that end a declaration's type just before the declared name:
+// a type's name, a primitive type, "auto", a template's ">", "[]" or a
+// handle's "@" after one of them.
+bool EndsType(const TTokens& tokens, std::size_t at) {
+  if (IsName(tokens, at) || IsPrimitiveTypeWord(tokens[at]) || IsWord(tokens, at, "auto") || IsWord(tokens, at, ">") ||
+      IsWord(tokens, at, ">>"))
+    return true;
+  if (IsWord(tokens, at, "]"))
+    return at > 0 && IsWord(tokens, at - 1, "[");
+  if (IsWord(tokens, at, "@"))
+    return at > 0 && EndsType(tokens, at - 1);
+  return false;
+}
+
+// Whether the "," at comma separates a statement's declarations: no bracket
+// it sits in opens between it and the statement's start.
+bool SeparatesDeclarations(const TTokens& tokens, std::size_t comma) {
+  int depth = 0;
+  for (std::size_t at = comma; at-- > 0;) {
+    if (tokens[at].kind == EToken::Close || IsWord(tokens, at, "]") || IsWord(tokens, at, "}"))
+      ++depth;
+    else if (tokens[at].kind == EToken::Open || IsWord(tokens, at, "[") || IsWord(tokens, at, "{"))
+      if (--depth < 0)
+        return IsWord(tokens, at, "{");
+    if (depth == 0 && IsWord(tokens, at, ";"))
+      return true;
+  }
+  return true;
+}
+
+bool FindSelfInitializationIn(const TTokens& tokens, int& row, int& column) {
+  for (std::size_t name = 1; name + 1 < tokens.size(); ++name) {
+    const bool listed = IsWord(tokens, name - 1, ",") && SeparatesDeclarations(tokens, name - 1);
+    if (!IsName(tokens, name) || !(listed || EndsType(tokens, name - 1)) || IsWord(tokens, name - 1, "::") ||
+        (name > 1 && IsWord(tokens, name - 2, ".")))
+      continue;
+    std::size_t at = name + 1;
+    bool arguments = false;
+    std::size_t end = tokens.size();
+    if (IsWord(tokens, at, "=")) {
+      ++at;
+    } else if (tokens[at].kind == EToken::Open) {
+      // "T name(...)" constructs a variable when a ";" or "," follows; else
+      // it declares a function, whose parameters are no uses.
+      end = Closing(tokens, at);
+      if (end + 1 != tokens.size() && !IsWord(tokens, end + 1, ";") && !IsWord(tokens, end + 1, ","))
+        continue;
+      arguments = true;
+      ++at;
+    } else {
+      continue;
+    }
+    int depth = 0;
+    for (; at < end; ++at) {
+      const SToken& token = tokens[at];
+      const bool opens = token.kind == EToken::Open || IsWord(tokens, at, "[") || IsWord(tokens, at, "{");
+      const bool closes = token.kind == EToken::Close || IsWord(tokens, at, "]") || IsWord(tokens, at, "}");
+      depth += opens ? 1 : closes ? -1 : 0;
+      if (depth < 0 || (depth == 0 && (IsWord(tokens, at, ",") || IsWord(tokens, at, ";"))))
+        break;
+      // An anonymous function's body runs later, when the variable exists.
+      if (IsWord(tokens, at, "function"))
+        break;
+      if (token.identifier && token.text == tokens[name].text && !IsWord(tokens, at - 1, ".") &&
+          !IsWord(tokens, at - 1, "::") && !IsWord(tokens, at + 1, "::") && !(arguments && EndsType(tokens, at - 1))) {
+        row = tokens[at].row;
+        column = tokens[at].column;
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
 } // namespace
+
+bool FindSelfInitialization(const AngelScript::asIScriptEngine& engine, const char* text, int& row, int& column) {
+  return text != nullptr && FindSelfInitializationIn(Tokenize(engine, text), row, column);
+}
 
 bool FindStringBitwiseOperand(const AngelScript::asIScriptEngine& engine, const char* text, int& row, int& column) {
   return text != nullptr && FindStringBitwiseOperandIn(Tokenize(engine, text), row, column);
@@ -781,6 +1045,8 @@ const char* FindUncompilableForm(const AngelScript::asIScriptEngine& engine, con
     return "Error: An explicit handle is the operand of an arithmetic or bitwise operator";
   if (FindValueAssignedToRefIn(names, module, tokens, row, column))
     return "Error: A ref holds only handles, and a value of a value type is assigned to it";
+  if (FindSelfInitializationIn(tokens, row, column))
+    return "Error: A variable is named in its own initialization";
   return nullptr;
 }
 

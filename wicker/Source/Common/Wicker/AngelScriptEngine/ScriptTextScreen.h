@@ -54,13 +54,17 @@ bool FindNullOperand(const AngelScript::asIScriptEngine& engine, const char* tex
 ///
 /// True when text holds "is" or "!is" followed, in grouping parentheses at
 /// most, by an operand of a primitive type that is no call: a name (after
-/// "::" at most) with the members and indexes after it; row and column give
-/// its first name.
+/// "::" at most) with the members and indexes after it, or an element of a
+/// string literal, a group or a construction ("1 is \"x\"[0]", "1 is
+/// (text)[0]", "1 is array<int>(1)[0]"; a group's type is known when it
+/// holds one operand or a string literal outside any brackets); row and
+/// column give its first token.
 bool FindPrimitiveIdentityOperand(const AngelScript::asIScriptEngine& engine,
                                   const AngelScript::asIScriptModule* module, const char* text, int& row, int& column);
 
 /// True when text holds a call whose every overload returns nothing (a
-/// global function, a variable's opCall or a method of an operand's type),
+/// global function, a variable's opCall, a method of an operand's type or
+/// a function handle constructed from a funcdef, "Cb(o.m)()"),
 /// ending an operand that is followed (in grouping parentheses at most) by
 /// "is" or "!is" and anything but null; row and column give the call's
 /// name.
@@ -81,10 +85,25 @@ bool FindExplicitHandleArithmetic(const AngelScript::asIScriptEngine& engine, co
 /// function whose every overload returns a ref, a right
 /// side that holds a string literal (bare or in grouping parentheses), the
 /// construction of a value type ("string(...)") or a global variable of a
-/// value type, outside any call's arguments; row and column give the ref.
+/// value type, outside any call's arguments; or when text constructs a ref
+/// it declares from such a value ("ref r(\"x\")", "ref@ a = null,
+/// b(text)"); row and column give the ref.
 bool FindValueAssignedToRef(const AngelScript::asIScriptEngine& engine, const AngelScript::asIScriptModule* module,
                             const char* text, int& row, int& column);
 
+/// The library lets a variable be named in its own initialization and then
+/// copies or assigns an object that was never constructed ("dictionary d =
+/// d", "string s = s = t"), crashing the process when the script runs. True
+/// when text declares a variable ("T name = ...", "T@ name = ...", "T
+/// name(...)" followed by ";" or ",") whose initializer names it (not as a
+/// member, not inside an anonymous function); row and column give the use.
+bool FindSelfInitialization(const AngelScript::asIScriptEngine& engine, const char* text, int& row, int& column);
+
+/// Throughout, "grouping parentheses" are those that open where no call or
+/// construction does: not after a name, a literal, "]", a template's ">" or
+/// ")" — unless that ")" closes the condition of "if", "while", "for" or
+/// "switch" ("if (c) (r) = \"x\"").
+///
 /// Every check above, in the order declared, over one pass of the
 /// tokenizer: the error text of the first form found ("Error: ..."), with
 /// its row and column, or null when text holds none.
