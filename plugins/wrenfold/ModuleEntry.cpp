@@ -104,10 +104,13 @@ AEffect* CreateEffectInstance(audioMasterCallback audioMaster) {
     auto midi = std::make_unique<Wicker::Audio::Plugin::CCoreMIDIController>(core);
     services.SetMIDIController(midi.get());
     gui->OwnMIDIController(std::move(midi));
-    // The skin's controls bind to the core's parameters; the editor drops
-    // this when the core detaches it.
+    // The skin's controls bind to the core's parameters, and the editor hears
+    // their changes (an edit in the skin is an undo step); it drops this when
+    // the core detaches it.
     gui->SetPluginObjectsPublisher(
-        [&core](Wicker::AppEngine::CSkinModel& model) { Wicker::Audio::Plugin::PublishCoreObjects(core, model); });
+        [&core](Wicker::AppEngine::CSkinModel& model, Wicker::Core::ICommand* changed, Wicker::Core::ICommand* edited) {
+          Wicker::Audio::Plugin::PublishCoreObjects(core, model, changed, edited);
+        });
     // Its "PLUGIN_" texts, which a skin may spell as definitions.
     gui->SetPluginDefinitions([&core](Wicker::Audio::Plugin::IPluginDefines& defines) {
       Wicker::Audio::Plugin::DefinePluginConstants(core, defines);

@@ -293,6 +293,73 @@ TEST(WrenfoldEditor, HostCallsOutOfOrderNeverBreakIt) {
   EXPECT_TRUE(again->children().empty());
 }
 
+// A host that scales its plug-in windows reports the scale through
+// effVendorSpecific ('PreS', 'AeCs', the scale): only that request is taken,
+// the skin loads at it before open, and an open editor reloads and has the
+// host resize its window.
+TEST(WrenfoldEditor, TheHostsScaleThroughVendorSpecificSizesTheEditor) {
+  ASSERT_TRUE(privateServer());
+  RecordingHost recorder;
+  auto p = loadEditor(recorder);
+  ASSERT_TRUE(p);
+  constexpr VstInt32 kPreS = 0x50726553;
+  constexpr VstIntPtr kAeCs = 0x41654373;
+  struct SCase {
+    const char* label;
+    VstInt32 index;
+    VstIntPtr value;
+    float scale;
+    VstIntPtr answer;
+    int width, height; ///< the rectangle after it
+  };
+  const SCase cases[] = {
+      {"another vendor's request", 0x4C4D5821, kAeCs, 2.0f, 0, kWidth, kHeight},
+      {"another request of the vendor", kPreS, 0x41654374, 2.0f, 0, kWidth, kHeight},
+      {"no scale", kPreS, kAeCs, 0.0f, 0, kWidth, kHeight},
+      {"a negative scale", kPreS, kAeCs, -1.0f, 0, kWidth, kHeight},
+      {"twice", kPreS, kAeCs, 2.0f, 1, 2 * kWidth, 2 * kHeight},
+      {"back to one", kPreS, kAeCs, 1.0f, 1, kWidth, kHeight},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.label);
+    EXPECT_EQ(p->dispatch(effVendorSpecific, c.index, c.value, nullptr, c.scale), c.answer);
+    ERect r{};
+    // The reload is posted to the editor's thread: the rectangle follows.
+    EXPECT_TRUE(waitFor([&] { return p->editorRect(r) && r.right == c.width && r.bottom == c.height; }, 2s))
+        << r.right << " x " << r.bottom;
+  }
+
+  auto host = makeHost("wrenfold scaled");
+  ASSERT_TRUE(host);
+  ASSERT_TRUE(p->openEditor(host->windowId()));
+  recorder.clear();
+  EXPECT_EQ(p->dispatch(effVendorSpecific, kPreS, kAeCs, nullptr, 1.5f), 1);
+  // The size request waits for the host's next entry: its idle calls.
+  EXPECT_TRUE(waitFor(
+      [&] {
+        p->idleEditor();
+        return recorder.lastWidth() == kWidth * 3 / 2 && recorder.lastHeight() == kHeight * 3 / 2;
+      },
+      3s))
+      << recorder.lastWidth() << " x " << recorder.lastHeight();
+  WindowGeometry g;
+  EXPECT_TRUE(waitFor([&] { return host->geometry(onlyChild(*host), g) && g.width == kWidth * 3 / 2; }, 2s)) << g.width;
+  EXPECT_EQ(g.height, kHeight * 3 / 2);
+  // The host follows the request, as a real host's window does; then all
+  // three panels show at the scale (each middle moves with it).
+  host->resize(g.width, g.height);
+  Capture c;
+  EXPECT_TRUE(waitFor(
+      [&] {
+        return host->capture(onlyChild(*host), c) && c.width == kWidth * 3 / 2 &&
+               (c.at(255, 75) & 0xFFFFFFu) == kGreen && (c.at(90, 75) & 0xFFFFFFu) == kRed &&
+               (c.at(420, 75) & 0xFFFFFFu) == kBlue;
+      },
+      2s));
+  EXPECT_TRUE(EditorHostWindow::writePng(c, std::string(LMX_SCREENSHOT_DIR) + "/wrenfold-editor-host-scale.png"));
+  p->closeEditor();
+}
+
 TEST(WrenfoldEditor, TwoHundredOpensAndClosesLeaveNothingBehind) {
   ASSERT_TRUE(privateServer());
   RecordingHost recorder;

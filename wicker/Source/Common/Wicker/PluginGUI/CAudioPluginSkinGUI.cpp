@@ -84,6 +84,7 @@ CAudioPluginSkinGUI::CAudioPluginSkinGUI(SSkinFolders folders)
   mSkinWidget->SetModelPublisher([this](AppEngine::CSkinModel& model) { PublishEditorObjects(model); });
   mSkinWidget->GetValueChangedEvent()->AddListener(&mValueCommand);
   mSkinWidget->GetValueChangedEvent()->AddListener(&mDataChangedCommand);
+  ListenForEdits(true);
   mSkinFile = GlobalSkinFile();
   NameActions();
   // The preset menus' settings entries open the settings dialogs, after the
@@ -280,6 +281,7 @@ void CAudioPluginSkinGUI::ReleaseWindows() {
   Close();
   mSkinWidget->GetValueChangedEvent()->RemoveListener(&mValueCommand);
   mSkinWidget->GetValueChangedEvent()->RemoveListener(&mDataChangedCommand);
+  ListenForEdits(false);
   mSkinWidget->UnloadSkin();
   mMidiLearn.Clear();
   mReleased = true;

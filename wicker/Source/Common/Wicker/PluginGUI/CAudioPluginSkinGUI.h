@@ -450,6 +450,40 @@ private:
   Core::TCommand<CAudioPluginSkinGUI> mInputSettingsPage{this, &CAudioPluginSkinGUI::ShowInputSettingsPage};
   Core::TCommand<CAudioPluginSkinGUI> mOutputSettingsPage{this, &CAudioPluginSkinGUI::ShowOutputSettingsPage};
   Core::TCommand<CAudioPluginSkinGUI> mMidiSettingChanged{this, &CAudioPluginSkinGUI::OnMidiSettingChanged};
+
+  // Edits made in the skin through the plug-in core's objects.
+public:
+  /// As the plain form, the publisher also given the editor's two listeners
+  /// for the core's writable objects: changed (every value change: on the
+  /// window's thread, an edit gesture in the skin marks the preset
+  /// modified) and edited (a change during a gesture in the skin is an edit:
+  /// one undo step when the gesture ends, the preset marked modified first).
+  void SetPluginObjectsPublisher(
+      std::function<void(AppEngine::CSkinModel& model, Core::ICommand* changed, Core::ICommand* edited)> publisher);
+  Core::ICommand* GetPluginValueChangedCommand() { return &mPluginValueChanged; }
+  Core::ICommand* GetPluginValueEditedCommand() { return &mPluginValueEdited; }
+  /// Fired on the window's thread when an edit's undo step is about to be
+  /// added (a history connected and not applying a step).
+  Core::IEventProvider* GetChangeCommittedEvent() { return &mChangeCommitted; }
+
+private:
+  void OnPluginValueChanged();
+  void OnPluginValueEdited();
+  void OnGestureEnded();
+  /// The pending edit, if any: the committed event, then one undo step.
+  void CommitEdit();
+  /// The committed event's listener: the preset modified, unless a preset
+  /// command is applying one.
+  void OnSkinValueEdited();
+  /// Window's thread only.
+  bool mEditPending = false;
+  Core::CEventProvider mChangeCommitted;
+  Core::TCommand<CAudioPluginSkinGUI> mPluginValueChanged{this, &CAudioPluginSkinGUI::OnPluginValueChanged};
+  Core::TCommand<CAudioPluginSkinGUI> mPluginValueEdited{this, &CAudioPluginSkinGUI::OnPluginValueEdited};
+  Core::TCommand<CAudioPluginSkinGUI> mGestureEnded{this, &CAudioPluginSkinGUI::OnGestureEnded};
+  Core::TCommand<CAudioPluginSkinGUI> mValueEdited{this, &CAudioPluginSkinGUI::OnSkinValueEdited};
+  bool mEditListening = false;
+  void ListenForEdits(bool on);
 };
 
 } // namespace Wicker::Audio::Plugin

@@ -75,12 +75,17 @@ struct SRequiredIds : IUsedIds {
 } // namespace
 
 void PublishCoreObjects(CAudioPluginInternals& core, CSkinModel& model) {
+  PublishCoreObjects(core, model, nullptr, nullptr);
+}
+
+void PublishCoreObjects(CAudioPluginInternals& core, CSkinModel& model, Core::ICommand* changed,
+                        Core::ICommand* edited) {
   System::ITimerProvider* timers = model.GetTimerProvider();
   if (timers == nullptr)
     return;
   CSkinModelTarget target(model, *timers);
   SRequiredIds used(model.GetRequiredObjects());
-  RegisterPluginObjects(core, target, &used, nullptr, nullptr, nullptr);
+  RegisterPluginObjects(core, target, &used, changed, edited, nullptr);
 }
 
 } // namespace Wicker::Audio::Plugin

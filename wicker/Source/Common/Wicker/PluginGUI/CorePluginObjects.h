@@ -13,5 +13,10 @@ namespace Wicker::Audio::Plugin {
 /// and refreshed on the model's timers. Nothing when the model has no
 /// timers. Runs on the skin model's thread, while the skin loads.
 void PublishCoreObjects(CAudioPluginInternals& core, AppEngine::CSkinModel& model);
+/// The same, with the editor's listeners (either may be null) on the
+/// value changes of the core's writable objects: changed on every one,
+/// edited on all but those of parameters of type 3.
+void PublishCoreObjects(CAudioPluginInternals& core, AppEngine::CSkinModel& model, Core::ICommand* changed,
+                        Core::ICommand* edited);
 
 } // namespace Wicker::Audio::Plugin

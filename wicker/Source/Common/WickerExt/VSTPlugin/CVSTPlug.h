@@ -126,6 +126,9 @@ public:
   VstInt32 getVendorVersion() override;
   VstInt32 canDo(char* text) override;
   VstPlugCategory getPlugCategory() override;
+  /// The host's display scale for the editor ('PreS', 'AeCs', the scale)
+  /// handed to an editor that takes it: 1; anything else 0.
+  VstIntPtr vendorSpecific(VstInt32 index, VstIntPtr value, void* ptr, float opt) override;
 
   // IVSTParamHost: the parameter adapters' news for the host.
   void OnParamChanged(int index, float normalised, bool automate) override;

@@ -2,6 +2,8 @@
 // texts, product strings, version, category, canDo, tail, pins and speaker
 // arrangements.
 #include "CVSTPlug.h"
+#include "IEditorHostScale.h"
+#include "platform/vst2/AEffEditor.h"
 
 #include "Wicker/PluginInfo/CProcessInfo.h"
 
@@ -162,6 +164,13 @@ VstInt32 CVSTPlug::canDo(char* text) {
     if (std::strcmp(text, yes) == 0)
       return 1;
   return 0;
+}
+
+VstIntPtr CVSTPlug::vendorSpecific(VstInt32 index, VstIntPtr value, void*, float opt) {
+  if (!IsHostScaleRequest(index, value, opt))
+    return 0;
+  auto* editor = dynamic_cast<IEditorHostScale*>(getEditor());
+  return editor != nullptr && editor->SetHostScale(opt) ? 1 : 0;
 }
 
 VstPlugCategory CVSTPlug::getPlugCategory() {

@@ -1,6 +1,7 @@
 #include "Wicker/Audio/Plugin/VST2/VSTEditorModule.h"
 
 #include "Wicker/Audio/Plugin/VST2/VSTPlugEditor.h"
+#include "WickerExt/VSTPlugin/IEditorHostScale.h"
 #include "Wicker/GUI/CDrawnMessageBoxService.h"
 #include "Wicker/System/CSystemClipboard.h"
 
@@ -37,15 +38,36 @@ struct CUiInstance {
   ~CUiInstance() { EditorModuleUi().releaseInstance(); }
 };
 
-class CThreadedPlugEditor : private CUiInstance, public platform::vst2::ThreadedEditor {
+class CThreadedPlugEditor : private CUiInstance,
+                            public platform::vst2::ThreadedEditor,
+                            public WickerExt::VSTPlugin::IEditorHostScale {
 public:
-  CThreadedPlugEditor(AudioEffect* effect, audioMasterCallback audioMaster, std::unique_ptr<AEffEditor> editor)
+  CThreadedPlugEditor(AudioEffect* effect, audioMasterCallback audioMaster, std::unique_ptr<VSTPlugEditor> editor)
+      : CThreadedPlugEditor(effect, audioMaster, editor.get(), std::move(editor)) {}
+
+  /// On the UI thread, waiting for it as the host's editor calls do.
+  bool SetHostScale(double scale) override {
+    platform::gui::UiThread* thread = uiThread();
+    if (thread == nullptr)
+      return false;
+    VSTPlugEditor* editor = mEditor;
+    return thread->callFromHost([editor, scale] { editor->SetHostScale(scale); }, kHostCallLimit);
+  }
+
+private:
+  static constexpr std::chrono::milliseconds kHostCallLimit{10000};
+  // By reference: the pointer is read before the editor moves.
+  CThreadedPlugEditor(AudioEffect* effect, audioMasterCallback audioMaster, VSTPlugEditor* inner,
+                      std::unique_ptr<VSTPlugEditor>&& editor)
       : ThreadedEditor(effect, EditorModuleUi(), std::move(editor),
                        [effect, audioMaster](VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr, float opt) {
                          return audioMaster != nullptr
                                     ? audioMaster(effect->getAeffect(), opcode, index, value, ptr, opt)
                                     : VstIntPtr(0);
-                       }) {}
+                       }),
+        mEditor(inner) {}
+  /// Owned by the threaded editor, deleted on the UI thread when it goes.
+  VSTPlugEditor* mEditor;
 };
 
 /// The editor's calls install the services first (on the UI thread).

@@ -101,12 +101,20 @@ void VSTPlugEditor::GetSize(int& width, int& height) {
 }
 
 void VSTPlugEditor::ApplyScale() {
-  if (mGui == nullptr || !mScale)
+  if (mGui == nullptr)
     return;
-  // The GUI reloads only for a new value.
-  const double scale = mScale();
+  // The host's own report wins over the display's: the host knows which
+  // scale its window is drawn at. The GUI reloads only for a new value.
+  const double scale = mHostScale > 0.0 ? mHostScale : mScale ? mScale() : 0.0;
   if (scale > 0.0)
     mGui->SetScaleFactor(scale);
+}
+
+void VSTPlugEditor::SetHostScale(double scale) {
+  if (!(scale > 0.0))
+    return;
+  mHostScale = scale;
+  ApplyScale();
 }
 
 bool VSTPlugEditor::getRect(ERect** rect) {

@@ -63,6 +63,11 @@ public:
   /// The embedded root in the host's window while open (and alive).
   platform::gui::Window* GetHostRoot() const;
   bool IsAfterOpenSent() const { return mAfterOpenSent; }
+  /// The host's display scale (above 0): it replaces the scale source from
+  /// now on and goes to the GUI at once, which reloads an open skin when it
+  /// differs (the host's window then follows the new size).
+  void SetHostScale(double scale);
+  double GetHostScale() const { return mHostScale; }
   int GetIdleCount() const { return mIdleCount; }
 
 private:
@@ -73,6 +78,8 @@ private:
   CAudioPluginSkinGUI* mGui;
   SizeWindow mSizeWindow;
   ScaleSource mScale;
+  /// 0 until the host reports one.
+  double mHostScale = 0.0;
   bool mOpenInHost = false;
   ERect mRect{};
   Core::TCommand<VSTPlugEditor> mSizeListener{this, &VSTPlugEditor::OnSizeChanged};
