@@ -2,7 +2,10 @@
 // back end: its product lines are the reverb's own (the project's full
 // name, description and product page); its Close button, and the preset
 // manager's, lie inside the window clear of its frame at the bottom.
+#include "Core/CAppData.h"
 #include "Core/CObject.h"
+#include "Core/CSharedAttribute.h"
+#include "Core/CWriteSeqBuffer.h"
 #include "DunmerrowEditorTree.h"
 #include "UI/Text/CTextParagraph.h"
 #include "UI/Text/CTextView.h"
@@ -11,9 +14,15 @@
 #include "UI/Window/CWindowRenderer.h"
 #include "UI/Window/CWindowSharedData.h"
 
+#include <platform/gui/PngWriter.h>
+
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <filesystem>
+
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -130,6 +139,129 @@ TEST(DunmerrowSettings, TheCloseButtonsLieClearOfTheWindowsBottomEdge)
         ASSERT_TRUE(editor.click(close));
         ASSERT_TRUE(editor.runUntil([&] { return openWindow(editor, w.tag) == nullptr; }));
     }
+}
+
+/// A window's picture as an opaque PNG (its pixels carry no alpha).
+bool writeOpaquePng(const platform::gui::SharedImage& image, const std::string& path)
+{
+    std::vector<std::uint32_t> opaque;
+    for (std::int32_t y = 0; y < image.height(); ++y)
+        for (std::int32_t x = 0; x < image.width(); ++x)
+            opaque.push_back(image.pixel(x, y) | 0xff000000u);
+    const platform::gui::PixelView view{opaque.data(), image.width(), image.height(), image.width() * 4};
+    return platform::gui::writePngFile(view, path);
+}
+
+/// Stores the scale the editor opens at, as the settings window's fixed
+/// rule stores it (not scaled by the screen).
+void storeFixedScale(const char* scale)
+{
+    const auto store = [](const char* name, const char* text) {
+        nrv::CWriteSeqBuffer out;
+        if (nrv::CError* error = out.writeString(CTextString(text))) {
+            delete error;
+            return false;
+        }
+        nrv::CByteArray bytes;
+        out.detachData(bytes);
+        return nrv::appDataLocal().writeData(CTextString(name), bytes, nullptr, nrv::blockId("dstr"));
+    };
+    EXPECT_TRUE(store("ui-scale-usesr", "false"));
+    EXPECT_TRUE(store("ui-scale", scale));
+}
+
+/// The shown views under a view whose rectangles leave the window's.
+void viewsOutside(const nrv::CObject* object, double width, double height, std::vector<std::string>& out)
+{
+    for (std::uint32_t i = 0; i < object->childCount(); ++i) {
+        const nrv::CObject* child = object->getChild(i);
+        const auto* view = dynamic_cast<const nrv::CView*>(child);
+        if (view && view->getAttrBool(CTextString("is-hidden")))
+            continue;
+        if (view && view->area()) {
+            const nrv::CRealRect& r = view->area()->totalRect();
+            if (r.width > 0 && r.height > 0 &&
+                (r.x < -0.5 || r.y < -0.5 || r.x + r.width > width + 0.5 || r.y + r.height > height + 0.5))
+                out.push_back(view->getFullName().toUtf8());
+        }
+        viewsOutside(child, width, height, out);
+    }
+}
+
+// The scale stored in the settings reaches the editor opened after it: the
+// main window and the Information and Settings window open at that scale,
+// every control of the settings window lies inside it, its Close button
+// clear of the frame at the bottom, the product's lines are its own and
+// the description wraps inside its box (screenshots of both windows at 100
+// and 200 %: build/<tree>/screenshots/dunmerrow-tree-*-<percent>.png).
+TEST(DunmerrowSettings, AtEveryScaleTheSettingsWindowFitsItsControls)
+{
+    const struct {
+        const char* stored;
+        double scale;
+        const char* shot; ///< the screenshots' suffix, or null
+    } scales[] = {{"1.0", 1.0, "100"},   {"0.8", 0.8, nullptr},   {"1.25", 1.25, nullptr},
+                  {"1.5", 1.5, nullptr}, {"1.75", 1.75, nullptr}, {"2.0", 2.0, "200"}};
+    double mainUnit = 0, settingsWidthUnit = 0, settingsHeightUnit = 0;
+    for (const auto& k : scales) {
+        SCOPED_TRACE(std::string("scale ") + k.stored);
+        storeFixedScale(k.stored);
+        ReverbEditor editor(ReverbEditor::Scale::Stored);
+        ASSERT_TRUE(editor.errors.empty()) << ::testing::PrintToString(editor.errors);
+        const auto* main = dynamic_cast<nrv::CWindowRenderer*>(editor.find("ui.main-window.window-renderer"));
+        ASSERT_NE(main, nullptr);
+        ASSERT_TRUE(editor.runUntil([&] { return editor.mainPicture().width() > 0; }));
+        // The main window at the stored scale: its size in design units is
+        // the same at every scale.
+        const double unit = editor.mainPicture().width() / k.scale;
+        if (mainUnit == 0)
+            mainUnit = unit;
+        EXPECT_NEAR(unit, mainUnit, 1.0 / k.scale + 1e-9) << editor.mainPicture().width() << " pixels wide";
+
+        ASSERT_TRUE(editor.click(editor.find(kSettingsButton)));
+        nrv::CWindowRenderer* settings = openSettings(editor);
+        ASSERT_NE(settings, nullptr);
+        ASSERT_TRUE(editor.runUntil([&] { return editor.pictureOf(settings).width() > 0; }));
+        const double width = settings->rootView()->area()->totalRect().width;
+        const double height = settings->rootView()->area()->totalRect().height;
+        EXPECT_EQ(editor.pictureOf(settings).width(), std::int32_t(std::lround(width)));
+        if (settingsWidthUnit == 0) {
+            settingsWidthUnit = width / k.scale;
+            settingsHeightUnit = height / k.scale;
+        }
+        EXPECT_NEAR(width / k.scale, settingsWidthUnit, 1.0 / k.scale + 1e-9) << width << " pixels wide";
+        // Its height follows its text, wrapped at the scaled fonts' widths:
+        // within a tenth of the scaled height.
+        EXPECT_NEAR(height / k.scale, settingsHeightUnit, 0.1 * settingsHeightUnit) << height << " pixels high";
+
+        std::vector<std::string> outside;
+        viewsOutside(settings->rootView(), width, height, outside);
+        EXPECT_TRUE(outside.empty()) << ::testing::PrintToString(outside);
+        nrv::CView* close = viewOf(settings, "close");
+        ASSERT_TRUE(close && close->area());
+        const nrv::CRealRect& c = close->area()->totalRect();
+        EXPECT_LE(c.y + c.height, height - 4.0 * k.scale)
+            << "the Close button ends at " << c.y + c.height << " of a window " << height << " high";
+        EXPECT_EQ(viewOf(settings, "product-list.product-title")->getAttrText(CTextString("title")).toUtf8(),
+                  "Norvane Dunmerrow");
+        auto* text = dynamic_cast<nrv::CTextView*>(viewOf(settings, "product-list.product-text"));
+        ASSERT_TRUE(text && text->area());
+        double textWidth = 0, textHeight = 0;
+        text->editor()->getTextSize(textWidth, textHeight);
+        EXPECT_LE(textWidth, text->area()->totalRect().width) << "the description runs past the window's sides";
+        EXPECT_LE(textHeight, text->area()->totalRect().height) << "the description's last lines are cut off";
+
+        if (k.shot) {
+            std::filesystem::create_directories(DUNMERROW_SCREENSHOT_DIR);
+            const std::string dir = std::string(DUNMERROW_SCREENSHOT_DIR) + "/dunmerrow-tree-";
+            EXPECT_TRUE(writeOpaquePng(editor.mainPicture(), dir + "main-" + k.shot + ".png"));
+            EXPECT_TRUE(writeOpaquePng(editor.pictureOf(settings), dir + "settings-" + k.shot + ".png"));
+        }
+        ASSERT_TRUE(editor.click(close));
+        ASSERT_TRUE(editor.runUntil([&] { return openWindow(editor, "ui:win-settings") == nullptr; }));
+    }
+    // Back to the default rule for the program's other tests.
+    storeFixedScale("1.0");
 }
 
 } // namespace
