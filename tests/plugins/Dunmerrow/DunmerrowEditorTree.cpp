@@ -10,6 +10,7 @@
 #include "DunmerrowResources.h"
 #include "Graphics/NrvGraphicsResources.h"
 #include "Plugin/AudioCreatorTable.h"
+#include "Plugin/CAudioWrapperVSTEditor.h"
 #include "Plugin/ModuleStart.h"
 #include "UI/Views/CView.h"
 #include "UI/ViewArea/CViewArea.h"
@@ -96,7 +97,7 @@ std::string message(nrv::CError* error)
     return all.empty() ? std::string() : all[0];
 }
 
-ReverbEditor::ReverbEditor()
+ReverbEditor::ReverbEditor(Scale scale)
 {
     startReverbModule();
     core = new HeadlessCore();
@@ -125,7 +126,8 @@ ReverbEditor::ReverbEditor()
         return;
     nrv::CParamInterfaceClientConnectorUni::setBaseConnectorRootPtr(root, &instance);
     for (auto* e : {root->setAttrText(CTextString("BaseConnectorRootPtr"), CTextString("1"), true),
-                    root->setAttrDouble(CTextString("VisualScale"), 1.0)}) {
+                    root->setAttrDouble(CTextString("VisualScale"),
+                                        scale == Scale::Stored ? CAudioWrapperVSTEditor::coreUIScale() : 1.0)}) {
         const std::vector<std::string> more = entries(e);
         errors.insert(errors.end(), more.begin(), more.end());
     }
@@ -273,9 +275,14 @@ bool ReverbEditor::drag(nrv::CObject* object, int dx, int dy, std::uint32_t modi
 
 platform::gui::SharedImage ReverbEditor::mainPicture() const
 {
-    if (!renderer || !renderer->window() || !memory)
+    return pictureOf(renderer);
+}
+
+platform::gui::SharedImage ReverbEditor::pictureOf(const nrv::CWindowRenderer* window) const
+{
+    if (!window || !window->window() || !memory)
         return {};
-    return memory->readback(renderer->window()->handle());
+    return memory->readback(window->window()->handle());
 }
 
 std::vector<nrv::CWindowRenderer*> ReverbEditor::popups(const char* tag) const

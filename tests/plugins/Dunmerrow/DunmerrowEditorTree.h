@@ -42,7 +42,12 @@ public:
 
 class ReverbEditor {
 public:
-    ReverbEditor();
+    /// The scale the editor's windows are drawn at: the design's (1, as a
+    /// host that fixes it), or the one stored in the settings, which the
+    /// module's own open hands its editor.
+    enum class Scale { Design, Stored };
+
+    explicit ReverbEditor(Scale scale = Scale::Design);
     ~ReverbEditor();
     ReverbEditor(const ReverbEditor&) = delete;
     ReverbEditor& operator=(const ReverbEditor&) = delete;
@@ -75,6 +80,9 @@ public:
     /// The main window's pixels as last presented (0xAARRGGBB); empty
     /// when the window is missing.
     platform::gui::SharedImage mainPicture() const;
+    /// A window's pixels as last presented (the main window or a popup);
+    /// empty when the window is missing.
+    platform::gui::SharedImage pictureOf(const nrv::CWindowRenderer* window) const;
     /// The object at a path from the editor's root ("ui.main-window...").
     nrv::CObject* find(const char* path) const;
     /// A core parameter's value (group 0, element).

@@ -2,7 +2,10 @@
 // back end: its product lines are the reverb's own (the project's full
 // name, description and product page); its Close button, and the preset
 // manager's, lie inside the window clear of its frame at the bottom.
+#include "Core/CAppData.h"
 #include "Core/CObject.h"
+#include "Core/CSharedAttribute.h"
+#include "Core/CWriteSeqBuffer.h"
 #include "DunmerrowEditorTree.h"
 #include "UI/Text/CTextParagraph.h"
 #include "UI/Text/CTextView.h"
@@ -11,9 +14,15 @@
 #include "UI/Window/CWindowRenderer.h"
 #include "UI/Window/CWindowSharedData.h"
 
+#include <platform/gui/PngWriter.h>
+
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <filesystem>
+
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -130,6 +139,171 @@ TEST(DunmerrowSettings, TheCloseButtonsLieClearOfTheWindowsBottomEdge)
         ASSERT_TRUE(editor.click(close));
         ASSERT_TRUE(editor.runUntil([&] { return openWindow(editor, w.tag) == nullptr; }));
     }
+}
+
+/// A window's picture as an opaque PNG (its pixels carry no alpha).
+bool writeOpaquePng(const platform::gui::SharedImage& image, const std::string& path)
+{
+    std::vector<std::uint32_t> opaque;
+    for (std::int32_t y = 0; y < image.height(); ++y)
+        for (std::int32_t x = 0; x < image.width(); ++x)
+            opaque.push_back(image.pixel(x, y) | 0xff000000u);
+    const platform::gui::PixelView view{opaque.data(), image.width(), image.height(), image.width() * 4};
+    return platform::gui::writePngFile(view, path);
+}
+
+/// Stores the scale the editor opens at, as the settings window's fixed
+/// rule stores it (not scaled by the screen).
+void storeFixedScale(const char* scale)
+{
+    const auto store = [](const char* name, const char* text) {
+        nrv::CWriteSeqBuffer out;
+        if (nrv::CError* error = out.writeString(CTextString(text))) {
+            delete error;
+            return false;
+        }
+        nrv::CByteArray bytes;
+        out.detachData(bytes);
+        return nrv::appDataLocal().writeData(CTextString(name), bytes, nullptr, nrv::blockId("dstr"));
+    };
+    EXPECT_TRUE(store("ui-scale-usesr", "false"));
+    EXPECT_TRUE(store("ui-scale", scale));
+}
+
+/// Back to the screen rule, the settings' default.
+void storeScreenRule()
+{
+    nrv::CWriteSeqBuffer out;
+    if (nrv::CError* error = out.writeString(CTextString("true"))) {
+        delete error;
+        return;
+    }
+    nrv::CByteArray bytes;
+    out.detachData(bytes);
+    EXPECT_TRUE(nrv::appDataLocal().writeData(CTextString("ui-scale-usesr"), bytes, nullptr, nrv::blockId("dstr")));
+}
+
+/// The shown views under a view that the window's edges cut: their
+/// rectangles leave the window's and what is seen of them reaches its edge
+/// (the rows of a list that scrolls are cut by the list, inside the window).
+void viewsOutside(const nrv::CObject* object, double width, double height, std::vector<std::string>& out)
+{
+    for (std::uint32_t i = 0; i < object->childCount(); ++i) {
+        const nrv::CObject* child = object->getChild(i);
+        const auto* view = dynamic_cast<const nrv::CView*>(child);
+        if (view && view->getAttrBool(CTextString("is-hidden")))
+            continue;
+        if (view && view->area()) {
+            const nrv::CRealRect& r = view->area()->totalRect();
+            const nrv::CRealRect& seen = view->area()->clipRect();
+            const bool leaves =
+                r.x < -0.5 || r.y < -0.5 || r.x + r.width > width + 0.5 || r.y + r.height > height + 0.5;
+            const bool cutByWindow = seen.x < 0.5 || seen.y < 0.5 || seen.x + seen.width > width - 0.5 ||
+                                     seen.y + seen.height > height - 0.5;
+            if (r.width > 0 && r.height > 0 && leaves && cutByWindow)
+                out.push_back(view->getFullName().toUtf8());
+        }
+        viewsOutside(child, width, height, out);
+    }
+}
+
+// The scale stored in the settings reaches the editor opened after it: the
+// main window and each standard window (Information and Settings, the
+// Preset Manager, the mode editor) open at that scale, with every control
+// inside the window and a bottom Close button clear of the frame; the
+// settings window's product lines are the reverb's own and its description
+// wraps inside its box. Screenshots of every window at 100 and 200 %:
+// build/<tree>/screenshots/dunmerrow-tree-<window>-<percent>.png.
+TEST(DunmerrowSettings, AtEveryScaleEachStandardWindowFitsItsControls)
+{
+    const struct {
+        const char* stored;
+        double scale;
+        const char* shot; ///< the screenshots' suffix, or null
+    } scales[] = {{"1.0", 1.0, "100"},   {"0.8", 0.8, nullptr},   {"1.25", 1.25, nullptr},
+                  {"1.5", 1.5, nullptr}, {"1.75", 1.75, nullptr}, {"2.0", 2.0, "200"}};
+    const struct {
+        const char* opener;
+        const char* tag;
+        const char* close;
+        bool closeAtBottom;
+        const char* shot;
+    } windows[] = {
+        {kSettingsButton, "ui:win-settings", "close", true, "settings"},
+        {"ui.main-window.panel.title-bar.presets", "ui:win-preset-manager", "close", true, "presets"},
+        {"ui.main-window.panel.group-params.mode-selector.row.glyph", "ui:mode-editor", "title-bar.close", false,
+         "mode-editor"},
+    };
+    double mainUnit = 0;
+    std::vector<double> widthUnit(std::size(windows), 0.0), heightUnit(std::size(windows), 0.0);
+    for (const auto& k : scales) {
+        SCOPED_TRACE(std::string("scale ") + k.stored);
+        storeFixedScale(k.stored);
+        ReverbEditor editor(ReverbEditor::Scale::Stored);
+        ASSERT_TRUE(editor.errors.empty()) << ::testing::PrintToString(editor.errors);
+        ASSERT_TRUE(editor.runUntil([&] { return editor.mainPicture().width() > 0; }));
+        // The main window at the stored scale: its size in design units is
+        // the same at every scale.
+        const double unit = editor.mainPicture().width() / k.scale;
+        if (mainUnit == 0)
+            mainUnit = unit;
+        EXPECT_NEAR(unit, mainUnit, 1.0 / k.scale + 1e-9) << editor.mainPicture().width() << " pixels wide";
+        const std::string dir = std::string(DUNMERROW_SCREENSHOT_DIR) + "/dunmerrow-tree-";
+        if (k.shot) {
+            std::filesystem::create_directories(DUNMERROW_SCREENSHOT_DIR);
+            EXPECT_TRUE(writeOpaquePng(editor.mainPicture(), dir + "main-" + k.shot + ".png"));
+        }
+
+        for (std::size_t w = 0; w < std::size(windows); ++w) {
+            const auto& win = windows[w];
+            SCOPED_TRACE(win.tag);
+            ASSERT_TRUE(editor.click(editor.find(win.opener)));
+            nrv::CWindowRenderer* window = nullptr;
+            ASSERT_TRUE(editor.runUntil([&] {
+                return (window = openWindow(editor, win.tag)) != nullptr && editor.pictureOf(window).width() > 0;
+            }));
+            const double width = window->rootView()->area()->totalRect().width;
+            const double height = window->rootView()->area()->totalRect().height;
+            EXPECT_EQ(editor.pictureOf(window).width(), std::int32_t(std::lround(width)));
+            if (widthUnit[w] == 0) {
+                widthUnit[w] = width / k.scale;
+                heightUnit[w] = height / k.scale;
+            }
+            // Its height follows its text, wrapped at the scaled fonts'
+            // widths: within a tenth of the scaled height.
+            EXPECT_NEAR(width / k.scale, widthUnit[w], 1.0 / k.scale + 1e-9) << width << " pixels wide";
+            EXPECT_NEAR(height / k.scale, heightUnit[w], 0.1 * heightUnit[w]) << height << " pixels high";
+
+            std::vector<std::string> outside;
+            viewsOutside(window->rootView(), width, height, outside);
+            EXPECT_TRUE(outside.empty()) << ::testing::PrintToString(outside);
+            nrv::CView* close = viewOf(window, win.close);
+            ASSERT_TRUE(close && close->area());
+            const nrv::CRealRect& c = close->area()->totalRect();
+            if (win.closeAtBottom) {
+                EXPECT_LE(c.y + c.height, height - 4.0 * k.scale)
+                    << "the Close button ends at " << c.y + c.height << " of a window " << height << " high";
+            }
+            if (std::string(win.tag) == "ui:win-settings") {
+                EXPECT_EQ(viewOf(window, "product-list.product-title")->getAttrText(CTextString("title")).toUtf8(),
+                          "Norvane Dunmerrow");
+                auto* text = dynamic_cast<nrv::CTextView*>(viewOf(window, "product-list.product-text"));
+                ASSERT_TRUE(text && text->area());
+                double textWidth = 0, textHeight = 0;
+                text->editor()->getTextSize(textWidth, textHeight);
+                EXPECT_LE(textWidth, text->area()->totalRect().width) << "the description runs past the sides";
+                EXPECT_LE(textHeight, text->area()->totalRect().height) << "the description's last lines are cut off";
+            }
+            if (k.shot) {
+                EXPECT_TRUE(writeOpaquePng(editor.pictureOf(window), dir + win.shot + "-" + k.shot + ".png"));
+            }
+            ASSERT_TRUE(editor.click(close));
+            ASSERT_TRUE(editor.runUntil([&] { return openWindow(editor, win.tag) == nullptr; }));
+        }
+    }
+    // Back to the default rule for the program's other tests.
+    storeFixedScale("1.0");
+    storeScreenRule();
 }
 
 } // namespace

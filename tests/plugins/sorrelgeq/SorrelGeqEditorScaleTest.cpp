@@ -15,9 +15,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -75,7 +77,8 @@ TEST(SorrelGeqEditorScale, AStoredScaleReachesTheHostAfterReopening)
     EXPECT_EQ(initial.width, 608);
     EXPECT_EQ(initial.height, 380);
 
-    auto host = EditorHostWindow::create(800, 600, "sorrelgeq scale", error);
+    // Room for the editor at twice its design size.
+    auto host = EditorHostWindow::create(1280, 900, "sorrelgeq scale", error);
     ASSERT_TRUE(host) << error;
     ASSERT_TRUE(p->openEditor(host->windowId()));
 
@@ -87,12 +90,15 @@ TEST(SorrelGeqEditorScale, AStoredScaleReachesTheHostAfterReopening)
         const char* scale;
         const char* screenScale;
         int width, height;
+        const char* shot = nullptr; ///< the reopened editor kept as sorrelgeq-scale-<shot>.png
     };
     const Case cases[] = {
+        {"false", "1.0000", "1.0", 640, 400, "100"},
         {"false", "1.2500", "1.0", 800, 500},
         {"false", "0.8000", "1.0", 512, 320},
         {"true", "1.2500", "1.5000", 896, 560}, // 1.5 × 1024 / 1080 = 1.42, to 0.05: 1.4
         {"false", "1.7500", "1.0", 1120, 700},
+        {"false", "2.0000", "1.0", 1280, 800, "200"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.scale);
@@ -116,6 +122,16 @@ TEST(SorrelGeqEditorScale, AStoredScaleReachesTheHostAfterReopening)
         const Size reopened = rectOf(*p);
         EXPECT_EQ(reopened.width, c.width);
         EXPECT_EQ(reopened.height, c.height);
+        if (c.shot) {
+            // The first paints, then the picture at this scale for review.
+            std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+            platform::vst2::host::Capture shot;
+            ASSERT_TRUE(host->capture(children[0], shot));
+            EXPECT_EQ(shot.width, c.width);
+            std::filesystem::create_directories(LMX_SCREENSHOT_DIR);
+            EXPECT_TRUE(EditorHostWindow::writePng(shot, std::string(LMX_SCREENSHOT_DIR) + "/sorrelgeq-scale-" +
+                                                             c.shot + ".png"));
+        }
     }
     p->closeEditor();
 }

@@ -25,6 +25,7 @@
 #include <ProcessThreads.h>
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -1383,6 +1384,124 @@ TEST(SorrelGeqEditor, EveryOtherControlAnswersRealInput)
     ASSERT_TRUE(host->capture(child, c));
     std::filesystem::create_directories(LMX_SCREENSHOT_DIR);
     EXPECT_TRUE(EditorHostWindow::writePng(c, std::string(LMX_SCREENSHOT_DIR) + "/sorrelgeq-controls.png"));
+    p->closeEditor();
+}
+
+// The preset's name in the title bar, renamed through XTest in the running
+// editor: a single click opens its edit box with the name selected, the name
+// typed there (Return) becomes the current program's name as the host reads
+// it (effGetProgramName and by index) and shows in the title bar; Escape
+// drops what was typed; the name stays with its program when the arrows
+// step away and back.
+TEST(SorrelGeqEditor, ANameTypedInThePresetNamesBoxRenamesTheProgram)
+{
+    ASSERT_TRUE(privateServer());
+    RecordingHost recorder;
+    auto p = lmx::test::loadModule(SORRELGEQ_MODULE, recorder);
+    ASSERT_TRUE(p);
+    auto host = lmx::test::makeHost(kWidth, kHeight, "sorrelgeq preset name");
+    ASSERT_TRUE(host);
+    if (!host->hasXTest())
+        GTEST_SKIP() << "no XTest on the private server";
+    ASSERT_TRUE(host->moveTo(host->windowId(), kWidth + 40, kHeight + 40));
+    for (const char* name : {"Shift_L", "w", "a", "r", "m", "space", "l", "o", "s", "c", "d", "Return", "Escape"})
+        ASSERT_TRUE(host->bindKey(name)) << name;
+    ASSERT_TRUE(p->openEditor(host->windowId()));
+    Capture c;
+    ASSERT_TRUE(settledCapture(*host, c));
+    const unsigned long child = onlyChild(*host);
+    ASSERT_NE(child, 0u);
+    ASSERT_EQ(p->programName(), "Default");
+    const int program = p->program();
+    // The name's frame between the selector's arrows.
+    const auto namePixels = [&](const Capture& shot) {
+        std::vector<std::uint32_t> out;
+        for (int y = 6; y < 25; ++y)
+            for (int x = kPrevPreset + 12; x < kNextPreset - 12; ++x)
+                out.push_back(shot.at(x, y) & 0xffffff);
+        return out;
+    };
+    // Capitals with Shift held, as a user types them.
+    const auto type = [&](const std::string& text) {
+        for (const char ch : text) {
+            const bool upper = ch >= 'A' && ch <= 'Z';
+            if (upper) {
+                ASSERT_TRUE(host->keyDown("Shift_L"));
+            }
+            ASSERT_TRUE(host->key(ch == ' ' ? std::string("space") : std::string(1, char(std::tolower(ch)))));
+            if (upper) {
+                ASSERT_TRUE(host->keyUp("Shift_L"));
+            }
+            std::this_thread::sleep_for(20ms);
+        }
+    };
+    const auto settledName = [&] {
+        std::vector<std::uint32_t> previous, seen;
+        waitFor(
+            [&] {
+                std::this_thread::sleep_for(150ms);
+                Capture now;
+                if (!host->capture(child, now) || now.width != kWidth)
+                    return false;
+                seen = namePixels(now);
+                const bool same = seen == previous;
+                previous = seen;
+                return same;
+            },
+            3s);
+        return seen;
+    };
+    const struct {
+        const char* typed;
+        const char* finish;
+        const char* name; ///< the program's name the host then reads
+    } cases[] = {
+        {"Warm Lows", "Return", "Warm Lows"}, {"Cold", "Escape", "Warm Lows"}, {"Default", "Return", "Default"}};
+    std::vector<std::uint32_t> shownBefore = settledName();
+    for (const auto& k : cases) {
+        SCOPED_TRACE(std::string(k.typed) + " then " + k.finish);
+        const std::string before = p->programName();
+        ASSERT_TRUE(host->moveTo(child, (kPrevPreset + kNextPreset) / 2, 15));
+        host->click(1);
+        // The box opens once the click is known to be no double click.
+        std::this_thread::sleep_for(700ms);
+        type(k.typed);
+        std::this_thread::sleep_for(200ms);
+        ASSERT_TRUE(host->capture(child, c));
+        EXPECT_NE(namePixels(c), shownBefore) << "the box shows what is typed";
+        ASSERT_TRUE(host->key(k.finish));
+        ASSERT_TRUE(host->moveTo(child, 300, 200));
+        if (std::string(k.name) != before) {
+            EXPECT_TRUE(waitFor([&] { return p->programName() == k.name; }, 3s)) << p->programName();
+        } else {
+            std::this_thread::sleep_for(500ms);
+            EXPECT_EQ(p->programName(), k.name);
+        }
+        EXPECT_EQ(p->program(), program) << "the same program, renamed";
+        EXPECT_EQ(p->programNameIndexed(program), k.name);
+        const std::vector<std::uint32_t> shown = settledName();
+        if (std::string(k.name) == before) {
+            EXPECT_EQ(shown, shownBefore) << "the title bar shows the name as it was";
+        } else {
+            EXPECT_NE(shown, shownBefore) << "the title bar shows the new name";
+        }
+        if (std::string(k.typed) == "Warm Lows") {
+            std::filesystem::create_directories(LMX_SCREENSHOT_DIR);
+            ASSERT_TRUE(host->capture(child, c));
+            EXPECT_TRUE(
+                EditorHostWindow::writePng(c, std::string(LMX_SCREENSHOT_DIR) + "/sorrelgeq-program-renamed.png"));
+            // Away to the next program and back: the name stays with it.
+            for (const int x : {kNextPreset, kPrevPreset}) {
+                ASSERT_TRUE(host->moveTo(child, x, 15));
+                host->click(1);
+                std::this_thread::sleep_for(300ms);
+            }
+            EXPECT_TRUE(waitFor([&] { return p->program() == program; }, 3s));
+            EXPECT_EQ(p->programName(), "Warm Lows");
+            EXPECT_EQ(settledName(), shown) << "the name shown again after the steps";
+        }
+        shownBefore = shown;
+    }
     p->closeEditor();
 }
 

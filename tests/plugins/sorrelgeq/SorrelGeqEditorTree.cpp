@@ -17,6 +17,7 @@
 #include "UI/Window/CWindowRenderer.h"
 #include "UI/Ruler/CRuler.h"
 
+#include <platform/gui/Keys.h>
 #include <platform/gui/PngWriter.h>
 #include <platform/gui/Window.h>
 #include <platform/gui/x11/X11Backend.h>
@@ -24,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <thread>
@@ -280,6 +282,35 @@ bool EqualizerEditor::drag(int x, int y, const std::vector<int>& dys, bool hold)
         runUntil([] { return false; }, std::chrono::milliseconds(30));
     }
     return hold || send(platform::gui::InputKind::ButtonUp, dys.empty() ? 0 : dys.back());
+}
+
+bool EqualizerEditor::type(const std::string& text, std::uint32_t finish)
+{
+    if (!memory || !renderer || !renderer->window())
+        return false;
+    const auto send = [&](platform::gui::InputKind kind, std::uint32_t key, char32_t character) {
+        platform::gui::InputEvent e;
+        e.kind = kind;
+        e.vk = key;
+        e.character = kind == platform::gui::InputKind::KeyDown ? character : 0;
+        // A typist's pace: a click after the last key is no double click.
+        time += 80;
+        e.time = time;
+        if (!memory->inject(renderer->window()->handle(), e, time))
+            return false;
+        ui->pumpUntilIdle();
+        return true;
+    };
+    for (const char ch : text) {
+        const unsigned char u = static_cast<unsigned char>(std::toupper(static_cast<unsigned char>(ch)));
+        const std::uint32_t key = (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == ' ' ? u : 0;
+        if (!send(platform::gui::InputKind::KeyDown, key, char32_t(static_cast<unsigned char>(ch))) ||
+            !send(platform::gui::InputKind::KeyUp, key, 0))
+            return false;
+    }
+    return finish == 0 ||
+           (send(platform::gui::InputKind::KeyDown, finish, finish == platform::gui::vk::kReturn ? U'\r' : 0) &&
+            send(platform::gui::InputKind::KeyUp, finish, 0));
 }
 
 int EqualizerEditor::lightPixels(int left, int top, int right, int bottom, int level) const

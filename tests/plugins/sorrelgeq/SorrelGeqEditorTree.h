@@ -83,6 +83,11 @@ public:
     /// next, and (unless hold) the release at the last; false on X11 or
     /// without a window.
     bool drag(int x, int y, const std::vector<int>& dys, bool hold = false);
+    /// Keys typed into the window with the keyboard focus through the back
+    /// end's input: each character's press (with its character) and release,
+    /// then the key finish (a virtual key: Return, Escape) unless 0; false on
+    /// X11 or without a window.
+    bool type(const std::string& text, std::uint32_t finish);
     /// Presented pixels in a window rectangle whose three channels all
     /// exceed a level (light text on the dark scheme); -1 without a picture.
     int lightPixels(int left, int top, int right, int bottom, int level) const;

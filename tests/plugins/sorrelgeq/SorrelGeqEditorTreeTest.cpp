@@ -8,6 +8,7 @@
 // presets and a chosen one sets the gains.
 #include "Audio/Interface/CAudioExtParam.h"
 #include "Audio/Interface/CAudioExtParamList.h"
+#include "Audio/Params/CAudioParamRegistry.h"
 #include "Core/CDebugLog.h"
 #include "Core/CObject.h"
 #include "SorrelGeqEditorTree.h"
@@ -21,6 +22,8 @@
 #include "UI/Params/CParamBridge.h"
 #include "UI/Params/CValueList.h"
 #include "UI/Surface/CControlSurfaceVisual.h"
+
+#include <platform/gui/Keys.h>
 
 #include <gtest/gtest.h>
 
@@ -543,6 +546,47 @@ TEST(SorrelGeqEditorTree, ASingleClickOnThePresetNameOpensItsEditBox)
         << "no edit box after a single click";
     if (box)
         EXPECT_EQ(box->getAttrText(nrv::CTextString("title")).toUtf8(), "Default");
+}
+
+// The name typed in that box renames the current program in the core (its
+// session bank and the name the host reads) and shows in the read-out;
+// Escape drops what was typed.
+TEST(SorrelGeqEditorTree, ANameTypedInThePresetNamesBoxRenamesTheProgram)
+{
+    EqualizerEditor editor;
+    ASSERT_TRUE(editor.errors.empty()) << ::testing::PrintToString(editor.errors);
+    nrv::CObject* readout = editor.find("ui.main-window.c.top.instance-preset.preset-name.readout");
+    ASSERT_NE(readout, nullptr);
+    const auto title = [&] { return readout->getAttrText(nrv::CTextString("title")).toUtf8(); };
+    ASSERT_TRUE(editor.runUntil([&] { return title() == "Default"; }));
+    nrv::CAudioParamRegistry* registry = editor.core->registry();
+    const auto programName = [&] {
+        nrv::CTextString name;
+        registry->getProgramName(name, registry->getCurrentProgram());
+        return name.toUtf8();
+    };
+    const std::int32_t program = registry->getCurrentProgram();
+    const std::string prefix = programName().substr(0, programName().find(':') + 1);
+    const struct {
+        const char* typed;
+        std::uint32_t finish;
+        const char* name;
+    } cases[] = {{"Warm Lows", platform::gui::vk::kReturn, "Warm Lows"},
+                 {"Cold", platform::gui::vk::kEscape, "Warm Lows"},
+                 {"  Default ", platform::gui::vk::kReturn, "Default"}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.typed);
+        ASSERT_TRUE(editor.click(readout, 1));
+        ASSERT_TRUE(
+            editor.runUntil([&] { return readout->findObject(nrv::CTextString(".temp-editbox.readout")) != nullptr; }));
+        ASSERT_TRUE(editor.type(k.typed, k.finish));
+        EXPECT_TRUE(editor.runUntil([&] { return programName() == prefix + k.name; })) << programName();
+        EXPECT_EQ(registry->getCurrentProgram(), program);
+        EXPECT_TRUE(editor.runUntil([&] { return title() == k.name; })) << title();
+        EXPECT_TRUE(editor.runUntil([&] {
+            return readout->findObject(nrv::CTextString(".temp-editbox.readout")) == nullptr;
+        })) << "the box closes";
+    }
 }
 
 // The host's state in the editor: the offline notice shows while the core

@@ -100,7 +100,8 @@ public:
     CError* dumpTree(CObject* object, std::int32_t depth, const CTextStringArray* extraLines) override;
     /// Leaves the tab group, then the parent.
     void detachFromParent() override;
-    /// Posts "text-changed".
+    /// Posts "text-changed", the "title" of a view of one paragraph set to
+    /// its text first.
     CError* notifyTextChanged();
 
     // Edit requests and the edit box's result (CTextViewEditBox.cpp).

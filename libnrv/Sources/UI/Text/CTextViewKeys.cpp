@@ -128,6 +128,11 @@ CError* CTextView::changeKeyFocus(const CTextString& viewName, bool isTab)
 
 CError* CTextView::notifyTextChanged()
 {
+    // A one-line view's text is its title: listeners read the edited text
+    // from it (a preset's name, a colour's tone), so it follows the edit.
+    if (mEditor->paragraphCount() <= 1)
+        if (CError* error = setAttrText(CTextString("title"), mEditor->paragraphText(0), true))
+            return located(error, __LINE__, this);
     return located(notify(CTextString("text-changed")), __LINE__, this);
 }
 
