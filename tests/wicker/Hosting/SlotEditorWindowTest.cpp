@@ -4,6 +4,8 @@
 // gone with the plug-in, "alive", and the box for a plug-in that is missing.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "SlotFixtures.h"
 #include "Wicker/Core/CEventProvider.h"
 #include "Wicker/Hosting/IPluginEditorWindow.h"
@@ -51,6 +53,10 @@ public:
   }
   void MakeTopMost() override { ++topMost; }
   void BringToFront() override { ++fronts; }
+  bool FollowOwner() override {
+    ++follows;
+    return ownerWindow;
+  }
   Core::IEventProvider* GetClosedEvent() override { return &closed; }
   Core::IEventProvider* GetMovedEvent() override { return &moved; }
 
@@ -69,8 +75,10 @@ public:
   Audio::Plugin::IPluginEditor* editor = nullptr;
   std::string productName, prefix;
   bool open = false, shown = false;
+  /// Whether the slot widget has an owner window to follow.
+  bool ownerWindow = true;
   C2DPoint position{50, 40};
-  int shows = 0, closes = 0, moves = 0, centres = 0, topMost = 0, fronts = 0;
+  int shows = 0, closes = 0, moves = 0, centres = 0, topMost = 0, fronts = 0, follows = 0;
 
 private:
   bool& mAlive;
@@ -156,6 +164,50 @@ TEST_F(SlotEditorTest, TheShowEditorParameterOpensAndClosesTheWindow) {
   set("error", 0.0);
   action->SetEditorShown(true, true);
   EXPECT_EQ(w.prefix, "Slot 3: Left Room / ");
+}
+
+TEST_F(SlotEditorTest, TheSlotWidgetsEventsTakeTheEditorWindowAlong) {
+  connectWithWidget();
+  auto plugin = loadedValue();
+  action->SetPluginValue(*plugin);
+  set("show_editor", 1.0);
+  ASSERT_EQ(widget.made, 1);
+  FakeEditorWindow& w = *widget.window;
+  ASSERT_TRUE(w.open);
+  struct Step {
+    const char* what;
+    std::function<void()> run;
+    bool open;
+    int shows, fronts, follows;
+    double showEditor;
+  };
+  const Step steps[] = {
+      {"widget destroyed: closed, still meant to be shown", [&] { action->OnWidgetDestroyed(); }, false, 1, 1, 0, 1.0},
+      {"widget created: opened again", [&] { action->OnWidgetCreated(); }, true, 2, 2, 0, 1.0},
+      {"owner changed, open: follows and is raised", [&] { action->OnWidgetOwnerChanged(); }, true, 2, 3, 1, 1.0},
+      {"owner changed, no owner window: not raised",
+       [&] {
+         w.ownerWindow = false;
+         action->OnWidgetOwnerChanged();
+       },
+       true, 2, 3, 2, 1.0},
+      {"widget destroyed again", [&] { action->OnWidgetDestroyed(); }, false, 2, 3, 2, 1.0},
+      {"owner changed while closed: opened", [&] { action->OnWidgetOwnerChanged(); }, true, 3, 4, 2, 1.0},
+      {"show-editor cleared", [&] { set("show_editor", 0.0); }, false, 3, 4, 2, 0.0},
+      {"widget created while hidden: stays closed", [&] { action->OnWidgetCreated(); }, false, 3, 4, 2, 0.0},
+      {"owner changed while hidden: nothing", [&] { action->OnWidgetOwnerChanged(); }, false, 3, 4, 2, 0.0},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.run();
+    EXPECT_EQ(w.open, step.open);
+    EXPECT_EQ(w.shows, step.shows);
+    EXPECT_EQ(w.fronts, step.fronts);
+    EXPECT_EQ(w.follows, step.follows);
+    EXPECT_EQ(value("show_editor"), step.showEditor);
+    EXPECT_EQ(widget.made, 1) << "the window object is kept throughout";
+    EXPECT_TRUE(widget.windowAlive);
+  }
 }
 
 TEST_F(SlotEditorTest, TheWindowIsKeptAcrossAReplacementAndGoesWithThePlugin) {

@@ -128,6 +128,8 @@ bool CGUISkinWidget::Load(const char* source, bool fromFile, double zoom) {
     mDefinitions.ForEach([&factory](const char* name, const char* value) {
       factory.GetElementsHandler().GetModelFactory().SetDefine(name, value);
     });
+    if (mCustomSetup)
+      mCustomSetup(factory.GetElementsHandler().GetModelFactory());
     // With a publisher the pre-parse runs here, so that its objects are in
     // the model before the build (which then does not pre-parse again).
     bool published = true;

@@ -12,6 +12,7 @@
 #include "Wicker/AppEngine/CGUISkinData.h"
 #include "Wicker/AppEngine/CModelState.h"
 #include "Wicker/AppEngine/CSkinUIFactory.h"
+#include "Wicker/AppEngine/ICustomAppModel.h"
 #include "Wicker/AppEngine/SkinLightWidgets.h"
 #include "Wicker/Core/CEventProvider.h"
 #include "Wicker/Containers/CNamedAttributes.h"
@@ -103,6 +104,11 @@ public:
   /// known then (GetRequiredObjects), and what the publisher adds is there
   /// when the skin binds (an editor's own objects). Empty: none.
   void SetModelPublisher(std::function<void(CSkinModel& model)> publisher) { mPublisher = std::move(publisher); }
+  /// Runs in each load before the skin is read (pre-parse included), with
+  /// the load's model language: the application's ACTION types
+  /// (RegisterCustomActionFactory, not owned, outliving the skin). Empty:
+  /// none.
+  void SetCustomAppModelSetup(std::function<void(ICustomAppModel& model)> setup) { mCustomSetup = std::move(setup); }
 
   /// Skin definitions ("$NAME$" in the skin's attributes) that every later
   /// load hands its parser before the skin is read, pre-parse included; a
@@ -179,6 +185,7 @@ private:
   bool mShowInfo = false;
   bool mShowLog = true;
   std::function<void(CSkinModel& model)> mPublisher;
+  std::function<void(ICustomAppModel& model)> mCustomSetup;
   Containers::CNamedAttributes mDefinitions;
   Core::CEventProvider mValueChanged;
   Core::CEventProvider mOpacityChanged;

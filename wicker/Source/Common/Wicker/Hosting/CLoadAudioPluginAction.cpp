@@ -774,10 +774,7 @@ void CLoadAudioPluginAction::OpenEditor() {
   // editor is opened.
   window.GetMovedEvent()->RemoveListener(&mOnWindowMoved);
   window.ShowEditor(plugin->GetEditor(), plugin->GetProductInfo().GetName());
-  if (mAlwaysOnTop != nullptr && mAlwaysOnTop->GetValue() != 0.0)
-    window.MakeTopMost();
-  else
-    window.BringToFront();
+  RaiseEditorWindow();
   ApplyEditorPosition();
   window.GetMovedEvent()->RemoveListener(&mOnWindowMoved);
   window.GetMovedEvent()->AddListener(&mOnWindowMoved);
@@ -908,6 +905,32 @@ void CLoadAudioPluginAction::OnAliveChanged() {
   ApplyEditorPosition();
   const bool shown = mShowEditor == nullptr || !mShowEditorGuard || mShowEditor->GetValue() != 0.0;
   mEditorWindow->SetShown(shown);
+}
+
+void CLoadAudioPluginAction::RaiseEditorWindow() {
+  if (mAlwaysOnTop != nullptr && mAlwaysOnTop->GetValue() != 0.0)
+    mEditorWindow->MakeTopMost();
+  else
+    mEditorWindow->BringToFront();
+}
+
+void CLoadAudioPluginAction::OnWidgetOwnerChanged() {
+  const bool open = mEditorWindow && mEditorWindow->IsOpen();
+  if (IsEditorShown() && !open) {
+    SetEditorShown(true, true);
+    return;
+  }
+  if (open && mEditorWindow->FollowOwner())
+    RaiseEditorWindow();
+}
+
+void CLoadAudioPluginAction::OnWidgetCreated() {
+  if (mEditorWindow && mWidget != nullptr && IsEditorShown())
+    OpenEditor();
+}
+
+void CLoadAudioPluginAction::OnWidgetDestroyed() {
+  CloseEditorWindow();
 }
 
 } // namespace Wicker::Audio::PluginHost

@@ -127,6 +127,18 @@ public:
   bool IsEditorShown() const;
   IPluginEditorWindow* GetEditorWindow() const { return mEditorWindow.get(); }
 
+  /// The slot widget's events, on its window's thread. Its owner window
+  /// changed: an editor that should be shown and is not open is opened
+  /// (and the show-editor parameter set); an open one follows the new
+  /// owner and is raised again (top-most with always-on-top).
+  void OnWidgetOwnerChanged();
+  /// Its native window was made: an editor window that should be shown is
+  /// opened again (it could not open while the widget had no window).
+  void OnWidgetCreated();
+  /// Its native window went: the editor window is closed; the object stays
+  /// and opens again later.
+  void OnWidgetDestroyed();
+
   void ToggleLearnMode();
   void StartLearning();
   void StopLearning();
@@ -176,6 +188,8 @@ private:
   void OnEditorWindowClosed();
   void CloseEditorWindow();
   void DestroyEditorWindow();
+  /// Top-most with always-on-top, else brought to the front.
+  void RaiseEditorWindow();
   std::string TitlePrefix() const;
 
   Attributes mAttributes;

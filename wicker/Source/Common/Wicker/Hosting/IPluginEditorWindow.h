@@ -32,6 +32,9 @@ public:
   virtual Core::C2DPoint ClampToVirtualScreen(Core::C2DPoint position) = 0;
   virtual void MakeTopMost() = 0;
   virtual void BringToFront() = 0;
+  /// Stands under the slot widget's present owner window; false when the
+  /// widget has none (nothing changed).
+  virtual bool FollowOwner() { return false; }
   /// Fires when the user closed the window.
   virtual Core::IEventProvider* GetClosedEvent() = 0;
   /// Fires when the window moved.

@@ -82,6 +82,7 @@ CAudioPluginSkinGUI::CAudioPluginSkinGUI(SSkinFolders folders)
   // Load errors go through the fallbacks and their messages, not the log box.
   mSkinWidget->SetShowLog(false);
   mSkinWidget->SetModelPublisher([this](AppEngine::CSkinModel& model) { PublishEditorObjects(model); });
+  InstallHostedSlots();
   mSkinWidget->GetValueChangedEvent()->AddListener(&mValueCommand);
   mSkinWidget->GetValueChangedEvent()->AddListener(&mDataChangedCommand);
   ListenForEdits(true);

@@ -484,6 +484,22 @@ private:
   Core::TCommand<CAudioPluginSkinGUI> mValueEdited{this, &CAudioPluginSkinGUI::OnSkinValueEdited};
   bool mEditListening = false;
   void ListenForEdits(bool on);
+
+  // Hosted plug-in slots.
+public:
+  /// Ran by the skins' hosted-plug-in slots ("load_plugin_action") when a
+  /// hosted plug-in's state changed, on the window's thread: the preset is
+  /// marked modified and, with a history, one undo step is added.
+  void OnHostedPluginChanged();
+
+private:
+  class CHostedSlots;
+  /// The slot factory (the slot's menu on the skin's action, editor windows
+  /// owned by the skin widget) offered to every load's model language.
+  void InstallHostedSlots();
+  /// Declared last, so it goes first: the skin (its slots) is unloaded by
+  /// then (ReleaseWindows, in the destructor when not called before).
+  std::shared_ptr<CHostedSlots> mHostedSlots;
 };
 
 } // namespace Wicker::Audio::Plugin

@@ -132,6 +132,15 @@ void CPluginEditorWindow::DestroyWindow() {
   CGenericWindow::DestroyWindow();
 }
 
+bool CPluginEditorWindow::FollowOwner() {
+  auto* object = dynamic_cast<GUI::IObject*>(mOwner);
+  GUI::IWindow* owner = object != nullptr ? object->GetOwnerWindow() : nullptr;
+  if (owner == nullptr)
+    return false;
+  SetOwner(owner->GetHandle());
+  return true;
+}
+
 void CPluginEditorWindow::CenterOverOwner() {
   GUI::CenterWindow(*this, mOwner);
 }

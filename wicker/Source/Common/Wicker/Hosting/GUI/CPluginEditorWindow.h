@@ -61,6 +61,10 @@ public:
   Core::C2DPoint ClampToVirtualScreen(Core::C2DPoint position) override;
   void MakeTopMost() override { CGenericWindow::MakeTopMost(); }
   void BringToFront() override { CGenericWindow::BringToFront(); }
+  /// The owner widget's owner window becomes the window's owner (the
+  /// toolkit keeps a live window's owner; the next SetEditor asks the
+  /// widget again).
+  bool FollowOwner() override;
   Core::IEventProvider* GetClosedEvent() override { return GetWindowEvents(); }
   Core::IEventProvider* GetMovedEvent() override { return GetPositionChangedEvent(); }
 

@@ -8,15 +8,39 @@
 namespace Wicker::Audio::PluginHost {
 
 bool CSlotMenuCustomAction::Connect(AppEngine::IAppModelConnect& model) {
+  Unsubscribe();
   mFound = nullptr;
   if (Runtime::IDynamicObject* object = model.FindObject("wickerUI.widget"))
     mFound = static_cast<GUI::IWidget*>(object->GetInterface(GUI::kWidgetInterfaceId));
-  return CLoadAudioPluginCustomAction::Connect(model);
+  const bool connected = CLoadAudioPluginCustomAction::Connect(model);
+  // Last, as the slot's other bindings: the widget's events find them made.
+  Subscribe(mGiven != nullptr ? mGiven : mFound);
+  return connected;
 }
 
 void CSlotMenuCustomAction::Release() {
+  // First: the widget's events must not reach a slot being taken apart.
+  Unsubscribe();
   mFound = nullptr;
   CLoadAudioPluginCustomAction::Release();
+}
+
+void CSlotMenuCustomAction::Subscribe(GUI::IWidget* widget) {
+  if (widget == nullptr)
+    return;
+  widget->GetOwnerWindowChangedEvent()->AddListener(&mOnOwnerChanged);
+  widget->GetCreatedEvent()->AddListener(&mOnCreated);
+  widget->GetDestroyedEvent()->AddListener(&mOnDestroyed);
+  mSubscribed = widget;
+}
+
+void CSlotMenuCustomAction::Unsubscribe() {
+  if (mSubscribed == nullptr)
+    return;
+  mSubscribed->GetOwnerWindowChangedEvent()->RemoveListener(&mOnOwnerChanged);
+  mSubscribed->GetCreatedEvent()->RemoveListener(&mOnCreated);
+  mSubscribed->GetDestroyedEvent()->RemoveListener(&mOnDestroyed);
+  mSubscribed = nullptr;
 }
 
 void CSlotMenuCustomAction::Execute() {

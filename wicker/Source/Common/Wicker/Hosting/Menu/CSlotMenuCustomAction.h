@@ -2,6 +2,7 @@
 // The load-plug-in action as a skin's custom action that opens the slot's
 // menu when the skin runs it.
 #include "Wicker/Core/C2DPoint.h"
+#include "Wicker/Core/TCommand.h"
 #include "Wicker/Hosting/CLoadAudioPluginCustomAction.h"
 
 #include <optional>
@@ -14,7 +15,10 @@ namespace Wicker::Audio::PluginHost {
 
 /// Execute opens the slot's menu (CSlotMenu) over the slot's widget: the
 /// one given, else the model's "wickerUI.widget" found at Connect; without
-/// a widget it does nothing.
+/// a widget it does nothing. From Connect to Release the slot follows that
+/// widget's owner-window-changed, created and destroyed events (a skin's
+/// right click that runs the action thus opens the menu of a slot whose
+/// editor window comes and goes with the skin's window).
 class CSlotMenuCustomAction : public CLoadAudioPluginCustomAction {
 public:
   /// windows: makes the editor window; widget: the slot's widget (both not
@@ -29,11 +33,23 @@ public:
   void Execute() override;
   /// Where the next menu opens (screen), e.g. the click that runs it.
   void SetMenuPoint(Core::C2DPoint point) { mPoint = point; }
+  ~CSlotMenuCustomAction() override { Unsubscribe(); }
 
 private:
+  void Subscribe(GUI::IWidget* widget);
+  void Unsubscribe();
+  void OnOwnerChanged() { GetAction().OnWidgetOwnerChanged(); }
+  void OnCreated() { GetAction().OnWidgetCreated(); }
+  void OnDestroyed() { GetAction().OnWidgetDestroyed(); }
+
   GUI::IWidget* mGiven;
   GUI::IWidget* mFound = nullptr;
+  // The widget whose events the slot follows now.
+  GUI::IWidget* mSubscribed = nullptr;
   std::optional<Core::C2DPoint> mPoint;
+  Core::TCommand<CSlotMenuCustomAction> mOnOwnerChanged{this, &CSlotMenuCustomAction::OnOwnerChanged};
+  Core::TCommand<CSlotMenuCustomAction> mOnCreated{this, &CSlotMenuCustomAction::OnCreated};
+  Core::TCommand<CSlotMenuCustomAction> mOnDestroyed{this, &CSlotMenuCustomAction::OnDestroyed};
 };
 
 /// Registered by an editor under "load_plugin_action" in place of the

@@ -1,0 +1,41 @@
+// The editor's hosted plug-in slots: a skin's "load_plugin_action" element
+// becomes a slot whose menu the skin's action opens (a right click with
+// "right_click_action") and whose plug-in editor opens in a window owned by
+// the skin widget.
+#include "Wicker/Hosting/GUI/CPluginEditorWindow.h"
+#include "Wicker/Hosting/Menu/CSlotMenuCustomAction.h"
+#include "Wicker/PluginGUI/CAudioPluginSkinGUI.h"
+#include "Wicker/System/CCriticalSection.h"
+
+namespace Wicker::Audio::Plugin {
+
+class CAudioPluginSkinGUI::CHostedSlots {
+public:
+  explicit CHostedSlots(CAudioPluginSkinGUI& gui)
+      : mChanged(&gui, &CAudioPluginSkinGUI::OnHostedPluginChanged), mWindows(&gui.GetSkinWidget()),
+        mFactory(&mLock, &mChanged, &mWindows, &gui.GetSkinWidget()) {}
+  AppEngine::ICustomActionFactory& GetFactory() { return mFactory; }
+
+private:
+  // The slots' model lock: the skin's model runs on the window's thread
+  // alone, so it only orders a finished gesture's record against the rest.
+  System::CCriticalSection mLock;
+  Core::TCommand<CAudioPluginSkinGUI> mChanged;
+  PluginHost::CPluginEditorWindowFactory mWindows;
+  PluginHost::CSlotMenuCustomActionFactory mFactory;
+};
+
+void CAudioPluginSkinGUI::InstallHostedSlots() {
+  mHostedSlots = std::make_shared<CHostedSlots>(*this);
+  mSkinWidget->SetCustomAppModelSetup([slots = mHostedSlots.get()](AppEngine::ICustomAppModel& model) {
+    model.RegisterCustomActionFactory(PluginHost::CLoadAudioPluginActionFactory::kActionName, &slots->GetFactory(),
+                                      false);
+  });
+}
+
+void CAudioPluginSkinGUI::OnHostedPluginChanged() {
+  MarkPresetChanged();
+  PostUndoCheckpoint();
+}
+
+} // namespace Wicker::Audio::Plugin
