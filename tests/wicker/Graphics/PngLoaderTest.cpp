@@ -10,6 +10,13 @@
 
 #include <gtest/gtest.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+// The sanitizer runtime's allocation hooks (GCC ships no header for them).
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*)(const volatile void*, std::size_t),
+                                                         void (*)(const volatile void*));
+#endif
+
+#include <atomic>
 #include <cstring>
 #include <fstream>
 #include <memory>
@@ -150,6 +157,42 @@ TEST(PngLoaderTest, BrokenFilesGiveNull) {
   EXPECT_EQ(Decode(notPng), nullptr);
   EXPECT_EQ(DecodePng(nullptr, 10, nullptr), nullptr);
   EXPECT_EQ(DecodePng(good.data(), 0, nullptr), nullptr);
+}
+
+// The largest block requested while a hook is installed (sanitizer trees).
+std::atomic<std::size_t> gLargestRequest{0};
+#if defined(__SANITIZE_ADDRESS__)
+void NoteRequest(const volatile void*, std::size_t size) {
+  std::size_t seen = gLargestRequest.load();
+  while (size > seen && !gLargestRequest.compare_exchange_weak(seen, size)) {
+  }
+}
+void NoteRelease(const volatile void*) {}
+#endif
+
+TEST(PngLoaderTest, AChunkClaimingMoreThanTheFileHoldsIsRefusedBeforeItIsRead) {
+  const std::vector<std::uint8_t> good =
+      EncodePng({2, 1, PNG_COLOR_TYPE_RGB, 8, false, std::vector<std::uint8_t>(6, 9)});
+  ASSERT_NE(Decode(good), nullptr);
+  // A suggested palette ("sPLT") after IHDR claiming 1.9 GB, then 40 bytes.
+  std::vector<std::uint8_t> claim = {0x73, 0x73, 0x73, 0x73, 's', 'P', 'L', 'T'};
+  claim.insert(claim.end(), 40, 0x73);
+  std::vector<std::uint8_t> hostile(good.begin(), good.begin() + 33);
+  hostile.insert(hostile.end(), claim.begin(), claim.end());
+#if defined(__SANITIZE_ADDRESS__)
+  __sanitizer_install_malloc_and_free_hooks(&NoteRequest, &NoteRelease);
+#endif
+  gLargestRequest = 0;
+  EXPECT_EQ(Decode(hostile), nullptr);
+  const std::size_t largest = gLargestRequest.load();
+#if defined(__SANITIZE_ADDRESS__)
+  __sanitizer_install_malloc_and_free_hooks(nullptr, nullptr);
+#endif
+  EXPECT_LT(largest, std::size_t(64) << 20) << "the claimed length was allocated";
+  // Chunks after the pixels are never read: a cut one there keeps the picture.
+  std::vector<std::uint8_t> tail = good;
+  tail.insert(tail.end(), claim.begin(), claim.end());
+  EXPECT_NE(Decode(tail), nullptr);
 }
 
 TEST(PngLoaderTest, PaletteIndexesOutOfRangeNeverCrash) {

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 namespace Wicker::Graphics {
 
@@ -33,6 +34,36 @@ void ReadFromMemory(png_structp png, png_bytep out, png_size_t length) {
     png_error(png, "truncated");
   std::memcpy(out, read->bytes + read->offset, length);
   read->offset += length;
+}
+
+constexpr std::uint32_t kMaxChunk = 8u << 20;
+
+std::uint32_t BigEndian32(const std::uint8_t* p) {
+  return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) | p[3];
+}
+
+/// Whether each chunk up to the end of the pixel data (the last IDAT) lies
+/// inside the bytes. libpng 1.6.39 takes a chunk's claimed length as given
+/// in some readers (sPLT) and allocates it before reading a byte, whatever
+/// the chunk limit: a 129-byte file claiming a 1.9 GB palette would take
+/// that much memory. Chunks after the pixels are never read, so they are
+/// not looked at.
+bool ChunksFit(const std::uint8_t* bytes, std::size_t size) {
+  if (size < 8)
+    return false;
+  bool inPixels = false;
+  for (std::size_t offset = 8; size - offset >= 8;) {
+    const std::uint32_t length = BigEndian32(bytes + offset);
+    const bool idat = std::memcmp(bytes + offset + 4, "IDAT", 4) == 0;
+    if (inPixels && !idat)
+      return true;
+    // The data and its CRC.
+    if (length > size - offset - 8 || size - offset - 8 - length < 4)
+      return false;
+    inPixels = idat;
+    offset += std::size_t(length) + 12;
+  }
+  return true;
 }
 
 void IgnoreWarning(png_structp, png_const_charp) {}
@@ -104,7 +135,9 @@ bool Premultiply(platform::gui::PixelBuffer& pixels) {
   return transparent;
 }
 
-HBITMAP Decode(PngRead& read, std::FILE* file, bool* hasTransparency) {
+HBITMAP Decode(PngRead& read, bool* hasTransparency) {
+  if (!ChunksFit(read.bytes, read.size))
+    return nullptr;
   read.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, &Fail, &IgnoreWarning);
   if (read.png == nullptr)
     return nullptr;
@@ -116,11 +149,8 @@ HBITMAP Decode(PngRead& read, std::FILE* file, bool* hasTransparency) {
   // Bounds on what a hostile file can make libpng allocate: the sides, and
   // any one chunk (text, profiles, unknown chunks) at 8 MiB.
   png_set_user_limits(read.png, kMaxPngSide, kMaxPngSide);
-  png_set_chunk_malloc_max(read.png, 8u << 20);
-  if (file != nullptr)
-    png_init_io(read.png, file);
-  else
-    png_set_read_fn(read.png, &read, &ReadFromMemory);
+  png_set_chunk_malloc_max(read.png, kMaxChunk);
+  png_set_read_fn(read.png, &read, &ReadFromMemory);
 
   bool accepted = false;
   if (setjmp(png_jmpbuf(read.png)) == 0)
@@ -142,13 +172,25 @@ HBITMAP Decode(PngRead& read, std::FILE* file, bool* hasTransparency) {
 HBITMAP LoadPngFile(const char* path, bool* hasTransparency) {
   if (path == nullptr || *path == '\0')
     return nullptr;
+  // Read whole, so its chunks can be checked before libpng sees them; no
+  // accepted picture's file comes near the bound.
+  constexpr long kMaxFile = 1L << 30;
   std::FILE* file = std::fopen(path, "rb");
   if (file == nullptr)
     return nullptr;
-  PngRead read;
-  HBITMAP bitmap = Decode(read, file, hasTransparency);
+  long size = -1;
+  if (std::fseek(file, 0, SEEK_END) == 0)
+    size = std::ftell(file);
+  std::vector<std::uint8_t> bytes;
+  if (size > 0 && size <= kMaxFile && std::fseek(file, 0, SEEK_SET) == 0) {
+    bytes.resize(static_cast<std::size_t>(size));
+    if (std::fread(bytes.data(), 1, bytes.size(), file) != bytes.size())
+      bytes.clear();
+  }
   std::fclose(file);
-  return bitmap;
+  if (bytes.empty())
+    return nullptr;
+  return DecodePng(bytes.data(), bytes.size(), hasTransparency);
 }
 
 HBITMAP DecodePng(const void* bytes, std::size_t size, bool* hasTransparency) {
@@ -157,7 +199,7 @@ HBITMAP DecodePng(const void* bytes, std::size_t size, bool* hasTransparency) {
   PngRead read;
   read.bytes = static_cast<const std::uint8_t*>(bytes);
   read.size = size;
-  return Decode(read, nullptr, hasTransparency);
+  return Decode(read, hasTransparency);
 }
 
 } // namespace Wicker::Graphics

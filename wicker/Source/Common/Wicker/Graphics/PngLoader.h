@@ -14,7 +14,8 @@ inline constexpr int kMaxPngSide = 16384;
 /// premultiplied as (c x A + 127) / 255, rows top down. hasTransparency (when
 /// given, meaningful only with a result) tells whether any pixel's alpha is
 /// below 255. Null for a missing file, a corrupt or truncated one, a wrong
-/// CRC or a picture above the limits. The caller owns the result
+/// CRC, a chunk before the pixels' end claiming more bytes than the file
+/// holds (refused before any is allocated) or a picture above the limits. The caller owns the result
 /// (DeleteBitmapHandle).
 HBITMAP LoadPngFile(const char* path, bool* hasTransparency);
 /// The same from bytes in memory.
