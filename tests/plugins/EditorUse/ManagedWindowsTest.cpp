@@ -5,6 +5,7 @@
 // top-level window, typed _NET_WM_WINDOW_TYPE_DIALOG and titled, follows a
 // drag of the window manager's title bar, and closes on WM_DELETE_WINDOW
 // as on its own Close button.
+#include "EditorInHost.h"
 #include "EditorTestHost.h"
 #include "WindowManager.h"
 
@@ -67,14 +68,9 @@ TEST(ManagedWindows, DunmerrowsStandardWindowsAreDialogsTheWindowManagerMovesAnd
   ASSERT_TRUE(privateServer());
   lmx::test::WindowManager wm;
   ASSERT_TRUE(wm.running()) << "openbox did not start on the private server";
-  RecordingHost recorder;
-  auto p = lmx::test::loadModule(DUNMERROW_MODULE, recorder);
-  ASSERT_TRUE(p);
-  ERect rect{};
-  ASSERT_TRUE(p->editorRect(rect));
-  auto host = lmx::test::makeHost(rect.right - rect.left, rect.bottom - rect.top, "Dunmerrow under openbox");
-  ASSERT_TRUE(host);
-  ASSERT_TRUE(host->hasXTest());
+  lmx::test::EditorInHost e;
+  ASSERT_TRUE(e.makeHost({.module = DUNMERROW_MODULE, .title = "Dunmerrow under openbox", .xtest = true}));
+  auto& [recorder, p, host, child] = e;
   // Managed first, so the dialogs find the host's top-level in its frame.
   ASSERT_TRUE(waitFor(
       [&] {
@@ -83,15 +79,12 @@ TEST(ManagedWindows, DunmerrowsStandardWindowsAreDialogsTheWindowManagerMovesAnd
         return std::find(clients.begin(), clients.end(), host->windowId()) != clients.end();
       },
       10s));
-  ASSERT_TRUE(p->openEditor(host->windowId()));
-  unsigned long child = 0;
+  ASSERT_TRUE(e.openEditor());
   ASSERT_TRUE(waitFor(
       [&] {
         host->pump();
-        const auto kids = host->children();
-        child = kids.size() == 1 ? kids[0] : 0;
         WindowGeometry g;
-        return child && host->geometry(child, g) && g.mapped;
+        return host->geometry(child, g) && g.mapped;
       },
       5s));
   std::this_thread::sleep_for(500ms);
