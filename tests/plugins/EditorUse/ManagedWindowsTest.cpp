@@ -5,8 +5,8 @@
 // top-level window, typed _NET_WM_WINDOW_TYPE_DIALOG and titled, follows a
 // drag of the window manager's title bar, and closes on WM_DELETE_WINDOW
 // as on its own Close button.
-#include "EditorInHost.h"
 #include "EditorTestHost.h"
+#include "ManagedEditor.h"
 #include "WindowManager.h"
 
 #include <platform/vst2/host/EditorHostWindow.h>
@@ -69,25 +69,9 @@ TEST(ManagedWindows, DunmerrowsStandardWindowsAreDialogsTheWindowManagerMovesAnd
   lmx::test::WindowManager wm;
   ASSERT_TRUE(wm.running()) << "openbox did not start on the private server";
   lmx::test::EditorInHost e;
-  ASSERT_TRUE(e.makeHost({.module = DUNMERROW_MODULE, .title = "Dunmerrow under openbox", .xtest = true}));
+  ASSERT_TRUE(
+      lmx::test::openManaged(e, {.module = DUNMERROW_MODULE, .title = "Dunmerrow under openbox", .xtest = true}));
   auto& [recorder, p, host, child] = e;
-  // Managed first, so the dialogs find the host's top-level in its frame.
-  ASSERT_TRUE(waitFor(
-      [&] {
-        host->pump();
-        const auto clients = lmx::test::managedClients();
-        return std::find(clients.begin(), clients.end(), host->windowId()) != clients.end();
-      },
-      10s));
-  ASSERT_TRUE(e.openEditor());
-  ASSERT_TRUE(waitFor(
-      [&] {
-        host->pump();
-        WindowGeometry g;
-        return host->geometry(child, g) && g.mapped;
-      },
-      5s));
-  std::this_thread::sleep_for(500ms);
   const unsigned long root = screenRoot();
 
   for (const Trigger& t : kTriggers) {

@@ -5,8 +5,8 @@
 // wheel over the preset list moves its scroll bar's thumb from the top of
 // its track down by more than 40 units and the rows with it, bringing the
 // last programs into sight, where a click lights the bottom row.
-#include "EditorInHost.h"
 #include "EditorTestHost.h"
+#include "ManagedEditor.h"
 #include "WindowManager.h"
 
 #include <platform/vst2/host/EditorHostWindow.h>
@@ -115,24 +115,8 @@ TEST(PresetManagerUse, AClickedRowLightsAndTheWheelBringsTheLastProgramsIntoSigh
   lmx::test::WindowManager wm;
   ASSERT_TRUE(wm.running()) << "openbox did not start on the private server";
   lmx::test::EditorInHost e;
-  ASSERT_TRUE(e.makeHost({.module = DUNMERROW_MODULE, .title = "Dunmerrow presets", .xtest = true}));
+  ASSERT_TRUE(lmx::test::openManaged(e, {.module = DUNMERROW_MODULE, .title = "Dunmerrow presets", .xtest = true}));
   auto& [recorder, p, host, child] = e;
-  ASSERT_TRUE(waitFor(
-      [&] {
-        host->pump();
-        const auto clients = lmx::test::managedClients();
-        return std::find(clients.begin(), clients.end(), host->windowId()) != clients.end();
-      },
-      10s));
-  ASSERT_TRUE(e.openEditor());
-  ASSERT_TRUE(waitFor(
-      [&] {
-        host->pump();
-        WindowGeometry g;
-        return host->geometry(child, g) && g.mapped;
-      },
-      5s));
-  std::this_thread::sleep_for(500ms);
 
   // The title bar's Presets button (48 × 22 at x 290).
   const auto before = lmx::test::managedClients();
