@@ -11,9 +11,7 @@
 #include <thread>
 #include <vector>
 
-#include "SkinUITestSupport.h"
-#include "SkinX11TestSupport.h"
-#include "Wicker/AppEngine/CWidgetOpenList.h"
+#include "SkinX11SkinSession.h"
 #include "Wicker/Core/TCommand.h"
 #include "Wicker/GUI/CLightWidgetAdapter.h"
 #include "Wicker/GUI/CLightWidgetLayoutCell.h"
@@ -62,16 +60,14 @@ private:
 };
 
 TEST(SkinUIParamTextControlX11, TypingInTheFineEditDialogWritesTheValueInOneGesture) {
-  SX11Session s;
+  SX11SkinSession s;
   ASSERT_TRUE(s.Start("skin-param-text")) << s.error;
+  std::unique_ptr<SSkinFixture>& f = s.f;
   Display* const peer = s.peer;
   int event = 0, error = 0, major = 0, minor = 0;
   ASSERT_TRUE(XTestQueryExtension(peer, &event, &error, &major, &minor));
-  std::unique_ptr<SSkinFixture> f;
   std::unique_ptr<CGestureLog> gestures;
-  CWidgetOpenList outer;
   DataModel::GUIWidgets::CGUIParamTextControl* control = nullptr;
-  bool loaded = false;
   // The skin goes on the UI thread, whatever way the test ends, before the
   // session stops.
   struct SCleanup {
@@ -85,35 +81,26 @@ TEST(SkinUIParamTextControlX11, TypingInTheFineEditDialogWritesTheValueInOneGest
       f.reset();
     });
   }};
-  ASSERT_TRUE(s.On([&] {
-    f = std::make_unique<SSkinFixture>();
-    outer.SetOpened(false);
-    CSkinUIElementsHandler::CHandlerState state;
-    state.openList = &outer;
-    f->Handler().SetRootContext(state);
-    loaded = f->factory->ParseSkinString(
-        "<SKIN><MODEL><PARAM id='gain' max='10' default='1'/></MODEL>"
-        "<WINDOW id='w' title='Value text' width='160' height='60' h_position='20' v_position='30' "
-        "background_color='#E8E4D8' "
-        "visible='true'><ROW margin='10'>"
-        "<PARAM_TEXT_CONTROL id='t' param_id='gain' value_format='.2' width='140' height='40' "
-        "font_size='20' text_color='#1040C0' text_color_focus='#C02010'/>"
-        "</ROW></WINDOW></SKIN>",
-        nullptr);
-    outer.SetOpened(true);
-    outer.Execute();
-    // Outside a light parent the control has a native host of its own.
-    if (auto* cell = dynamic_cast<GUI::CWidgetLayoutCell*>(f->ui.Cell("t")))
-      if (auto* host = dynamic_cast<GUI::CLightWidgetAdapter*>(cell->GetWidget()))
-        control = dynamic_cast<DataModel::GUIWidgets::CGUIParamTextControl*>(host->GetRootWidget());
-    if (auto* cell = dynamic_cast<GUI::CLightWidgetLayoutCell*>(f->ui.Cell("t")))
-      control = dynamic_cast<DataModel::GUIWidgets::CGUIParamTextControl*>(cell->GetWidget());
-    if (auto* param = Runtime::GetInterface<DataModel::ICaptureParam>(f->ui.model.GetObjects().FindObject("gain")))
-      gestures = std::make_unique<CGestureLog>(*param);
-    s.backend->sync();
-  }));
-  ASSERT_TRUE(loaded) << f->log.Lines(0);
-  const unsigned long native = s.NativeOf(f->ui.windows["w"]);
+  ASSERT_TRUE(s.Load("<SKIN><MODEL><PARAM id='gain' max='10' default='1'/></MODEL>"
+                     "<WINDOW id='w' title='Value text' width='160' height='60' h_position='20' v_position='30' "
+                     "background_color='#E8E4D8' "
+                     "visible='true'><ROW margin='10'>"
+                     "<PARAM_TEXT_CONTROL id='t' param_id='gain' value_format='.2' width='140' height='40' "
+                     "font_size='20' text_color='#1040C0' text_color_focus='#C02010'/>"
+                     "</ROW></WINDOW></SKIN>",
+                     {}, [&] {
+                       // Outside a light parent the control has a native host of its own.
+                       if (auto* cell = dynamic_cast<GUI::CWidgetLayoutCell*>(f->ui.Cell("t")))
+                         if (auto* host = dynamic_cast<GUI::CLightWidgetAdapter*>(cell->GetWidget()))
+                           control = dynamic_cast<DataModel::GUIWidgets::CGUIParamTextControl*>(host->GetRootWidget());
+                       if (auto* cell = dynamic_cast<GUI::CLightWidgetLayoutCell*>(f->ui.Cell("t")))
+                         control = dynamic_cast<DataModel::GUIWidgets::CGUIParamTextControl*>(cell->GetWidget());
+                       if (auto* param = Runtime::GetInterface<DataModel::ICaptureParam>(
+                               f->ui.model.GetObjects().FindObject("gain")))
+                         gestures = std::make_unique<CGestureLog>(*param);
+                     }));
+  ASSERT_TRUE(s.loaded) << f->log.Lines(0);
+  const unsigned long native = s.WindowOf("w");
   ASSERT_NE(control, nullptr);
   ASSERT_NE(gestures, nullptr);
   ASSERT_NE(native, 0u);

@@ -2,64 +2,39 @@
 // shown in their skin window over their cells, each showing its parameter
 // through the element's attributes (a reversed check box, a list of three
 // positions); kept as <build>/screenshots/skin-param-controls.png.
-#include <memory>
-
-#include "SkinUITestSupport.h"
-#include "SkinX11TestSupport.h"
-#include "Wicker/AppEngine/CWidgetOpenList.h"
+#include "SkinX11SkinSession.h"
 #include "Wicker/DataModel/GUIWidgets/CGUISysParamCheckBox.h"
 #include "Wicker/DataModel/GUIWidgets/CGUISysParamDropDownList.h"
-#include "Wicker/GUI/IWindow.h"
 
 namespace Wicker::AppEngine::Testing {
 namespace {
 
 TEST(SkinUISystemParamControlsX11, TheControlsShowTheirParametersInTheSkinWindow) {
-  SX11Session s;
+  SX11SkinSession s;
   ASSERT_TRUE(s.Start("skin-param-controls")) << s.error;
-  std::unique_ptr<SSkinFixture> f;
-  CWidgetOpenList outer;
-  bool loaded = false;
   bool checked = true;
   int count = 0;
   int selection = -1;
-  ASSERT_TRUE(s.On([&] {
-    f = std::make_unique<SSkinFixture>();
-    outer.SetOpened(false);
-    CSkinUIElementsHandler::CHandlerState state;
-    state.openList = &outer;
-    f->Handler().SetRootContext(state);
-    // The switch is on, shown reversed: unchecked. The mode 4 of 0..10
-    // in three positions is the middle one.
-    loaded = f->factory->ParseSkinString(
-        "<SKIN><MODEL><PARAM id='on' max='1' default='1'/>"
-        "<PARAM id='mode' type='integer' max='10' default='4'/></MODEL>"
-        "<WINDOW id='w' title='Skin controls' width='240' height='80' h_position='20' v_position='30' "
-        "visible='true'><ROW margin='20' spacing='20'>"
-        "<SYSTEM_PARAM_CHECKBOX id='c' param_id='on' reverse='true' width='20' height='20'/>"
-        "<SYSTEM_PARAM_DROPDOWN_LIST id='d' param_id='mode' positions_count='3' width='100' height='24'/>"
-        "</ROW></WINDOW></SKIN>",
-        nullptr);
-    outer.SetOpened(true);
-    outer.Execute();
-    if (auto* box = dynamic_cast<DataModel::GUIWidgets::CGUISysParamCheckBox*>(f->ui.widgets["c"]))
-      checked = box->IsChecked();
-    if (auto* list = dynamic_cast<DataModel::GUIWidgets::CGUISysParamDropDownList*>(f->ui.widgets["d"])) {
-      count = list->GetCount();
-      selection = list->GetSelection();
-    }
-    s.backend->sync();
-  }));
-  // Cleared on the UI thread, before the session stops.
-  struct SClear {
-    SX11Session& s;
-    std::unique_ptr<SSkinFixture>& f;
-    ~SClear() {
-      s.On([&] { f.reset(); });
-    }
-  } clear{s, f};
-  EXPECT_TRUE(loaded);
-  const unsigned long native = s.NativeOf(f->ui.windows["w"]);
+  // The switch is on, shown reversed: unchecked. The mode 4 of 0..10 in
+  // three positions is the middle one.
+  ASSERT_TRUE(s.Load("<SKIN><MODEL><PARAM id='on' max='1' default='1'/>"
+                     "<PARAM id='mode' type='integer' max='10' default='4'/></MODEL>"
+                     "<WINDOW id='w' title='Skin controls' width='240' height='80' h_position='20' v_position='30' "
+                     "visible='true'><ROW margin='20' spacing='20'>"
+                     "<SYSTEM_PARAM_CHECKBOX id='c' param_id='on' reverse='true' width='20' height='20'/>"
+                     "<SYSTEM_PARAM_DROPDOWN_LIST id='d' param_id='mode' positions_count='3' width='100' height='24'/>"
+                     "</ROW></WINDOW></SKIN>",
+                     {}, [&] {
+                       if (auto* box = dynamic_cast<DataModel::GUIWidgets::CGUISysParamCheckBox*>(s.f->ui.widgets["c"]))
+                         checked = box->IsChecked();
+                       if (auto* list =
+                               dynamic_cast<DataModel::GUIWidgets::CGUISysParamDropDownList*>(s.f->ui.widgets["d"])) {
+                         count = list->GetCount();
+                         selection = list->GetSelection();
+                       }
+                     }));
+  EXPECT_TRUE(s.loaded);
+  const unsigned long native = s.WindowOf("w");
   ASSERT_NE(native, 0u);
   EXPECT_FALSE(checked);
   EXPECT_EQ(count, 3);
