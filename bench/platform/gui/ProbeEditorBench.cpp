@@ -2,22 +2,15 @@
 // present of its scene (a warm module and a fresh instance whose UI thread
 // and display start with the open), and the CPU an open editor takes while
 // nothing happens (no host idle, and the 50 Hz idle of most hosts).
-#include <XvfbFixture.h>
-#include <platform/vst2/host/EditorHostWindow.h>
-#include <platform/vst2/host/Plugin.h>
-#include <platform/vst2/host/RecordingHost.h>
+#include "EditorBenchHarness.h"
 
 #include <benchmark/benchmark.h>
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-#include <dirent.h>
-#include <sys/resource.h>
-#include <time.h>
 
+#include <algorithm>
 #include <chrono>
-#include <cstdlib>
-#include <fstream>
 #include <thread>
 
 namespace {
@@ -26,19 +19,12 @@ using platform::vst2::host::EditorHostWindow;
 using platform::vst2::host::Plugin;
 using platform::vst2::host::RecordingHost;
 using Clock = std::chrono::steady_clock;
+using lmx::bench::clockSeconds;
+using lmx::bench::editorServer;
 
 // A pixel inside child B of the scene, painted last (parents first): #F0F0F0.
 constexpr int kProbeX = 60, kProbeY = 50;
 constexpr unsigned long kProbeColor = 0xF0F0F0;
-
-lmx::peers::XvfbFixture& server() {
-  static lmx::peers::XvfbFixture xvfb;
-  if (!xvfb.running()) {
-    std::string error;
-    xvfb.start(error);
-  }
-  return xvfb;
-}
 
 // Whether the probe's child of host shows the scene's last-painted pixel:
 // one 1x1 XGetImage on a connection of the bench's own.
@@ -62,7 +48,7 @@ int ignoreErrors(Display*, XErrorEvent*) {
 // range(0): 0 a warm instance (open/close cycles), 1 a fresh instance for
 // each open (its UI thread and display start with it).
 void BM_ProbeOpenToFirstPresent(benchmark::State& state) {
-  if (!server().running()) {
+  if (!editorServer().running()) {
     state.SkipWithError("no Xvfb");
     return;
   }
@@ -107,43 +93,10 @@ void BM_ProbeOpenToFirstPresent(benchmark::State& state) {
 }
 BENCHMARK(BM_ProbeOpenToFirstPresent)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// The CPU clock of the probe's UI thread, found by its name: a thread of this
-// process has the clock ((~tid) << 3) | 6 (per thread, scheduler time).
-clockid_t uiThreadClock() {
-  clockid_t clock = 0;
-  DIR* dir = opendir("/proc/self/task");
-  while (dir && !clock) {
-    dirent* e = readdir(dir);
-    if (!e)
-      break;
-    std::ifstream comm(std::string("/proc/self/task/") + e->d_name + "/comm");
-    std::string name;
-    std::getline(comm, name);
-    if (name == "guiprobe-ui")
-      clock = static_cast<clockid_t>((~static_cast<unsigned>(std::atoi(e->d_name)) << 3) | 6);
-  }
-  if (dir)
-    closedir(dir);
-  return clock;
-}
-
-double clockSeconds(clockid_t clock) {
-  timespec ts{};
-  if (!clock || clock_gettime(clock, &ts) != 0)
-    return 0;
-  return double(ts.tv_sec) + 1e-9 * double(ts.tv_nsec);
-}
-
-double cpuSeconds() {
-  rusage u{};
-  getrusage(RUSAGE_SELF, &u);
-  return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + 1e-6 * double(u.ru_utime.tv_usec + u.ru_stime.tv_usec);
-}
-
 // range(0): the host's effEditIdle period in ms (0: none). The whole
 // process's CPU over 10 s of an open, painted editor, as % of one core.
 void BM_ProbeIdleCpu(benchmark::State& state) {
-  if (!server().running()) {
+  if (!editorServer().running()) {
     state.SkipWithError("no Xvfb");
     return;
   }
@@ -159,31 +112,18 @@ void BM_ProbeIdleCpu(benchmark::State& state) {
   while (!presented(d, *host))
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   const auto period = std::chrono::milliseconds(state.range(0));
-  const clockid_t ui = uiThreadClock();
-  double percent = 0, uiPercent = 0, hostPercent = 0;
+  const auto ui = lmx::bench::threadClocks("guiprobe-ui");
+  lmx::bench::CpuShare share;
+  double hostPercent = 0;
   for (auto _ : state) {
-    const double cpu0 = cpuSeconds();
-    const double ui0 = clockSeconds(ui);
-    const double host0 = clockSeconds(CLOCK_THREAD_CPUTIME_ID);
-    const auto t0 = Clock::now();
-    const auto end = t0 + std::chrono::seconds(10);
-    while (Clock::now() < end) {
-      if (period.count() > 0) {
-        plugin->idleEditor();
-        std::this_thread::sleep_for(period);
-      } else {
-        std::this_thread::sleep_until(end);
-      }
-    }
-    const double wall = std::chrono::duration<double>(Clock::now() - t0).count();
-    percent = 100.0 * (cpuSeconds() - cpu0) / wall;
-    uiPercent = 100.0 * (clockSeconds(ui) - ui0) / wall;
-    hostPercent = 100.0 * (clockSeconds(CLOCK_THREAD_CPUTIME_ID) - host0) / wall;
-    state.SetIterationTime(wall);
+    const double host0 = clockSeconds({CLOCK_THREAD_CPUTIME_ID});
+    share = lmx::bench::measureCpu(ui, [&] { lmx::bench::idleFor10s(*plugin, period); });
+    hostPercent = 100.0 * (clockSeconds({CLOCK_THREAD_CPUTIME_ID}) - host0) / share.wall;
+    state.SetIterationTime(share.wall);
   }
   // The process, the module's UI thread, and the host's idling thread.
-  state.counters["cpu_pct"] = percent;
-  state.counters["ui_pct"] = uiPercent;
+  state.counters["cpu_pct"] = share.processPercent;
+  state.counters["ui_pct"] = share.editorPercent;
   state.counters["host_pct"] = hostPercent;
   plugin->closeEditor();
   plugin.reset();

@@ -3,11 +3,7 @@
 // and the Pre-delay knob in its own colour, which it takes once its bridge
 // connects), the CPU an open, idle editor takes over 10 s, and the CPU while
 // an XTest drag turns the Pre-delay knob at 40 pointer moves a second.
-#include "EditorBenchSupport.h"
-
-#include <platform/vst2/host/EditorHostWindow.h>
-#include <platform/vst2/host/Plugin.h>
-#include <platform/vst2/host/RecordingHost.h>
+#include "EditorBenchHarness.h"
 
 #include <benchmark/benchmark.h>
 
@@ -20,14 +16,10 @@
 namespace {
 
 using platform::vst2::host::Capture;
-using platform::vst2::host::EditorHostWindow;
-using platform::vst2::host::Plugin;
 using platform::vst2::host::RecordingHost;
 using Clock = std::chrono::steady_clock;
-using lmx::bench::clockSeconds;
+using lmx::bench::EditorBenchHost;
 using lmx::bench::editorServer;
-using lmx::bench::processSeconds;
-using lmx::bench::threadClocks;
 
 // The private server's screen gives the UI scale 0.95: 826 × 163 units.
 constexpr int kWidth = 785;
@@ -63,50 +55,13 @@ bool knobPainted(const Capture& c) {
 // range(0): 0 a warm instance (open/close cycles), 1 a fresh instance for
 // each open (its UI thread and display start with it).
 void BM_EditorOpenToFirstPaint(benchmark::State& state) {
-  if (!editorServer().running()) {
-    state.SkipWithError("no Xvfb");
-    return;
-  }
-  std::string error;
-  auto host = EditorHostWindow::create(kWidth, kHeight, "Dunmerrow bench", error);
-  if (!host) {
-    state.SkipWithError("no display");
-    return;
-  }
-  const bool fresh = state.range(0) == 1;
-  RecordingHost recorder;
-  std::unique_ptr<Plugin> plugin;
-  if (!fresh)
-    plugin = Plugin::load(DUNMERROW_MODULE, recorder, error);
-  for (auto _ : state) {
-    const auto t0 = Clock::now();
-    if (fresh)
-      plugin = Plugin::load(DUNMERROW_MODULE, recorder, error);
-    if (!plugin || !plugin->openEditor(host->windowId())) {
-      state.SkipWithError("the editor did not open");
-      break;
-    }
-    const auto kids = host->children();
-    Capture c;
-    bool painted = false;
-    // Captures poll the server every millisecond until the paint is whole.
-    while (kids.size() == 1 && Clock::now() - t0 < std::chrono::seconds(5)) {
-      if (host->capture(kids[0], c) && knobPainted(c)) {
-        painted = true;
-        break;
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    if (!painted) {
-      state.SkipWithError("no full paint");
-      break;
-    }
-    state.SetIterationTime(std::chrono::duration<double>(Clock::now() - t0).count());
-    plugin->closeEditor();
-    if (fresh)
-      plugin.reset();
-  }
-  plugin.reset();
+  // Captures poll the server every millisecond until the paint is whole.
+  lmx::bench::measureOpenToFirstPaint(state, {.module = DUNMERROW_MODULE,
+                                              .width = kWidth,
+                                              .height = kHeight,
+                                              .title = "Dunmerrow bench",
+                                              .fresh = state.range(0) == 1,
+                                              .painted = knobPainted});
 }
 BENCHMARK(BM_EditorOpenToFirstPaint)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
@@ -119,10 +74,10 @@ void BM_EditorCpu(benchmark::State& state) {
     state.SkipWithError("no Xvfb");
     return;
   }
-  std::string error;
-  auto host = EditorHostWindow::create(kWidth, kHeight, "Dunmerrow bench", error);
   RecordingHost recorder;
-  auto plugin = Plugin::load(DUNMERROW_MODULE, recorder, error);
+  EditorBenchHost e(DUNMERROW_MODULE, recorder, kWidth, kHeight, "Dunmerrow bench");
+  auto& host = e.host;
+  auto& plugin = e.plugin;
   // The audio side runs: parameter changes reach the host through it.
   if (plugin) {
     plugin->setup(48000.0f, 256);
@@ -150,32 +105,28 @@ void BM_EditorCpu(benchmark::State& state) {
     host->moveTo(child, x, y);
     host->press(1);
   }
-  const auto ui = threadClocks("Dunmerrow-ui");
-  const auto workers = threadClocks("worker-thread");
-  double editorPercent = 0, processPercent = 0;
+  // The UI thread with the render workers, and the whole process.
+  const auto editor = lmx::bench::threadClocksOf({"Dunmerrow-ui", "worker-thread"});
+  lmx::bench::CpuShare share;
   for (auto _ : state) {
-    const double e0 = clockSeconds(ui) + clockSeconds(workers);
-    const double p0 = processSeconds();
-    const auto t0 = Clock::now();
-    const auto end = t0 + std::chrono::seconds(10);
-    auto next = t0;
-    int step = 0;
-    while (Clock::now() < end) {
-      if (drag) {
-        // A triangle of 40 steps of 2 pixels: the value keeps changing.
-        const int phase = step++ % 40;
-        host->moveTo(child, x, y + direction * 2 * (phase < 20 ? phase : 40 - phase));
+    share = lmx::bench::measureCpu(editor, [&] {
+      const auto end = Clock::now() + std::chrono::seconds(10);
+      auto next = Clock::now();
+      int step = 0;
+      while (Clock::now() < end) {
+        if (drag) {
+          // A triangle of 40 steps of 2 pixels: the value keeps changing.
+          const int phase = step++ % 40;
+          host->moveTo(child, x, y + direction * 2 * (phase < 20 ? phase : 40 - phase));
+        }
+        plugin->process(in, out, 256);
+        if (idleCalls)
+          plugin->idleEditor();
+        next += std::chrono::milliseconds(drag ? 25 : 20);
+        std::this_thread::sleep_until(next);
       }
-      plugin->process(in, out, 256);
-      if (idleCalls)
-        plugin->idleEditor();
-      next += std::chrono::milliseconds(drag ? 25 : 20);
-      std::this_thread::sleep_until(next);
-    }
-    const double wall = std::chrono::duration<double>(Clock::now() - t0).count();
-    editorPercent = 100.0 * (clockSeconds(ui) + clockSeconds(workers) - e0) / wall;
-    processPercent = 100.0 * (processSeconds() - p0) / wall;
-    state.SetIterationTime(wall);
+    });
+    state.SetIterationTime(share.wall);
   }
   if (drag)
     host->release(1);
@@ -186,9 +137,7 @@ void BM_EditorCpu(benchmark::State& state) {
   if (drag && automates < 100)
     state.SkipWithError("the knob did not move");
   state.counters["automates"] = automates;
-  // The UI thread with the render workers, and the whole process.
-  state.counters["editor_pct"] = editorPercent;
-  state.counters["process_pct"] = processPercent;
+  lmx::bench::reportCpu(state, share);
   plugin->closeEditor();
   plugin.reset();
 }

@@ -4,11 +4,13 @@
 // row of the list it pops up, each at the place the editor definition's
 // layout gives it (design units times the window scale); once the editor
 // is closed, effEditGetRect answers at the new scale, and the editor opens
-// again at that size. A private configuration folder under the build tree
-// keeps the user's own settings out (the module reads its folders at load).
+// again at that size. A private configuration folder keeps the user's own
+// settings out (the module reads its folders at load).
 #include "XvfbFixture.h"
 
+#include "EditorInHost.h"
 #include "EditorTestHost.h"
+#include "PrivateConfigFolder.h"
 #include <platform/vst2/host/EditorHostWindow.h>
 #include <platform/vst2/host/Plugin.h>
 #include <platform/vst2/host/RecordingHost.h>
@@ -17,14 +19,11 @@
 
 #include <chrono>
 #include <cmath>
-#include <cstdlib>
-#include <filesystem>
 #include <functional>
 #include <set>
 #include <string>
 #include <sys/stat.h>
 #include <thread>
-#include <unistd.h>
 #include <vector>
 
 // Last: its macros (None, Status, ...) would reach the headers above.
@@ -32,7 +31,9 @@
 
 namespace {
 
-using lmx::test::privateServer;
+// Before the module computes its folders.
+[[maybe_unused]] const std::string& kConfigFolder = lmx::test::usePrivateConfigFolder("dunmerrow-scale-config");
+
 using lmx::test::waitFor;
 
 using platform::vst2::host::Capture;
@@ -145,39 +146,18 @@ void save(const Capture& c, const char* name)
 
 TEST(DunmerrowEditorScale, TheScalePickedInTheSettingsWindowSizesTheReopenedEditor)
 {
-    const std::filesystem::path config = std::filesystem::path(LMX_SCREENSHOT_DIR).parent_path() /
-                                         ("dunmerrow-scale-config-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(config);
-    std::filesystem::create_directories(config);
-    struct Cleanup {
-        std::filesystem::path path;
-        ~Cleanup() { std::filesystem::remove_all(path); }
-    } cleanup{config};
-    // Before the module computes its folders.
-    setenv("XDG_CONFIG_HOME", config.c_str(), 1);
-    ASSERT_TRUE(privateServer());
-    RecordingHost recorder;
-    std::string error;
-    auto p = Plugin::load(DUNMERROW_MODULE, recorder, error);
-    ASSERT_TRUE(p) << error;
-    p->setup(48000.0f, 256);
-    p->resume(true);
-
+    lmx::test::EditorInHost e;
+    ASSERT_TRUE(e.makeHost({.module = DUNMERROW_MODULE, .title = "Dunmerrow scale", .running = true, .xtest = true}));
+    auto& [recorder, p, host, child] = e;
     const Size initial = rectOf(*p);
     EXPECT_EQ(initial.width, px(kDesignWidth));
     EXPECT_EQ(initial.height, px(kDesignHeight));
-    auto host = EditorHostWindow::create(initial.width, initial.height, "Dunmerrow scale", error);
-    ASSERT_TRUE(host) << error;
-    ASSERT_TRUE(host->hasXTest());
-    ASSERT_TRUE(p->openEditor(host->windowId()));
-    unsigned long child = 0;
+    ASSERT_TRUE(e.openEditor());
     ASSERT_TRUE(waitFor(
         [&] {
             host->pump();
-            const auto kids = host->children();
-            child = kids.size() == 1 ? kids[0] : 0;
             WindowGeometry g;
-            return child && host->geometry(child, g) && g.mapped;
+            return host->geometry(child, g) && g.mapped;
         },
         5s));
     // The first frames drawn before the click.

@@ -15,6 +15,7 @@
 // sorrelgeq's editor opens beside it on a UI thread of its own.
 #include "XvfbFixture.h"
 
+#include "EditorInHost.h"
 #include "EditorTestHost.h"
 #include <platform/vst2/host/EditorHostWindow.h>
 #include <platform/vst2/host/Plugin.h>
@@ -88,12 +89,6 @@ bool near(std::uint32_t pixel, std::uint32_t want, int tolerance = 3)
     return true;
 }
 
-unsigned long onlyChild(EditorHostWindow& host)
-{
-    const auto kids = host.children();
-    return kids.size() == 1 ? kids[0] : 0;
-}
-
 void save(const Capture& c, const char* name)
 {
     mkdir(LMX_SCREENSHOT_DIR, 0755);
@@ -123,22 +118,46 @@ int px(double units)
     return int(std::lround(units * kScale));
 }
 
+/// The editor in a host window of its size titled title.
+lmx::test::EditorOpening editor(const char* title)
+{
+    return {.module = DUNMERROW_MODULE, .width = kWidth, .height = kHeight, .title = title};
+}
+
+/// The same with the processor running and XTest at hand, as the tests of
+/// input need.
+lmx::test::EditorOpening drivenEditor(const char* title)
+{
+    lmx::test::EditorOpening how = editor(title);
+    how.running = how.xtest = true;
+    return how;
+}
+
+/// Knobs take input once their bridges connect: then the Pre-delay knob is
+/// painted in its own colour rather than the disabled one. c is the last
+/// capture of the editor's window.
+bool knobsLive(EditorHostWindow& host, unsigned long child, Capture& c)
+{
+    const int kx = px(kPredelayX), ky = px(kPredelayY);
+    return waitFor(
+        [&] {
+            return host.capture(child, c) && c.width == kWidth &&
+                   pixelsNear(c, kKnobColour, kx - 12, ky - 12, kx + 12, ky + 12) > 50;
+        },
+        5s);
+}
+
 TEST(DunmerrowEditor, OpensAtItsRectAndPaintsItsKnobs)
 {
-    ASSERT_TRUE(privateServer());
-    RecordingHost recorder;
-    auto p = lmx::test::loadModule(DUNMERROW_MODULE, recorder);
-    ASSERT_TRUE(p);
+    lmx::test::EditorInHost e;
+    ASSERT_TRUE(e.makeHost(editor("Dunmerrow editor")));
+    auto& [recorder, p, host, child] = e;
     EXPECT_TRUE(p->hasEditor());
     ERect rect{};
     ASSERT_TRUE(p->editorRect(rect));
     EXPECT_EQ(rect.right - rect.left, kWidth);
     EXPECT_EQ(rect.bottom - rect.top, kHeight);
-    auto host = lmx::test::makeHost(kWidth, kHeight, "Dunmerrow editor");
-    ASSERT_TRUE(host);
-    ASSERT_TRUE(p->openEditor(host->windowId()));
-    const unsigned long child = onlyChild(*host);
-    ASSERT_NE(child, 0u);
+    ASSERT_TRUE(e.openEditor());
     // Workers the UI thread starts carry its name until they rename themselves.
     EXPECT_EQ(lmx::test::threadsNamedSettled("Dunmerrow-ui", 1), 1);
     Capture c;
@@ -263,18 +282,9 @@ int lastCall(const std::vector<HostCall>& calls, VstInt32 opcode, int index)
 
 TEST(DunmerrowEditor, DraggingEachMainKnobAutomatesItsHostParameter)
 {
-    ASSERT_TRUE(privateServer());
-    RecordingHost recorder;
-    auto p = lmx::test::loadModule(DUNMERROW_MODULE, recorder);
-    ASSERT_TRUE(p);
-    p->setup(48000.0f, 256);
-    p->resume(true);
-    auto host = lmx::test::makeHost(kWidth, kHeight, "Dunmerrow drags");
-    ASSERT_TRUE(host);
-    ASSERT_TRUE(host->hasXTest());
-    ASSERT_TRUE(p->openEditor(host->windowId()));
-    const unsigned long child = onlyChild(*host);
-    ASSERT_NE(child, 0u);
+    lmx::test::EditorInHost e;
+    ASSERT_TRUE(e.open(drivenEditor("Dunmerrow drags")));
+    auto& [recorder, p, host, child] = e;
     const int y = px(kPredelayY);
     // Knobs take input once their bridges connect: then they are painted
     // in their own colours rather than the disabled one.
@@ -339,18 +349,9 @@ TEST(DunmerrowEditor, SwitchesToggleTheirHostParameters)
         // The title bar's right end: 56 units wide, 22 high.
         {"Bypass", 826 - 28, 11},
     };
-    ASSERT_TRUE(privateServer());
-    RecordingHost recorder;
-    auto p = lmx::test::loadModule(DUNMERROW_MODULE, recorder);
-    ASSERT_TRUE(p);
-    p->setup(48000.0f, 256);
-    p->resume(true);
-    auto host = lmx::test::makeHost(kWidth, kHeight, "Dunmerrow switches");
-    ASSERT_TRUE(host);
-    ASSERT_TRUE(host->hasXTest());
-    ASSERT_TRUE(p->openEditor(host->windowId()));
-    const unsigned long child = onlyChild(*host);
-    ASSERT_NE(child, 0u);
+    lmx::test::EditorInHost e;
+    ASSERT_TRUE(e.open(drivenEditor("Dunmerrow switches")));
+    auto& [recorder, p, host, child] = e;
     Capture c;
     const int ky = px(kPredelayY);
     ASSERT_TRUE(waitFor(
@@ -404,26 +405,12 @@ TEST(DunmerrowEditor, SwitchesToggleTheirHostParameters)
 // drag is one step, undone and redone by a click.
 TEST(DunmerrowEditor, UndoAndRedoAKnobDrag)
 {
-    ASSERT_TRUE(privateServer());
-    RecordingHost recorder;
-    auto p = lmx::test::loadModule(DUNMERROW_MODULE, recorder);
-    ASSERT_TRUE(p);
-    p->setup(48000.0f, 256);
-    p->resume(true);
-    auto host = lmx::test::makeHost(kWidth, kHeight, "Dunmerrow undo");
-    ASSERT_TRUE(host);
-    ASSERT_TRUE(host->hasXTest());
-    ASSERT_TRUE(p->openEditor(host->windowId()));
-    const unsigned long child = onlyChild(*host);
-    ASSERT_NE(child, 0u);
+    lmx::test::EditorInHost e;
+    ASSERT_TRUE(e.open(drivenEditor("Dunmerrow undo")));
+    auto& [recorder, p, host, child] = e;
     Capture c;
     const int kx = px(kPredelayX), ky = px(kPredelayY);
-    ASSERT_TRUE(waitFor(
-        [&] {
-            return host->capture(child, c) && c.width == kWidth &&
-                   pixelsNear(c, kKnobColour, kx - 12, ky - 12, kx + 12, ky + 12) > 50;
-        },
-        5s));
+    ASSERT_TRUE(knobsLive(*host, child, c));
     const int index = hostIndex(*p, "PreDly");
     ASSERT_GE(index, 0);
     const float before = p->getParameter(index);
@@ -489,26 +476,11 @@ TEST(DunmerrowEditor, UndoAndRedoAKnobDrag)
 // over stays across the swap.
 TEST(DunmerrowEditor, ABSwitchSwapsAndCopyCopiesTheStates)
 {
-    ASSERT_TRUE(privateServer());
-    RecordingHost recorder;
-    auto p = lmx::test::loadModule(DUNMERROW_MODULE, recorder);
-    ASSERT_TRUE(p);
-    p->setup(48000.0f, 256);
-    p->resume(true);
-    auto host = lmx::test::makeHost(kWidth, kHeight, "Dunmerrow A/B");
-    ASSERT_TRUE(host);
-    ASSERT_TRUE(host->hasXTest());
-    ASSERT_TRUE(p->openEditor(host->windowId()));
-    const unsigned long child = onlyChild(*host);
-    ASSERT_NE(child, 0u);
+    lmx::test::EditorInHost e;
+    ASSERT_TRUE(e.open(drivenEditor("Dunmerrow A/B")));
+    auto& [recorder, p, host, child] = e;
     Capture c;
-    const int kx = px(kPredelayX), ky = px(kPredelayY);
-    ASSERT_TRUE(waitFor(
-        [&] {
-            return host->capture(child, c) && c.width == kWidth &&
-                   pixelsNear(c, kKnobColour, kx - 12, ky - 12, kx + 12, ky + 12) > 50;
-        },
-        5s));
+    ASSERT_TRUE(knobsLive(*host, child, c));
     const int index = hostIndex(*p, "PreDly");
     const int space = hostIndex(*p, "Space");
     ASSERT_GE(index, 0);
@@ -594,29 +566,15 @@ TEST(DunmerrowEditor, TypedEntryInAReadoutsEditBoxReachesTheBox)
         {"DampLo", 376, {"4", "0", "0", "Return"}, "400"},
     };
     constexpr double kReadoutY = 163 - 14 - 3 - 6;
-    ASSERT_TRUE(privateServer());
-    RecordingHost recorder;
-    auto p = lmx::test::loadModule(DUNMERROW_MODULE, recorder);
-    ASSERT_TRUE(p);
-    p->setup(48000.0f, 256);
-    p->resume(true);
-    auto host = lmx::test::makeHost(kWidth, kHeight, "Dunmerrow typing");
-    ASSERT_TRUE(host);
-    ASSERT_TRUE(host->hasXTest());
+    lmx::test::EditorInHost e;
+    ASSERT_TRUE(e.makeHost(drivenEditor("Dunmerrow typing")));
+    auto& [recorder, p, host, child] = e;
     // Every key a keysym, before the editor's connection opens.
     for (const char* name : {"0", "2", "3", "4", "5", "period", "k", "Return"})
         ASSERT_TRUE(host->bindKey(name)) << name;
-    ASSERT_TRUE(p->openEditor(host->windowId()));
-    const unsigned long child = onlyChild(*host);
-    ASSERT_NE(child, 0u);
+    ASSERT_TRUE(e.openEditor());
     Capture c;
-    const int kx = px(kPredelayX), ky = px(kPredelayY);
-    ASSERT_TRUE(waitFor(
-        [&] {
-            return host->capture(child, c) && c.width == kWidth &&
-                   pixelsNear(c, kKnobColour, kx - 12, ky - 12, kx + 12, ky + 12) > 50;
-        },
-        5s));
+    ASSERT_TRUE(knobsLive(*host, child, c));
     host->takeReceivedKeys();
     for (const Entry& e : entries) {
         SCOPED_TRACE(e.hostName);
@@ -671,24 +629,13 @@ TEST(DunmerrowEditor, TypedEntryInAReadoutsEditBoxReachesTheBox)
 TEST(DunmerrowEditor, StatusLineShowsHintsWhileTheHintsSwitchIsOn)
 {
     constexpr std::uint32_t kStatusLine = 0x2C3027, kStatusText = 0xA9AD96;
-    ASSERT_TRUE(privateServer());
-    RecordingHost recorder;
-    auto p = lmx::test::loadModule(DUNMERROW_MODULE, recorder);
-    ASSERT_TRUE(p);
-    auto host = lmx::test::makeHost(kWidth, kHeight, "Dunmerrow hints");
-    ASSERT_TRUE(host);
-    ASSERT_TRUE(host->hasXTest());
-    ASSERT_TRUE(p->openEditor(host->windowId()));
-    const unsigned long child = onlyChild(*host);
-    ASSERT_NE(child, 0u);
+    lmx::test::EditorInHost e;
+    ASSERT_TRUE(e.open(
+        {.module = DUNMERROW_MODULE, .width = kWidth, .height = kHeight, .title = "Dunmerrow hints", .xtest = true}));
+    auto& [recorder, p, host, child] = e;
     Capture c;
     const int kx = px(kPredelayX), ky = px(kPredelayY);
-    ASSERT_TRUE(waitFor(
-        [&] {
-            return host->capture(child, c) && c.width == kWidth &&
-                   pixelsNear(c, kKnobColour, kx - 12, ky - 12, kx + 12, ky + 12) > 50;
-        },
-        5s));
+    ASSERT_TRUE(knobsLive(*host, child, c));
     const int top = px(163 - 14) + 1;
     // Text right of the idle title's end ("Dunmerrow 2.5"): a hint is longer.
     const auto hintText = [&](const Capture& shot) {
@@ -838,26 +785,12 @@ TEST(DunmerrowEditor, TheModeEditorOpensFromTheGlyphAndItsKnobsMoveTheirParamete
 {
     constexpr double kGlyphX = 3 + 70 - 3 - 7, kGlyphY = 22 + 3 + 14 + 14 + 9;
     const int editorWidth = px(478), editorHeight = px(163);
-    ASSERT_TRUE(privateServer());
-    RecordingHost recorder;
-    auto p = lmx::test::loadModule(DUNMERROW_MODULE, recorder);
-    ASSERT_TRUE(p);
-    p->setup(48000.0f, 256);
-    p->resume(true);
-    auto host = lmx::test::makeHost(kWidth, kHeight, "Dunmerrow modes");
-    ASSERT_TRUE(host);
-    ASSERT_TRUE(host->hasXTest());
-    ASSERT_TRUE(p->openEditor(host->windowId()));
-    const unsigned long child = onlyChild(*host);
-    ASSERT_NE(child, 0u);
+    lmx::test::EditorInHost e;
+    ASSERT_TRUE(e.open(drivenEditor("Dunmerrow modes")));
+    auto& [recorder, p, host, child] = e;
     Capture c;
     const int kx = px(kPredelayX), ky = px(kPredelayY);
-    ASSERT_TRUE(waitFor(
-        [&] {
-            return host->capture(child, c) && c.width == kWidth &&
-                   pixelsNear(c, kKnobColour, kx - 12, ky - 12, kx + 12, ky + 12) > 50;
-        },
-        5s));
+    ASSERT_TRUE(knobsLive(*host, child, c));
     save(c, "mode-selector");
     ASSERT_EQ(findWindowOfSize(editorWidth, editorHeight, child), 0u);
     ASSERT_TRUE(host->moveTo(child, px(kGlyphX), px(kGlyphY)));

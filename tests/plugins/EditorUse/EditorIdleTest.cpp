@@ -2,6 +2,7 @@
 // connection and its queue and wakes fewer than five times a second, for
 // each module in the test host; a host's parameter change then wakes it and
 // the editor's picture follows.
+#include "EditorInHost.h"
 #include "EditorTestHost.h"
 #include "EditorWakes.h"
 
@@ -17,7 +18,6 @@
 
 namespace {
 
-using lmx::test::privateServer;
 using platform::vst2::host::RecordingHost;
 using namespace std::chrono_literals;
 
@@ -30,15 +30,9 @@ struct IdleCase {
 class EditorIdle : public ::testing::TestWithParam<IdleCase> {};
 
 TEST_P(EditorIdle, TheUiThreadSleepsWhileNothingChanges) {
-  ASSERT_TRUE(privateServer());
-  RecordingHost recorder;
-  auto p = lmx::test::loadModule(GetParam().module, recorder);
-  ASSERT_TRUE(p);
-  ERect rect{};
-  ASSERT_TRUE(p->editorRect(rect));
-  auto host = lmx::test::makeHost(rect.right - rect.left, rect.bottom - rect.top, "idle editor");
-  ASSERT_TRUE(host);
-  ASSERT_TRUE(p->openEditor(host->windowId()));
+  lmx::test::EditorInHost e;
+  ASSERT_TRUE(e.open({.module = GetParam().module, .title = "idle editor"}));
+  auto& [recorder, p, host, child] = e;
   host->pump();
   // The opening paints and the timers' grace after the last activity pass first.
   std::this_thread::sleep_for(3500ms);
@@ -52,7 +46,6 @@ TEST_P(EditorIdle, TheUiThreadSleepsWhileNothingChanges) {
   EXPECT_LT(perSecond, 5.0) << GetParam().uiThread << " woke " << (after - before) << " times in " << seconds << " s";
 
   // A host's change reaches the sleeping editor at once.
-  const unsigned long child = host->children().empty() ? 0 : host->children()[0];
   platform::vst2::host::Capture idle, changed;
   ASSERT_TRUE(host->capture(child, idle));
   const float value = p->getParameter(GetParam().parameter);

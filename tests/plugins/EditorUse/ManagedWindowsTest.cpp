@@ -6,6 +6,7 @@
 // drag of the window manager's title bar, and closes on WM_DELETE_WINDOW
 // as on its own Close button.
 #include "EditorTestHost.h"
+#include "ManagedEditor.h"
 #include "WindowManager.h"
 
 #include <platform/vst2/host/EditorHostWindow.h>
@@ -67,34 +68,10 @@ TEST(ManagedWindows, DunmerrowsStandardWindowsAreDialogsTheWindowManagerMovesAnd
   ASSERT_TRUE(privateServer());
   lmx::test::WindowManager wm;
   ASSERT_TRUE(wm.running()) << "openbox did not start on the private server";
-  RecordingHost recorder;
-  auto p = lmx::test::loadModule(DUNMERROW_MODULE, recorder);
-  ASSERT_TRUE(p);
-  ERect rect{};
-  ASSERT_TRUE(p->editorRect(rect));
-  auto host = lmx::test::makeHost(rect.right - rect.left, rect.bottom - rect.top, "Dunmerrow under openbox");
-  ASSERT_TRUE(host);
-  ASSERT_TRUE(host->hasXTest());
-  // Managed first, so the dialogs find the host's top-level in its frame.
-  ASSERT_TRUE(waitFor(
-      [&] {
-        host->pump();
-        const auto clients = lmx::test::managedClients();
-        return std::find(clients.begin(), clients.end(), host->windowId()) != clients.end();
-      },
-      10s));
-  ASSERT_TRUE(p->openEditor(host->windowId()));
-  unsigned long child = 0;
-  ASSERT_TRUE(waitFor(
-      [&] {
-        host->pump();
-        const auto kids = host->children();
-        child = kids.size() == 1 ? kids[0] : 0;
-        WindowGeometry g;
-        return child && host->geometry(child, g) && g.mapped;
-      },
-      5s));
-  std::this_thread::sleep_for(500ms);
+  lmx::test::EditorInHost e;
+  ASSERT_TRUE(
+      lmx::test::openManaged(e, {.module = DUNMERROW_MODULE, .title = "Dunmerrow under openbox", .xtest = true}));
+  auto& [recorder, p, host, child] = e;
   const unsigned long root = screenRoot();
 
   for (const Trigger& t : kTriggers) {

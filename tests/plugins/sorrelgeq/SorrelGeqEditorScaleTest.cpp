@@ -2,13 +2,14 @@
 // the plug-in's per-user data: stored as the settings window's scale
 // selector stores it, the scale reaches the host at the next effEditGetRect
 // once the editor is closed and at the window opened again. A private
-// configuration folder under the build tree keeps the user's own out.
+// configuration folder keeps the user's own out.
 #include "XvfbFixture.h"
 
 #include "Core/CAppData.h"
 #include "Core/CWriteSeqBuffer.h"
 
-#include "EditorTestHost.h"
+#include "EditorInHost.h"
+#include "PrivateConfigFolder.h"
 #include <platform/vst2/host/EditorHostWindow.h>
 #include <platform/vst2/host/Plugin.h>
 #include <platform/vst2/host/RecordingHost.h>
@@ -16,14 +17,14 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <thread>
 
 namespace {
 
-using lmx::test::privateServer;
+// Before the module computes its folders.
+[[maybe_unused]] const std::string& kConfigFolder = lmx::test::usePrivateConfigFolder("sorrelgeq-scale-config");
 
 using platform::vst2::host::EditorHostWindow;
 using platform::vst2::host::Plugin;
@@ -55,32 +56,17 @@ Size rectOf(Plugin& p)
 
 TEST(SorrelGeqEditorScale, AStoredScaleReachesTheHostAfterReopening)
 {
-    const std::filesystem::path config = std::filesystem::path(LMX_SCREENSHOT_DIR).parent_path() /
-                                         ("sorrelgeq-scale-config-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(config);
-    std::filesystem::create_directories(config);
-    struct Cleanup {
-        std::filesystem::path path;
-        ~Cleanup() { std::filesystem::remove_all(path); }
-    } cleanup{config};
-    // Before the module computes its folders.
-    setenv("XDG_CONFIG_HOME", config.c_str(), 1);
-    ASSERT_TRUE(privateServer());
-    RecordingHost recorder;
-    std::string error;
-    auto p = Plugin::load(SORRELGEQ_MODULE, recorder, error);
-    ASSERT_TRUE(p) << error;
+    lmx::test::EditorInHost e;
+    ASSERT_TRUE(e.makeHost({.module = SORRELGEQ_MODULE, .width = 1280, .height = 900, .title = "sorrelgeq scale"}));
+    auto& [recorder, p, host, child] = e;
 
     // Nothing stored: the screen rule on the private server's 1280 × 1024
     // screen, 1024 / 1080 rounded to 0.95 of 640 × 400.
     const Size initial = rectOf(*p);
     EXPECT_EQ(initial.width, 608);
     EXPECT_EQ(initial.height, 380);
-
-    // Room for the editor at twice its design size.
-    auto host = EditorHostWindow::create(1280, 900, "sorrelgeq scale", error);
-    ASSERT_TRUE(host) << error;
-    ASSERT_TRUE(p->openEditor(host->windowId()));
+    // The host window has room for the editor at twice its design size.
+    ASSERT_TRUE(e.openEditor());
 
     // What the scale selector stores, through a store of the same product
     // in this process; the module reads the file anew.

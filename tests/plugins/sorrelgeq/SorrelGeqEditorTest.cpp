@@ -17,6 +17,7 @@
 #include "SorrelGeqRoutedState.h"
 #include "XvfbFixture.h"
 
+#include "EditorInHost.h"
 #include "EditorTestHost.h"
 #include <platform/vst2/host/EditorHostWindow.h>
 #include <platform/vst2/host/Plugin.h>
@@ -174,12 +175,17 @@ bool capturePainted(EditorHostWindow& host, Capture& c)
 
 bool settledCapture(EditorHostWindow& host, Capture& out);
 
+/// The editor in a host window of its size titled title.
+lmx::test::EditorOpening editor(const char* title)
+{
+    return {.module = SORRELGEQ_MODULE, .width = kWidth, .height = kHeight, .title = title};
+}
+
 TEST(SorrelGeqEditor, OpensAsAChildRootAtTheScaledSize)
 {
-    ASSERT_TRUE(privateServer());
-    RecordingHost recorder;
-    auto p = lmx::test::loadModule(SORRELGEQ_MODULE, recorder);
-    ASSERT_TRUE(p);
+    lmx::test::EditorInHost e;
+    ASSERT_TRUE(e.makeHost(editor("sorrelgeq editor")));
+    auto& [recorder, p, host, child] = e;
     EXPECT_TRUE(p->hasEditor());
     ERect before{};
     ASSERT_TRUE(p->editorRect(before));
@@ -187,13 +193,7 @@ TEST(SorrelGeqEditor, OpensAsAChildRootAtTheScaledSize)
     EXPECT_EQ(before.left, 0);
     EXPECT_EQ(before.bottom, kHeight);
     EXPECT_EQ(before.right, kWidth);
-
-    auto host = lmx::test::makeHost(kWidth, kHeight, "sorrelgeq editor");
-    ASSERT_TRUE(host);
-    ASSERT_TRUE(p->openEditor(host->windowId()));
-    // There as soon as effEditOpen returns: no pump, no idle.
-    const unsigned long child = onlyChild(*host);
-    ASSERT_NE(child, 0u);
+    ASSERT_TRUE(e.openEditor());
     WindowGeometry g;
     ASSERT_TRUE(host->geometry(child, g));
     EXPECT_TRUE(g.mapped);
@@ -262,16 +262,13 @@ TEST(SorrelGeqEditor, CloseAndReopenManyTimes)
 
 TEST(SorrelGeqEditor, HostCallsInAnyOrder)
 {
-    ASSERT_TRUE(privateServer());
-    RecordingHost recorder;
-    auto p = lmx::test::loadModule(SORRELGEQ_MODULE, recorder);
-    ASSERT_TRUE(p);
+    lmx::test::EditorInHost e;
+    ASSERT_TRUE(e.makeHost(editor("sorrelgeq calls")));
+    auto& [recorder, p, host, child] = e;
     // Idle before any open, at 50 Hz and at 2 Hz while open; a chunk set
     // while open; getRect from another thread meanwhile.
     p->idleEditor();
-    auto host = lmx::test::makeHost(kWidth, kHeight, "sorrelgeq calls");
-    ASSERT_TRUE(host);
-    ASSERT_TRUE(p->openEditor(host->windowId()));
+    ASSERT_TRUE(e.openEditor());
     std::thread other([&] {
         for (int i = 0; i < 20; ++i) {
             ERect r{};
@@ -402,15 +399,12 @@ std::vector<std::string> editCalls(const RecordingHost& recorder)
 // the button, which the next click shows by turning it the other way.
 TEST(SorrelGeqEditor, BypassClicksAndHostAutomationMeetInTheButton)
 {
-    ASSERT_TRUE(privateServer());
-    RecordingHost recorder;
-    auto p = lmx::test::loadModule(SORRELGEQ_MODULE, recorder);
-    ASSERT_TRUE(p);
-    auto host = lmx::test::makeHost(kWidth, kHeight, "sorrelgeq clicks");
-    ASSERT_TRUE(host);
+    lmx::test::EditorInHost e;
+    ASSERT_TRUE(e.makeHost(editor("sorrelgeq clicks")));
+    auto& [recorder, p, host, child] = e;
     if (!host->hasXTest())
         GTEST_SKIP() << "no XTest on the private server";
-    ASSERT_TRUE(p->openEditor(host->windowId()));
+    ASSERT_TRUE(e.openEditor());
     Capture c;
     ASSERT_TRUE(settledCapture(*host, c));
     // The bypass button: 58 × 22 design units at the right end of the top bar.
@@ -499,16 +493,13 @@ constexpr int kUnderlayButtons[4] = {400, 458, 515, 572};
 // first group's moves left behind.
 TEST(SorrelGeqEditor, HostAutomationOfABandMovesItsKnob)
 {
-    ASSERT_TRUE(privateServer());
-    RecordingHost recorder;
-    auto p = lmx::test::loadModule(SORRELGEQ_MODULE, recorder);
-    ASSERT_TRUE(p);
-    auto host = lmx::test::makeHost(kWidth, kHeight, "sorrelgeq knobs");
-    ASSERT_TRUE(host);
+    lmx::test::EditorInHost e;
+    ASSERT_TRUE(e.makeHost(editor("sorrelgeq knobs")));
+    auto& [recorder, p, host, child] = e;
     if (!host->hasXTest())
         GTEST_SKIP() << "no XTest on the private server";
     ASSERT_TRUE(host->moveTo(host->windowId(), kWidth + 40, kHeight + 40));
-    ASSERT_TRUE(p->openEditor(host->windowId()));
+    ASSERT_TRUE(e.openEditor());
     Capture c;
     ASSERT_TRUE(settledCapture(*host, c));
 
@@ -599,13 +590,9 @@ TEST(SorrelGeqEditor, HostAutomationOfABandMovesItsKnob)
 // beside the first and the last band's track, in the rulers' colour.
 TEST(SorrelGeqEditor, RulersShowTheirLabelsAndHairlines)
 {
-    ASSERT_TRUE(privateServer());
-    RecordingHost recorder;
-    auto p = lmx::test::loadModule(SORRELGEQ_MODULE, recorder);
-    ASSERT_TRUE(p);
-    auto host = lmx::test::makeHost(kWidth, kHeight, "sorrelgeq rulers");
-    ASSERT_TRUE(host);
-    ASSERT_TRUE(p->openEditor(host->windowId()));
+    lmx::test::EditorInHost e;
+    ASSERT_TRUE(e.open(editor("sorrelgeq rulers")));
+    auto& [recorder, p, host, child] = e;
     Capture c;
     ASSERT_TRUE(settledCapture(*host, c));
     const struct {
@@ -642,15 +629,12 @@ int countNear(const Capture& c, int left, int top, int right, int bottom, std::u
 // switch between the two (the parameter the switch listens to).
 TEST(SorrelGeqEditor, TheCurrentOfAAndBIsHighlighted)
 {
-    ASSERT_TRUE(privateServer());
-    RecordingHost recorder;
-    auto p = lmx::test::loadModule(SORRELGEQ_MODULE, recorder);
-    ASSERT_TRUE(p);
-    auto host = lmx::test::makeHost(kWidth, kHeight, "sorrelgeq a/b");
-    ASSERT_TRUE(host);
+    lmx::test::EditorInHost e;
+    ASSERT_TRUE(e.makeHost(editor("sorrelgeq a/b")));
+    auto& [recorder, p, host, child] = e;
     if (!host->hasXTest())
         GTEST_SKIP() << "no XTest on the private server";
-    ASSERT_TRUE(p->openEditor(host->windowId()));
+    ASSERT_TRUE(e.openEditor());
     Capture c;
     ASSERT_TRUE(settledCapture(*host, c));
     // The switch: 40 × 22 design units left of the copy button; each letter
@@ -698,12 +682,9 @@ TEST(SorrelGeqEditor, TheCurrentOfAAndBIsHighlighted)
 // host channel 3 as the display says while channel 1 stays.
 TEST(SorrelGeqEditor, DraggingABandKnobAutomatesItsGain)
 {
-    ASSERT_TRUE(privateServer());
-    RecordingHost recorder;
-    auto p = lmx::test::loadModule(SORRELGEQ_MODULE, recorder);
-    ASSERT_TRUE(p);
-    auto host = lmx::test::makeHost(kWidth, kHeight, "sorrelgeq drag");
-    ASSERT_TRUE(host);
+    lmx::test::EditorInHost e;
+    ASSERT_TRUE(e.makeHost(editor("sorrelgeq drag")));
+    auto& [recorder, p, host, child] = e;
     if (!host->hasXTest())
         GTEST_SKIP() << "no XTest on the private server";
     // Host channels 1 and 2 carry internal channels 1 and 2 (the first
@@ -735,7 +716,7 @@ TEST(SorrelGeqEditor, DraggingABandKnobAutomatesItsGain)
     std::vector<std::vector<double>> referenceResponse(response.size());
     for (int ch : {kFirstGroupChannel, kSecondGroupChannel})
         referenceResponse[std::size_t(ch)] = sorrelgeqtest::settledResponse(*reference, {}, kTaps, ch);
-    ASSERT_TRUE(p->openEditor(host->windowId()));
+    ASSERT_TRUE(e.openEditor());
     Capture c;
     ASSERT_TRUE(settledCapture(*host, c));
     const std::vector<double> start = bandKnobCentres(c);
@@ -888,15 +869,12 @@ TEST(SorrelGeqEditor, DraggingABandKnobAutomatesItsGain)
 // other one.
 TEST(SorrelGeqEditor, UndoRedoAndCopyClickedInTheRunningEditor)
 {
-    ASSERT_TRUE(privateServer());
-    RecordingHost recorder;
-    auto p = lmx::test::loadModule(SORRELGEQ_MODULE, recorder);
-    ASSERT_TRUE(p);
-    auto host = lmx::test::makeHost(kWidth, kHeight, "sorrelgeq history");
-    ASSERT_TRUE(host);
+    lmx::test::EditorInHost e;
+    ASSERT_TRUE(e.makeHost(editor("sorrelgeq history")));
+    auto& [recorder, p, host, child] = e;
     if (!host->hasXTest())
         GTEST_SKIP() << "no XTest on the private server";
-    ASSERT_TRUE(p->openEditor(host->windowId()));
+    ASSERT_TRUE(e.openEditor());
     Capture c;
     ASSERT_TRUE(settledCapture(*host, c));
     // The top bar's buttons in design units x 0.95, 22 units high from
@@ -1055,12 +1033,9 @@ float normalizedGain(const char* dB)
 // A/B and Copy are driven by the cases above.
 TEST(SorrelGeqEditor, EveryOtherControlAnswersRealInput)
 {
-    ASSERT_TRUE(privateServer());
-    RecordingHost recorder;
-    auto p = lmx::test::loadModule(SORRELGEQ_MODULE, recorder);
-    ASSERT_TRUE(p);
-    auto host = lmx::test::makeHost(kWidth, kHeight, "sorrelgeq controls");
-    ASSERT_TRUE(host);
+    lmx::test::EditorInHost e;
+    ASSERT_TRUE(e.makeHost(editor("sorrelgeq controls")));
+    auto& [recorder, p, host, child] = e;
     if (!host->hasXTest())
         GTEST_SKIP() << "no XTest on the private server";
     // The pointer off the editor before it opens: no hint at first. Every
@@ -1068,11 +1043,9 @@ TEST(SorrelGeqEditor, EveryOtherControlAnswersRealInput)
     ASSERT_TRUE(host->moveTo(host->windowId(), kWidth + 40, kHeight + 40));
     for (const char* name : {"0", "3", "4", "5", "6", "period", "minus", "Return", "Escape"})
         ASSERT_TRUE(host->bindKey(name)) << name;
-    ASSERT_TRUE(p->openEditor(host->windowId()));
+    ASSERT_TRUE(e.openEditor());
     Capture c;
     ASSERT_TRUE(settledCapture(*host, c));
-    const unsigned long child = onlyChild(*host);
-    ASSERT_NE(child, 0u);
     // A part of the window once two reads 150 ms apart agree and it differs
     // from before (empty when it did not within 5 s).
     const auto settledChange = [&](const std::function<std::vector<std::uint32_t>(const Capture&)>& part,

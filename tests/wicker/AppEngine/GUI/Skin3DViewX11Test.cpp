@@ -12,22 +12,16 @@
 #include <memory>
 #include <string>
 #include <thread>
-#include <vector>
-#include <filesystem>
 
 #include <platform/gui/GlContext.h>
-#include <platform/gui/PngWriter.h>
 #include <platform/gui/UiThread.h>
 #include <platform/gui/x11/X11Backend.h>
 
-#include "SkinUITestSupport.h"
-#include "Wicker/AppEngine/CWidgetOpenList.h"
+#include "SkinX11SkinSession.h"
 #include "Wicker/Core/TCommand.h"
 #include "Wicker/GUI/IWidget.h"
-#include "Wicker/GUI/IWindow.h"
 #include "Wicker/GUI/OpenGL/GLDisplayOfThread.h"
 #include "Wicker/GUI/OpenGL/COpenGLWidgetBase.h"
-#include "X11DataTestSupport.h"
 
 // Last: Xlib's macros would clash with the toolkit's names.
 #include <X11/Xlib.h>
@@ -60,122 +54,72 @@ const char* const kSkin = R"skin(<SKIN>
 </SKIN>
 )skin";
 
-struct SX11Scene {
-  Display* peer = nullptr;
-  platform::gui::X11Backend* backend = nullptr;
-  std::unique_ptr<platform::gui::UiThread> ui;
+/// The shared skin session with a GLX display on its UI thread for the
+/// skin's 3-D view; the display goes after the skin, before the session
+/// stops.
+struct SGlxSkinSession : SX11SkinSession {
   std::unique_ptr<platform::gui::GlDisplay> gl;
-  std::unique_ptr<SSkinFixture> skin;
-  CWidgetOpenList outer;
 
   bool Start() {
-    peer = platform::gui::test::openTestDisplay();
-    if (peer == nullptr)
+    if (!SX11Session::Start("skin-3d-x11"))
       return false;
     const std::string display = DisplayString(peer);
-    ui = platform::gui::UiThread::start("skin-3d-x11", [&]() -> std::unique_ptr<platform::gui::Backend> {
-      std::string error;
-      platform::gui::X11Options options;
-      options.displayName = display;
-      auto made = platform::gui::X11Backend::open(options, error);
-      backend = made.get();
-      return made;
-    });
-    if (ui == nullptr || backend == nullptr)
-      return false;
-    std::string error;
+    std::string glError;
     On([&] {
-      gl = platform::gui::openGlxDisplay(*ui, *backend, display, error);
+      gl = platform::gui::openGlxDisplay(*ui, *backend, display, glError);
       GUI::OpenGL::SetThreadGLDisplay(gl.get());
     });
-    EXPECT_NE(gl, nullptr) << error;
+    EXPECT_NE(gl, nullptr) << glError;
     return gl != nullptr;
   }
-  template <class F> bool On(F f) { return ui->callFromHost(f, std::chrono::milliseconds(60000)); }
-  ~SX11Scene() {
-    if (ui != nullptr) {
+  ~SGlxSkinSession() {
+    if (ui != nullptr)
       On([&] {
-        skin.reset();
+        f.reset();
         GUI::OpenGL::SetThreadGLDisplay(nullptr);
         gl.reset();
       });
-      ui->stop();
-    }
-    if (peer != nullptr)
-      XCloseDisplay(peer);
   }
 };
 
 /// Loads the skin into s: the skin window's X window and the view's.
-void OpenSkin(SX11Scene& s, unsigned long& native, unsigned long& glWindow) {
-  bool loaded = false;
-  ASSERT_TRUE(s.On([&] {
-    s.skin = std::make_unique<SSkinFixture>();
-    s.outer.SetOpened(false);
-    CSkinUIElementsHandler::CHandlerState state;
-    state.openList = &s.outer;
-    s.skin->Handler().SetRootContext(state);
-    loaded = s.skin->factory->ParseSkinString(kSkin, nullptr);
-    s.outer.SetOpened(true);
-    s.outer.Execute();
-    GUI::IWindow* window = s.skin->ui.windows["w"];
-    if (window != nullptr && window->HasHandle())
-      native = static_cast<unsigned long>(s.backend->nativeWindow(window->GetHandle()));
+void OpenSkin(SGlxSkinSession& s, unsigned long& native, unsigned long& glWindow) {
+  ASSERT_TRUE(s.Load(kSkin, {}, [&] {
     // The view's own X subwindow: its visual may differ from the
     // window's, whose image leaves such children undefined.
-    if (auto* view = dynamic_cast<GUI::OpenGL::COpenGLWidgetBase*>(s.skin->ui.widgets["view"]))
+    if (auto* view = dynamic_cast<GUI::OpenGL::COpenGLWidgetBase*>(s.f->ui.widgets["view"]))
       if (view->GetGLContext() != nullptr)
         glWindow = static_cast<unsigned long>(view->GetGLContext()->nativeWindow());
-    s.backend->sync();
   }));
-  EXPECT_TRUE(loaded) << s.skin->log.Lines(0);
+  EXPECT_TRUE(s.loaded) << s.f->log.Lines(0);
+  native = s.WindowOf("w");
   ASSERT_NE(native, 0u);
   ASSERT_NE(glWindow, 0u) << "the view has no GL context";
 }
 
-/// The view's pixels (xRGB), empty when they cannot be read.
-std::vector<std::uint32_t> Grab(Display* peer, unsigned long window) {
-  XImage* image = XGetImage(peer, window, 0, 0, kWidth, kHeight, AllPlanes, ZPixmap);
-  if (image == nullptr)
-    return {};
-  std::vector<std::uint32_t> pixels(kWidth * kHeight);
-  for (int y = 0; y < kHeight; ++y)
-    for (int x = 0; x < kWidth; ++x)
-      pixels[y * kWidth + x] = static_cast<std::uint32_t>(XGetPixel(image, x, y)) & 0xFFFFFFu;
-  XDestroyImage(image);
-  return pixels;
-}
-
-void Screenshot(const std::vector<std::uint32_t>& pixels, const char* name) {
-  platform::gui::SharedImage shot = platform::gui::SharedImage::allocate(kWidth, kHeight);
-  for (int y = 0; y < kHeight; ++y)
-    for (int x = 0; x < kWidth; ++x)
-      shot.row(y)[x] = (y * kWidth + x < int(pixels.size()) ? pixels[y * kWidth + x] : 0u) | 0xFF000000u;
-  std::filesystem::create_directories(LMX_SCREENSHOT_DIR);
-  EXPECT_TRUE(
-      platform::gui::writePngFile(platform::gui::PixelView::of(shot), std::string(LMX_SCREENSHOT_DIR) + "/" + name));
-}
-
 /// Pixels of the surface's colours (the gradient runs through the hues):
 /// saturated, unlike the black background and the grey grid.
-int SurfacePixels(const std::vector<std::uint32_t>& pixels) {
+int SurfacePixels(const platform::gui::SharedImage& image) {
   int count = 0;
-  for (std::uint32_t p : pixels) {
-    const int r = (p >> 16) & 255, g = (p >> 8) & 255, b = p & 255;
-    count += std::max({r, g, b}) - std::min({r, g, b}) > 60 ? 1 : 0;
-  }
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) {
+      const std::uint32_t p = RgbAt(image, x, y);
+      const int r = (p >> 16) & 255, g = (p >> 8) & 255, b = p & 255;
+      count += std::max({r, g, b}) - std::min({r, g, b}) > 60 ? 1 : 0;
+    }
   return count;
 }
 
-int Differences(const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b) {
+int Differences(const platform::gui::SharedImage& a, const platform::gui::SharedImage& b) {
   int count = 0;
-  for (std::size_t i = 0; i < a.size() && i < b.size(); ++i)
-    count += a[i] != b[i] ? 1 : 0;
+  for (int y = 0; y < std::min(a.height(), b.height()); ++y)
+    for (int x = 0; x < std::min(a.width(), b.width()); ++x)
+      count += RgbAt(a, x, y) != RgbAt(b, x, y) ? 1 : 0;
   return count;
 }
 
 TEST(Skin3DViewX11, ASkinWindowsViewGetsItsGlxContextAndPublishesItsRenderer) {
-  SX11Scene s;
+  SGlxSkinSession s;
   ASSERT_TRUE(s.Start());
   unsigned long native = 0, glWindow = 0;
   OpenSkin(s, native, glWindow);
@@ -184,8 +128,8 @@ TEST(Skin3DViewX11, ASkinWindowsViewGetsItsGlxContextAndPublishesItsRenderer) {
   // The renderer the view read from its context, as the skin publishes it.
   std::string renderer;
   ASSERT_TRUE(s.On([&] {
-    auto* text = Runtime::GetInterface<DataModel::IConstCaptureString>(
-        s.skin->ui.model.GetObjects().FindObject("view.renderer"));
+    auto* text =
+        Runtime::GetInterface<DataModel::IConstCaptureString>(s.f->ui.model.GetObjects().FindObject("view.renderer"));
     if (text != nullptr && text->GetValue() != nullptr)
       renderer = text->GetValue();
   }));
@@ -204,21 +148,18 @@ TEST(Skin3DViewX11, ASkinWindowsViewGetsItsGlxContextAndPublishesItsRenderer) {
 }
 
 TEST(Skin3DViewX11, ADragOfThePointerTurnsTheSkinsSurface) {
-  SX11Scene s;
+  SGlxSkinSession s;
   ASSERT_TRUE(s.Start());
   unsigned long native = 0, glWindow = 0;
   OpenSkin(s, native, glWindow);
   if (HasFatalFailure())
     return;
   // Drawn once a good part of the view shows the surface.
-  std::vector<std::uint32_t> before;
-  for (int i = 0; i < 250; ++i) {
-    before = Grab(s.peer, glWindow);
-    if (SurfacePixels(before) > kWidth * kHeight / 10)
-      break;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  Screenshot(before, "skin-3d-view-before.png");
+  const platform::gui::SharedImage before =
+      GrabWindow(s.peer, glWindow, kWidth, kHeight,
+                 [](const platform::gui::SharedImage& i) { return SurfacePixels(i) > kWidth * kHeight / 10; });
+  ASSERT_FALSE(before.isEmpty());
+  EXPECT_TRUE(SaveScreenshot(before, "skin-3d-view-before.png"));
   ASSERT_GT(SurfacePixels(before), kWidth * kHeight / 10);
   // The skin's capture follows the view's gestures.
   struct SCounter {
@@ -226,7 +167,7 @@ TEST(Skin3DViewX11, ADragOfThePointerTurnsTheSkinsSurface) {
     void Count() { ++begins; }
   } counter;
   Core::TCommand<SCounter> listener(&counter, &SCounter::Count);
-  ASSERT_TRUE(s.On([&] { s.skin->ui.capture.GetBeginCaptureEvent()->AddListener(&listener); }));
+  ASSERT_TRUE(s.On([&] { s.f->ui.capture.GetBeginCaptureEvent()->AddListener(&listener); }));
   // A left drag across the view, through the server as a user's.
   Window child = 0;
   int rootX = 0, rootY = 0;
@@ -244,14 +185,11 @@ TEST(Skin3DViewX11, ADragOfThePointerTurnsTheSkinsSurface) {
   }
   XTestFakeButtonEvent(s.peer, 1, False, CurrentTime);
   XSync(s.peer, False);
-  std::vector<std::uint32_t> after;
-  for (int i = 0; i < 250; ++i) {
-    after = Grab(s.peer, glWindow);
-    if (Differences(before, after) > kWidth * kHeight / 10)
-      break;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  Screenshot(after, "skin-3d-view.png");
+  const platform::gui::SharedImage after =
+      GrabWindow(s.peer, glWindow, kWidth, kHeight,
+                 [&](const platform::gui::SharedImage& i) { return Differences(before, i) > kWidth * kHeight / 10; });
+  ASSERT_FALSE(after.isEmpty());
+  EXPECT_TRUE(SaveScreenshot(after, "skin-3d-view.png"));
   EXPECT_GT(Differences(before, after), kWidth * kHeight / 10) << "the drag did not turn the view";
   EXPECT_GT(SurfacePixels(after), kWidth * kHeight / 20) << "the turned surface went out of sight";
   // The published angles follow the turn, and the gesture was one capture.
@@ -260,14 +198,14 @@ TEST(Skin3DViewX11, ADragOfThePointerTurnsTheSkinsSurface) {
   int begins = 0;
   ASSERT_TRUE(s.On([&] {
     auto value = [&](const char* id, double fallback) {
-      auto* param = Runtime::GetInterface<DataModel::ICaptureParam>(s.skin->ui.model.GetObjects().FindObject(id));
+      auto* param = Runtime::GetInterface<DataModel::ICaptureParam>(s.f->ui.model.GetObjects().FindObject(id));
       return param != nullptr ? param->GetValue() : fallback;
     };
     rx = value("view.transform.rx", -55);
     rz = value("view.transform.rz", 20);
-    capturing = s.skin->ui.capture.IsCapturing();
+    capturing = s.f->ui.capture.IsCapturing();
     begins = counter.begins;
-    s.skin->ui.capture.GetBeginCaptureEvent()->RemoveListener(&listener);
+    s.f->ui.capture.GetBeginCaptureEvent()->RemoveListener(&listener);
   }));
   EXPECT_TRUE(std::abs(rx + 55) > 1 || std::abs(rz - 20) > 1) << rx << " " << rz;
   EXPECT_EQ(begins, 1);

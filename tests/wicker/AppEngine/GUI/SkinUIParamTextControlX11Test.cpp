@@ -4,26 +4,20 @@
 // held to the maximum 10; the window with its value text is kept as
 // <build>/screenshots/skin-param-text-control.png.
 #include <chrono>
-#include <cstdint>
-#include <filesystem>
+#include <cstdio>
 #include <functional>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include <platform/gui/PngWriter.h>
-#include <platform/gui/UiThread.h>
-#include <platform/gui/x11/X11Backend.h>
-
-#include "SkinUITestSupport.h"
-#include "Wicker/AppEngine/CWidgetOpenList.h"
+#include "SkinX11SkinSession.h"
 #include "Wicker/Core/TCommand.h"
 #include "Wicker/GUI/CLightWidgetAdapter.h"
 #include "Wicker/GUI/CLightWidgetLayoutCell.h"
 #include "Wicker/GUI/CWidgetLayoutCell.h"
 #include "Wicker/GUI/IWindow.h"
 #include "Wicker/GUI/SkinWidgets/CGUIParamTextControl.h"
-#include "X11DataTestSupport.h"
 
 // Last: Xlib's macros would clash with the toolkit's names.
 #include <X11/Xlib.h>
@@ -65,93 +59,52 @@ private:
   Core::TCommand<CGestureLog> mEnd;
 };
 
-bool WaitFor(const std::function<bool()>& done) {
-  for (int i = 0; i < 400; ++i) {
-    if (done())
-      return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  return done();
-}
-
 TEST(SkinUIParamTextControlX11, TypingInTheFineEditDialogWritesTheValueInOneGesture) {
-  Display* peer = platform::gui::test::openTestDisplay();
-  ASSERT_NE(peer, nullptr);
+  SX11SkinSession s;
+  ASSERT_TRUE(s.Start("skin-param-text")) << s.error;
+  std::unique_ptr<SSkinFixture>& f = s.f;
+  Display* const peer = s.peer;
   int event = 0, error = 0, major = 0, minor = 0;
   ASSERT_TRUE(XTestQueryExtension(peer, &event, &error, &major, &minor));
-  const std::string display = DisplayString(peer);
-  platform::gui::X11Backend* backend = nullptr;
-  auto ui = platform::gui::UiThread::start("skin-param-text", [&]() -> std::unique_ptr<platform::gui::Backend> {
-    std::string failure;
-    platform::gui::X11Options options;
-    options.displayName = display;
-    auto made = platform::gui::X11Backend::open(options, failure);
-    EXPECT_TRUE(made) << failure;
-    backend = made.get();
-    return made;
-  });
-  ASSERT_TRUE(ui);
-  std::unique_ptr<SSkinFixture> f;
   std::unique_ptr<CGestureLog> gestures;
-  CWidgetOpenList outer;
   DataModel::GUIWidgets::CGUIParamTextControl* control = nullptr;
-  unsigned long native = 0;
-  bool loaded = false;
-  // The skin goes on the UI thread, whatever way the test ends.
+  // The skin goes on the UI thread, whatever way the test ends, before the
+  // session stops.
   struct SCleanup {
     std::function<void()> run;
     ~SCleanup() { run(); }
   } cleanup{[&] {
-    ui->callFromHost(
-        [&] {
-          gestures.reset();
-          if (f != nullptr)
-            f->ui.model.Clear();
-          f.reset();
-        },
-        std::chrono::milliseconds(10000));
-    ui->stop();
-    XCloseDisplay(peer);
+    s.On([&] {
+      gestures.reset();
+      if (f != nullptr)
+        f->ui.model.Clear();
+      f.reset();
+    });
   }};
-  ASSERT_TRUE(ui->callFromHost(
-      [&] {
-        f = std::make_unique<SSkinFixture>();
-        outer.SetOpened(false);
-        CSkinUIElementsHandler::CHandlerState state;
-        state.openList = &outer;
-        f->Handler().SetRootContext(state);
-        loaded = f->factory->ParseSkinString(
-            "<SKIN><MODEL><PARAM id='gain' max='10' default='1'/></MODEL>"
-            "<WINDOW id='w' title='Value text' width='160' height='60' h_position='20' v_position='30' "
-            "background_color='#E8E4D8' "
-            "visible='true'><ROW margin='10'>"
-            "<PARAM_TEXT_CONTROL id='t' param_id='gain' value_format='.2' width='140' height='40' "
-            "font_size='20' text_color='#1040C0' text_color_focus='#C02010'/>"
-            "</ROW></WINDOW></SKIN>",
-            nullptr);
-        outer.SetOpened(true);
-        outer.Execute();
-        // Outside a light parent the control has a native host of its own.
-        if (auto* cell = dynamic_cast<GUI::CWidgetLayoutCell*>(f->ui.Cell("t")))
-          if (auto* host = dynamic_cast<GUI::CLightWidgetAdapter*>(cell->GetWidget()))
-            control = dynamic_cast<DataModel::GUIWidgets::CGUIParamTextControl*>(host->GetRootWidget());
-        if (auto* cell = dynamic_cast<GUI::CLightWidgetLayoutCell*>(f->ui.Cell("t")))
-          control = dynamic_cast<DataModel::GUIWidgets::CGUIParamTextControl*>(cell->GetWidget());
-        if (auto* param = Runtime::GetInterface<DataModel::ICaptureParam>(f->ui.model.GetObjects().FindObject("gain")))
-          gestures = std::make_unique<CGestureLog>(*param);
-        GUI::IWindow* window = f->ui.windows["w"];
-        if (window != nullptr && window->HasHandle())
-          native = static_cast<unsigned long>(backend->nativeWindow(window->GetHandle()));
-        backend->sync();
-      },
-      std::chrono::milliseconds(10000)));
-  ASSERT_TRUE(loaded) << f->log.Lines(0);
+  ASSERT_TRUE(s.Load("<SKIN><MODEL><PARAM id='gain' max='10' default='1'/></MODEL>"
+                     "<WINDOW id='w' title='Value text' width='160' height='60' h_position='20' v_position='30' "
+                     "background_color='#E8E4D8' "
+                     "visible='true'><ROW margin='10'>"
+                     "<PARAM_TEXT_CONTROL id='t' param_id='gain' value_format='.2' width='140' height='40' "
+                     "font_size='20' text_color='#1040C0' text_color_focus='#C02010'/>"
+                     "</ROW></WINDOW></SKIN>",
+                     {}, [&] {
+                       // Outside a light parent the control has a native host of its own.
+                       if (auto* cell = dynamic_cast<GUI::CWidgetLayoutCell*>(f->ui.Cell("t")))
+                         if (auto* host = dynamic_cast<GUI::CLightWidgetAdapter*>(cell->GetWidget()))
+                           control = dynamic_cast<DataModel::GUIWidgets::CGUIParamTextControl*>(host->GetRootWidget());
+                       if (auto* cell = dynamic_cast<GUI::CLightWidgetLayoutCell*>(f->ui.Cell("t")))
+                         control = dynamic_cast<DataModel::GUIWidgets::CGUIParamTextControl*>(cell->GetWidget());
+                       if (auto* param = Runtime::GetInterface<DataModel::ICaptureParam>(
+                               f->ui.model.GetObjects().FindObject("gain")))
+                         gestures = std::make_unique<CGestureLog>(*param);
+                     }));
+  ASSERT_TRUE(s.loaded) << f->log.Lines(0);
+  const unsigned long native = s.WindowOf("w");
   ASSERT_NE(control, nullptr);
   ASSERT_NE(gestures, nullptr);
   ASSERT_NE(native, 0u);
-  const auto onUi = [&](const std::function<void()>& step) {
-    ASSERT_TRUE(ui->callFromHost(step, std::chrono::milliseconds(10000)));
-  };
+  const auto onUi = [&](const std::function<void()>& step) { ASSERT_TRUE(s.On(step)); };
   const auto value = [&] {
     double v = -1;
     onUi([&] {
@@ -161,9 +114,7 @@ TEST(SkinUIParamTextControlX11, TypingInTheFineEditDialogWritesTheValueInOneGest
     });
     return v;
   };
-  XWindowAttributes attributes{};
-  ASSERT_TRUE(WaitFor(
-      [&] { return XGetWindowAttributes(peer, native, &attributes) != 0 && attributes.map_state == IsViewable; }));
+  ASSERT_TRUE(WaitMapped(peer, native));
 
   // A click on the text gives it the focus; 'E' opens its fine-edit
   // dialog, which is given the input focus (as a window manager would) and
@@ -194,7 +145,7 @@ TEST(SkinUIParamTextControlX11, TypingInTheFineEditDialogWritesTheValueInOneGest
       onUi([&] {
         auto* d = control->GetKeyboardControl().GetFineEditDialog();
         dialog = d != nullptr && d->HasHandle() && d->IsVisible()
-                     ? static_cast<unsigned long>(backend->nativeWindow(d->GetHandle()))
+                     ? static_cast<unsigned long>(s.backend->nativeWindow(d->GetHandle()))
                      : 0;
       });
       return dialog != 0;
@@ -202,8 +153,7 @@ TEST(SkinUIParamTextControlX11, TypingInTheFineEditDialogWritesTheValueInOneGest
     return dialog;
   };
   const auto type = [&](unsigned long dialog, std::initializer_list<KeySym> keys) {
-    ASSERT_TRUE(WaitFor(
-        [&] { return XGetWindowAttributes(peer, dialog, &attributes) != 0 && attributes.map_state == IsViewable; }));
+    ASSERT_TRUE(WaitMapped(peer, dialog));
     XSetInputFocus(peer, dialog, RevertToParent, CurrentTime);
     XSync(peer, False);
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
@@ -266,38 +216,26 @@ TEST(SkinUIParamTextControlX11, TypingInTheFineEditDialogWritesTheValueInOneGest
   // The window once the text shows the new value in one of its two
   // colours (the text's, or the focus colour while the control keeps the
   // focus): pixels near either, inside its cell.
-  XImage* image = nullptr;
-  const auto near = [](unsigned long pixel, unsigned rgb) {
+  const auto near = [](std::uint32_t pixel, std::uint32_t rgb) {
     const int dr = int((pixel >> 16) & 255) - int((rgb >> 16) & 255);
     const int dg = int((pixel >> 8) & 255) - int((rgb >> 8) & 255);
     const int db = int(pixel & 255) - int(rgb & 255);
     return dr * dr + dg * dg + db * db < 40 * 40;
   };
   int textPixels = 0;
-  const auto painted = [&] {
-    if (image != nullptr)
-      XDestroyImage(image);
-    image = XGetImage(peer, native, 0, 0, 160, 60, AllPlanes, ZPixmap);
-    if (image == nullptr)
-      return false;
-    textPixels = 0;
-    for (int y = 10; y < 50; ++y)
-      for (int x = 10; x < 150; ++x) {
-        const unsigned long pixel = XGetPixel(image, x, y);
-        textPixels += near(pixel, 0x1040C0u) || near(pixel, 0xC02010u) ? 1 : 0;
-      }
-    return textPixels > 20;
-  };
-  EXPECT_TRUE(WaitFor(painted)) << "the value text never painted: " << textPixels << " pixels";
-  ASSERT_NE(image, nullptr);
-  platform::gui::SharedImage shot = platform::gui::SharedImage::allocate(160, 60);
-  for (int row = 0; row < 60; ++row)
-    for (int column = 0; column < 160; ++column)
-      shot.row(row)[column] = static_cast<std::uint32_t>(XGetPixel(image, column, row)) | 0xFF000000u;
-  XDestroyImage(image);
-  std::filesystem::create_directories(LMX_SCREENSHOT_DIR);
-  EXPECT_TRUE(platform::gui::writePngFile(platform::gui::PixelView::of(shot),
-                                          std::string(LMX_SCREENSHOT_DIR) + "/skin-param-text-control.png"));
+  const platform::gui::SharedImage shot =
+      GrabWindow(peer, native, 160, 60, [&](const platform::gui::SharedImage& image) {
+        textPixels = 0;
+        for (int y = 10; y < 50; ++y)
+          for (int x = 10; x < 150; ++x) {
+            const std::uint32_t pixel = RgbAt(image, x, y);
+            textPixels += near(pixel, 0x1040C0u) || near(pixel, 0xC02010u) ? 1 : 0;
+          }
+        return textPixels > 20;
+      });
+  EXPECT_GT(textPixels, 20) << "the value text never painted";
+  ASSERT_FALSE(shot.isEmpty());
+  EXPECT_TRUE(SaveScreenshot(shot, "skin-param-text-control.png"));
 }
 
 } // namespace

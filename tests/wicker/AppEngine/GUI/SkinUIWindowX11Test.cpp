@@ -2,12 +2,7 @@
 // a content size, it appears when the skin is shown, as an X window of that
 // size at that place, its widget's panel over the widget's cell; kept as
 // <build>/screenshots/skin-window.png.
-#include <memory>
-
-#include "SkinUITestSupport.h"
-#include "SkinX11TestSupport.h"
-#include "Wicker/AppEngine/CWidgetOpenList.h"
-#include "Wicker/GUI/IWindow.h"
+#include "SkinX11SkinSession.h"
 
 // Last: Xlib's macros would clash with the toolkit's names.
 #include <X11/Xlib.h>
@@ -17,37 +12,14 @@ namespace Wicker::AppEngine::Testing {
 namespace {
 
 TEST(SkinUIWindowX11, AShownSkinWindowIsAnXWindowOfItsContentsSize) {
-  SX11Session s;
+  SX11SkinSession s;
   ASSERT_TRUE(s.Start("skin-window"));
-  // The skin lives on its UI thread: built, shown and cleared there.
-  std::unique_ptr<SSkinFixture> f;
-  CWidgetOpenList outer;
-  bool loaded = false;
-  ASSERT_TRUE(s.On([&] {
-    f = std::make_unique<SSkinFixture>();
-    outer.SetOpened(false);
-    CSkinUIElementsHandler::CHandlerState state;
-    state.openList = &outer;
-    f->Handler().SetRootContext(state);
-    loaded = f->factory->ParseSkinString("<SKIN><WINDOW id='w' title='Skin window' width='240' height='120' "
-                                         "h_position='20' v_position='30' visible='true'>"
-                                         "<ROW margin='20'><WIDGET id='a' width='50' height='50'/></ROW></WINDOW>"
-                                         "<IMAGE_PARAM_KNOB param_id='a.focus'/></SKIN>",
-                                         nullptr);
-    outer.SetOpened(true);
-    outer.Execute();
-    s.backend->sync();
-  }));
-  // Cleared on the UI thread, before the session stops.
-  struct SClear {
-    SX11Session& s;
-    std::unique_ptr<SSkinFixture>& f;
-    ~SClear() {
-      s.On([&] { f.reset(); });
-    }
-  } clear{s, f};
-  EXPECT_TRUE(loaded);
-  const unsigned long native = s.NativeOf(f->ui.windows["w"]);
+  ASSERT_TRUE(s.Load("<SKIN><WINDOW id='w' title='Skin window' width='240' height='120' "
+                     "h_position='20' v_position='30' visible='true'>"
+                     "<ROW margin='20'><WIDGET id='a' width='50' height='50'/></ROW></WINDOW>"
+                     "<IMAGE_PARAM_KNOB param_id='a.focus'/></SKIN>"));
+  EXPECT_TRUE(s.loaded);
+  const unsigned long native = s.WindowOf("w");
   ASSERT_NE(native, 0u);
 
   // What another client sees: a mapped window of the content's size.

@@ -20,7 +20,6 @@ bool SX11Session::Start(const char* threadName) {
     return false;
   const std::string display = DisplayString(peer);
   ui = platform::gui::UiThread::start(threadName, [&]() -> std::unique_ptr<platform::gui::Backend> {
-    std::string error;
     platform::gui::X11Options options;
     options.displayName = display;
     auto made = platform::gui::X11Backend::open(options, error);
@@ -46,7 +45,7 @@ SX11Session::~SX11Session() {
     XCloseDisplay(peer);
 }
 
-bool SX11Scene::MakeHost(int width, int height, const char* title) {
+bool SX11Scene::MakeHost(int width, int height, const char* title, const std::function<void()>& beforeShow) {
   bool ok = false;
   On([&] {
     host = std::make_unique<GUI::CGenericWindow>();
@@ -56,14 +55,16 @@ bool SX11Scene::MakeHost(int width, int height, const char* title) {
     widget = std::make_unique<CGUISkinWidget>();
     widget->SetShowLog(false);
     ok = host->Create(0) && widget->CreateInNativeParent(host.get());
+    if (beforeShow)
+      beforeShow();
     host->SetVisible(true);
     backend->sync();
   });
   return ok;
 }
 
-SX11Scene::~SX11Scene() {
-  if (ui == nullptr)
+void SX11Scene::Close() {
+  if (ui == nullptr || (host == nullptr && widget == nullptr))
     return;
   On([&] {
     if (host != nullptr)
@@ -72,6 +73,10 @@ SX11Scene::~SX11Scene() {
     host.reset();
     GUI::CWidgetAdapter::CollectGone();
   });
+}
+
+SX11Scene::~SX11Scene() {
+  Close();
 }
 
 bool WaitFor(const std::function<bool()>& ready) {
@@ -91,19 +96,26 @@ bool WaitMapped(_XDisplay* peer, unsigned long window, int width, int height) {
   });
 }
 
+platform::gui::SharedImage GrabArea(_XDisplay* peer, unsigned long window, int left, int top, int width, int height) {
+  XImage* image = XGetImage(peer, window, left, top, static_cast<unsigned>(width), static_cast<unsigned>(height),
+                            AllPlanes, ZPixmap);
+  if (image == nullptr)
+    return {};
+  platform::gui::SharedImage grabbed = platform::gui::SharedImage::allocate(width, height);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x)
+      grabbed.row(y)[x] = static_cast<std::uint32_t>(XGetPixel(image, x, y)) | 0xFF000000u;
+  XDestroyImage(image);
+  return grabbed;
+}
+
 platform::gui::SharedImage GrabWindow(_XDisplay* peer, unsigned long window, int width, int height,
                                       const std::function<bool(const platform::gui::SharedImage&)>& painted) {
   platform::gui::SharedImage shot;
   WaitFor([&] {
-    XImage* image =
-        XGetImage(peer, window, 0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height), AllPlanes, ZPixmap);
-    if (image == nullptr)
+    platform::gui::SharedImage grabbed = GrabArea(peer, window, 0, 0, width, height);
+    if (grabbed.isEmpty())
       return false;
-    platform::gui::SharedImage grabbed = platform::gui::SharedImage::allocate(width, height);
-    for (int y = 0; y < height; ++y)
-      for (int x = 0; x < width; ++x)
-        grabbed.row(y)[x] = static_cast<std::uint32_t>(XGetPixel(image, x, y)) | 0xFF000000u;
-    XDestroyImage(image);
     shot = std::move(grabbed);
     return painted(shot);
   });

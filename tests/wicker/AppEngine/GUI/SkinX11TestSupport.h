@@ -27,6 +27,8 @@ struct SX11Session {
   _XDisplay* peer = nullptr;
   platform::gui::X11Backend* backend = nullptr;
   std::unique_ptr<platform::gui::UiThread> ui;
+  /// The back end's error when it did not open.
+  std::string error;
 
   /// Opens both; false when the server or the back end cannot start.
   bool Start(const char* threadName);
@@ -48,10 +50,16 @@ struct SX11Scene : SX11Session {
   std::unique_ptr<GUI::CGenericWindow> host;
   std::unique_ptr<CGUISkinWidget> widget;
 
-  /// The host window with the skin widget inside (no skin yet), shown.
-  bool MakeHost(int width, int height, const char* title = "Skin widget host");
+  /// The host window with the skin widget inside, shown. beforeShow runs
+  /// on the UI thread once both are made, before the host shows (a skin
+  /// loaded there is laid out before the server maps the window).
+  bool MakeHost(int width, int height, const char* title = "Skin widget host",
+                const std::function<void()>& beforeShow = {});
   /// The host's X window.
   unsigned long Native() { return NativeOf(host.get()); }
+  /// Destroys the window and the widget on the UI thread; the session
+  /// keeps running. Idempotent.
+  void Close();
   ~SX11Scene();
 };
 
@@ -62,6 +70,10 @@ bool WaitFor(const std::function<bool()>& ready);
 /// True once the window is mapped (viewable) and, for sides > 0, has that
 /// size, within 10 s.
 bool WaitMapped(_XDisplay* peer, unsigned long window, int width = 0, int height = 0);
+
+/// The pixels (opaque 0xFFRRGGBB) of the window's area of width x height
+/// at (left, top), read once; an empty image when it cannot be read.
+platform::gui::SharedImage GrabArea(_XDisplay* peer, unsigned long window, int left, int top, int width, int height);
 
 /// The window's pixels (opaque 0xFFRRGGBB) at the first grab for which
 /// painted() holds, or the last grab after 10 s; an empty image when the
