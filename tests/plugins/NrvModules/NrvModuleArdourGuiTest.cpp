@@ -9,7 +9,10 @@
 // editor's root inside Ardour's plug-in window at effEditGetRect's size,
 // painted, on the module's own UI thread inside Ardour; the window is closed
 // as a window manager closes it, Ardour is quit with Ctrl+Q and exits by
-// itself, and its log names no crash.
+// itself, and its log names no crash. On wrenfold's factory skin a knob is
+// also dragged up with XTest inside Ardour's plug-in window and the session
+// saved with Ctrl+S: the value Ardour keeps for that parameter (its
+// controllable in the saved session) has risen.
 //
 // Ardour is not built with our sanitizers and hangs with their runtimes
 // preloaded (see ArdourVstScan.cpp), so the test runs against optimized
@@ -70,6 +73,9 @@ struct GuiCase {
     const char* skins = nullptr;
     /// Distinct colours that tell a painted editor from a cleared window.
     std::size_t paintedColours = 16;
+    /// A knob dragged up from (dragX, dragY) of the editor, and the host's
+    /// index of its parameter (-1: no drag).
+    int dragX = 0, dragY = 0, dragParameter = -1;
 };
 
 // Ardour's windows come and go slowly: a look every 100 ms is enough.
@@ -87,8 +93,9 @@ const GuiCase kCases[] = {
      4},
     // wrenfold on the build's own factory skins (the default dark skin and
     // its drawn pictures).
+    // Its Gain knob (the host's parameter 1, after Bypass) dragged up.
     {"wrenfold_default", WRENFOLD_MODULE, "FN Viriro 4 (Stereo)", "wrenfold-ui", "ardour-wrenfold-default.png",
-     WRENFOLD_FACTORY_SKINS},
+     WRENFOLD_FACTORY_SKINS, 16, 54, 128, 1},
 };
 
 /// The module copied into plugins, with its data folder beside it when the
@@ -200,6 +207,43 @@ bool markEditorOpen(const std::string& sessionFile, const std::string& route, co
     }
     std::ofstream(sessionFile) << xml;
     return true;
+}
+
+/// The value attribute of the controllable of parameter in the session's
+/// processor whose id is processor; empty when the file has none.
+std::string controllableValue(const std::string& xml, const std::string& processor, int parameter)
+{
+    const std::size_t start = xml.find("<Processor id=\"" + processor + "\"");
+    if (start == std::string::npos)
+        return {};
+    const std::size_t end = xml.find("</Processor>", start);
+    const std::string wanted = "parameter=\"" + std::to_string(parameter) + "\"";
+    for (std::size_t at = xml.find("<Controllable ", start); at != std::string::npos && at < end;
+         at = xml.find("<Controllable ", at + 1)) {
+        const std::string tag = xml.substr(at, xml.find('>', at) - at);
+        const std::size_t value = tag.find(" value=\"");
+        if (tag.find(wanted) == std::string::npos || value == std::string::npos)
+            continue;
+        const std::size_t from = value + 8;
+        return tag.substr(from, tag.find('"', from) - from);
+    }
+    return {};
+}
+
+/// Ctrl+key over window, as a user's shortcut. The keyboard follows the
+/// pointer again first, as a window manager gives the focus back to the
+/// window the user turns to: an editor clicked into keeps it otherwise.
+void shortcut(EditorHostWindow& hand, Window window, const char* key)
+{
+    if (Display* d = XOpenDisplay(nullptr)) {
+        XSetInputFocus(d, PointerRoot, RevertToPointerRoot, CurrentTime);
+        XSync(d, False);
+        XCloseDisplay(d);
+    }
+    hand.moveTo(window, 300, 300);
+    hand.keyDown("Control_L");
+    hand.key(key);
+    hand.keyUp("Control_L");
 }
 
 /// The second X client: reads the window tree as any outside tool would.
@@ -473,6 +517,28 @@ TEST_P(NrvModuleArdourGui, TheEditorOpensInsideArdoursPluginWindowAtItsSize)
     std::filesystem::create_directories(LMX_SCREENSHOT_DIR);
     EXPECT_TRUE(EditorHostWindow::writePng(window, std::string(LMX_SCREENSHOT_DIR) + "/" + m.screenshot));
 
+    std::string unsaved, before;
+    if (m.dragParameter >= 0) {
+        unsaved = readAll(sessionFile);
+        before = controllableValue(unsaved, processor, m.dragParameter);
+        ASSERT_FALSE(before.empty()) << readAll(sessionFile);
+        // Step by step, as a hand would: the press, each move, the release.
+        ASSERT_TRUE(shooter->hasXTest());
+        ASSERT_TRUE(shooter->moveTo(child, m.dragX, m.dragY));
+        std::this_thread::sleep_for(200ms);
+        shooter->press(1);
+        for (int dy = 5; dy <= 60; dy += 5) {
+            std::this_thread::sleep_for(30ms);
+            shooter->moveTo(child, m.dragX, m.dragY - dy);
+        }
+        std::this_thread::sleep_for(100ms);
+        shooter->release(1);
+        // The knob turned on screen.
+        Capture dragged;
+        EXPECT_TRUE(waitFor([&] { return shooter->capture(plugin, dragged) && dragged.pixels != window.pixels; }, 30s));
+        EditorHostWindow::writePng(dragged, std::string(LMX_SCREENSHOT_DIR) + "/ardour-wrenfold-dragged.png");
+    }
+
     // Closed as a window manager closes a window: Ardour hides it.
     XEvent close{};
     {
@@ -501,15 +567,39 @@ TEST_P(NrvModuleArdourGui, TheEditorOpensInsideArdoursPluginWindowAtItsSize)
     XWindowAttributes hidden{};
     EXPECT_TRUE(!tree.attributes(child, hidden) || hidden.map_state != IsViewable);
 
+    // The dragged value saved with Ctrl+S over Ardour's main window (the
+    // plug-in window, hidden now, no longer covers it), again every 15 s in
+    // case a busy Ardour missed the key.
+    // The dragged value saved with Ctrl+S over Ardour's main window (the
+    // plug-in window, hidden now, no longer covers it), again every 15 s in
+    // case a busy Ardour missed the key.
+    if (m.dragParameter >= 0) {
+        const Window main = tree.topLevel(" - Ardour", "");
+        ASSERT_NE(main, 0u) << readAll(log);
+        std::string after = before;
+        auto lastSave = std::chrono::steady_clock::now() - 1h;
+        const bool saved = waitFor(
+            [&] {
+                if (std::chrono::steady_clock::now() - lastSave > 15s) {
+                    shortcut(*shooter, main, "s");
+                    lastSave = std::chrono::steady_clock::now();
+                }
+                after = controllableValue(readAll(sessionFile), processor, m.dragParameter);
+                return !after.empty() && after != before;
+            },
+            40s);
+        EXPECT_TRUE(saved) << "before " << before << ", after " << after << "; the session was "
+                           << (readAll(sessionFile) == unsaved ? "not saved" : "saved") << "\n"
+                           << readAll(log);
+        EXPECT_GT(std::stod(after.empty() ? "0" : after), std::stod(before)) << before << " -> " << after;
+    }
+
     // Quit with Ctrl+Q over Ardour's main window; Ardour ends by itself, the
     // editor closed on the way out, with no crash in its log.
     const Window main = tree.topLevel(" - Ardour", "");
     ASSERT_NE(main, 0u) << readAll(log);
     ASSERT_TRUE(shooter->hasXTest());
-    ASSERT_TRUE(shooter->moveTo(main, 300, 300));
-    shooter->keyDown("Control_L");
-    shooter->key("q");
-    shooter->keyUp("Control_L");
+    shortcut(*shooter, main, "q");
     const bool quit = waitFor([&] { return !ardour.running(); }, 180s);
     EXPECT_TRUE(quit) << readAll(log);
     if (quit) {
