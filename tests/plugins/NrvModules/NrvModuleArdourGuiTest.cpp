@@ -33,6 +33,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <dirent.h>
 #include <filesystem>
@@ -49,6 +50,7 @@
 #include <X11/Xutil.h>
 #undef min // Xlibint.h's
 #undef max
+#include "EditorTopLevels.h"
 
 namespace {
 
@@ -73,10 +75,18 @@ struct GuiCase {
     const char* skins = nullptr;
     /// Distinct colours that tell a painted editor from a cleared window.
     std::size_t paintedColours = 16;
-    /// A knob dragged up from (dragX, dragY) of the editor, and the host's
-    /// index of its parameter (-1: no drag).
-    int dragX = 0, dragY = 0, dragParameter = -1;
+    /// wrenfold's factory skin driven by hand (see kWrenfold... below).
+    bool byHand = false;
 };
+
+// wrenfold's factory skin at 100 %: Gain's knob, Delay's and the zoom's
+// read-outs, the presets button; the host's indices of Wet, Delay and Gain
+// (Bypass is first); the first item of a menu level (20 high below a
+// border of 1); the editor's size at 150 %.
+constexpr int kWrenfoldGainX = 54, kWrenfoldGainY = 128, kWrenfoldDelayX = 307, kWrenfoldDelayY = 167;
+constexpr int kWrenfoldZoomX = 586, kWrenfoldZoomY = 297, kWrenfoldPresetsX = 490, kWrenfoldPresetsY = 25;
+constexpr int kWrenfoldGain = 1, kWrenfoldWet = 3, kWrenfoldDelay = 4, kFirstMenuItem = 1 + 20 / 2;
+constexpr int kWrenfoldZoomedWidth = 960, kWrenfoldZoomedHeight = 513;
 
 // Ardour's windows come and go slowly: a look every 100 ms is enough.
 bool waitFor(const std::function<bool()>& done, std::chrono::milliseconds limit)
@@ -93,9 +103,9 @@ const GuiCase kCases[] = {
      4},
     // wrenfold on the build's own factory skins (the default dark skin and
     // its drawn pictures).
-    // Its Gain knob (the host's parameter 1, after Bypass) dragged up.
+    // Driven by hand: a knob dragged, a read-out typed into, a preset, zoom.
     {"wrenfold_default", WRENFOLD_MODULE, "FN Viriro 4 (Stereo)", "wrenfold-ui", "ardour-wrenfold-default.png",
-     WRENFOLD_FACTORY_SKINS, 16, 54, 128, 1},
+     WRENFOLD_FACTORY_SKINS, 16, true},
 };
 
 /// The module copied into plugins, with its data folder beside it when the
@@ -230,22 +240,6 @@ std::string controllableValue(const std::string& xml, const std::string& process
     return {};
 }
 
-/// Ctrl+key over window, as a user's shortcut. The keyboard follows the
-/// pointer again first, as a window manager gives the focus back to the
-/// window the user turns to: an editor clicked into keeps it otherwise.
-void shortcut(EditorHostWindow& hand, Window window, const char* key)
-{
-    if (Display* d = XOpenDisplay(nullptr)) {
-        XSetInputFocus(d, PointerRoot, RevertToPointerRoot, CurrentTime);
-        XSync(d, False);
-        XCloseDisplay(d);
-    }
-    hand.moveTo(window, 300, 300);
-    hand.keyDown("Control_L");
-    hand.key(key);
-    hand.keyUp("Control_L");
-}
-
 /// The second X client: reads the window tree as any outside tool would.
 /// Ardour makes and destroys windows all the time it starts, so a window
 /// listed by one request may be gone by the next: an X error on this
@@ -354,6 +348,26 @@ private:
     static inline Display* sDisplay = nullptr;
     static inline XErrorHandler sPrevious = nullptr;
 };
+
+/// Ctrl+key over window near its lower right corner (clear of the plug-in
+/// window, which Ardour places at the top left), as a user's shortcut. The
+/// keyboard follows the pointer again first, as a window manager gives the
+/// focus back to the window the user turns to: an editor clicked into keeps
+/// it otherwise.
+void shortcut(EditorHostWindow& hand, const TreeReader& tree, Window window, const char* key)
+{
+    if (Display* d = XOpenDisplay(nullptr)) {
+        XSetInputFocus(d, PointerRoot, RevertToPointerRoot, CurrentTime);
+        XSync(d, False);
+        XCloseDisplay(d);
+    }
+    XWindowAttributes a{};
+    const bool known = tree.attributes(window, a);
+    hand.moveTo(window, known ? a.width - 40 : 300, known ? a.height - 40 : 300);
+    hand.keyDown("Control_L");
+    hand.key(key);
+    hand.keyUp("Control_L");
+}
 
 int threadsNamed(pid_t pid, const std::string& name)
 {
@@ -517,19 +531,52 @@ TEST_P(NrvModuleArdourGui, TheEditorOpensInsideArdoursPluginWindowAtItsSize)
     std::filesystem::create_directories(LMX_SCREENSHOT_DIR);
     EXPECT_TRUE(EditorHostWindow::writePng(window, std::string(LMX_SCREENSHOT_DIR) + "/" + m.screenshot));
 
-    std::string unsaved, before;
-    if (m.dragParameter >= 0) {
-        unsaved = readAll(sessionFile);
-        before = controllableValue(unsaved, processor, m.dragParameter);
-        ASSERT_FALSE(before.empty()) << readAll(sessionFile);
+    // wrenfold by hand inside Ardour's plug-in window, each step read back
+    // from the values Ardour keeps for the parameters in the session saved
+    // with Ctrl+S: Gain dragged up, 15 typed into Delay's read-out, then
+    // the first factory preset from the presets menu; 150 typed into the
+    // zoom read-out, after which Ardour's window holds the editor at 1.5 x.
+    if (m.byHand) {
+        Display* peer = XOpenDisplay(nullptr);
+        ASSERT_NE(peer, nullptr);
+        struct SClose {
+            Display* d;
+            ~SClose() { XCloseDisplay(d); }
+        } closePeer{peer};
+        const auto ours = [&](Window w) { return tree.client(w) == tree.client(child); };
+        const auto nothing = [] {};
+        const Window main = tree.topLevel(" - Ardour", "");
+        ASSERT_NE(main, 0u) << readAll(log);
+        const auto value = [&](const std::string& xml, int parameter) {
+            const std::string v = controllableValue(xml, processor, parameter);
+            return v.empty() ? -1.0 : std::stod(v);
+        };
+        const auto near = [](double a, double b) { return std::abs(a - b) < 1e-3; };
+        // Saved again every 15 s in case a busy Ardour missed the key.
+        std::string xml;
+        const auto savedWith = [&](const std::function<bool()>& holds) {
+            auto lastSave = std::chrono::steady_clock::now() - 1h;
+            return waitFor(
+                [&] {
+                    if (std::chrono::steady_clock::now() - lastSave > 15s) {
+                        shortcut(*shooter, tree, main, "s");
+                        lastSave = std::chrono::steady_clock::now();
+                    }
+                    xml = readAll(sessionFile);
+                    return holds();
+                },
+                90s);
+        };
+        const double gain = value(readAll(sessionFile), kWrenfoldGain);
+        ASSERT_GE(gain, 0.0) << readAll(sessionFile);
         // Step by step, as a hand would: the press, each move, the release.
         ASSERT_TRUE(shooter->hasXTest());
-        ASSERT_TRUE(shooter->moveTo(child, m.dragX, m.dragY));
+        ASSERT_TRUE(shooter->moveTo(child, kWrenfoldGainX, kWrenfoldGainY));
         std::this_thread::sleep_for(200ms);
         shooter->press(1);
         for (int dy = 5; dy <= 60; dy += 5) {
             std::this_thread::sleep_for(30ms);
-            shooter->moveTo(child, m.dragX, m.dragY - dy);
+            shooter->moveTo(child, kWrenfoldGainX, kWrenfoldGainY - dy);
         }
         std::this_thread::sleep_for(100ms);
         shooter->release(1);
@@ -537,6 +584,38 @@ TEST_P(NrvModuleArdourGui, TheEditorOpensInsideArdoursPluginWindowAtItsSize)
         Capture dragged;
         EXPECT_TRUE(waitFor([&] { return shooter->capture(plugin, dragged) && dragged.pixels != window.pixels; }, 30s));
         EditorHostWindow::writePng(dragged, std::string(LMX_SCREENSHOT_DIR) + "/ardour-wrenfold-dragged.png");
+        // "15" + Enter in Delay's fine-edit dialog: 15 of its 30 ms.
+        ASSERT_TRUE(lmx::test::typeIntoReadout(peer, *shooter, child, kWrenfoldDelayX, kWrenfoldDelayY,
+                                               {"1", "5", "Return"}, nothing, ours))
+            << "no fine-edit dialog";
+        EXPECT_TRUE(savedWith([&] {
+            return value(xml, kWrenfoldGain) > gain && near(value(xml, kWrenfoldDelay), 0.5);
+        })) << "Gain "
+            << gain << " -> " << value(xml, kWrenfoldGain) << ", Delay " << value(xml, kWrenfoldDelay);
+        // "Factory Presets" > "Classic Chorus": 18 ms of delay, 60 % wet.
+        ASSERT_TRUE(lmx::test::chooseFromMenu(peer, *shooter, child, kWrenfoldPresetsX, kWrenfoldPresetsY,
+                                              {kFirstMenuItem, kFirstMenuItem}, nothing, ours))
+            << "the presets menu did not open or close";
+        EXPECT_TRUE(savedWith([&] {
+            return near(value(xml, kWrenfoldDelay), 0.6) && near(value(xml, kWrenfoldWet), 0.6);
+        })) << "Delay "
+            << value(xml, kWrenfoldDelay) << ", Wet " << value(xml, kWrenfoldWet);
+        // Zoom 150 %: Ardour's window takes the editor at its new size.
+        ASSERT_TRUE(lmx::test::typeIntoReadout(peer, *shooter, child, kWrenfoldZoomX, kWrenfoldZoomY,
+                                               {"1", "5", "0", "Return"}, nothing, ours))
+            << "no fine-edit dialog";
+        Window zoomed = 0;
+        EXPECT_TRUE(waitFor(
+            [&] {
+                zoomed = tree.deepestOfSize(plugin, kWrenfoldZoomedWidth, kWrenfoldZoomedHeight);
+                XWindowAttributes z{};
+                return zoomed && tree.attributes(zoomed, z) && z.map_state == IsViewable;
+            },
+            60s))
+            << readAll(log);
+        Capture grown;
+        if (waitFor([&] { return shooter->capture(plugin, grown) && grown.width >= kWrenfoldZoomedWidth; }, 30s))
+            EditorHostWindow::writePng(grown, std::string(LMX_SCREENSHOT_DIR) + "/ardour-wrenfold-150.png");
     }
 
     // Closed as a window manager closes a window: Ardour hides it.
@@ -567,39 +646,12 @@ TEST_P(NrvModuleArdourGui, TheEditorOpensInsideArdoursPluginWindowAtItsSize)
     XWindowAttributes hidden{};
     EXPECT_TRUE(!tree.attributes(child, hidden) || hidden.map_state != IsViewable);
 
-    // The dragged value saved with Ctrl+S over Ardour's main window (the
-    // plug-in window, hidden now, no longer covers it), again every 15 s in
-    // case a busy Ardour missed the key.
-    // The dragged value saved with Ctrl+S over Ardour's main window (the
-    // plug-in window, hidden now, no longer covers it), again every 15 s in
-    // case a busy Ardour missed the key.
-    if (m.dragParameter >= 0) {
-        const Window main = tree.topLevel(" - Ardour", "");
-        ASSERT_NE(main, 0u) << readAll(log);
-        std::string after = before;
-        auto lastSave = std::chrono::steady_clock::now() - 1h;
-        const bool saved = waitFor(
-            [&] {
-                if (std::chrono::steady_clock::now() - lastSave > 15s) {
-                    shortcut(*shooter, main, "s");
-                    lastSave = std::chrono::steady_clock::now();
-                }
-                after = controllableValue(readAll(sessionFile), processor, m.dragParameter);
-                return !after.empty() && after != before;
-            },
-            40s);
-        EXPECT_TRUE(saved) << "before " << before << ", after " << after << "; the session was "
-                           << (readAll(sessionFile) == unsaved ? "not saved" : "saved") << "\n"
-                           << readAll(log);
-        EXPECT_GT(std::stod(after.empty() ? "0" : after), std::stod(before)) << before << " -> " << after;
-    }
-
     // Quit with Ctrl+Q over Ardour's main window; Ardour ends by itself, the
     // editor closed on the way out, with no crash in its log.
     const Window main = tree.topLevel(" - Ardour", "");
     ASSERT_NE(main, 0u) << readAll(log);
     ASSERT_TRUE(shooter->hasXTest());
-    shortcut(*shooter, main, "q");
+    shortcut(*shooter, tree, main, "q");
     const bool quit = waitFor([&] { return !ardour.running(); }, 180s);
     EXPECT_TRUE(quit) << readAll(log);
     if (quit) {

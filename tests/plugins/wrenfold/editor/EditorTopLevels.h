@@ -44,12 +44,17 @@ inline std::vector<STopLevel> mappedTopLevels(Display* display, const platform::
   return found;
 }
 
+/// Which windows count: the editor's own, in a host whose windows come and
+/// go meanwhile; null: all.
+using WindowFilter = std::function<bool(Window)>;
+
 /// The windows mapped since before (menu levels, dialogs), newest last.
 inline std::vector<STopLevel> newTopLevels(Display* display, const platform::vst2::host::EditorHostWindow& hand,
-                                           const std::vector<STopLevel>& before) {
+                                           const std::vector<STopLevel>& before, const WindowFilter& ours = nullptr) {
   std::vector<STopLevel> added;
   for (const STopLevel& w : mappedTopLevels(display, hand))
-    if (std::none_of(before.begin(), before.end(), [&](const STopLevel& b) { return b.id == w.id; }))
+    if (std::none_of(before.begin(), before.end(), [&](const STopLevel& b) { return b.id == w.id; }) &&
+        (!ours || ours(w.id)))
       added.push_back(w);
   return added;
 }
@@ -72,7 +77,8 @@ inline bool pumpUntil(const std::function<void()>& pump, const std::function<boo
 /// its fine-edit dialog, given the input focus as a window manager would,
 /// and keys (keysym names) are typed there. False when no dialog opened.
 inline bool typeIntoReadout(Display* peer, platform::vst2::host::EditorHostWindow& hand, unsigned long editor, int x,
-                            int y, const std::vector<std::string>& keys, const std::function<void()>& pump) {
+                            int y, const std::vector<std::string>& keys, const std::function<void()>& pump,
+                            const WindowFilter& ours = nullptr) {
   using namespace std::chrono_literals;
   const auto shown = mappedTopLevels(peer, hand);
   if (!hand.moveTo(editor, x, y))
@@ -90,7 +96,7 @@ inline bool typeIntoReadout(Display* peer, platform::vst2::host::EditorHostWindo
   if (!pumpUntil(
           pump,
           [&] {
-            dialogs = newTopLevels(peer, hand, shown);
+            dialogs = newTopLevels(peer, hand, shown, ours);
             return !dialogs.empty();
           },
           10s))
@@ -109,7 +115,8 @@ inline bool typeIntoReadout(Display* peer, platform::vst2::host::EditorHostWindo
 /// an item inside the newest level: every row but the last is hovered to
 /// open its sub-menu, the last is clicked. True once every level closed.
 inline bool chooseFromMenu(Display* peer, platform::vst2::host::EditorHostWindow& hand, unsigned long editor, int x,
-                           int y, const std::vector<int>& rows, const std::function<void()>& pump) {
+                           int y, const std::vector<int>& rows, const std::function<void()>& pump,
+                           const WindowFilter& ours = nullptr) {
   using namespace std::chrono_literals;
   const auto shown = mappedTopLevels(peer, hand);
   if (!hand.moveTo(editor, x, y))
@@ -122,7 +129,7 @@ inline bool chooseFromMenu(Display* peer, platform::vst2::host::EditorHostWindow
     if (!pumpUntil(
             pump,
             [&] {
-              levels = newTopLevels(peer, hand, shown);
+              levels = newTopLevels(peer, hand, shown, ours);
               return levels.size() == i + 1;
             },
             10s))
@@ -134,7 +141,7 @@ inline bool chooseFromMenu(Display* peer, platform::vst2::host::EditorHostWindow
       pump, [] { return false; }, 300ms);
   hand.click(1);
   return pumpUntil(
-      pump, [&] { return newTopLevels(peer, hand, shown).empty(); }, 10s);
+      pump, [&] { return newTopLevels(peer, hand, shown, ours).empty(); }, 10s);
 }
 
 } // namespace lmx::test
