@@ -86,7 +86,10 @@ struct GuiCase {
 constexpr int kWrenfoldGainX = 54, kWrenfoldGainY = 128, kWrenfoldDelayX = 307, kWrenfoldDelayY = 167;
 constexpr int kWrenfoldZoomX = 586, kWrenfoldZoomY = 297, kWrenfoldPresetsX = 490, kWrenfoldPresetsY = 25;
 constexpr int kWrenfoldGain = 1, kWrenfoldWet = 3, kWrenfoldDelay = 4, kFirstMenuItem = 1 + 20 / 2;
-constexpr int kWrenfoldZoomedWidth = 960, kWrenfoldZoomedHeight = 513;
+constexpr int kWrenfoldMenuX = 24, kSkinMenuItem = 1 + 20 + 7 + 20 / 2;
+// The light skin: its size, its zoom read-out, its size at 150 %.
+constexpr int kLightWidth = 538, kLightHeight = 132, kLightZoomX = 504, kLightZoomY = 114;
+constexpr int kLightZoomedWidth = 807, kLightZoomedHeight = 198;
 
 // Ardour's windows come and go slowly: a look every 100 ms is enough.
 bool waitFor(const std::function<bool()>& done, std::chrono::milliseconds limit)
@@ -534,8 +537,10 @@ TEST_P(NrvModuleArdourGui, TheEditorOpensInsideArdoursPluginWindowAtItsSize)
     // wrenfold by hand inside Ardour's plug-in window, each step read back
     // from the values Ardour keeps for the parameters in the session saved
     // with Ctrl+S: Gain dragged up, 15 typed into Delay's read-out, then
-    // the first factory preset from the presets menu; 150 typed into the
-    // zoom read-out, after which Ardour's window holds the editor at 1.5 x.
+    // the first factory preset from the presets menu; the light skin chosen
+    // from the main menu and 150 typed into its zoom read-out, after which
+    // Ardour's window holds the editor at each size; and once Ardour has
+    // quit, the saved session opened again shows the light skin at 150 %.
     if (m.byHand) {
         Display* peer = XOpenDisplay(nullptr);
         ASSERT_NE(peer, nullptr);
@@ -600,22 +605,34 @@ TEST_P(NrvModuleArdourGui, TheEditorOpensInsideArdoursPluginWindowAtItsSize)
             return near(value(xml, kWrenfoldDelay), 0.6) && near(value(xml, kWrenfoldWet), 0.6);
         })) << "Delay "
             << value(xml, kWrenfoldDelay) << ", Wet " << value(xml, kWrenfoldWet);
-        // Zoom 150 %: Ardour's window takes the editor at its new size.
-        ASSERT_TRUE(lmx::test::typeIntoReadout(peer, *shooter, child, kWrenfoldZoomX, kWrenfoldZoomY,
+        // "Preset Skin" > "Light Compact" from the main menu, then 150 typed
+        // into the light skin's zoom read-out: Ardour's window takes the
+        // editor at each new size.
+        ASSERT_TRUE(lmx::test::chooseFromMenu(peer, *shooter, child, kWrenfoldMenuX, kWrenfoldPresetsY,
+                                              {kSkinMenuItem, kFirstMenuItem}, nothing, ours))
+            << "the main menu did not open or close";
+        const auto holdsEditor = [&](int width, int height) {
+            return waitFor(
+                [&] {
+                    const Window w = tree.deepestOfSize(plugin, width, height);
+                    XWindowAttributes z{};
+                    return w && tree.attributes(w, z) && z.map_state == IsViewable;
+                },
+                60s);
+        };
+        ASSERT_TRUE(holdsEditor(kLightWidth, kLightHeight)) << readAll(log);
+        const Window light = tree.deepestOfSize(plugin, kLightWidth, kLightHeight);
+        std::this_thread::sleep_for(300ms);
+        ASSERT_TRUE(lmx::test::typeIntoReadout(peer, *shooter, light, kLightZoomX, kLightZoomY,
                                                {"1", "5", "0", "Return"}, nothing, ours))
             << "no fine-edit dialog";
-        Window zoomed = 0;
-        EXPECT_TRUE(waitFor(
-            [&] {
-                zoomed = tree.deepestOfSize(plugin, kWrenfoldZoomedWidth, kWrenfoldZoomedHeight);
-                XWindowAttributes z{};
-                return zoomed && tree.attributes(zoomed, z) && z.map_state == IsViewable;
-            },
-            60s))
-            << readAll(log);
+        EXPECT_TRUE(holdsEditor(kLightZoomedWidth, kLightZoomedHeight)) << readAll(log);
         Capture grown;
-        if (waitFor([&] { return shooter->capture(plugin, grown) && grown.width >= kWrenfoldZoomedWidth; }, 30s))
-            EditorHostWindow::writePng(grown, std::string(LMX_SCREENSHOT_DIR) + "/ardour-wrenfold-150.png");
+        if (waitFor([&] { return shooter->capture(plugin, grown) && grown.width >= kLightZoomedWidth; }, 30s))
+            EditorHostWindow::writePng(grown, std::string(LMX_SCREENSHOT_DIR) + "/ardour-wrenfold-light-150.png");
+        // Saved once more: the plug-in's state in the session changes.
+        const std::string withPreset = readAll(sessionFile);
+        EXPECT_TRUE(savedWith([&] { return xml != withPreset; })) << "the session was not saved again";
     }
 
     // Closed as a window manager closes a window: Ardour hides it.
@@ -657,6 +674,36 @@ TEST_P(NrvModuleArdourGui, TheEditorOpensInsideArdoursPluginWindowAtItsSize)
     if (quit) {
         const int status = ardour.exitStatus();
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "wait status " << status << "\n" << readAll(log);
+    }
+    if (m.byHand && quit) {
+        const std::string again = tmp.file("ardour-again.log");
+        lmx::peer::Process reopened;
+        ASSERT_TRUE(reopened.start({kArdour, "-n", "-a", sessionFile},
+                                   {{"HOME", home},
+                                    {"XDG_CACHE_HOME", cache},
+                                    {"XDG_CONFIG_HOME", config},
+                                    {"XDG_DATA_HOME", home + "/.local/share"}},
+                                   again));
+        Window window2 = 0, editor2 = 0;
+        EXPECT_TRUE(waitFor(
+                        [&] {
+                            if (!reopened.running())
+                                return true;
+                            window2 = tree.topLevel(std::string(m.pluginName) + " (by", "[VST]");
+                            editor2 = window2 ? tree.deepestOfSize(window2, kLightZoomedWidth, kLightZoomedHeight) : 0;
+                            XWindowAttributes z{};
+                            return editor2 && tree.attributes(editor2, z) && z.map_state == IsViewable;
+                        },
+                        300s) &&
+                    reopened.running())
+            << readAll(again);
+        Capture back;
+        if (window2 && waitFor([&] { return shooter->capture(window2, back) && distinctColours(back) >= 16; }, 60s))
+            EditorHostWindow::writePng(back, std::string(LMX_SCREENSHOT_DIR) + "/ardour-wrenfold-reloaded.png");
+        const Window main2 = tree.topLevel(" - Ardour", "");
+        ASSERT_NE(main2, 0u) << readAll(again);
+        shortcut(*shooter, tree, main2, "q");
+        EXPECT_TRUE(waitFor([&] { return !reopened.running(); }, 180s)) << readAll(again);
     }
     const std::string text = readAll(log);
     // A module beside its data folder shows that folder's skin: it never
