@@ -2,7 +2,11 @@
 // list, on servers of the test's own (X, PulseAudio null sinks): applied to
 // the routed input, its editor window embeds the factory default skin at the
 // skin's size (screenshot mixer-wrenfold.png), and an XTest drag up the
-// Gain knob changes the parameter the mixer reads from the instance.
+// Gain knob changes the parameter the mixer reads from the instance. By
+// hand in the same window: "15" typed into Delay's read-out, the first
+// factory preset chosen from the presets menu, the light skin chosen from
+// the main menu and 150 typed into its zoom read-out, each read back by the
+// mixer (the parameter's text, the window's size; mixer-wrenfold-light-150.png).
 #include "AppTestHome.h"
 #include "PanelTestInput.h"
 
@@ -29,9 +33,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <thread>
+
+// Last: Xlib's macros would clash with the names above.
+#include "EditorTopLevels.h"
 
 using namespace lanternmix;
 using namespace std::chrono_literals;
@@ -45,6 +54,15 @@ constexpr const char* kOut = "Output: WASAPI lm_out";
 // The default skin's size, its Gain knob, and Gain's parameter index.
 constexpr int kWidth = 640, kHeight = 342;
 constexpr int kGainX = 54, kGainY = 128, kGain = 1;
+// The default skin's Delay read-out, presets button and menu button;
+// Delay's and Wet's parameter indices.
+constexpr int kDelayX = 307, kDelayY = 167, kPresetsX = 490, kMenuX = 24, kBarY = 25;
+constexpr int kDelay = 4, kWet = 3;
+// The light skin's size and zoom read-out.
+constexpr int kLightWidth = 538, kLightHeight = 132, kLightZoomX = 504, kLightZoomY = 114;
+// A menu's first item and, in the main menu, "Preset Skin" after
+// "Presets" and a separator (items 20 high below a border of 1).
+constexpr int kFirstItem = 1 + 20 / 2, kSkinItem = 1 + 20 + 7 + 20 / 2;
 
 struct Servers {
     lmx::peers::XvfbFixture X;
@@ -101,8 +119,21 @@ void Pause(std::chrono::milliseconds For) {
     while (std::chrono::steady_clock::now() < End) QApplication::processEvents(QEventLoop::AllEvents, 10);
 }
 
-TEST(MixerWrenfoldEditor, TheEditorWindowShowsTheDefaultSkinAndAKnobDragReachesTheMixer) {
-    TFormMain Form;
+/// The parameter's text as the mixer reads it from the instance.
+std::string ParamText(DWORD Handle, int Index) {
+    BASS_VST_PARAM_INFO Info{};
+    if (!BASS_VST_GetParamInfo(Handle, Index, &Info)) return {};
+    return std::string(Info.display, strnlen(Info.display, sizeof Info.display));
+}
+
+/// Whether the editor's window is Width x Height below the command rows.
+bool EditorSized(const TFormVSTHost& W, int Width, int Height) {
+    return W.PanelEditor->width() == Width && W.PanelEditor->height() == Height &&
+           W.height() == Height + W.PanelCommands->height();
+}
+
+/// The output enabled and the input routed to it.
+void RouteInput(TFormMain& Form) {
     Form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&Form));
     Form.TreeViewOutputDevices->setCurrentItem(Form.FindOutputItem(kOut));
@@ -112,6 +143,12 @@ TEST(MixerWrenfoldEditor, TheEditorWindowShowsTheDefaultSkinAndAKnobDragReachesT
     auto* In = static_cast<TInputAudioDeviceStream*>(Form.StreamOf(Form.FindInputItem(kIn)));
     if (!In->Enabled(Out)) Click(Form.CheckBoxInputDeviceEnable);
     ASSERT_TRUE(In->Enabled(Out));
+}
+
+TEST(MixerWrenfoldEditor, TheEditorWindowShowsTheDefaultSkinAndAKnobDragReachesTheMixer) {
+    TFormMain Form;
+    ASSERT_NO_FATAL_FAILURE(RouteInput(Form));
+    auto* In = static_cast<TInputAudioDeviceStream*>(Form.StreamOf(Form.FindInputItem(kIn)));
 
     TFrameVSTDSPPlugins& L = *Form.Panels->VSTDSPPlugins;
     ASSERT_EQ(L.ListViewVSTDSP->topLevelItemCount(), 1);
@@ -159,6 +196,82 @@ TEST(MixerWrenfoldEditor, TheEditorWindowShowsTheDefaultSkinAndAKnobDragReachesT
         << BASS_VST_GetParam(W->VSTHandle, kGain);
     Pause(300ms);
     W->screen()->grabWindow(W->winId()).save(QString(LMX_SCREENSHOT_DIR) + "/mixer-wrenfold-dragged.png", "PNG");
+
+    Item->setCheckState(0, Qt::Unchecked);
+    QApplication::processEvents();
+    EXPECT_TRUE(TFormVSTHost::VSTEditorForms().empty());
+}
+
+TEST(MixerWrenfoldEditor, TypingPresetsSkinChoiceAndZoomInTheEditorReachTheMixer) {
+    TFormMain Form;
+    ASSERT_NO_FATAL_FAILURE(RouteInput(Form));
+    TFrameVSTDSPPlugins& L = *Form.Panels->VSTDSPPlugins;
+    ASSERT_EQ(L.ListViewVSTDSP->topLevelItemCount(), 1);
+    QTreeWidgetItem* Item = L.ListViewVSTDSP->topLevelItem(0);
+    Item->setCheckState(0, Qt::Checked);
+    TFormVSTHost* W = L.OpenEditor(Item);
+    ASSERT_NE(W, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(W));
+    const auto Pump = [] { QApplication::processEvents(QEventLoop::AllEvents, 20); };
+    ASSERT_TRUE(lmx::test::pumpUntil(
+        Pump, [&] { return EditorSized(*W, kWidth, kHeight); }, 10s));
+    Pause(500ms);
+
+    std::string Error;
+    auto Hand = platform::vst2::host::EditorHostWindow::create(1, 1, "mixer wrenfold hand", Error);
+    ASSERT_TRUE(Hand) << Error;
+    ASSERT_TRUE(Hand->hasXTest());
+    Display* Peer = XOpenDisplay(nullptr);
+    ASSERT_NE(Peer, nullptr);
+    struct SClose {
+        Display* D;
+        ~SClose() { XCloseDisplay(D); }
+    } ClosePeer{Peer};
+    // The editor's own window inside the panel (a new one after each reload).
+    const auto Editor = [&] {
+        Window Root = 0, Parent = 0, *Kids = nullptr;
+        unsigned Count = 0;
+        unsigned long Found = W->PanelEditor->winId();
+        if (XQueryTree(Peer, W->PanelEditor->winId(), &Root, &Parent, &Kids, &Count) != 0 && Count > 0) Found = Kids[Count - 1];
+        if (Kids) XFree(Kids);
+        return Found;
+    };
+
+    // "15" + Enter in Delay's fine-edit dialog: 15 ms.
+    ASSERT_EQ(ParamText(W->VSTHandle, kDelay), "20.00");
+    ASSERT_TRUE(lmx::test::typeIntoReadout(Peer, *Hand, Editor(), kDelayX, kDelayY, {"1", "5", "Return"}, Pump))
+        << "no fine-edit dialog";
+    EXPECT_TRUE(lmx::test::pumpUntil(
+        Pump, [&] { return ParamText(W->VSTHandle, kDelay) == "15.00"; }, 10s))
+        << ParamText(W->VSTHandle, kDelay);
+
+    // "Factory Presets" > "Classic Chorus": 18 ms of delay, 60 % wet.
+    ASSERT_TRUE(lmx::test::chooseFromMenu(Peer, *Hand, Editor(), kPresetsX, kBarY, {kFirstItem, kFirstItem}, Pump))
+        << "the presets menu did not open or close";
+    EXPECT_TRUE(lmx::test::pumpUntil(
+        Pump, [&] { return ParamText(W->VSTHandle, kDelay) == "18.00"; }, 10s))
+        << ParamText(W->VSTHandle, kDelay);
+    EXPECT_EQ(ParamText(W->VSTHandle, kWet), "60");
+
+    // "Preset Skin" > "Light Compact": the mixer's window takes its size.
+    ASSERT_TRUE(lmx::test::chooseFromMenu(Peer, *Hand, Editor(), kMenuX, kBarY, {kSkinItem, kFirstItem}, Pump))
+        << "the main menu did not open or close";
+    ASSERT_TRUE(lmx::test::pumpUntil(
+        Pump, [&] { return EditorSized(*W, kLightWidth, kLightHeight); }, 10s))
+        << W->PanelEditor->width() << " x " << W->PanelEditor->height();
+    Pause(300ms);
+
+    // 150 typed into the light skin's zoom read-out: one and a half times.
+    ASSERT_TRUE(lmx::test::typeIntoReadout(Peer, *Hand, Editor(), kLightZoomX, kLightZoomY, {"1", "5", "0", "Return"}, Pump))
+        << "no fine-edit dialog";
+    EXPECT_TRUE(lmx::test::pumpUntil(
+        Pump, [&] { return EditorSized(*W, kLightWidth * 3 / 2, kLightHeight * 3 / 2); }, 10s))
+        << W->PanelEditor->width() << " x " << W->PanelEditor->height();
+    Pause(500ms);
+    fs::create_directories(LMX_SCREENSHOT_DIR);
+    EXPECT_TRUE(W->screen()->grabWindow(W->winId()).save(QString(LMX_SCREENSHOT_DIR) + "/mixer-wrenfold-light-150.png", "PNG"));
+    // The preset's values stayed through the skin's reloads.
+    EXPECT_EQ(ParamText(W->VSTHandle, kDelay), "18.00");
 
     Item->setCheckState(0, Qt::Unchecked);
     QApplication::processEvents();

@@ -9,7 +9,10 @@
 // editor's root inside Ardour's plug-in window at effEditGetRect's size,
 // painted, on the module's own UI thread inside Ardour; the window is closed
 // as a window manager closes it, Ardour is quit with Ctrl+Q and exits by
-// itself, and its log names no crash.
+// itself, and its log names no crash. On wrenfold's factory skin a knob is
+// also dragged up with XTest inside Ardour's plug-in window and the session
+// saved with Ctrl+S: the value Ardour keeps for that parameter (its
+// controllable in the saved session) has risen.
 //
 // Ardour is not built with our sanitizers and hangs with their runtimes
 // preloaded (see ArdourVstScan.cpp), so the test runs against optimized
@@ -30,6 +33,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <dirent.h>
 #include <filesystem>
@@ -46,6 +50,7 @@
 #include <X11/Xutil.h>
 #undef min // Xlibint.h's
 #undef max
+#include "EditorTopLevels.h"
 
 namespace {
 
@@ -70,7 +75,21 @@ struct GuiCase {
     const char* skins = nullptr;
     /// Distinct colours that tell a painted editor from a cleared window.
     std::size_t paintedColours = 16;
+    /// wrenfold's factory skin driven by hand (see kWrenfold... below).
+    bool byHand = false;
 };
+
+// wrenfold's factory skin at 100 %: Gain's knob, Delay's and the zoom's
+// read-outs, the presets button; the host's indices of Wet, Delay and Gain
+// (Bypass is first); the first item of a menu level (20 high below a
+// border of 1); the editor's size at 150 %.
+constexpr int kWrenfoldGainX = 54, kWrenfoldGainY = 128, kWrenfoldDelayX = 307, kWrenfoldDelayY = 167;
+constexpr int kWrenfoldZoomX = 586, kWrenfoldZoomY = 297, kWrenfoldPresetsX = 490, kWrenfoldPresetsY = 25;
+constexpr int kWrenfoldGain = 1, kWrenfoldWet = 3, kWrenfoldDelay = 4, kFirstMenuItem = 1 + 20 / 2;
+constexpr int kWrenfoldMenuX = 24, kSkinMenuItem = 1 + 20 + 7 + 20 / 2;
+// The light skin: its size, its zoom read-out, its size at 150 %.
+constexpr int kLightWidth = 538, kLightHeight = 132, kLightZoomX = 504, kLightZoomY = 114;
+constexpr int kLightZoomedWidth = 807, kLightZoomedHeight = 198;
 
 // Ardour's windows come and go slowly: a look every 100 ms is enough.
 bool waitFor(const std::function<bool()>& done, std::chrono::milliseconds limit)
@@ -87,8 +106,9 @@ const GuiCase kCases[] = {
      4},
     // wrenfold on the build's own factory skins (the default dark skin and
     // its drawn pictures).
+    // Driven by hand: a knob dragged, a read-out typed into, a preset, zoom.
     {"wrenfold_default", WRENFOLD_MODULE, "FN Viriro 4 (Stereo)", "wrenfold-ui", "ardour-wrenfold-default.png",
-     WRENFOLD_FACTORY_SKINS},
+     WRENFOLD_FACTORY_SKINS, 16, true},
 };
 
 /// The module copied into plugins, with its data folder beside it when the
@@ -202,6 +222,27 @@ bool markEditorOpen(const std::string& sessionFile, const std::string& route, co
     return true;
 }
 
+/// The value attribute of the controllable of parameter in the session's
+/// processor whose id is processor; empty when the file has none.
+std::string controllableValue(const std::string& xml, const std::string& processor, int parameter)
+{
+    const std::size_t start = xml.find("<Processor id=\"" + processor + "\"");
+    if (start == std::string::npos)
+        return {};
+    const std::size_t end = xml.find("</Processor>", start);
+    const std::string wanted = "parameter=\"" + std::to_string(parameter) + "\"";
+    for (std::size_t at = xml.find("<Controllable ", start); at != std::string::npos && at < end;
+         at = xml.find("<Controllable ", at + 1)) {
+        const std::string tag = xml.substr(at, xml.find('>', at) - at);
+        const std::size_t value = tag.find(" value=\"");
+        if (tag.find(wanted) == std::string::npos || value == std::string::npos)
+            continue;
+        const std::size_t from = value + 8;
+        return tag.substr(from, tag.find('"', from) - from);
+    }
+    return {};
+}
+
 /// The second X client: reads the window tree as any outside tool would.
 /// Ardour makes and destroys windows all the time it starts, so a window
 /// listed by one request may be gone by the next: an X error on this
@@ -310,6 +351,26 @@ private:
     static inline Display* sDisplay = nullptr;
     static inline XErrorHandler sPrevious = nullptr;
 };
+
+/// Ctrl+key over window near its lower right corner (clear of the plug-in
+/// window, which Ardour places at the top left), as a user's shortcut. The
+/// keyboard follows the pointer again first, as a window manager gives the
+/// focus back to the window the user turns to: an editor clicked into keeps
+/// it otherwise.
+void shortcut(EditorHostWindow& hand, const TreeReader& tree, Window window, const char* key)
+{
+    if (Display* d = XOpenDisplay(nullptr)) {
+        XSetInputFocus(d, PointerRoot, RevertToPointerRoot, CurrentTime);
+        XSync(d, False);
+        XCloseDisplay(d);
+    }
+    XWindowAttributes a{};
+    const bool known = tree.attributes(window, a);
+    hand.moveTo(window, known ? a.width - 40 : 300, known ? a.height - 40 : 300);
+    hand.keyDown("Control_L");
+    hand.key(key);
+    hand.keyUp("Control_L");
+}
 
 int threadsNamed(pid_t pid, const std::string& name)
 {
@@ -473,6 +534,107 @@ TEST_P(NrvModuleArdourGui, TheEditorOpensInsideArdoursPluginWindowAtItsSize)
     std::filesystem::create_directories(LMX_SCREENSHOT_DIR);
     EXPECT_TRUE(EditorHostWindow::writePng(window, std::string(LMX_SCREENSHOT_DIR) + "/" + m.screenshot));
 
+    // wrenfold by hand inside Ardour's plug-in window, each step read back
+    // from the values Ardour keeps for the parameters in the session saved
+    // with Ctrl+S: Gain dragged up, 15 typed into Delay's read-out, then
+    // the first factory preset from the presets menu; the light skin chosen
+    // from the main menu and 150 typed into its zoom read-out, after which
+    // Ardour's window holds the editor at each size; and once Ardour has
+    // quit, the saved session opened again shows the light skin at 150 %.
+    if (m.byHand) {
+        Display* peer = XOpenDisplay(nullptr);
+        ASSERT_NE(peer, nullptr);
+        struct SClose {
+            Display* d;
+            ~SClose() { XCloseDisplay(d); }
+        } closePeer{peer};
+        const auto ours = [&](Window w) { return tree.client(w) == tree.client(child); };
+        const auto nothing = [] {};
+        const Window main = tree.topLevel(" - Ardour", "");
+        ASSERT_NE(main, 0u) << readAll(log);
+        const auto value = [&](const std::string& xml, int parameter) {
+            const std::string v = controllableValue(xml, processor, parameter);
+            return v.empty() ? -1.0 : std::stod(v);
+        };
+        const auto near = [](double a, double b) { return std::abs(a - b) < 1e-3; };
+        // Saved again every 15 s in case a busy Ardour missed the key.
+        std::string xml;
+        const auto savedWith = [&](const std::function<bool()>& holds) {
+            auto lastSave = std::chrono::steady_clock::now() - 1h;
+            return waitFor(
+                [&] {
+                    if (std::chrono::steady_clock::now() - lastSave > 15s) {
+                        shortcut(*shooter, tree, main, "s");
+                        lastSave = std::chrono::steady_clock::now();
+                    }
+                    xml = readAll(sessionFile);
+                    return holds();
+                },
+                90s);
+        };
+        const double gain = value(readAll(sessionFile), kWrenfoldGain);
+        ASSERT_GE(gain, 0.0) << readAll(sessionFile);
+        // Step by step, as a hand would: the press, each move, the release.
+        ASSERT_TRUE(shooter->hasXTest());
+        ASSERT_TRUE(shooter->moveTo(child, kWrenfoldGainX, kWrenfoldGainY));
+        std::this_thread::sleep_for(200ms);
+        shooter->press(1);
+        for (int dy = 5; dy <= 60; dy += 5) {
+            std::this_thread::sleep_for(30ms);
+            shooter->moveTo(child, kWrenfoldGainX, kWrenfoldGainY - dy);
+        }
+        std::this_thread::sleep_for(100ms);
+        shooter->release(1);
+        // The knob turned on screen.
+        Capture dragged;
+        EXPECT_TRUE(waitFor([&] { return shooter->capture(plugin, dragged) && dragged.pixels != window.pixels; }, 30s));
+        EditorHostWindow::writePng(dragged, std::string(LMX_SCREENSHOT_DIR) + "/ardour-wrenfold-dragged.png");
+        // "15" + Enter in Delay's fine-edit dialog: 15 of its 30 ms.
+        ASSERT_TRUE(lmx::test::typeIntoReadout(peer, *shooter, child, kWrenfoldDelayX, kWrenfoldDelayY,
+                                               {"1", "5", "Return"}, nothing, ours))
+            << "no fine-edit dialog";
+        EXPECT_TRUE(savedWith([&] {
+            return value(xml, kWrenfoldGain) > gain && near(value(xml, kWrenfoldDelay), 0.5);
+        })) << "Gain "
+            << gain << " -> " << value(xml, kWrenfoldGain) << ", Delay " << value(xml, kWrenfoldDelay);
+        // "Factory Presets" > "Classic Chorus": 18 ms of delay, 60 % wet.
+        ASSERT_TRUE(lmx::test::chooseFromMenu(peer, *shooter, child, kWrenfoldPresetsX, kWrenfoldPresetsY,
+                                              {kFirstMenuItem, kFirstMenuItem}, nothing, ours))
+            << "the presets menu did not open or close";
+        EXPECT_TRUE(savedWith([&] {
+            return near(value(xml, kWrenfoldDelay), 0.6) && near(value(xml, kWrenfoldWet), 0.6);
+        })) << "Delay "
+            << value(xml, kWrenfoldDelay) << ", Wet " << value(xml, kWrenfoldWet);
+        // "Preset Skin" > "Light Compact" from the main menu, then 150 typed
+        // into the light skin's zoom read-out: Ardour's window takes the
+        // editor at each new size.
+        ASSERT_TRUE(lmx::test::chooseFromMenu(peer, *shooter, child, kWrenfoldMenuX, kWrenfoldPresetsY,
+                                              {kSkinMenuItem, kFirstMenuItem}, nothing, ours))
+            << "the main menu did not open or close";
+        const auto holdsEditor = [&](int width, int height) {
+            return waitFor(
+                [&] {
+                    const Window w = tree.deepestOfSize(plugin, width, height);
+                    XWindowAttributes z{};
+                    return w && tree.attributes(w, z) && z.map_state == IsViewable;
+                },
+                60s);
+        };
+        ASSERT_TRUE(holdsEditor(kLightWidth, kLightHeight)) << readAll(log);
+        const Window light = tree.deepestOfSize(plugin, kLightWidth, kLightHeight);
+        std::this_thread::sleep_for(300ms);
+        ASSERT_TRUE(lmx::test::typeIntoReadout(peer, *shooter, light, kLightZoomX, kLightZoomY,
+                                               {"1", "5", "0", "Return"}, nothing, ours))
+            << "no fine-edit dialog";
+        EXPECT_TRUE(holdsEditor(kLightZoomedWidth, kLightZoomedHeight)) << readAll(log);
+        Capture grown;
+        if (waitFor([&] { return shooter->capture(plugin, grown) && grown.width >= kLightZoomedWidth; }, 30s))
+            EditorHostWindow::writePng(grown, std::string(LMX_SCREENSHOT_DIR) + "/ardour-wrenfold-light-150.png");
+        // Saved once more: the plug-in's state in the session changes.
+        const std::string withPreset = readAll(sessionFile);
+        EXPECT_TRUE(savedWith([&] { return xml != withPreset; })) << "the session was not saved again";
+    }
+
     // Closed as a window manager closes a window: Ardour hides it.
     XEvent close{};
     {
@@ -506,15 +668,42 @@ TEST_P(NrvModuleArdourGui, TheEditorOpensInsideArdoursPluginWindowAtItsSize)
     const Window main = tree.topLevel(" - Ardour", "");
     ASSERT_NE(main, 0u) << readAll(log);
     ASSERT_TRUE(shooter->hasXTest());
-    ASSERT_TRUE(shooter->moveTo(main, 300, 300));
-    shooter->keyDown("Control_L");
-    shooter->key("q");
-    shooter->keyUp("Control_L");
+    shortcut(*shooter, tree, main, "q");
     const bool quit = waitFor([&] { return !ardour.running(); }, 180s);
     EXPECT_TRUE(quit) << readAll(log);
     if (quit) {
         const int status = ardour.exitStatus();
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "wait status " << status << "\n" << readAll(log);
+    }
+    if (m.byHand && quit) {
+        const std::string again = tmp.file("ardour-again.log");
+        lmx::peer::Process reopened;
+        ASSERT_TRUE(reopened.start({kArdour, "-n", "-a", sessionFile},
+                                   {{"HOME", home},
+                                    {"XDG_CACHE_HOME", cache},
+                                    {"XDG_CONFIG_HOME", config},
+                                    {"XDG_DATA_HOME", home + "/.local/share"}},
+                                   again));
+        Window window2 = 0, editor2 = 0;
+        EXPECT_TRUE(waitFor(
+                        [&] {
+                            if (!reopened.running())
+                                return true;
+                            window2 = tree.topLevel(std::string(m.pluginName) + " (by", "[VST]");
+                            editor2 = window2 ? tree.deepestOfSize(window2, kLightZoomedWidth, kLightZoomedHeight) : 0;
+                            XWindowAttributes z{};
+                            return editor2 && tree.attributes(editor2, z) && z.map_state == IsViewable;
+                        },
+                        300s) &&
+                    reopened.running())
+            << readAll(again);
+        Capture back;
+        if (window2 && waitFor([&] { return shooter->capture(window2, back) && distinctColours(back) >= 16; }, 60s))
+            EditorHostWindow::writePng(back, std::string(LMX_SCREENSHOT_DIR) + "/ardour-wrenfold-reloaded.png");
+        const Window main2 = tree.topLevel(" - Ardour", "");
+        ASSERT_NE(main2, 0u) << readAll(again);
+        shortcut(*shooter, tree, main2, "q");
+        EXPECT_TRUE(waitFor([&] { return !reopened.running(); }, 180s)) << readAll(again);
     }
     const std::string text = readAll(log);
     // A module beside its data folder shows that folder's skin: it never

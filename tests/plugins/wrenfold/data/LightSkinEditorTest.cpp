@@ -6,7 +6,9 @@
 // read-outs, kept as screenshots/wrenfold-light.png for review; at 200 %
 // (set through the plug-in's state) the window is twice the size and shows
 // the same panel (wrenfold-light-200.png); and an XTest drag up the Gain
-// knob raises the parameter the host reads, inside begin/automate/end.
+// knob raises the parameter the host reads, inside begin/automate/end; 150
+// typed into the zoom read-out reloads the editor at 1.5 x, and a fresh
+// instance given the saved state opens there (wrenfold-light-150.png).
 #include "PrivateConfigFolder.h"
 #include "XvfbFixture.h"
 
@@ -23,6 +25,9 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+// Last: Xlib's macros would clash with the names above.
+#include "EditorTopLevels.h"
 
 namespace {
 
@@ -43,6 +48,9 @@ constexpr std::uint32_t kGround = 0xEEEBE4, kHeader = 0xE2DED5;
 constexpr int kWidth = 538;
 constexpr int kGainX = 10 + 58 / 2, kGainY = 10 + 30 + 8 + 14 + 2 + 20;
 constexpr int kGain = 1;
+/// The zoom read-out: after the knobs and the shape's column's label, on
+/// the read-outs' line.
+constexpr int kZoomX = 10 + 7 * (58 + 4) + 34 + 2 + 48 / 2, kZoomY = 10 + 30 + 8 + 14 + 2 + 40 + 2 + 8;
 
 /// wrenfold.so hard-linked into a folder of its own (the module finds its
 /// data folder through its resolved path), with the build's model files,
@@ -242,6 +250,92 @@ TEST(WrenfoldLightEditor, DraggingTheGainKnobUpRaisesGainInsideOneGesture) {
   EXPECT_TRUE(std::all_of(order.begin() + 1, order.end() - 1, [](VstInt32 op) { return op == audioMasterAutomate; }));
   // The arc now runs past the knob's top towards its right.
   EXPECT_TRUE(rowHas(c, kGainY - 20 + 6, kGainX + 4, 10 + 58, 0x2A8C9C)) << "Gain's value arc";
+  p->closeEditor();
+}
+
+TEST(WrenfoldLightEditor, ZoomTypedIntoItsReadoutReloadsAtOneAndAHalfAndComesBackWithTheState) {
+  ASSERT_TRUE(privateServer());
+  Display* peer = XOpenDisplay(nullptr);
+  ASSERT_NE(peer, nullptr);
+  struct SClose {
+    Display* d;
+    ~SClose() { XCloseDisplay(d); }
+  } closePeer{peer};
+  std::vector<std::uint8_t> state;
+  int zoomedWidth = 0, zoomedHeight = 0;
+  {
+    RecordingHost recorder;
+    std::string error;
+    auto p = Plugin::load(modulePath(), recorder, error);
+    ASSERT_TRUE(p) << error;
+    ERect rect{};
+    ASSERT_TRUE(p->editorRect(rect));
+    const int height = rect.bottom - rect.top;
+    zoomedWidth = kWidth * 3 / 2;
+    zoomedHeight = height * 3 / 2;
+    auto host = EditorHostWindow::create(kWidth, height, "wrenfold light zoom", error);
+    ASSERT_TRUE(host) << error;
+    ASSERT_TRUE(host->hasXTest());
+    ASSERT_TRUE(p->openEditor(host->windowId()));
+    const auto kids = host->children();
+    ASSERT_EQ(kids.size(), 1u);
+    Capture c;
+    ASSERT_TRUE(
+        waitFor([&] { return host->capture(kids[0], c) && c.width == kWidth && rgb(c, 3, 3) == kGround; }, 10s));
+    const auto pump = [&] { host->pump(); };
+    ASSERT_TRUE(lmx::test::typeIntoReadout(peer, *host, kids[0], kZoomX, kZoomY, {"1", "5", "0", "Return"}, pump))
+        << "no fine-edit dialog";
+    int width = 0, h = 0;
+    EXPECT_TRUE(lmx::test::pumpUntil(
+        pump,
+        [&] {
+          ERect now{};
+          if (!p->editorRect(now))
+            return false;
+          width = now.right - now.left;
+          h = now.bottom - now.top;
+          return width == zoomedWidth && h == zoomedHeight;
+        },
+        10s))
+        << width << " x " << h;
+    EXPECT_TRUE(lmx::test::pumpUntil(
+        pump,
+        [&] {
+          const auto now = host->children();
+          return now.size() == 1 && host->capture(now[0], c) && c.width == zoomedWidth && c.height == zoomedHeight;
+        },
+        10s))
+        << c.width << " x " << c.height;
+    state = p->getChunk(false);
+    p->closeEditor();
+  }
+  // A fresh instance given the saved state opens at 1.5 x, painted.
+  RecordingHost recorder;
+  std::string error;
+  auto p = Plugin::load(modulePath(), recorder, error);
+  ASSERT_TRUE(p) << error;
+  ASSERT_TRUE(p->setChunk(state, false));
+  ERect rect{};
+  ASSERT_TRUE(p->editorRect(rect));
+  EXPECT_EQ(rect.right - rect.left, zoomedWidth);
+  EXPECT_EQ(rect.bottom - rect.top, zoomedHeight);
+  auto host = EditorHostWindow::create(zoomedWidth, zoomedHeight, "wrenfold light reloaded", error);
+  ASSERT_TRUE(host) << error;
+  ASSERT_TRUE(p->openEditor(host->windowId()));
+  const auto kids = host->children();
+  ASSERT_EQ(kids.size(), 1u);
+  Capture c;
+  const bool shown = waitFor(
+      [&] {
+        return host->capture(kids[0], c) && c.width == zoomedWidth && c.height == zoomedHeight &&
+               rgb(c, 4, 4) == kGround && rgb(c, 300, 21) == kHeader;
+      },
+      10s);
+  fs::create_directories(LMX_SCREENSHOT_DIR);
+  EXPECT_TRUE(EditorHostWindow::writePng(c, std::string(LMX_SCREENSHOT_DIR) + "/wrenfold-light-150.png"));
+  EXPECT_TRUE(shown);
+  // The zoom read-out where the 100 % panel has it, half as far again.
+  EXPECT_TRUE(rowHas(c, kZoomY * 3 / 2, (kZoomX - 20) * 3 / 2, (kZoomX + 20) * 3 / 2, 0x2B2D33)) << "zoom read-out";
   p->closeEditor();
 }
 

@@ -28,11 +28,14 @@
 #include <vector>
 
 // Last: Xlib's macros would clash with the names above.
-#include <X11/Xlib.h>
+#include "EditorTopLevels.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using lmx::test::mappedTopLevels;
+using lmx::test::newTopLevels;
+using lmx::test::STopLevel;
 using lmx::test::waitFor;
 using platform::vst2::host::Capture;
 using platform::vst2::host::EditorHostWindow;
@@ -58,41 +61,6 @@ constexpr int kItem = 20, kSeparator = 7, kBorder = 1;
 unsigned long onlyChild(EditorHostWindow& host) {
   const auto kids = host.children();
   return kids.size() == 1 ? kids[0] : 0;
-}
-
-struct STopLevel {
-  Window id;
-  int x, y, width, height;
-};
-
-/// The mapped windows directly under the root, bottom first. The host's
-/// connection reads each one's geometry: a menu level closing meanwhile is
-/// then just not there, where Xlib's own call would end the process.
-std::vector<STopLevel> mappedTopLevels(Display* display, const EditorHostWindow& host) {
-  std::vector<STopLevel> found;
-  Window root = 0, parent = 0;
-  Window* children = nullptr;
-  unsigned count = 0;
-  if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count) == 0)
-    return found;
-  for (unsigned i = 0; i < count; ++i) {
-    platform::vst2::host::WindowGeometry g;
-    if (host.geometry(children[i], g) && g.mapped)
-      found.push_back({children[i], g.x, g.y, g.width, g.height});
-  }
-  if (children != nullptr)
-    XFree(children);
-  return found;
-}
-
-/// The windows mapped since before (menu levels, dialogs), newest last.
-std::vector<STopLevel> newTopLevels(Display* display, const EditorHostWindow& host,
-                                    const std::vector<STopLevel>& before) {
-  std::vector<STopLevel> added;
-  for (const STopLevel& w : mappedTopLevels(display, host))
-    if (std::none_of(before.begin(), before.end(), [&](const STopLevel& b) { return b.id == w.id; }))
-      added.push_back(w);
-  return added;
 }
 
 std::uint32_t rgb(const Capture& c, int x, int y) {
