@@ -11,6 +11,7 @@
 // clamping runs as ever, at the lower numbers.
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -35,8 +36,32 @@ using Testing::CHeadlessSkin;
 
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
+// Defined by libFuzzer alone.
+extern "C" __attribute__((weak)) int LLVMFuzzerRunDriver(int* argc, char*** argv,
+                                                         int (*callback)(const std::uint8_t*, std::size_t));
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   SkinItemBounds::LowerForTesting(64, 256);
+  // One skin load runs through the parser, the model, the layout and the
+  // widgets: some 80 000 coverage features an input. The entropic
+  // schedule's bookkeeping of each feature's frequency took half of every
+  // input's time (measured); the plain schedule gets the same coverage
+  // feedback at twice the inputs a second. An "-entropic" given on the
+  // command line is kept. (The fuzzer reads its flags after this call.)
+  // Only under libFuzzer: the corpus replay of the test tree takes every
+  // argument for a file.
+  if (LLVMFuzzerRunDriver == nullptr)
+    return 0;
+  static std::vector<char*> arguments;
+  static char plain[] = "-entropic=0";
+  arguments.assign(*argv, *argv + *argc);
+  for (char* argument : arguments)
+    if (std::strncmp(argument, "-entropic=", 10) == 0)
+      return 0;
+  arguments.push_back(plain);
+  arguments.push_back(nullptr);
+  *argc = static_cast<int>(arguments.size()) - 1;
+  *argv = arguments.data();
   return 0;
 }
 
