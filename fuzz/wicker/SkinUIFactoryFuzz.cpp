@@ -22,6 +22,7 @@
 #include "Wicker/AppEngine/ISkinUI.h"
 #include "Wicker/AppEngine/SkinItemBounds.h"
 #include "Wicker/Layout/ILayoutCell.h"
+#include "Wicker/System/CScriptedMessageBoxService.h"
 
 using namespace Wicker;
 using namespace Wicker::AppEngine;
@@ -70,6 +71,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // background) or a skin of its own.
   const bool nested = size > 0 && (data[0] & 1) != 0;
   const std::string text(reinterpret_cast<const char*>(data), size);
+  // The boxes a load shows (a nested skin's errors) close as nobody chose,
+  // as the process-wide service closes them, but unechoed and recorded by
+  // a service that goes with the input: the process-wide one keeps every
+  // record, which made each input look like a leak to the fuzzer.
+  System::CScriptedMessageBoxService boxes;
+  boxes.SetEchoUnanswered(false);
+  System::IMessageBoxService* previous = System::SetMessageBoxService(&boxes);
   CQuietLog log;
   CSkinParser parser(&log);
   CHeadlessSkin skin(&log, 1.5);
@@ -79,5 +87,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     factory.ParseSkinString(text.c_str(), nullptr);
     factory.GetElementsHandler().ResetContext();
   }
+  System::SetMessageBoxService(previous);
   return 0;
 }
