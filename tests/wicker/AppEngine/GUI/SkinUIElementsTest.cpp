@@ -327,6 +327,60 @@ TEST(SkinUISkinElement, DescriptionFlagsAndRefreshPriority) {
   }
 }
 
+/// Knobs on the timers' published times, so that the skin publishes them.
+constexpr const char* kReadTimes =
+    "<IMAGE_PARAM_KNOB param_id='t.refresh_time_ms'/><IMAGE_PARAM_KNOB param_id='u.refresh_time_ms'/>";
+
+/// A timer's time as its published value reads it (-1: not published).
+double TimeOf(SSkinFixture& f, const std::string& id) {
+  auto* time = Runtime::GetInterface<DataModel::ICaptureParam>(
+      f.ui.model.GetObjects().FindObject((id + ".refresh_time_ms").c_str()));
+  return time != nullptr ? time->GetValue() : -1.0;
+}
+
+// SKIN's times reach the timers made inside it later; an element's own
+// time wins, "<id>_refresh_time" beats "refresh_time_ms", MODEL's beat
+// SKIN's.
+TEST(SkinUISkinElement, RefreshTimesReachTheObjectsMadeAfterTheSkinStarts) {
+  struct SCase {
+    const char* skin;
+    const char* model;
+    const char* timer; // the attributes of timer "t"
+    int t, u;          // the timers' times (0: a timer's own default)
+  };
+  const SCase cases[] = {
+      {"refresh_time_ms='40'", "", "", 40, 40},
+      {"refresh_time_ms='40' t_refresh_time='25'", "", "", 25, 40},
+      {"refresh_time_ms='40' t_refresh_time='25'", "", "refresh_time_ms='10'", 10, 40},
+      {"t_refresh_time='25'", "", "", 25, 0},
+      {"", "", "", 0, 0},
+      {"refresh_time_ms='abc'", "", "", 0, 0},
+      {"refresh_time_ms='40'", "refresh_time_ms='30'", "", 30, 30},
+      {"t_refresh_time='25'", "refresh_time_ms='30'", "", 25, 30},
+      {"refresh_time_ms='40'", "t_refresh_time='5'", "refresh_time_ms='10'", 10, 40},
+  };
+  for (const SCase& c : cases) {
+    const std::string skin = std::string("<SKIN ") + c.skin + "><MODEL " + c.model + "><TIMER id='t' " + c.timer +
+                             "/><TIMER id='u'/></MODEL>" + kReadTimes + "</SKIN>";
+    SCOPED_TRACE(skin);
+    SSkinFixture f;
+    ASSERT_TRUE(f.factory->ParseSkinString(skin.c_str(), nullptr)) << f.log.Lines(0);
+    EXPECT_EQ(TimeOf(f, "t"), c.t);
+    EXPECT_EQ(TimeOf(f, "u"), c.u);
+  }
+}
+
+// The times are the skin's own: a later load of a skin without them
+// leaves its timers at their defaults.
+TEST(SkinUISkinElement, RefreshTimesEndWithTheirSkin) {
+  SSkinFixture f;
+  ASSERT_TRUE(f.factory->ParseSkinString("<SKIN refresh_time_ms='40'/>", nullptr));
+  ASSERT_TRUE(f.factory->ParseSkinString(
+      (std::string("<SKIN><MODEL><TIMER id='t'/><TIMER id='u'/></MODEL>") + kReadTimes + "</SKIN>").c_str(), nullptr));
+  EXPECT_EQ(TimeOf(f, "t"), 0);
+  EXPECT_EQ(TimeOf(f, "u"), 0);
+}
+
 TEST(SkinUISkinElement, RightClickActionVariants) {
   const char* kModel =
       "<MODEL><FUNCTION_INVOKE_ACTION id='open' function='OpenUrl' arg_url=\"'https://a.example/'\"/></MODEL>";

@@ -5,6 +5,11 @@
 
 #include "SkinUITestSupport.h"
 #include "Wicker/GUI/CLightWidget.h"
+#include "Wicker/GUI/CLightWidgetAdapter.h"
+#include "Wicker/GUI/CWidgetLayoutCell.h"
+#include "Wicker/GUI/LightWidgets/CGraphicsLightWidget.h"
+#include "Wicker/Graphics/C2DEmptyGraphics.h"
+#include "Wicker/Graphics/CColorDrawer.h"
 #include "Wicker/GUI/CLightWidgetLayoutCell.h"
 #include "Wicker/DataModel/CaptureTypes.h"
 #include "Wicker/Layout/CGroupLayoutCell.h"
@@ -133,36 +138,46 @@ TEST(SkinUILayout, HiddenWidgetIsNotDisplayed) {
   EXPECT_FALSE(f.ui.Cell("h")->GetDisplay());
 }
 
-TEST(SkinUILayout, WindowContentIsACellOfItsOwn) {
-  SSkinFixture f;
-  ASSERT_TRUE(f.factory->ParseSkinString(
-      "<SKIN><ROW id=\"r\"><WINDOW id=\"w\" width=\"60\" height=\"40\"><WIDGET id=\"x\" width=\"5\" height=\"5\"/>"
-      "</WINDOW><WIDGET id=\"y\" width=\"7\" height=\"3\"/></ROW></SKIN>",
-      nullptr));
-  Layout::ILayoutCell* content = f.ui.Cell("w.content");
-  ASSERT_NE(content, nullptr);
-  EXPECT_FALSE(content->HasParent());
-  EXPECT_EQ(content->GetSize(), Core::C2DSize(60, 40));
-  EXPECT_EQ(f.ui.Cell("x")->GetParent(), dynamic_cast<Layout::IGroupLayoutCell*>(content));
-  // The row holds only what is not in the window.
-  EXPECT_EQ(f.ui.Cell("r")->GetSize(), Core::C2DSize(7, 3));
-  EXPECT_EQ(f.ui.topLevel.size(), 2u);
-}
-
-TEST(SkinUILayout, AColouredWindowContentIsAWidgetInTheWindowsCell) {
-  SSkinFixture f;
-  ASSERT_TRUE(
-      f.factory->ParseSkinString("<SKIN><WINDOW id=\"w\" width=\"60\" height=\"40\" background_color=\"#102030\">"
-                                 "<WIDGET id=\"x\" width=\"5\" height=\"5\"/></WINDOW></SKIN>",
-                                 nullptr));
-  // The content widget, named "<id>.content", fills the window's own cell.
-  Layout::ILayoutCell* content = f.ui.Cell("w.content");
-  ASSERT_NE(content, nullptr);
-  ASSERT_NE(content->GetParent(), nullptr);
-  EXPECT_FALSE(content->GetParent()->HasParent());
-  EXPECT_EQ(content->GetSize(), Core::C2DSize(60, 40));
-  EXPECT_EQ(content->GetParent()->GetSize(), Core::C2DSize(60, 40));
-  EXPECT_EQ(f.ui.Cell("x")->GetParent(), dynamic_cast<Layout::IGroupLayoutCell*>(content));
+TEST(SkinUILayout, AWindowsContentIsAMouseSensitiveWidgetInTheWindowsOwnCell) {
+  const struct {
+    const char* attributes;
+    bool filled; // a colour fill, else empty graphics the window shows through
+  } cases[] = {
+      {"", false},
+      {" background_color=\"#102030\"", true},
+  };
+  for (const auto& c : cases) {
+    SSkinFixture f;
+    const std::string skin = std::string("<SKIN><ROW id=\"r\"><WINDOW id=\"w\" width=\"60\" height=\"40\"") +
+                             c.attributes +
+                             "><WIDGET id=\"x\" width=\"5\" height=\"5\"/></WINDOW>"
+                             "<WIDGET id=\"y\" width=\"7\" height=\"3\"/></ROW></SKIN>";
+    ASSERT_TRUE(f.factory->ParseSkinString(skin.c_str(), nullptr)) << f.log.Lines(0);
+    // The content widget, named "<id>.content", fills the window's own cell,
+    // which is outside every layout of the skin.
+    Layout::ILayoutCell* content = f.ui.Cell("w.content");
+    ASSERT_NE(content, nullptr) << c.attributes;
+    ASSERT_NE(content->GetParent(), nullptr) << c.attributes;
+    EXPECT_FALSE(content->GetParent()->HasParent()) << c.attributes;
+    EXPECT_EQ(content->GetSize(), Core::C2DSize(60, 40)) << c.attributes;
+    EXPECT_EQ(content->GetParent()->GetSize(), Core::C2DSize(60, 40)) << c.attributes;
+    EXPECT_EQ(f.ui.Cell("x")->GetParent(), dynamic_cast<Layout::IGroupLayoutCell*>(content)) << c.attributes;
+    // The row holds only what is not in the window.
+    EXPECT_EQ(f.ui.Cell("r")->GetSize(), Core::C2DSize(7, 3)) << c.attributes;
+    auto* cell = dynamic_cast<GUI::CWidgetLayoutCell*>(content);
+    ASSERT_NE(cell, nullptr) << c.attributes;
+    auto* host = dynamic_cast<GUI::CLightWidgetAdapter*>(cell->GetWidget());
+    ASSERT_NE(host, nullptr) << c.attributes;
+    auto* widget = dynamic_cast<GUI::LightWidgets::CGraphicsLightWidget*>(host->GetRootWidget());
+    ASSERT_NE(widget, nullptr) << c.attributes;
+    EXPECT_TRUE(widget->IsMouseSensitive()) << c.attributes;
+    EXPECT_EQ(dynamic_cast<Graphics::CColorDrawer*>(widget->GetGraphics()) != nullptr, c.filled) << c.attributes;
+    EXPECT_EQ(dynamic_cast<Graphics::C2DEmptyGraphics*>(widget->GetGraphics()) != nullptr, !c.filled) << c.attributes;
+    // The light widget inside lies in the content's tree.
+    auto* inner = dynamic_cast<GUI::CLightWidgetLayoutCell*>(f.ui.Cell("x"));
+    ASSERT_NE(inner, nullptr) << c.attributes;
+    EXPECT_EQ(inner->GetWidget()->GetParent(), widget) << c.attributes;
+  }
 }
 
 TEST(SkinUILayout, SvgIsPlacedAtItsEndWithItsOwnSize) {

@@ -246,14 +246,17 @@ TEST(SkinUITooltip, ItFollowsALightWidgetAndItsString) {
   EXPECT_EQ(tips.log.back(), "text def");
 }
 
-TEST(SkinUITooltip, OutsideAnyWidgetItShowsNowhere) {
-  STipRecorder none;
-  SEditSkin plain;
-  // A plain window's content is its cell: no widget holds the tooltip.
-  EXPECT_TRUE(plain.Load("", "", "<TOOLTIP text='lost'/>")) << plain.f.log.Lines(0);
-  none.log.clear();
-  plain.Show();
-  EXPECT_TRUE(none.log.empty());
+TEST(SkinUITooltip, DirectlyInAWindowItShowsOverTheWindowsContent) {
+  // The window's content widget holds it, filled or not.
+  for (const char* window : {"", "background_color='#808080'"}) {
+    SCOPED_TRACE(window);
+    STipRecorder tips;
+    SEditSkin s;
+    ASSERT_TRUE(s.Load("", window, "<TOOLTIP text='found'/>")) << s.f.log.Lines(0);
+    tips.log.clear();
+    s.Show();
+    EXPECT_EQ(tips.log, (std::vector<std::string>{"tip 3", "text found"}));
+  }
 }
 
 } // namespace

@@ -35,12 +35,14 @@ TEST(SkinUIWindowX11, AShownSkinWindowIsAnXWindowOfItsContentsSize) {
       GrabWindow(s.peer, native, 240, 120, [](const platform::gui::SharedImage& i) { return RgbAt(i, 5, 5) != 0; });
   ASSERT_FALSE(shot.isEmpty());
   EXPECT_EQ(RgbAt(shot, 5, 5), 0xF0F0F0u) << "the window's background";
-  // The widget's native host (its empty graphics paint nothing) covers its cell:
-  // the row of 50 + 2 x 20 centred in 240 x 120, the widget inside the
-  // margin.
-  EXPECT_NE(RgbAt(shot, 120, 45), 0xF0F0F0u) << "inside the widget";
-  EXPECT_EQ(RgbAt(shot, 92, 45), 0xF0F0F0u) << "left of the widget";
-  EXPECT_EQ(RgbAt(shot, 120, 72), 0xF0F0F0u) << "below the widget";
+  // The window's content (empty graphics) lets the background show; the
+  // native panel of the widget whose focus the skin refers to covers its
+  // cell: the row of 50 + 2 x 20 centred in the content's 240 x 120, the
+  // widget inside the margin, at 95, 35.
+  EXPECT_NE(RgbAt(shot, 120, 60), 0xF0F0F0u) << "inside the widget";
+  EXPECT_EQ(RgbAt(shot, 92, 60), 0xF0F0F0u) << "left of the widget";
+  EXPECT_EQ(RgbAt(shot, 120, 88), 0xF0F0F0u) << "below the widget";
+  EXPECT_EQ(RgbAt(shot, 120, 32), 0xF0F0F0u) << "above the widget";
   EXPECT_TRUE(SaveScreenshot(shot, "skin-window.png"));
 }
 

@@ -19,6 +19,7 @@
 #include "Wicker/DataModel/CaptureTypes.h"
 #include "Wicker/DataModel/ICollection.h"
 #include "Wicker/GUI/CWidgetBase.h"
+#include "Wicker/GUI/CWidgetLayoutCell.h"
 #include "Wicker/GUI/CWindow.h"
 #include "Wicker/GUI/NativeWindow.h"
 #include "Wicker/GUI/Win32WindowFunctions.h"
@@ -631,9 +632,13 @@ TEST(SkinUIWidgets, WidgetsOpenInTheirWindowAtTheirCellsInOrder) {
   const auto& siblings = wa->parent()->children();
   EXPECT_LT(std::find(siblings.begin(), siblings.end(), wa) - siblings.begin(),
             std::find(siblings.begin(), siblings.end(), wb) - siblings.begin());
-  // a had no widget before it: it went to the back.
-  ASSERT_FALSE(siblings.empty());
-  EXPECT_EQ(siblings.front(), wa);
+  // a had no widget before it in the window's content: it went straight
+  // above the content's host, which is at the back.
+  ASSERT_EQ(siblings.size(), 3u);
+  EXPECT_EQ(siblings[1], wa);
+  auto* content = dynamic_cast<GUI::CWidgetLayoutCell*>(s.f.ui.Cell("w.content"));
+  ASSERT_NE(content, nullptr);
+  EXPECT_EQ(siblings.front(), GUI::FindWindow(content->GetWidget()->GetHandle()));
   s.Param("a.opacity")->SetValue(0.25);
   EXPECT_FLOAT_EQ(a->GetOpacity(), 0.25f);
   s.Param("b.focus")->SetValue(1);

@@ -147,7 +147,8 @@ TEST(SkinWidgetX11, AZoomedSkinSizesItsHostAndDrawsAtTheZoom) {
 
 TEST(SkinWidgetX11, TheElementsFixtureDrawsItsLayoutAndItsWindows) {
   // Rows, a column and a table on the skin's background, a window with a
-  // coloured content and a window showing a nested skin: the whole screen
+  // coloured content, a plain window and a window showing a nested skin:
+  // the whole screen
   // is kept as <build>/screenshots/skin-elements.png.
   SX11Scene s;
   ASSERT_TRUE(s.Start("skin-elements-x11"));
@@ -180,14 +181,24 @@ TEST(SkinWidgetX11, TheElementsFixtureDrawsItsLayoutAndItsWindows) {
   EXPECT_TRUE(nestedDrawn(shot)) << "the nested skin in its window";
   int background = 0;
   int tools = 0;
+  int plain = 0;
+  int plainNested = 0;
   for (int y = 0; y < height; ++y)
     for (int x = 0; x < width; ++x) {
       const std::uint32_t pixel = Testing::RgbAt(shot, x, y);
       background += pixel == 0x202830u ? 1 : 0;
       tools += pixel == 0x305070u ? 1 : 0;
+      // The plain window at 20, 130: 100 x 40.
+      const bool inPlain = x >= 20 && x < 120 && y >= 130 && y < 170;
+      plain += inPlain && pixel == 0xF0F0F0u ? 1 : 0;
+      plainNested += inPlain && pixel == 0xC08040u ? 1 : 0;
     }
   EXPECT_GT(background, 0) << "the skin's background";
   EXPECT_GT(tools, 0) << "the tools window's coloured content";
+  // Its empty content lets the window's background show around the
+  // nested skin of 30 x 16.
+  EXPECT_EQ(plainNested, 30 * 16) << "the nested skin in the plain window";
+  EXPECT_EQ(plain, 100 * 40 - 30 * 16) << "the plain window's background";
   EXPECT_TRUE(Testing::SaveScreenshot(shot, "skin-elements.png"));
 }
 

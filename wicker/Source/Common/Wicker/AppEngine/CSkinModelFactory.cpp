@@ -354,21 +354,36 @@ bool CSkinModelFactory::BuildModel() {
 bool CSkinModelFactory::BeginModel(const TAttributes& attributes, bool dryBuild) {
   mDryBuild = dryBuild;
   mModel->SetEnabled(false);
-  const int global = GetIntAttribute(attributes, "refresh_time_ms", -1);
-  for (const auto& [id, object] : Entries(mModel->GetObjects())) {
-    auto* refresh = Runtime::GetInterface<Core::IRefreshTime>(object);
-    if (refresh == nullptr)
-      continue;
-    const int own = GetIntAttribute(attributes, (id + "_refresh_time").c_str(), -1);
-    if (own != -1)
-      refresh->SetRefreshTime(own);
-    else if (global != -1)
-      refresh->SetRefreshTime(global);
-  }
+  mRefreshTimes.SetModelAttributes(attributes);
+  ApplyRefreshTimes();
   mModel->SetName(attributes.GetValue("id"));
   if (mParentModel == nullptr && mRequiredIds->IsExposed("alive"))
     PublishAlive();
   return true;
+}
+
+void CSkinModelFactory::ReadSkinAttributes(const TAttributes& attributes) {
+  mRefreshTimes.SetSkinAttributes(attributes);
+  mOwnRefreshTimes.clear();
+  ApplyRefreshTimes();
+}
+
+void CSkinModelFactory::EndSkinAttributes() {
+  mRefreshTimes.Clear();
+  mOwnRefreshTimes.clear();
+}
+
+void CSkinModelFactory::ApplyRefreshTimes() {
+  // The objects there are now; those made later take theirs when their
+  // elements read their own (ExposeRefreshTime).
+  for (const auto& [id, object] : Entries(mModel->GetObjects())) {
+    auto* refresh = Runtime::GetInterface<Core::IRefreshTime>(object);
+    if (refresh == nullptr || mOwnRefreshTimes.count(refresh) != 0)
+      continue;
+    const int time = mRefreshTimes.TimeFor(id);
+    if (time != -1)
+      refresh->SetRefreshTime(time);
+  }
 }
 
 bool CSkinModelFactory::PreModel(const TAttributes& attributes) {

@@ -9,6 +9,7 @@
 #include <list>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <unordered_map>
 
@@ -17,6 +18,7 @@
 #include "Wicker/AppEngine/CSkinParser.h"
 #include "Wicker/AppEngine/ICustomAppModel.h"
 #include "Wicker/AppEngine/ISkinModel.h"
+#include "Wicker/AppEngine/SkinRefreshTimes.h"
 #include "Wicker/Containers/CNamedAttributes.h"
 #include "Wicker/Core/ICapture.h"
 #include "Wicker/Core/TReturnCommand.h"
@@ -91,6 +93,12 @@ public:
   bool BuildModel();
   /// The MODEL start of a build pass.
   bool BeginModel(const TAttributes& attributes, bool dryBuild);
+  /// The SKIN start: its "refresh_time_ms" and "<id>_refresh_time" go to
+  /// the refreshed objects there are and to every one made later in the
+  /// build whose element gives no time of its own (MODEL's times, where it
+  /// gives them, go first). EndSkinAttributes forgets them.
+  void ReadSkinAttributes(const TAttributes& attributes);
+  void EndSkinAttributes();
   void RegisterPreParseHandlers();
   void RegisterBuildHandlers();
   /// The COLLECTION and FOREACH starts of the build pass, which the GUI
@@ -270,6 +278,11 @@ private:
   // being recorded.
   std::list<std::unique_ptr<Containers::CNamedAttributes>> mRecordedAttributes;
   std::unique_ptr<CObjectFinder> mFinder;
+  // The root elements' refresh times, and the objects whose elements gave
+  // their own.
+  CSkinRefreshTimes mRefreshTimes;
+  std::set<const Core::IRefreshTime*> mOwnRefreshTimes;
+  void ApplyRefreshTimes();
 };
 
 } // namespace Wicker::AppEngine

@@ -589,15 +589,14 @@ private:
   /// its window's default-button candidates.
   bool StartSystemActionButton(const TAttributes& attributes);
   /// WINDOW: the window's levels, then its content: a widget filled with
-  /// "background_color" when given, else the window's cell itself.
+  /// "background_color" when given, else an empty one.
   bool OnWindow(const TAttributes& attributes);
   /// SKARN_WINDOW: the window's levels, then a nested skin as its content.
   bool OnSkarnWindow(const TAttributes& attributes);
   /// The window (queued to open with the skin, owned by the skin model)
   /// and the cell it takes its size from; content: the content widget's
-  /// attributes (MakeWindowContentAttributes). namedCell: the cell is
-  /// registered under the content's "id" (else without one).
-  bool OpenWindowLevels(const TAttributes& attributes, Containers::CNamedAttributes& content, bool namedCell);
+  /// attributes (MakeWindowContentAttributes).
+  bool OpenWindowLevels(const TAttributes& attributes, Containers::CNamedAttributes& content);
   /// WIDGET over a fill of "background_color" (black when unparsable),
   /// hit-testable when "mouse_sensitive" is "true".
   bool OnColorWidget(const TAttributes& attributes);

@@ -92,11 +92,14 @@ bool CSkinUIFactory::OnSkin(const TAttributes& attributes) {
   // of the skin goes into.
   mExtraLevel = false;
   mHostWidget = false;
+  mHandler.GetModelFactory().ReadSkinAttributes(attributes);
   return mHandler.OpenRootLevel(attributes, *mWidget);
 }
 
 bool CSkinUIFactory::EndSkin() {
-  return mHandler.EndSkin(mExtraLevel, mHostWidget);
+  const bool result = mHandler.EndSkin(mExtraLevel, mHostWidget);
+  mHandler.GetModelFactory().EndSkinAttributes();
+  return result;
 }
 
 } // namespace Wicker::AppEngine

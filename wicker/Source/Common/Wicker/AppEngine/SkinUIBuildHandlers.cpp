@@ -344,43 +344,36 @@ bool CSkinUIElementsHandler::PlaceGraphicsWidget(const TAttributes& attributes, 
     result = ReadWidgetObjectAttributes(*panel, attributes) && result;
     // It goes above the enclosing level's last native widget: queued from
     // that level, the widget's own level set aside meanwhile.
-    const SWidgetLevel inner = mPositions.back();
+    SWidgetLevel inner = mPositions.back();
     mPositions.pop_back();
     QueueWidgetOpen(panel, cell);
+    // The widget's own native children go above its panel, and the level
+    // closing hands the panel on as the enclosing level's last one.
+    inner.native = static_cast<GUI::IWidget*>(panel);
     mPositions.push_back(inner);
   }
   return result;
 }
 
 bool CSkinUIElementsHandler::OnWindow(const TAttributes& attributes) {
+  // The content: a widget the window's children go into, named
+  // "<id>.content" and taking the mouse; filled with "background_color"
+  // when one is given, else empty, so the window's own background shows.
   Containers::CNamedAttributes content;
-  if (attributes.GetValue("background_color") != nullptr) {
-    // The content: a widget the window's children go into, filled with
-    // "background_color".
-    bool result = OpenWindowLevels(attributes, content, false);
+  bool result = OpenWindowLevels(attributes, content);
+  if (attributes.GetValue("background_color") != nullptr)
     return OnColorWidget(content) && result;
-  }
-  // Without a colour the window's cell is the content and the window's own
-  // background shows: a content widget would need a native host of its
-  // own, opaque over the window and over the native controls placed in it.
-  // The level the content widget's end pops is opened over the same cell.
-  bool result = OpenWindowLevels(attributes, content, true);
-  result = StartElementScope(content) && result;
-  Layout::IGroupLayoutCell* cell = GetCurrentLayout();
-  mLayouts.push_back(cell);
-  OpenWidgetLevel(cell);
-  return result;
+  return OnWidget(content) && result;
 }
 
 bool CSkinUIElementsHandler::OnSkarnWindow(const TAttributes& attributes) {
   // The content is a nested skin, named after the content: "<id>.content".
   Containers::CNamedAttributes content;
-  bool result = OpenWindowLevels(attributes, content, false);
+  bool result = OpenWindowLevels(attributes, content);
   return OnSubSkinWidget(content) && result;
 }
 
-bool CSkinUIElementsHandler::OpenWindowLevels(const TAttributes& attributes, Containers::CNamedAttributes& content,
-                                              bool namedCell) {
+bool CSkinUIElementsHandler::OpenWindowLevels(const TAttributes& attributes, Containers::CNamedAttributes& content) {
   // A window opens two levels: the window itself, outside every layout,
   // and a cell of its own whose size the window takes, which holds the
   // content widget. The window's text starts from the default font.
@@ -410,8 +403,7 @@ bool CSkinUIElementsHandler::OpenWindowLevels(const TAttributes& attributes, Con
   result = StartElementScope(content) && result;
   OpenLayoutLevel(cell, Layout::CLayoutOptions());
   OpenWidgetLevel(cell);
-  // Named after the content when no content widget inside carries the name.
-  mSkinUI->RegisterElementCell(namedCell ? content.GetValue("id") : nullptr, cell);
+  mSkinUI->RegisterElementCell(nullptr, cell);
   return result;
 }
 

@@ -183,6 +183,9 @@ bool CSkinUIElementsHandler::PlaceLightWidgetHost(GUI::CWidget* host, GUI::CLigh
   SWidgetLevel children;
   children.window = position.window;
   children.glHost = position.glHost;
+  // The native widgets of the tree (panels, controls) open beside the host
+  // under the same window: above it, or the host would cover them.
+  children.native = level.native;
   mPositions.push_back(children);
   return cell != nullptr;
 }

@@ -730,9 +730,17 @@ CWidgetBase* BaseOf(CWidgetRoot* root) {
 
 void CWidget::PaintInto(Graphics::HDC dc, const Region& region) {
   Window* window = LiveWindow();
-  if (window != nullptr && IsChildWindow(window) && IsTransparent() && window->parent() != nullptr &&
-      BaseOf(WidgetOf(*window->parent())) != nullptr)
-    PaintBehind(dc, region);
+  if (window != nullptr && IsChildWindow(window) && IsTransparent() && window->parent() != nullptr) {
+    if (BaseOf(WidgetOf(*window->parent())) != nullptr) {
+      PaintBehind(dc, region);
+    } else if (const auto parentClass = platform::gui::ClassRegistry::find(window->parent()->className());
+               parentClass && parentClass->background) {
+      // Over a plain window (not one of the toolkit's widgets) what shows
+      // through is the background its class fills on erase, which the
+      // window's own erase leaves out under its children.
+      region.forEachRect([&](const Rect& r) { dc->fillRect(r, *parentClass->background); });
+    }
+  }
   GetWidgetDrawer().Draw(dc);
 }
 

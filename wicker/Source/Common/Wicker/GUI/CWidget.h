@@ -102,7 +102,9 @@ protected:
   bool RouteToControl(INativeEvent& event);
 
   /// Paints the content into dc within region (client coordinates): what
-  /// lies behind a transparent child first, then the widget drawer.
+  /// lies behind a transparent child first (its toolkit parent and the
+  /// siblings below, or a plain parent window's class background), then
+  /// the widget drawer.
   virtual void PaintInto(Graphics::HDC dc, const platform::gui::Region& region);
 
 private:
