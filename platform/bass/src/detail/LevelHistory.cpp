@@ -104,6 +104,10 @@ void LevelHistory::publish(const float* samples, uint32_t frames) noexcept {
       }
     }
   }
+  publishMeasured(peak, sum, frames);
+}
+
+void LevelHistory::publishMeasured(const float* peak, const float* sum, uint32_t frames) noexcept {
   // One writer at a time (the pulls' audio lock orders them), so plain
   // read-modify-write of the counters is enough.
   const uint64_t block = mPublished.load(std::memory_order_relaxed);

@@ -23,6 +23,10 @@ public:
   /// The pull (pulls run one at a time): records the levels of `frames`
   /// interleaved frames. Never allocates, never waits.
   void publish(const float* samples, uint32_t frames) noexcept;
+  /// The same with the block's levels already measured (`chans` peaks and
+  /// sums of squares, as publish() measures them).
+  void publishMeasured(const float* peak, const float* sum, uint32_t frames) noexcept;
+  uint32_t chans() const { return mChans; }
 
   /// Any thread. Over the newest blocks published in the last `maxAgeNs`,
   /// newest first, until at least `frames` frames are counted: each
