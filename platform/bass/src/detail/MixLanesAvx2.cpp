@@ -6,6 +6,7 @@
 // level's accumulators of a pass stay in registers; a later pass adds to
 // what the one before stored, which gives the same sums (a stored float
 // reads back unchanged).
+#include "detail/LanesAvx2.h"
 #include "detail/MixLanes.h"
 
 #include <algorithm>
@@ -16,18 +17,6 @@ namespace platform::bass::detail::avx2 {
 namespace {
 
 constexpr std::size_t kLanes = 16;  // samples per step: eight stereo frames
-typedef float Lanes8 __attribute__((vector_size(32)));
-typedef int32_t Bits8 __attribute__((vector_size(32)));
-
-inline Lanes8 load8(const float* p) {
-  Lanes8 v;
-  std::memcpy(&v, p, sizeof v);
-  return v;
-}
-inline void store8(float* p, Lanes8 v) { std::memcpy(p, &v, sizeof v); }
-inline Lanes8 abs8(Lanes8 v) { return Lanes8(Bits8(v) & 0x7FFFFFFF); }
-// As std::max(a, b): a NaN in b leaves a.
-inline Lanes8 max8(Lanes8 a, Lanes8 b) { return a < b ? b : a; }
 // v * (m00, m11, ..) + swapped * (m01, m10, ..): m00 l + m01 r on the left
 // lanes, m11 r + m10 l on the right (see MixerStream.cpp's stereo kernels).
 inline Lanes8 mix8(Lanes8 v, Lanes8 a, Lanes8 b) {
