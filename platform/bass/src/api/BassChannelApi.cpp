@@ -106,7 +106,7 @@ DWORD BASS_StreamPutData(HSTREAM handle, const void* buffer, DWORD length) {
     return DWORD(-1);
   }
   length &= 0x7FFFFFFFu;  // the end-of-stream bit only marks the last block
-  const DWORD queued = static_cast<PushStream*>(ch)->put(buffer, buffer ? length : 0);
+  const DWORD queued = static_cast<PushStream*>(ch)->put(buffer, buffer ? length : 0, &p);
   setError(BASS_OK);
   return queued;
 }

@@ -48,7 +48,8 @@ uint32_t Channel::read(float* out, uint32_t frames) {
   return total;
 }
 
-const float* Channel::readView(float* scratch, uint32_t frames, uint32_t& got) {
+const float* Channel::readView(float* scratch, uint32_t frames, uint32_t& got, LevelHistory** owedLevels) {
+  if (owedLevels) *owedLevels = nullptr;
   // Frames in place only when nothing runs over them: no chain, no frames
   // owed, one step.
   if (frames > kBlockFrames || !chain.entries().empty() || mSkip.load(std::memory_order_relaxed)) {
@@ -59,9 +60,12 @@ const float* Channel::readView(float* scratch, uint32_t frames, uint32_t& got) {
   if (mReading || !frames) return scratch;
   mReading = true;
   PullScope scope;
-  const float* p = produceView(scratch, frames, got);
+  const float* p = produceView(scratch, frames, got, owedLevels);
   countDelivered(got);
-  publishLevels(p, got);
+  if (!owedLevels)
+    publishLevels(p, got);
+  else if (type != ChannelType::Split && got)
+    *owedLevels = &levels;  // the caller measures them (see publishLevels)
   mReading = false;
   return p;
 }

@@ -40,7 +40,11 @@ public:
   /// its frames in place instead of copying them into `scratch` (room for
   /// `frames` frames): returns where the `got` frames lie. The frames stay
   /// valid until the graph is next pulled from outside this pull.
-  const float* readView(float* scratch, uint32_t frames, uint32_t& got);
+  /// `owedLevels` non-null: the levels of the frames handed out are left to
+  /// the caller, who publishes them (in this pull) into the history it gets
+  /// back (nullptr: nothing owed, they were published or are not kept), so a
+  /// mixer can measure them in its own pass over the frames.
+  const float* readView(float* scratch, uint32_t frames, uint32_t& got, LevelHistory** owedLevels = nullptr);
   /// Any thread, no lock: the next read() first pulls and drops `frames`
   /// frames (a pull that could not run), so this channel and everything
   /// upstream move on as if the block had been taken. At most one second
@@ -102,8 +106,10 @@ public:
 protected:
   /// At most `frames` (<= kBlockFrames) frames before the chain.
   virtual uint32_t produce(float* out, uint32_t frames) = 0;
-  /// As produce(), but may return frames in place instead of in `scratch`.
-  virtual const float* produceView(float* scratch, uint32_t frames, uint32_t& got) {
+  /// As produce(), but may return frames in place instead of in `scratch`;
+  /// `owedLevels` as readView()'s, passed on to a source read in place.
+  virtual const float* produceView(float* scratch, uint32_t frames, uint32_t& got, LevelHistory** owedLevels) {
+    (void)owedLevels;
     got = produce(scratch, frames);
     return scratch;
   }

@@ -91,7 +91,12 @@ private:
 class Pin {
 public:
   Pin(HandleTable& t, uint32_t h) : mTable(t), mHandle(h), mObject(t.pin(h)) {}
-  ~Pin() { if (mObject) mTable.unpin(mHandle); }
+  ~Pin() { release(); }
+  /// Ends the pin now (the object may then be deleted at any time).
+  void release() {
+    if (mObject) mTable.unpin(mHandle);
+    mObject = nullptr;
+  }
   Pin(const Pin&) = delete;
   Pin& operator=(const Pin&) = delete;
   Object* get() const { return mObject; }

@@ -10,11 +10,11 @@
 namespace platform::bass::detail {
 
 LevelHistory::LevelHistory(uint32_t chans)
-    : mChans(chans), mSlots(new Slot[kSlots]), mPeaks(new std::atomic<float>[std::size_t(kSlots) * chans]),
-      mSums(new std::atomic<float>[std::size_t(kSlots) * chans]) {
-  for (std::size_t i = 0; i < std::size_t(kSlots) * chans; ++i) {
-    mPeaks[i].store(0.0f, std::memory_order_relaxed);
-    mSums[i].store(0.0f, std::memory_order_relaxed);
+    : mChans(chans), mStride((sizeof(Slot) + 2 * sizeof(std::atomic<float>) * chans + 63) / 64 * 64),
+      mRecords(new (std::align_val_t(64)) std::byte[kSlots * mStride]) {
+  for (uint64_t k = 0; k < kSlots; ++k) {
+    new (&slot(k)) Slot;
+    for (uint32_t c = 0; c < 2 * chans; ++c) new (&peaksOf(k)[c]) std::atomic<float>(0.0f);
   }
 }
 
@@ -104,32 +104,34 @@ void LevelHistory::publish(const float* samples, uint32_t frames) noexcept {
       }
     }
   }
+  publishMeasured(peak, sum, frames);
+}
+
+void LevelHistory::publishMeasured(const float* peak, const float* sum, uint32_t frames) noexcept {
   // One writer at a time (the pulls' audio lock orders them), so plain
   // read-modify-write of the counters is enough.
   const uint64_t block = mPublished.load(std::memory_order_relaxed);
-  Slot& s = mSlots[block % kSlots];
+  Slot& s = slot(block);
   const uint32_t seq = s.sequence.load(std::memory_order_relaxed);
   s.sequence.store(seq + 1, std::memory_order_relaxed);
   std::atomic_thread_fence(std::memory_order_release);
   s.block.store(block, std::memory_order_relaxed);
   s.frames.store(frames, std::memory_order_relaxed);
   s.atNs.store(PullScope::now(), std::memory_order_relaxed);
-  std::atomic<float>* p = &mPeaks[std::size_t(block % kSlots) * mChans];
-  std::atomic<float>* q = &mSums[std::size_t(block % kSlots) * mChans];
+  std::atomic<float>* p = peaksOf(block);
+  std::atomic<float>* q = sumsOf(block);
   for (uint32_t c = 0; c < mChans; ++c) {
     p[c].store(peak[c], std::memory_order_relaxed);
     q[c].store(sum[c], std::memory_order_relaxed);
   }
   s.sequence.store(seq + 2, std::memory_order_release);
   mPublished.store(block + 1, std::memory_order_release);
-  // The next block's slot and levels were last written kSlots blocks ago and
-  // have left the core's caches since (a mixer's routes cycle through far
-  // more than a core keeps): fetched now, they are there when it comes
-  // instead of stalling the pull on three misses per channel.
-  const uint64_t next = (block + 1) % kSlots;
-  __builtin_prefetch(&mSlots[next], 1);
-  __builtin_prefetch(&mPeaks[std::size_t(next) * mChans], 1);
-  __builtin_prefetch(&mSums[std::size_t(next) * mChans], 1);
+  // The next block's record was last written kSlots blocks ago and has left
+  // the core's caches since (a mixer's routes cycle through far more than a
+  // core keeps): fetched now, it is there when it comes instead of stalling
+  // the pull on a miss per line.
+  const std::byte* next = reinterpret_cast<const std::byte*>(&slot(block + 1));
+  for (std::size_t at = 0; at < mStride; at += 64) __builtin_prefetch(next + at, 1);
 }
 
 uint64_t LevelHistory::collect(uint64_t frames, int64_t maxAgeNs, float* peaks, double* sums) const noexcept {
@@ -141,14 +143,14 @@ uint64_t LevelHistory::collect(uint64_t frames, int64_t maxAgeNs, float* peaks, 
   float peak[kMaxChannels];
   float sum[kMaxChannels];
   for (uint64_t k = published; k-- > 0 && published - k <= kSlots && counted < frames;) {
-    const Slot& s = mSlots[k % kSlots];
+    const Slot& s = slot(k);
     const uint32_t before = s.sequence.load(std::memory_order_acquire);
     if (before & 1u) break;  // being rewritten: the blocks before it are older still
     const uint64_t block = s.block.load(std::memory_order_relaxed);
     const uint32_t n = s.frames.load(std::memory_order_relaxed);
     const int64_t at = s.atNs.load(std::memory_order_relaxed);
-    const std::atomic<float>* p = &mPeaks[std::size_t(k % kSlots) * mChans];
-    const std::atomic<float>* q = &mSums[std::size_t(k % kSlots) * mChans];
+    const std::atomic<float>* p = peaksOf(k);
+    const std::atomic<float>* q = sumsOf(k);
     for (uint32_t c = 0; c < mChans; ++c) {
       peak[c] = p[c].load(std::memory_order_relaxed);
       sum[c] = q[c].load(std::memory_order_relaxed);

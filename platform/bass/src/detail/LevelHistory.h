@@ -7,6 +7,8 @@
 #pragma once
 
 #include <atomic>
+#include <cstddef>
+#include <new>
 #include <cstdint>
 #include <memory>
 
@@ -23,6 +25,10 @@ public:
   /// The pull (pulls run one at a time): records the levels of `frames`
   /// interleaved frames. Never allocates, never waits.
   void publish(const float* samples, uint32_t frames) noexcept;
+  /// The same with the block's levels already measured (`chans` peaks and
+  /// sums of squares, as publish() measures them).
+  void publishMeasured(const float* peak, const float* sum, uint32_t frames) noexcept;
+  uint32_t chans() const { return mChans; }
 
   /// Any thread. Over the newest blocks published in the last `maxAgeNs`,
   /// newest first, until at least `frames` frames are counted: each
@@ -33,14 +39,25 @@ public:
 private:
   struct Slot {
     std::atomic<uint32_t> sequence{0};  ///< odd while the pull rewrites the slot
-    std::atomic<uint64_t> block{0};     ///< which block (count at publication) it holds
     std::atomic<uint32_t> frames{0};
+    std::atomic<uint64_t> block{0};  ///< which block (count at publication) it holds
     std::atomic<int64_t> atNs{0};
   };
+  // Each slot is a record of its own, whole cache lines: the Slot, then its
+  // `chans` peaks, then its `chans` sums. A publication writes one line
+  // (up to five channels), where a slot apart from its peaks and sums wrote
+  // three, and a mixer's every route publishes per block.
+  struct FreeAligned {
+    void operator()(std::byte* p) const { ::operator delete[](p, std::align_val_t(64)); }
+  };
+  Slot& slot(uint64_t k) const { return *reinterpret_cast<Slot*>(mRecords.get() + (k % kSlots) * mStride); }
+  std::atomic<float>* peaksOf(uint64_t k) const {
+    return reinterpret_cast<std::atomic<float>*>(mRecords.get() + (k % kSlots) * mStride + sizeof(Slot));
+  }
+  std::atomic<float>* sumsOf(uint64_t k) const { return peaksOf(k) + mChans; }
   const uint32_t mChans;
-  std::unique_ptr<Slot[]> mSlots;
-  std::unique_ptr<std::atomic<float>[]> mPeaks;  ///< kSlots x chans
-  std::unique_ptr<std::atomic<float>[]> mSums;   ///< kSlots x chans
+  const std::size_t mStride;  ///< bytes per record, a multiple of 64
+  std::unique_ptr<std::byte[], FreeAligned> mRecords;
   std::atomic<uint64_t> mPublished{0};
 };
 

@@ -1,6 +1,7 @@
 // Built with -mavx2 -mfma -ffp-contract=off (lmx_add_level_object): two
 // eight-lane vectors hold the generic pass's sixteen lanes (lane j: sample
 // i + j of each step), so every lane sums the same squares in the same order.
+#include "detail/LanesAvx2.h"
 #include "detail/LevelLanes.h"
 
 #include <algorithm>
@@ -12,17 +13,6 @@ namespace platform::bass::detail::avx2 {
 namespace {
 
 constexpr std::size_t kLanes = 16;
-typedef float Lanes8 __attribute__((vector_size(32)));
-typedef int32_t Bits8 __attribute__((vector_size(32)));
-
-inline Lanes8 load8(const float* p) {
-  Lanes8 v;
-  std::memcpy(&v, p, sizeof v);
-  return v;
-}
-inline Lanes8 abs8(Lanes8 v) { return Lanes8(Bits8(v) & 0x7FFFFFFF); }
-// As std::max(a, b): a NaN in b leaves a.
-inline Lanes8 max8(Lanes8 a, Lanes8 b) { return a < b ? b : a; }
 
 template <std::size_t Chans> void levels(const float* samples, std::size_t n, float* peak, float* sum) {
   Lanes8 p0{}, p1{}, s0{}, s1{};

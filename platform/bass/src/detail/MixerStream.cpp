@@ -1,10 +1,12 @@
 #include "detail/MixerStream.h"
 
 #include "bassmix.h"
+#include "detail/MixLanes.h"
 #include "detail/SplitStream.h"
 
 #include <algorithm>
 #include <cstring>
+#include <span>
 
 namespace platform::bass::detail {
 
@@ -50,6 +52,7 @@ void MixerStream::publishSources() {
     for (auto& s : mSources) next->sources.push_back(s.get());
     const std::size_t groups = (mSources.size() + kMixGroup - 1) / kMixGroup;
     next->lengths.assign(groups, 0);
+    next->added.assign(groups, 0);
     next->sums.resize(groups - 1);
     for (auto& sum : next->sums) sum.assign(std::size_t(kBlockFrames) * chans, 0.0f);
   }
@@ -147,8 +150,9 @@ void MixerStream::pull(MixerSource& s, uint32_t frames) {
   if (s.resampler) {
     const uint32_t need = s.resampler->inputNeeded(frames);
     s.resampler->commit(s.channel->read(s.resampler->writePointer(), need));
+    s.owedLevels = nullptr;
   } else {
-    s.frames = s.channel->readView(s.input.data(), frames, s.got);
+    s.frames = s.channel->readView(s.input.data(), frames, s.got, &s.owedLevels);
   }
 }
 
@@ -319,7 +323,7 @@ void MixerStream::prepare(MixerSource& s, uint32_t frames) {
                   s.gain.data());
 }
 
-void MixerStream::mixSources(std::size_t first, std::size_t last, uint32_t length, float* out) const {
+bool MixerStream::mixSources(std::size_t first, std::size_t last, uint32_t length, float* out, float* into) {
   if (chans == 2 && last - first <= kMixGroup && length > 0) {
     const float* m[kMixGroup];
     const float* x[kMixGroup];
@@ -331,12 +335,30 @@ void MixerStream::mixSources(std::size_t first, std::size_t last, uint32_t lengt
       x[n] = s.frames;
     }
     if (n == last - first) {
+      // With the levels the pulls left to the mix, measured in the same pass.
+      float peak[2 * kMixLanesGroup], sum[2 * kMixLanesGroup];
+      static_assert(kMixGroup <= kMixLanesGroup, "a group in one call");
+      if (into && length > mLongest) {
+        // As the pass over the groups' buffers: frames no group reached yet start at 0.
+        std::memset(into + std::size_t(mLongest) * 2, 0, std::size_t(length - mLongest) * 2 * sizeof(float));
+      }
+      if (mixStereoGroupWithLevels(m, x, n, out, into, length, peak, sum)) {
+        for (std::size_t k = 0; k < n; ++k) {
+          MixerSource& s = *mBlock->sources[first + k];
+          if (s.owedLevels && s.owedLevels->chans() == 2) {
+            s.owedLevels->publishMeasured(peak + 2 * k, sum + 2 * k, s.got);
+            s.owedLevels = nullptr;
+          }
+        }
+        if (into) mLongest = std::max(mLongest, length);
+        return into != nullptr;
+      }
       static_assert(kMixGroup == 4, "one case per group size");
       switch (n) {
-      case 1: return mixStereoGroup<1>(m, x, out, length);
-      case 2: return mixStereoGroup<2>(m, x, out, length);
-      case 3: return mixStereoGroup<3>(m, x, out, length);
-      case 4: return mixStereoGroup<4>(m, x, out, length);
+      case 1: mixStereoGroup<1>(m, x, out, length); return false;
+      case 2: mixStereoGroup<2>(m, x, out, length); return false;
+      case 3: mixStereoGroup<3>(m, x, out, length); return false;
+      case 4: mixStereoGroup<4>(m, x, out, length); return false;
       default: break;
       }
     }
@@ -357,6 +379,7 @@ void MixerStream::mixSources(std::size_t first, std::size_t last, uint32_t lengt
       mixGeneral(matrix, s.inChans, s.outChans, s.frames, g, out, 0, end);
     }
   }
+  return false;
 }
 
 void MixerStream::groupJob(void* self, uint32_t group) {
@@ -374,7 +397,21 @@ void MixerStream::groupJob(void* self, uint32_t group) {
     m->prepare(s, m->mBlockFrames);
     length = std::max(length, s.got);
   }
-  m->mixSources(first, last, length, group == 0 ? m->mOut : list.sums[group - 1].data());
+  float* const out = group == 0 ? m->mOut : list.sums[group - 1].data();
+  float* const into = group > 0 && m->mAddInPlace ? m->mOut : nullptr;
+  const bool added = m->mixSources(first, last, length, out, into);
+  list.added[group] = added;
+  if (group == 0) m->mLongest = length;
+  // A group left in its buffer: the later ones must follow it there (the
+  // output adds the groups in order).
+  else if (!added)
+    m->mAddInPlace = false;
+  // The levels the mix did not measure itself.
+  for (std::size_t k = first; k < last; ++k) {
+    MixerSource& s = *list.sources[k];
+    if (s.owedLevels) s.owedLevels->publish(s.frames, s.got);
+    s.owedLevels = nullptr;
+  }
   // Frames read in place (a push queue's) are mixed: their producers may
   // reuse them.
   for (std::size_t k = first; k < last; ++k) list.sources[k]->channel->releaseView();
@@ -390,9 +427,11 @@ uint32_t MixerStream::produce(float* out, uint32_t frames) {
   const uint32_t resets = mResetRequests.load(std::memory_order_acquire);
   const bool reset = resets != mResetsDone;
   mResetsDone = resets;
+  bool progress = false;  // some source fades or has an envelope
   for (MixerSource* s : list->sources) {
     s->beginBlock();
     if (reset && s->resampler) s->resampler->reset();
+    progress |= s->p->fadeLength != 0 || !s->p->envelope.empty();
   }
   // A small block (sources x frames) costs less on one thread than handing
   // it out and collecting it again: 4096 source frames (16 routes of 256
@@ -422,6 +461,7 @@ uint32_t MixerStream::produce(float* out, uint32_t frames) {
   // Then every group: the other pulls, resampling, envelopes and its sum.
   mBlockFrames = frames;
   mOut = out;
+  mAddInPlace = !threaded;
   if (threaded) {
     pool->run(uint32_t(groups), &MixerStream::groupJob, this);
   } else {
@@ -432,6 +472,10 @@ uint32_t MixerStream::produce(float* out, uint32_t frames) {
   uint32_t longest = list->lengths[0];
   for (std::size_t g = 1; g < groups; ++g) {
     const uint32_t n = list->lengths[g];
+    if (list->added[g]) {  // added by its job, with what the lines below do
+      longest = std::max(longest, n);
+      continue;
+    }
     if (n > longest) {
       std::memset(out + std::size_t(longest) * chans, 0, std::size_t(n - longest) * chans * sizeof(float));
       longest = n;
@@ -442,7 +486,7 @@ uint32_t MixerStream::produce(float* out, uint32_t frames) {
   }
   // Fades and envelopes run on the mixer's output clock.
   const uint64_t bytes = uint64_t(longest) * chans * sampleBytes();
-  for (MixerSource* s : list->sources) {
+  for (MixerSource* s : progress ? list->sources : std::span<MixerSource* const>{}) {
     // Only this side writes it: a plain store, no locked add.
     if (s->fading()) s->fadeDone.store(s->fadeDone.load(std::memory_order_relaxed) + longest, std::memory_order_relaxed);
     if (!s->p->envelope.empty()) s->envelopeBytes += bytes;

@@ -75,6 +75,9 @@ struct alignas(64) MixerSource {
   // cache line apart from the settings the pulling thread writes per block.
   alignas(64) const float* frames = nullptr;  ///< this block's source frames: `input` or a ring
   uint32_t got = 0;                           ///< frames this block
+  /// The levels of `frames` this block, left to the mix to measure and
+  /// publish (Channel::readView); nullptr: nothing owed.
+  LevelHistory* owedLevels = nullptr;
 
   /// API side: the matrix in effect now (mid-fade: the interpolated one).
   std::vector<float> currentMatrix() const;
@@ -122,6 +125,7 @@ private:
     std::vector<MixerSource*> sources;
     std::vector<std::vector<float>> sums;
     std::vector<uint32_t> lengths;  ///< per group, written by its job
+    std::vector<uint8_t> added;     ///< per group: its sum is already in the output
     std::size_t groups() const { return lengths.size(); }
   };
   void publishSources();
@@ -131,8 +135,12 @@ private:
   static void groupJob(void* self, uint32_t group);
   /// Resampling and envelope gains of one source for this block.
   void prepare(MixerSource& s, uint32_t frames);
-  /// Sums sources [first, last) into frames [0, length) of `out`.
-  void mixSources(std::size_t first, std::size_t last, uint32_t length, float* out) const;
+  /// Sums sources [first, last) into frames [0, length) of `out`, and
+  /// publishes the levels their pulls left to it. `into` non-null (one
+  /// thread, every group before this one already added to the output): the
+  /// sums may go straight onto `into` (the output) as the pass over the
+  /// groups' buffers would add them; true when they did.
+  bool mixSources(std::size_t first, std::size_t last, uint32_t length, float* out, float* into);
 
   std::vector<std::unique_ptr<MixerSource>> mSources;  ///< API side
   unsigned mThreads = 1;                                ///< API side
@@ -148,6 +156,10 @@ private:
   SourceList* mBlock = nullptr;
   uint32_t mBlockFrames = 0;
   float* mOut = nullptr;
+  /// One thread: the groups so far are all in the output, which holds
+  /// mLongest frames (the rest of it not yet written).
+  bool mAddInPlace = false;
+  uint32_t mLongest = 0;
 };
 
 }  // namespace platform::bass::detail

@@ -72,8 +72,15 @@ void PushStream::pushLocked(const uint8_t* data, std::size_t bytes) {
   mSize.store(size + bytes, std::memory_order_release);
 }
 
-uint32_t PushStream::put(const void* data, uint32_t bytes) {
+PushStream::~PushStream() {
+  // A producer that let its pin go holds the queue until it is done with
+  // this stream; the handle is gone already, so no other one comes.
   QueueGuard g(mQueueLock);
+}
+
+uint32_t PushStream::put(const void* data, uint32_t bytes, Pin* pin) {
+  QueueGuard g(mQueueLock);
+  if (pin) pin->release();
   if (data && bytes) pushLocked(static_cast<const uint8_t*>(data), bytes);
   return static_cast<uint32_t>(std::min<std::size_t>(mSize.load(std::memory_order_relaxed), 0xFFFFFFFEu));
 }
@@ -137,7 +144,7 @@ uint32_t PushStream::produce(float* out, uint32_t frames) {
   return static_cast<uint32_t>(bytes / fb);
 }
 
-const float* PushStream::produceView(float* scratch, uint32_t frames, uint32_t& got) {
+const float* PushStream::produceView(float* scratch, uint32_t frames, uint32_t& got, LevelHistory**) {
   got = 0;
   if (!isFloat()) {
     got = produce(scratch, frames);

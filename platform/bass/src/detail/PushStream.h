@@ -28,9 +28,15 @@ public:
   static constexpr double kPushQueueSeconds = 4.0;
   static constexpr double kPushFlushSeconds = 2.0;
 
+  ~PushStream() override;
+
   /// Any thread. Queues `bytes` (nullptr or 0 only ask); returns the bytes queued.
-  /// Never allocates.
-  uint32_t put(const void* data, uint32_t bytes);
+  /// Never allocates. `pin` (the caller's pin of this stream's handle, if
+  /// any) is released as soon as the queue is held: a stream is not deleted
+  /// while a producer holds its queue (the destructor takes it), and a pin
+  /// dropped after the copy waited for every store of the copy to land (a
+  /// locked instruction), which cost more than the copy of a short block.
+  uint32_t put(const void* data, uint32_t bytes, Pin* pin = nullptr);
   /// Bytes the queue holds at most.
   std::size_t capacityBytes() const { return mQueue.size(); }
   /// Any thread. Queues float frames converted to the stream's format.
@@ -61,7 +67,7 @@ protected:
   /// room is smaller by them, and a block that does not fit empties the
   /// queue instead of dropping only its oldest frames (those lie just after
   /// the held ones and free no room for the newest).
-  const float* produceView(float* scratch, uint32_t frames, uint32_t& got) override;
+  const float* produceView(float* scratch, uint32_t frames, uint32_t& got, LevelHistory**) override;
 
 public:
   /// The pull, after its mix: the frames handed out in place are done with.

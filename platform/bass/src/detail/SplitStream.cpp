@@ -116,7 +116,7 @@ uint32_t SplitStream::produce(float* out, uint32_t frames) {
   return n;
 }
 
-const float* SplitStream::produceView(float* scratch, uint32_t frames, uint32_t& got) {
+const float* SplitStream::produceView(float* scratch, uint32_t frames, uint32_t& got, LevelHistory** owedLevels) {
   serveReset();
   SplitRing& ring = *source->ring;
   if (mIdentity && !isSlave() && cursor == ring.writePos() &&
@@ -125,7 +125,7 @@ const float* SplitStream::produceView(float* scratch, uint32_t frames, uint32_t&
     // straight from the source (in place when it can), as the ring would
     // hand them out. No split reads behind this cursor, and a new split
     // starts at the write position, so the ring keeps nothing for them.
-    const float* p = source->readView(scratch, frames, got);
+    const float* p = source->readView(scratch, frames, got, owedLevels);
     ring.skip(got);
     cursor += got;
     return p;

@@ -74,7 +74,7 @@ public:
 
 protected:
   uint32_t produce(float* out, uint32_t frames) override;
-  const float* produceView(float* scratch, uint32_t frames, uint32_t& got) override;
+  const float* produceView(float* scratch, uint32_t frames, uint32_t& got, LevelHistory** owedLevels) override;
 
 private:
   /// Fetches as a master split does; returns the frames ready at the cursor (<= frames).

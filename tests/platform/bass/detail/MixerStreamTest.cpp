@@ -2,6 +2,11 @@
 // threads, freeing and underrun.
 #include "../BassTestSupport.h"
 
+#include "detail/Channel.h"
+
+#include <platform/os/SimdLevel.h>
+
+#include <bit>
 #include <numeric>
 
 using namespace bass_test;
@@ -168,6 +173,91 @@ TEST_F(MixerStream, FourStereoSourcesSumInSourceOrderExactly) {
     BASS_StreamFree(mix);
     for (HSTREAM s : srcs)
       BASS_StreamFree(s);
+  }
+}
+
+// Where the processor allows, the mixer measures its sources' levels in its
+// own pass over their frames and adds each group's sum straight onto the
+// output: the output and every source's levels keep the bits of the
+// generic form (group buffers added in order, the level pass of its own),
+// tails, a NaN and groups of different lengths included.
+TEST_F(MixerStream, LevelsMeasuredInTheMixAndSumsAddedInPlaceKeepTheGenericBits) {
+  if (!platform::os::cpuSupportsAvx2Fma())
+    GTEST_SKIP() << "no AVX2 here";
+  const struct {
+    const char* name;
+    uint32_t frames;
+    uint32_t firstGroupFrames; ///< the first four routes deliver this many
+  } cases[] = {{"256", 256, 256},
+               {"odd", 255, 255},
+               {"only a tail", 7, 7},
+               {"second group longer", 255, 200},
+               {"first group longer", 100, 255}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    struct Result {
+      std::vector<float> out;
+      std::vector<float> peaks;
+      std::vector<double> sums;
+    };
+    std::vector<std::vector<float>> inputs;
+    auto run = [&](platform::os::SimdLevel form) {
+      platform::os::forceSimdLevel(form);
+      Result r;
+      HSTREAM mix = BASS_Mixer_StreamCreate(48000, 2, kMixFlags);
+      std::vector<HSTREAM> ins;
+      inputs.clear();
+      for (int i = 0; i < 7; ++i) { // two groups: four routes, then three (one straight in)
+        HSTREAM in = makePush(48000, 2);
+        HSTREAM route = in;
+        if (i != 5) {
+          route = BASS_Split_StreamCreate(in, BASS_STREAM_DECODE, nullptr);
+        }
+        EXPECT_TRUE(BASS_Mixer_StreamAddChannel(mix, route, 0x12000));
+        const float m[4] = {0.7f - 0.05f * i, 0.3f * (i % 3), -0.2f, 0.9f};
+        EXPECT_TRUE(BASS_Mixer_ChannelSetMatrix(route, m));
+        inputs.push_back(frames(i < 4 ? c.firstGroupFrames : c.frames, 2, [i](uint32_t f, uint32_t ch) {
+          return float(std::sin(0.37 * f + ch + i) * (0.2 + 0.1 * i));
+        }));
+        if (i == 2)
+          inputs.back()[9] = std::nanf("");
+        put(in, inputs.back());
+        ins.push_back(in);
+      }
+      r.out = pull(mix, std::max(c.frames, c.firstGroupFrames), 2);
+      for (HSTREAM in : ins) {
+        platform::bass::detail::Pin pin(platform::bass::detail::Engine::instance().handles(), in);
+        auto* ch = static_cast<platform::bass::detail::Channel*>(pin.get());
+        float peak[2];
+        double sum[2];
+        EXPECT_GT(ch->levels.collect(1u << 20, int64_t(1) << 60, peak, sum), 0u);
+        r.peaks.insert(r.peaks.end(), peak, peak + 2);
+        r.sums.insert(r.sums.end(), sum, sum + 2);
+      }
+      BASS_StreamFree(mix);
+      for (HSTREAM h : ins)
+        BASS_StreamFree(h);
+      platform::os::resetSimdLevel();
+      return r;
+    };
+    const Result generic = run(platform::os::SimdLevel::Generic);
+    const Result fused = run(platform::os::SimdLevel::Avx2Fma);
+    ASSERT_EQ(fused.out.size(), generic.out.size());
+    EXPECT_EQ(std::memcmp(fused.out.data(), generic.out.data(), generic.out.size() * sizeof(float)), 0);
+    EXPECT_EQ(std::memcmp(fused.peaks.data(), generic.peaks.data(), generic.peaks.size() * sizeof(float)), 0);
+    EXPECT_EQ(std::memcmp(fused.sums.data(), generic.sums.data(), generic.sums.size() * sizeof(double)), 0);
+    // And the levels are the level pass's own over the frames each route delivered.
+    for (std::size_t i = 0; i < inputs.size(); ++i) {
+      platform::bass::detail::LevelHistory h(2);
+      h.publish(inputs[i].data(), uint32_t(inputs[i].size() / 2));
+      float peak[2];
+      double sum[2];
+      h.collect(1u << 20, int64_t(1) << 60, peak, sum);
+      for (int ch = 0; ch < 2; ++ch) {
+        EXPECT_EQ(std::bit_cast<uint32_t>(fused.peaks[2 * i + ch]), std::bit_cast<uint32_t>(peak[ch])) << i;
+        EXPECT_EQ(std::bit_cast<uint64_t>(fused.sums[2 * i + ch]), std::bit_cast<uint64_t>(sum[ch])) << i;
+      }
+    }
   }
 }
 
