@@ -6,7 +6,7 @@
 // or end the program are caught. Writes
 // build/<tree>/screenshots/main-window-menus.png (the window with its
 // menu bar and the pop-up menu of the input tree).
-#include "AppTestHome.h"
+#include "AppServers.h"
 
 #include "FormMain.h"
 #include "QtMessageService.h"
@@ -39,50 +39,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct Servers {
-    lmx::peers::XvfbFixture X;
-    std::unique_ptr<lmx::peer::PulseNullSinkFixture> Pulse;
-    std::unique_ptr<lmx::peer::JackServerFixture> Jack;
-    std::unique_ptr<QApplication> App;
-};
-Servers* gServers = nullptr;
-int gArgc = 1;
-char gArgv0[] = "lanternmix";
-char* gArgv[] = {gArgv0, nullptr};
-
 // The answer every box gets unless a test sets another.
 TMessageAnswer gAnswer = TMessageAnswer::Cancel;
 
-class AppServers : public ::testing::Environment {
-public:
-    void SetUp() override {
-        lmx::apptest::ResetHome();
-        gServers = new Servers;
-        std::string Error;
-        ASSERT_TRUE(gServers->X.start(Error)) << Error;
-        gServers->Pulse = std::make_unique<lmx::peer::PulseNullSinkFixture>(
-            std::vector<lmx::peer::PulseNullSinkFixture::Sink>{{"lm_menu_out", 48000, 2}});
-        ASSERT_TRUE(gServers->Pulse->start());
-        gServers->Pulse->makeDefault();
-        gServers->Jack = std::make_unique<lmx::peer::JackServerFixture>(
-            lmx::peer::JackServerFixture::Config{48000, 256, 0, 0});
-        ASSERT_TRUE(gServers->Jack->start());
-        gServers->Jack->makeDefault();
-        unsetenv("JACK_NO_START_SERVER");
-        gServers->App = std::make_unique<QApplication>(gArgc, gArgv);
-        QApplication::setQuitOnLastWindowClosed(false);
-        MessageBoxes().Answerer = [](TMessageKind, const std::string&, TMessageButtons) { return gAnswer; };
-    }
-    void TearDown() override {
-        if (!gServers) return;
-        gServers->App.reset();
-        gServers->Jack.reset();
-        gServers->Pulse.reset();
-        delete gServers;
-        gServers = nullptr;
-    }
-};
-::testing::Environment* const gEnv = ::testing::AddGlobalTestEnvironment(new AppServers);
+lmx::apptest::TAppServers*& gServers = lmx::apptest::AddAppServers({
+    .Sinks = {{"lm_menu_out", 48000, 2}},
+    .Jack = lmx::peer::JackServerFixture::Config{48000, 256, 0, 0},
+    .Answerer = [](TMessageKind, const std::string&, TMessageButtons) { return gAnswer; },
+});
 
 QTreeWidgetItem* Group(QTreeWidget* Tree, const char* Title) {
     for (int i = 0; i < Tree->topLevelItemCount(); ++i)

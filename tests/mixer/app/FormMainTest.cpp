@@ -4,7 +4,7 @@
 // their messages, a route that sounds at the sink's monitor, the panels'
 // values, the tray, closing into the tray, and a restart that restores the
 // devices, the route and its matrix from "Last state.inisf".
-#include "AppTestHome.h"
+#include "AppServers.h"
 
 #include "FormMain.h"
 #include "IniFile.h"
@@ -50,60 +50,21 @@ namespace {
 
 constexpr int kRate = 48000;
 
-struct Servers {
-    lmx::peers::XvfbFixture X;
-    lmx::peer::Process Tray;
-    std::unique_ptr<lmx::peer::PulseNullSinkFixture> Pulse;
-    std::unique_ptr<lmx::peer::JackServerFixture> Jack;
-    std::unique_ptr<QApplication> App;
-};
-Servers* gServers = nullptr;
-int gArgc = 1;
-char gArgv0[] = "lanternmix";
-char* gArgv[] = {gArgv0, nullptr};
-
-class AppServers : public ::testing::Environment {
-public:
-    void SetUp() override {
-        lmx::apptest::ResetHome();
-        gServers = new Servers;
-        std::string Error;
-        ASSERT_TRUE(gServers->X.start(Error)) << Error;
-        ASSERT_TRUE(gServers->Tray.start({"trayer", "--edge", "top", "--align", "right", "--widthtype", "pixel",
-                                          "--width", "64", "--height", "24"}));
-        gServers->Pulse = std::make_unique<lmx::peer::PulseNullSinkFixture>(
-            std::vector<lmx::peer::PulseNullSinkFixture::Sink>{{"lm_out", kRate, 2}, {"lm_src", kRate, 2}});
-        ASSERT_TRUE(gServers->Pulse->start());
-        gServers->Pulse->makeDefault();
-        // Three capture ports: the odd last channel is listed nowhere.
-        gServers->Jack = std::make_unique<lmx::peer::JackServerFixture>(lmx::peer::JackServerFixture::Config{kRate, 256, 3, 4});
-        ASSERT_TRUE(gServers->Jack->start());
-        gServers->Jack->makeDefault();
-        unsetenv("JACK_NO_START_SERVER");
-        // Delivered presets, for the first-start copy.
-        const std::string Delivered = lmx::apptest::Home() + "/.local/share/Quarrin/Lanternmix/";
-        fs::create_directories(Delivered + "Equalizer presets");
-        fs::create_directories(Delivered + "Matrix mixing presets");
-        std::ofstream(Delivered + "Equalizer presets/Rock.ini") << "[Equalizer]\nEnabled=1\n";
-        std::ofstream(Delivered + "Matrix mixing presets/Swap.ini") << "[Matrix]\nRows=2\n";
-        gServers->App = std::make_unique<QApplication>(gArgc, gArgv);
-        QApplication::setQuitOnLastWindowClosed(false);
-        // Every box answers Cancel (No for Yes/No) unless a test says otherwise.
-        MessageBoxes().Answerer = [](TMessageKind, const std::string&, TMessageButtons B) {
-            return B == TMessageButtons::YesNo ? TMessageAnswer::No : TMessageAnswer::Cancel;
-        };
-    }
-    void TearDown() override {
-        if (!gServers) return;
-        gServers->App.reset();
-        gServers->Jack.reset();
-        gServers->Pulse.reset();
-        gServers->Tray.stop();
-        delete gServers;
-        gServers = nullptr;
-    }
-};
-::testing::Environment* const gEnv = ::testing::AddGlobalTestEnvironment(new AppServers);
+// Every box answers Cancel (No for Yes/No), the default, unless a test says otherwise.
+lmx::apptest::TAppServers*& gServers = lmx::apptest::AddAppServers({
+    .Tray = true,
+    // Three capture ports: the odd last channel is listed nowhere.
+    .Jack = lmx::peer::JackServerFixture::Config{kRate, 256, 3, 4},
+    // Delivered presets, for the first-start copy.
+    .BeforeApp =
+        [] {
+            const std::string Delivered = lmx::apptest::Home() + "/.local/share/Quarrin/Lanternmix/";
+            fs::create_directories(Delivered + "Equalizer presets");
+            fs::create_directories(Delivered + "Matrix mixing presets");
+            std::ofstream(Delivered + "Equalizer presets/Rock.ini") << "[Equalizer]\nEnabled=1\n";
+            std::ofstream(Delivered + "Matrix mixing presets/Swap.ini") << "[Matrix]\nRows=2\n";
+        },
+});
 
 std::string UserData() { return lmx::apptest::Home() + "/Music/Quarrin/Lanternmix/"; }
 

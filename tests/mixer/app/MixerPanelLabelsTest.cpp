@@ -9,7 +9,7 @@
 // it. CTest runs the program at the default font and again with every font
 // at 125 % (LMX_FONT_PERCENT=125: the desktop's text scaling); screenshots
 // are named by that percentage.
-#include "AppTestHome.h"
+#include "AppServers.h"
 #include "PanelTestInput.h"
 
 #include "FormMain.h"
@@ -67,65 +67,23 @@ constexpr int kRate = 48000;
 constexpr const char* kIn = "Input: WASAPI lm_src.monitor";
 constexpr const char* kOut = "Output: WASAPI lm_out";
 
-struct Servers {
-    lmx::peers::XvfbFixture X;
-    std::unique_ptr<lmx::peer::PulseNullSinkFixture> Pulse;
-    std::unique_ptr<QApplication> App;
-    lmx::peer::Process Player;
-    std::unique_ptr<lmx::test::TempFolder> Dir;
-};
-Servers* gServers = nullptr;
-int gArgc = 1;
-char gArgv0[] = "lanternmix";
-char* gArgv[] = {gArgv0, nullptr};
-
-std::string PluginFolder() { return lmx::apptest::Home() + "/plugins/"; }
-
 int FontPercent() {
     const char* P = std::getenv("LMX_FONT_PERCENT");
     return P && std::atoi(P) > 0 ? std::atoi(P) : 100;
 }
 
-class PanelServers : public ::testing::Environment {
-public:
-    void SetUp() override {
-        lmx::apptest::ResetHome();
-        gServers = new Servers;
-        std::string Error;
-        ASSERT_TRUE(gServers->X.start(Error)) << Error;
-        gServers->Pulse = std::make_unique<lmx::peer::PulseNullSinkFixture>(
-            std::vector<lmx::peer::PulseNullSinkFixture::Sink>{{"lm_out", kRate, 2}, {"lm_src", kRate, 2}});
-        ASSERT_TRUE(gServers->Pulse->start());
-        gServers->Pulse->makeDefault();
-        gServers->Dir = std::make_unique<lmx::test::TempFolder>();
-        const std::string Sine = gServers->Dir->file("sine.raw");
-        ASSERT_TRUE(lmx::peer::writeRawFloat(Sine, lmx::peer::sine(kRate, 2, kRate * 120, 440.0, 0.5)));
-        ASSERT_TRUE(gServers->Pulse->play(gServers->Player, "lm_src", Sine, kRate, 2));
-        fs::create_directories(PluginFolder());
-        fs::create_symlink(LMX_VST2_FIXTURE, PluginFolder() + "fixture-gain.so");
-        gServers->App = std::make_unique<QApplication>(gArgc, gArgv);
-        if (FontPercent() != 100) {
-            QFont Font = QApplication::font();
-            Font.setPointSizeF(Font.pointSizeF() * FontPercent() / 100.0);
-            QApplication::setFont(Font);
-        }
-        lmx::test::writeFile(GetSettingsFileName(), "[Global]\nVST DSP folder 64 bit=" + PluginFolder() + "\n");
-        QApplication::setQuitOnLastWindowClosed(false);
-        MessageBoxes().Answerer = [](TMessageKind, const std::string&, TMessageButtons B) {
-            return B == TMessageButtons::YesNo ? TMessageAnswer::No : TMessageAnswer::Cancel;
-        };
-    }
-    void TearDown() override {
-        if (!gServers) return;
-        FreeFormSettings();
-        gServers->App.reset();
-        gServers->Player.stop();
-        gServers->Pulse.reset();
-        delete gServers;
-        gServers = nullptr;
-    }
-};
-::testing::Environment* const gEnv = ::testing::AddGlobalTestEnvironment(new PanelServers);
+lmx::apptest::TAppServers*& gServers = lmx::apptest::AddAppServers({
+    .SineSeconds = 120,
+    .Plugins = {{LMX_VST2_FIXTURE, "fixture-gain.so"}},
+    .AfterApp =
+        [] {
+            if (FontPercent() != 100) {
+                QFont Font = QApplication::font();
+                Font.setPointSizeF(Font.pointSizeF() * FontPercent() / 100.0);
+                QApplication::setFont(Font);
+            }
+        },
+});
 
 using lmx::apptest::Click;
 using lmx::apptest::Settle;

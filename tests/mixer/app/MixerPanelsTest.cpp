@@ -5,7 +5,7 @@
 // with the editor windows of Debian's LSP equalizer and our fixture, the
 // settings, sleep-timer and buffer-graph windows, and a restart through the
 // tray menu's Exit. Writes screenshots under build/<tree>/screenshots/.
-#include "AppTestHome.h"
+#include "AppServers.h"
 #include "PanelTestInput.h"
 
 #include "EqualizerPresets.h"
@@ -70,62 +70,16 @@ constexpr int kRate = 48000;
 constexpr const char* kIn = "Input: WASAPI lm_src.monitor";
 constexpr const char* kOut = "Output: WASAPI lm_out";
 
-struct Servers {
-    lmx::peers::XvfbFixture X;
-    std::unique_ptr<lmx::peer::PulseNullSinkFixture> Pulse;
-    std::unique_ptr<QApplication> App;
-    lmx::peer::Process Player;
-    std::unique_ptr<lmx::test::TempFolder> Dir;
-};
-Servers* gServers = nullptr;
-int gArgc = 1;
-char gArgv0[] = "lanternmix";
-char* gArgv[] = {gArgv0, nullptr};
+using lmx::apptest::PluginFolder;
 
-std::string PluginFolder() { return lmx::apptest::Home() + "/plugins/"; }
-
-class PanelServers : public ::testing::Environment {
-public:
-    void SetUp() override {
-        lmx::apptest::ResetHome();
-        gServers = new Servers;
-        std::string Error;
-        ASSERT_TRUE(gServers->X.start(Error)) << Error;
-        gServers->Pulse = std::make_unique<lmx::peer::PulseNullSinkFixture>(
-            std::vector<lmx::peer::PulseNullSinkFixture::Sink>{{"lm_out", kRate, 2}, {"lm_src", kRate, 2}});
-        ASSERT_TRUE(gServers->Pulse->start());
-        gServers->Pulse->makeDefault();
-        // A half-scale sine (-6 dBFS) plays into the loopback source for the whole run.
-        gServers->Dir = std::make_unique<lmx::test::TempFolder>();
-        const std::string Sine = gServers->Dir->file("sine.raw");
-        ASSERT_TRUE(lmx::peer::writeRawFloat(Sine, lmx::peer::sine(kRate, 2, kRate * 240, 440.0, 0.5)));
-        ASSERT_TRUE(gServers->Pulse->play(gServers->Player, "lm_src", Sine, kRate, 2));
-        // The plug-in folder: Debian's LSP equalizer (with its framework core beside it) and our fixture.
-        fs::create_directories(PluginFolder());
-        const fs::path Lsp = lmx::peers::kLspGraphEqualizerX16Stereo;
-        fs::create_symlink(Lsp, PluginFolder() + Lsp.filename().string());
-        for (const auto& E : fs::directory_iterator(Lsp.parent_path()))
-            if (E.path().filename().string().rfind(lmx::peers::kLspCorePrefix, 0) == 0)
-                fs::create_symlink(E.path(), PluginFolder() + E.path().filename().string());
-        fs::create_symlink(LMX_VST2_FIXTURE, PluginFolder() + "fixture-gain.so");
-        gServers->App = std::make_unique<QApplication>(gArgc, gArgv);
-        lmx::test::writeFile(GetSettingsFileName(), "[Global]\nVST DSP folder 64 bit=" + PluginFolder() + "\n");
-        QApplication::setQuitOnLastWindowClosed(false);
-        MessageBoxes().Answerer = [](TMessageKind, const std::string&, TMessageButtons B) {
-            return B == TMessageButtons::YesNo ? TMessageAnswer::No : TMessageAnswer::Cancel;
-        };
-    }
-    void TearDown() override {
-        if (!gServers) return;
-        FreeFormSettings();
-        gServers->App.reset();
-        gServers->Player.stop();
-        gServers->Pulse.reset();
-        delete gServers;
-        gServers = nullptr;
-    }
-};
-::testing::Environment* const gEnv = ::testing::AddGlobalTestEnvironment(new PanelServers);
+// A half-scale sine (-6 dBFS) plays into the loopback source for the whole
+// run; the plug-in folder: Debian's LSP equalizer (with its framework core
+// beside it) and our fixture.
+lmx::apptest::TAppServers*& gServers = lmx::apptest::AddAppServers({
+    .SineSeconds = 240,
+    .LspEqualizer = true,
+    .Plugins = {{LMX_VST2_FIXTURE, "fixture-gain.so"}},
+});
 
 using lmx::apptest::Click;
 using lmx::apptest::Settle;

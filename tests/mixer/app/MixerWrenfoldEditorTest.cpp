@@ -7,7 +7,7 @@
 // factory preset chosen from the presets menu, the light skin chosen from
 // the main menu and 150 typed into its zoom read-out, each read back by the
 // mixer (the parameter's text, the window's size; mixer-wrenfold-light-150.png).
-#include "AppTestHome.h"
+#include "AppServers.h"
 #include "PanelTestInput.h"
 
 #include "FormMain.h"
@@ -64,51 +64,10 @@ constexpr int kLightWidth = 538, kLightHeight = 132, kLightZoomX = 504, kLightZo
 // "Presets" and a separator (items 20 high below a border of 1).
 constexpr int kFirstItem = 1 + 20 / 2, kSkinItem = 1 + 20 + 7 + 20 / 2;
 
-struct Servers {
-    lmx::peers::XvfbFixture X;
-    std::unique_ptr<lmx::peer::PulseNullSinkFixture> Pulse;
-    std::unique_ptr<QApplication> App;
-};
-Servers* gServers = nullptr;
-int gArgc = 1;
-char gArgv0[] = "lanternmix";
-char* gArgv[] = {gArgv0, nullptr};
-
-std::string PluginFolder() {
-    return lmx::apptest::Home() + "/plugins/";
-}
-
-class WrenfoldServers : public ::testing::Environment {
-public:
-    void SetUp() override {
-        lmx::apptest::ResetHome();
-        gServers = new Servers;
-        std::string Error;
-        ASSERT_TRUE(gServers->X.start(Error)) << Error;
-        gServers->Pulse = std::make_unique<lmx::peer::PulseNullSinkFixture>(
-            std::vector<lmx::peer::PulseNullSinkFixture::Sink>{{"lm_out", kRate, 2}, {"lm_src", kRate, 2}});
-        ASSERT_TRUE(gServers->Pulse->start());
-        gServers->Pulse->makeDefault();
-        // A link: the module finds "wrenfold data" beside the file it resolves to.
-        fs::create_directories(PluginFolder());
-        fs::create_symlink(WRENFOLD_MODULE, PluginFolder() + "wrenfold.so");
-        gServers->App = std::make_unique<QApplication>(gArgc, gArgv);
-        lmx::test::writeFile(GetSettingsFileName(), "[Global]\nVST DSP folder 64 bit=" + PluginFolder() + "\n");
-        QApplication::setQuitOnLastWindowClosed(false);
-        MessageBoxes().Answerer = [](TMessageKind, const std::string&, TMessageButtons B) {
-            return B == TMessageButtons::YesNo ? TMessageAnswer::No : TMessageAnswer::Cancel;
-        };
-    }
-    void TearDown() override {
-        if (!gServers) return;
-        FreeFormSettings();
-        gServers->App.reset();
-        gServers->Pulse.reset();
-        delete gServers;
-        gServers = nullptr;
-    }
-};
-::testing::Environment* const gEnv = ::testing::AddGlobalTestEnvironment(new WrenfoldServers);
+// A link: the module finds "wrenfold data" beside the file it resolves to.
+lmx::apptest::TAppServers*& gServers = lmx::apptest::AddAppServers({
+    .Plugins = {{WRENFOLD_MODULE, "wrenfold.so"}},
+});
 
 using lmx::apptest::Click;
 using lmx::apptest::Settle;

@@ -85,18 +85,7 @@ protected:
     return {sx, sy};
   }
   void send(const char* type, long l0, long l1, long l2, long l3, long l4) {
-    XEvent ev{};
-    ev.xclient.type = ClientMessage;
-    ev.xclient.window = editor;
-    ev.xclient.message_type = atom(type);
-    ev.xclient.format = 32;
-    ev.xclient.data.l[0] = l0;
-    ev.xclient.data.l[1] = l1;
-    ev.xclient.data.l[2] = l2;
-    ev.xclient.data.l[3] = l3;
-    ev.xclient.data.l[4] = l4;
-    XSendEvent(dpy, editor, False, NoEventMask, &ev);
-    XFlush(dpy);
+    platform::gui::test::sendClientMessage(dpy, editor, type, l0, l1, l2, l3, l4);
   }
   // Enter with one type and a position at (x, y) of the editor.
   void enterAndMove(SelectionPeer& source, const char* type, int x, int y) {

@@ -342,4 +342,20 @@ int SelectionPeer::requestsFor(const std::string& target) {
       .get();
 }
 
+void sendClientMessage(_XDisplay* display, unsigned long window, const char* type, long l0, long l1, long l2, long l3,
+                       long l4) {
+  XEvent ev{};
+  ev.xclient.type = ClientMessage;
+  ev.xclient.window = window;
+  ev.xclient.message_type = XInternAtom(display, type, False);
+  ev.xclient.format = 32;
+  ev.xclient.data.l[0] = l0;
+  ev.xclient.data.l[1] = l1;
+  ev.xclient.data.l[2] = l2;
+  ev.xclient.data.l[3] = l3;
+  ev.xclient.data.l[4] = l4;
+  XSendEvent(display, window, False, NoEventMask, &ev);
+  XFlush(display);
+}
+
 } // namespace platform::gui::test

@@ -93,4 +93,10 @@ private:
   bool mNewValue = false;
 };
 
+/// The source's side of an XDND conversation: a 32-bit client message of
+/// that type with its five data words, sent from display to the window and
+/// flushed.
+void sendClientMessage(_XDisplay* display, unsigned long window, const char* type, long l0, long l1, long l2, long l3,
+                       long l4);
+
 } // namespace platform::gui::test

@@ -34,4 +34,21 @@ _XDisplay* openTestDisplay() {
   return dpy;
 }
 
+int mappedTopLevels(_XDisplay* display) {
+  ::Window root = 0, parent = 0;
+  ::Window* children = nullptr;
+  unsigned count = 0;
+  if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count) == 0)
+    return 0;
+  int mapped = 0;
+  for (unsigned i = 0; i < count; ++i) {
+    XWindowAttributes attributes{};
+    if (XGetWindowAttributes(display, children[i], &attributes) != 0 && attributes.map_state == IsViewable)
+      ++mapped;
+  }
+  if (children != nullptr)
+    XFree(children);
+  return mapped;
+}
+
 } // namespace platform::gui::test

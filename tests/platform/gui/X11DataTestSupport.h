@@ -10,4 +10,8 @@ namespace platform::gui::test {
 /// nullptr, with a test failure, when it cannot start.
 _XDisplay* openTestDisplay();
 
+/// The number of mapped (viewable) windows directly under the root: a
+/// menu or dialog that opened or closed shows as one more or one less.
+int mappedTopLevels(_XDisplay* display);
+
 } // namespace platform::gui::test

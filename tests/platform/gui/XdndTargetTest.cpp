@@ -65,18 +65,7 @@ protected:
   }
   Atom atom(const char* name) { return XInternAtom(sender, name, False); }
   void send(const char* type, long l0, long l1, long l2, long l3, long l4) {
-    XEvent ev{};
-    ev.xclient.type = ClientMessage;
-    ev.xclient.window = window;
-    ev.xclient.message_type = atom(type);
-    ev.xclient.format = 32;
-    ev.xclient.data.l[0] = l0;
-    ev.xclient.data.l[1] = l1;
-    ev.xclient.data.l[2] = l2;
-    ev.xclient.data.l[3] = l3;
-    ev.xclient.data.l[4] = l4;
-    XSendEvent(sender, window, False, NoEventMask, &ev);
-    XFlush(sender);
+    platform::gui::test::sendClientMessage(sender, window, type, l0, l1, l2, l3, l4);
   }
   // Serves our side until the source has a reply starting with prefix (3 s at most).
   std::string replyTo(SelectionPeer& source, const std::string& prefix) {

@@ -49,6 +49,9 @@ TEST_F(ScriptEngineTest, TheDefaultTimeLimitStopsAnEndlessLoopInANestedRun) {
 TEST_F(ScriptEngineTest, EndlessRecursionEndsAtTheStackLimit) {
   EXPECT_TRUE(engine.AddScriptSection("main", "int down(int n) { return down(n + 1) + 1; }", &log, 0));
   ASSERT_TRUE(engine.Build(&log));
+  // The stack limit must end the run, not the clock: under the sanitizers
+  // on a loaded machine the descent alone can take the default second.
+  engine.SetRunTimeLimit(std::chrono::minutes(1));
   EXPECT_FALSE(Exec("down(0);"));
   EXPECT_TRUE(LogHas(log, "Exception: Stack overflow")) << Lines(log);
 }

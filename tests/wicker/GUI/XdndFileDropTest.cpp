@@ -78,18 +78,7 @@ public:
   }
   bool ok() const { return mDisplay != nullptr; }
   void Send(unsigned long window, const char* type, long l0, long l1, long l2, long l3, long l4) {
-    XEvent ev{};
-    ev.xclient.type = ClientMessage;
-    ev.xclient.window = window;
-    ev.xclient.message_type = XInternAtom(mDisplay, type, False);
-    ev.xclient.format = 32;
-    ev.xclient.data.l[0] = l0;
-    ev.xclient.data.l[1] = l1;
-    ev.xclient.data.l[2] = l2;
-    ev.xclient.data.l[3] = l3;
-    ev.xclient.data.l[4] = l4;
-    XSendEvent(mDisplay, window, False, NoEventMask, &ev);
-    XFlush(mDisplay);
+    platform::gui::test::sendClientMessage(mDisplay, window, type, l0, l1, l2, l3, l4);
   }
   long Atom(const char* name) { return long(XInternAtom(mDisplay, name, False)); }
   const char* Name() const { return DisplayString(mDisplay); }

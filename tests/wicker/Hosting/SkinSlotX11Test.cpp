@@ -36,6 +36,8 @@
 #include <string>
 #include <thread>
 
+#include "X11DataTestSupport.h"
+
 // Last: Xlib's macros would clash with the toolkit's names.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -71,22 +73,7 @@ using AppEngine::Testing::WaitFor;
   return found;
 }
 
-int MappedTopLevels(Display* d) {
-  ::Window root = 0, parent = 0;
-  ::Window* children = nullptr;
-  unsigned count = 0;
-  if (XQueryTree(d, DefaultRootWindow(d), &root, &parent, &children, &count) == 0)
-    return 0;
-  int mapped = 0;
-  for (unsigned i = 0; i < count; ++i) {
-    XWindowAttributes a{};
-    if (XGetWindowAttributes(d, children[i], &a) != 0 && a.map_state == IsViewable)
-      ++mapped;
-  }
-  if (children != nullptr)
-    XFree(children);
-  return mapped;
-}
+using platform::gui::test::mappedTopLevels;
 
 /// A part of the screen as the user sees it.
 platform::gui::SharedImage GrabScreen(Display* d, int left, int top, int width, int height) {
@@ -308,12 +295,12 @@ TEST(SkinSlotX11, TheEditorsSlotShowsDragonflyRoomFollowsTheEditorsWindowLearnsA
   XRaiseWindow(x.peer, native);
   XSync(x.peer, False);
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
-  const int windowsBefore = MappedTopLevels(x.peer);
+  const int windowsBefore = mappedTopLevels(x.peer);
   XTestFakeMotionEvent(x.peer, -1, hx + 30, hy + 30, 0);
   XTestFakeButtonEvent(x.peer, 3, True, 0);
   XTestFakeButtonEvent(x.peer, 3, False, 20);
   XFlush(x.peer);
-  ASSERT_TRUE(WaitFor([&] { return MappedTopLevels(x.peer) > windowsBefore; })) << "no menu opened";
+  ASSERT_TRUE(WaitFor([&] { return mappedTopLevels(x.peer) > windowsBefore; })) << "no menu opened";
   std::this_thread::sleep_for(std::chrono::milliseconds(400));
   XWindowAttributes screen{};
   ASSERT_NE(XGetWindowAttributes(x.peer, DefaultRootWindow(x.peer), &screen), 0);
@@ -327,7 +314,7 @@ TEST(SkinSlotX11, TheEditorsSlotShowsDragonflyRoomFollowsTheEditorsWindowLearnsA
   XTestFakeButtonEvent(x.peer, 1, True, 20);
   XTestFakeButtonEvent(x.peer, 1, False, 20);
   XFlush(x.peer);
-  EXPECT_TRUE(WaitFor([&] { return MappedTopLevels(x.peer) == windowsBefore; })) << "the menu stayed open";
+  EXPECT_TRUE(WaitFor([&] { return mappedTopLevels(x.peer) == windowsBefore; })) << "the menu stayed open";
 }
 
 } // namespace

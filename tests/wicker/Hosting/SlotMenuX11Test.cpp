@@ -42,22 +42,7 @@ bool WaitFor(const std::function<bool()>& done) {
   return done();
 }
 
-int MappedTopLevels(Display* display) {
-  ::Window root = 0, parent = 0;
-  ::Window* children = nullptr;
-  unsigned count = 0;
-  if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count) == 0)
-    return 0;
-  int mapped = 0;
-  for (unsigned i = 0; i < count; ++i) {
-    XWindowAttributes attributes{};
-    if (XGetWindowAttributes(display, children[i], &attributes) != 0 && attributes.map_state == IsViewable)
-      ++mapped;
-  }
-  if (children != nullptr)
-    XFree(children);
-  return mapped;
-}
+using platform::gui::test::mappedTopLevels;
 
 /// The screen's top-left part as a PNG; the number of pixels unlike the
 /// most common one (what is drawn there).
@@ -153,10 +138,10 @@ TEST_F(SlotMenuX11, TheMenuOfALoadedSlotIsDrawnAndKeptAsAScreenshot) {
   action->SetPluginValue(*loadedValue());
   thread.drain();
   makeHost();
-  const int before = MappedTopLevels(peer);
+  const int before = mappedTopLevels(peer);
   long drawn = -1;
   std::thread shooter([&] {
-    if (!WaitFor([&] { return MappedTopLevels(peer) > before; }))
+    if (!WaitFor([&] { return mappedTopLevels(peer) > before; }))
       return;
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     drawn = Shoot(peer, 480, 520, "slot-menu.png");
@@ -179,10 +164,10 @@ TEST_F(SlotMenuX11, TheAudioIODialogIsDrawnAndKeptAsAScreenshot) {
   map.SetInputsCount(4);
   map.SetOutputsCount(2);
   map.SetOutputMapping(1, 0);
-  const int before = MappedTopLevels(peer);
+  const int before = mappedTopLevels(peer);
   long drawn = -1;
   std::thread shooter([&] {
-    if (!WaitFor([&] { return MappedTopLevels(peer) > before; }))
+    if (!WaitFor([&] { return mappedTopLevels(peer) > before; }))
       return;
     std::this_thread::sleep_for(std::chrono::milliseconds(400));
     drawn = Shoot(peer, 640, 520, "slot-audio-io.png");

@@ -16,6 +16,8 @@
 #include "SkinX11TestSupport.h"
 #include "Wicker/AppEngine/SkinShellOpen.h"
 
+#include "X11DataTestSupport.h"
+
 // Last: Xlib's macros would clash with the toolkit's names.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -37,23 +39,7 @@ struct SStarted {
   }
 };
 
-/// The number of mapped windows directly under the root.
-int MappedTopLevels(Display* display) {
-  Window root = 0, parent = 0;
-  Window* children = nullptr;
-  unsigned count = 0;
-  if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count) == 0)
-    return 0;
-  int mapped = 0;
-  for (unsigned i = 0; i < count; ++i) {
-    XWindowAttributes attributes{};
-    if (XGetWindowAttributes(display, children[i], &attributes) != 0 && attributes.map_state == IsViewable)
-      ++mapped;
-  }
-  if (children != nullptr)
-    XFree(children);
-  return mapped;
-}
+using platform::gui::test::mappedTopLevels;
 
 TEST(SkinMenuX11, ARightClickOpensTheSkinsMenuAndAnEntryRunsItsAction) {
   SStarted started;
@@ -101,7 +87,7 @@ TEST(SkinMenuX11, ARightClickOpensTheSkinsMenuAndAnEntryRunsItsAction) {
   ASSERT_TRUE(loaded);
   ASSERT_NE(native, 0u);
   ASSERT_TRUE(WaitMapped(peer, native));
-  const int before = MappedTopLevels(peer);
+  const int before = mappedTopLevels(peer);
   int hostX = 0, hostY = 0;
   Window child = 0;
   ASSERT_TRUE(XTranslateCoordinates(peer, native, DefaultRootWindow(peer), 0, 0, &hostX, &hostY, &child));
@@ -111,7 +97,7 @@ TEST(SkinMenuX11, ARightClickOpensTheSkinsMenuAndAnEntryRunsItsAction) {
   XTestFakeButtonEvent(peer, 3, True, 0);
   XTestFakeButtonEvent(peer, 3, False, 20);
   XFlush(peer);
-  ASSERT_TRUE(WaitFor([&] { return MappedTopLevels(peer) > before; })) << "no menu opened";
+  ASSERT_TRUE(WaitFor([&] { return mappedTopLevels(peer) > before; })) << "no menu opened";
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
 
   // Onto the first entry, to show it highlighted in the screenshot.
@@ -137,7 +123,7 @@ TEST(SkinMenuX11, ARightClickOpensTheSkinsMenuAndAnEntryRunsItsAction) {
   XTestFakeButtonEvent(peer, 1, False, 20);
   XFlush(peer);
   EXPECT_TRUE(WaitFor([&] { return started.Count() > 0; })) << "the entry's action did not run";
-  EXPECT_TRUE(WaitFor([&] { return MappedTopLevels(peer) == before; })) << "the menu stayed open";
+  EXPECT_TRUE(WaitFor([&] { return mappedTopLevels(peer) == before; })) << "the menu stayed open";
   {
     std::lock_guard<std::mutex> lock(started.mutex);
     EXPECT_EQ(started.argv, (std::vector<std::vector<std::string>>{{"xdg-open", "https://lanternmix.example/manual"}}));

@@ -22,13 +22,13 @@
 #include <platform/gui/x11/X11Clipboard.h>
 
 #include "SkinUITestSupport.h"
+#include "SkinX11TestSupport.h"
 #include "Wicker/AppEngine/ObjectActions.h"
 #include "Wicker/Containers/CNamedAttributes.h"
 #include "Wicker/DataModel/CaptureTypes.h"
 #include "Wicker/System/CMemClipboard.h"
 #include "Wicker/System/CScriptedMessageBoxService.h"
 #include "Wicker/System/CSystemClipboard.h"
-#include "X11DataTestSupport.h"
 
 // Last: Xlib's macros would clash with the toolkit's names.
 #include <X11/Xlib.h>
@@ -60,18 +60,13 @@ constexpr const char* kChildDisplay = "LMX_OBJECT_PASTE_DISPLAY";
 /// Where the child writes the value it pasted.
 constexpr const char* kChildResult = "LMX_OBJECT_PASTE_RESULT";
 
-/// The display a child editor is sent to, else a connection to the
-/// program's private X server.
-Display* OpenDisplay() {
-  const char* name = std::getenv(kChildDisplay);
-  return name != nullptr ? XOpenDisplay(name) : platform::gui::test::openTestDisplay();
-}
-
 /// One editor: a skin with the parameter "gain" and "paste.enabled", its
-/// own display connection and system clipboard.
+/// own display connection (to the display a child editor is sent to, else
+/// to the program's private X server) and system clipboard.
 struct SEditor {
   SSkinFixture f;
-  Display* display = OpenDisplay();
+  SX11Connection connection;
+  Display* display = connection.Connect(std::getenv(kChildDisplay)) ? connection.peer : nullptr;
   std::unique_ptr<platform::gui::X11Clipboard> x11;
   std::unique_ptr<System::CSystemClipboard> clipboard;
   SEditor() {
@@ -87,11 +82,10 @@ struct SEditor {
         nullptr))
         << f.log.Lines(0);
   }
+  /// The clipboards go before the connection closes.
   ~SEditor() {
     clipboard.reset();
     x11.reset();
-    if (display != nullptr)
-      XCloseDisplay(display);
   }
   DataModel::ICaptureParam* Param(const char* id) {
     return Runtime::GetInterface<DataModel::ICaptureParam>(f.ui.model.GetObjects().FindObject(id));

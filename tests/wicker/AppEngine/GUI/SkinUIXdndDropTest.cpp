@@ -15,6 +15,7 @@
 #include "../../GUI/WidgetTestScene.h"
 #include "SelectionPeer.h"
 #include "SkinUITestSupport.h"
+#include "SkinX11TestSupport.h"
 #include "Wicker/AppEngine/CObjectDataTransfer.h"
 #include "Wicker/DataModel/CaptureTypes.h"
 #include "Wicker/GUI/CWidgetBase.h"
@@ -29,30 +30,14 @@ namespace {
 using platform::gui::Rect;
 using platform::gui::test::SelectionPeer;
 
+// The source's side of the conversation, on the session's own connection.
 class CSender {
 public:
-  CSender() : mDisplay(platform::gui::test::openTestDisplay()) {}
-  ~CSender() {
-    if (mDisplay != nullptr)
-      XCloseDisplay(mDisplay);
-  }
-  bool ok() const { return mDisplay != nullptr; }
+  explicit CSender(Display* display) : mDisplay(display) {}
   void Send(unsigned long window, const char* type, long l0, long l1, long l2, long l3, long l4) {
-    XEvent ev{};
-    ev.xclient.type = ClientMessage;
-    ev.xclient.window = window;
-    ev.xclient.message_type = XInternAtom(mDisplay, type, False);
-    ev.xclient.format = 32;
-    ev.xclient.data.l[0] = l0;
-    ev.xclient.data.l[1] = l1;
-    ev.xclient.data.l[2] = l2;
-    ev.xclient.data.l[3] = l3;
-    ev.xclient.data.l[4] = l4;
-    XSendEvent(mDisplay, window, False, NoEventMask, &ev);
-    XFlush(mDisplay);
+    platform::gui::test::sendClientMessage(mDisplay, window, type, l0, l1, l2, l3, l4);
   }
   long Atom(const char* name) { return long(XInternAtom(mDisplay, name, False)); }
-  const char* Name() const { return DisplayString(mDisplay); }
 
 private:
   Display* mDisplay;
@@ -70,8 +55,6 @@ std::string ReplyTo(SelectionPeer& source, const std::string& prefix) {
 }
 
 TEST(SkinUIXdndDrop, APresetFileFromAnotherClientLoadsTheObject) {
-  CSender sender;
-  ASSERT_TRUE(sender.ok());
   SSkinFixture f;
   const std::string skin =
       "<SKIN><MODEL><PARAM id='level' max='10' default='1'/><STRING id='where'/><STRING id='file'/></MODEL>"
@@ -88,38 +71,28 @@ TEST(SkinUIXdndDrop, APresetFileFromAnotherClientLoadsTheObject) {
   ASSERT_TRUE(SaveObjectToFile(f.ui.model.GetObjects().FindObject("level"), preset.c_str(), "", ""));
   level->SetValue(1.0);
 
-  const std::string display = sender.Name();
-  platform::gui::X11Backend* backend = nullptr;
-  auto ui = platform::gui::UiThread::start("skin-xdnd", [&]() -> std::unique_ptr<platform::gui::Backend> {
-    std::string error;
-    platform::gui::X11Options options;
-    options.displayName = display;
-    auto made = platform::gui::X11Backend::open(options, error);
-    EXPECT_TRUE(made) << error;
-    backend = made.get();
-    return made;
-  });
-  ASSERT_TRUE(ui);
+  // The fixture stays on this thread; the session stops before it goes.
+  SX11Session s;
+  ASSERT_TRUE(s.Start("skin-xdnd")) << s.error;
+  CSender sender(s.peer);
   auto* widget = dynamic_cast<GUI::CWidgetBase*>(f.ui.widgets.at("dst"));
   ASSERT_NE(widget, nullptr);
   unsigned long native = 0;
-  ASSERT_TRUE(ui->callFromHost(
-      [&] {
-        platform::gui::ClassRegistry::add({Wicker::Testing::CWidgetScene::kClass, 0, 0xFF808080u});
-        platform::gui::CreateParams p;
-        p.className = Wicker::Testing::CWidgetScene::kClass;
-        p.bounds = Rect::ofSize(100, 100, 200, 150);
-        p.style = platform::gui::ws::kVisible;
-        p.rootKind = platform::gui::RootKind::HiddenTopLevel;
-        p.proc = &GUI::CWidgetBase::WidgetProc;
-        p.createParam = static_cast<std::int64_t>(reinterpret_cast<std::uintptr_t>(widget));
-        platform::gui::Window* window = platform::gui::Window::create(*ui, p);
-        if (window == nullptr)
-          return;
-        native = static_cast<unsigned long>(backend->nativeWindow(window->handle()));
-        backend->sync();
-      },
-      std::chrono::milliseconds(10000)));
+  ASSERT_TRUE(s.On([&] {
+    platform::gui::ClassRegistry::add({Wicker::Testing::CWidgetScene::kClass, 0, 0xFF808080u});
+    platform::gui::CreateParams p;
+    p.className = Wicker::Testing::CWidgetScene::kClass;
+    p.bounds = Rect::ofSize(100, 100, 200, 150);
+    p.style = platform::gui::ws::kVisible;
+    p.rootKind = platform::gui::RootKind::HiddenTopLevel;
+    p.proc = &GUI::CWidgetBase::WidgetProc;
+    p.createParam = static_cast<std::int64_t>(reinterpret_cast<std::uintptr_t>(widget));
+    platform::gui::Window* window = platform::gui::Window::create(*s.ui, p);
+    if (window == nullptr)
+      return;
+    native = static_cast<unsigned long>(s.backend->nativeWindow(window->handle()));
+    s.backend->sync();
+  }));
   ASSERT_NE(native, 0u);
 
   SelectionPeer source;
@@ -134,20 +107,17 @@ TEST(SkinUIXdndDrop, APresetFileFromAnotherClientLoadsTheObject) {
   EXPECT_EQ(ReplyTo(source, "XdndFinished").rfind("XdndFinished 1 ", 0), 0u);
   std::string where, file;
   double value = 0.0;
-  ui->callFromHost(
-      [&] {
-        value = level->GetValue();
-        auto* w = Runtime::GetInterface<DataModel::ICaptureString>(f.ui.model.GetObjects().FindObject("where"));
-        auto* n = Runtime::GetInterface<DataModel::ICaptureString>(f.ui.model.GetObjects().FindObject("file"));
-        where = w->GetValue();
-        file = n->GetValue();
-      },
-      std::chrono::milliseconds(10000));
+  s.On([&] {
+    value = level->GetValue();
+    auto* w = Runtime::GetInterface<DataModel::ICaptureString>(f.ui.model.GetObjects().FindObject("where"));
+    auto* n = Runtime::GetInterface<DataModel::ICaptureString>(f.ui.model.GetObjects().FindObject("file"));
+    where = w->GetValue();
+    file = n->GetValue();
+  });
   EXPECT_EQ(value, 6.0);
   EXPECT_EQ(where, "drums/kick 1.preset");
   EXPECT_EQ(file, "kick 1.preset");
-  ui->callFromHost([&] { widget->DestroyWindow(); }, std::chrono::milliseconds(10000));
-  ui->stop();
+  s.On([&] { widget->DestroyWindow(); });
 }
 
 } // namespace

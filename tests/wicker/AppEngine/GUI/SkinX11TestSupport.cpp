@@ -14,9 +14,18 @@
 
 namespace Wicker::AppEngine::Testing {
 
+bool SX11Connection::Connect(const char* displayName) {
+  peer = displayName != nullptr ? XOpenDisplay(displayName) : platform::gui::test::openTestDisplay();
+  return peer != nullptr;
+}
+
+SX11Connection::~SX11Connection() {
+  if (peer != nullptr)
+    XCloseDisplay(peer);
+}
+
 bool SX11Session::Start(const char* threadName) {
-  peer = platform::gui::test::openTestDisplay();
-  if (peer == nullptr)
+  if (!Connect())
     return false;
   const std::string display = DisplayString(peer);
   ui = platform::gui::UiThread::start(threadName, [&]() -> std::unique_ptr<platform::gui::Backend> {
@@ -41,8 +50,6 @@ unsigned long SX11Session::NativeOf(GUI::IWindow* window) {
 SX11Session::~SX11Session() {
   if (ui != nullptr)
     ui->stop();
-  if (peer != nullptr)
-    XCloseDisplay(peer);
 }
 
 bool SX11Scene::MakeHost(int width, int height, const char* title, const std::function<void()>& beforeShow) {

@@ -20,11 +20,25 @@ struct _XDisplay;
 
 namespace Wicker::AppEngine::Testing {
 
-/// A connection to the private X server (`peer`, the tests' own client) and
-/// a UI thread whose X11 back end talks to the same server. The UI thread
-/// stops before the connection closes.
-struct SX11Session {
+/// A connection of the tests' own (`peer`) to an X server, closed at the
+/// end.
+struct SX11Connection {
   _XDisplay* peer = nullptr;
+
+  /// Connects to the display of that name, or without one to the program's
+  /// private X server (started on first use); false when it cannot.
+  bool Connect(const char* displayName = nullptr);
+
+  SX11Connection() = default;
+  SX11Connection(const SX11Connection&) = delete;
+  SX11Connection& operator=(const SX11Connection&) = delete;
+  ~SX11Connection();
+};
+
+/// A connection to the private X server and a UI thread whose X11 back end
+/// talks to the same server. The UI thread stops before the connection
+/// closes.
+struct SX11Session : SX11Connection {
   platform::gui::X11Backend* backend = nullptr;
   std::unique_ptr<platform::gui::UiThread> ui;
   /// The back end's error when it did not open.
@@ -37,9 +51,6 @@ struct SX11Session {
   /// The X window of a toolkit window, read on the UI thread (0 without one).
   unsigned long NativeOf(GUI::IWindow* window);
 
-  SX11Session() = default;
-  SX11Session(const SX11Session&) = delete;
-  SX11Session& operator=(const SX11Session&) = delete;
   ~SX11Session();
 };
 

@@ -861,19 +861,10 @@ bool FindValueAssignedToRefIn(const CNames& names, const AngelScript::asIScriptM
     if (!IsWord(tokens, assign, "="))
       continue;
     // The target: a ref's name, or a call that returns a ref; no member.
-    // The parenthesis opening the one at close, or the end.
-    const auto opening = [&](std::size_t close) {
-      int depth = 0;
-      for (std::size_t open = close + 1; open-- > 0;) {
-        depth += tokens[open].kind == EToken::Close ? 1 : tokens[open].kind == EToken::Open ? -1 : 0;
-        if (depth == 0)
-          return open;
-      }
-      return tokens.size();
-    };
     std::size_t i = assign - 1;
     // Grouping parentheses around the target: "(r) = ...".
-    while (i > 0 && tokens[i].kind == EToken::Close && opening(i) < tokens.size() && IsGrouping(tokens, opening(i)))
+    while (i > 0 && tokens[i].kind == EToken::Close && OpeningBefore(tokens, i) < tokens.size() &&
+           IsGrouping(tokens, OpeningBefore(tokens, i)))
       --i;
     bool ref = false;
     if (IsName(tokens, i) && i > 0 && IsWord(tokens, i - 1, ".")) {
@@ -888,7 +879,7 @@ bool FindValueAssignedToRefIn(const CNames& names, const AngelScript::asIScriptM
     } else if (IsName(tokens, i)) {
       ref = isRef(tokens[i].text);
     } else if (tokens[i].kind == EToken::Close) {
-      const std::size_t open = opening(i);
+      const std::size_t open = OpeningBefore(tokens, i);
       if (open < tokens.size() && open > 0 && IsName(tokens, open - 1)) {
         i = open - 1;
         ref = returnsRef(tokens[i].text) && !IsWord(tokens, i - 1, ".");
