@@ -2,8 +2,9 @@
 // list, on servers of the test's own (X, PulseAudio null sinks): applied to
 // the routed input, its editor window embeds the factory default skin at the
 // skin's size (screenshot mixer-wrenfold.png), and an XTest drag up the
-// Gain knob changes the parameter the mixer reads from the instance. By
-// hand in the same window: "15" typed into Delay's read-out, the first
+// Gain knob changes the parameter the mixer reads from the instance and the
+// value the mixer's state file keeps for it. By hand in the same window:
+// "15" and "35" (held to the range's 30 ms) typed into Delay's read-out, the first
 // factory preset chosen from the presets menu, the light skin chosen from
 // the main menu and 150 typed into its zoom read-out, each read back by the
 // mixer (the parameter's text, the window's size; mixer-wrenfold-light-150.png).
@@ -14,6 +15,7 @@
 #include "FormSettings.h"
 #include "FormVSTHost.h"
 #include "FrameVSTDSPPlugins.h"
+#include "IniFile.h"
 #include "MixerPanels.h"
 #include "QtMessageService.h"
 #include "SpecialFolders.h"
@@ -155,6 +157,15 @@ TEST(MixerWrenfoldEditor, TheEditorWindowShowsTheDefaultSkinAndAKnobDragReachesT
         << BASS_VST_GetParam(W->VSTHandle, kGain);
     Pause(300ms);
     W->screen()->grabWindow(W->winId()).save(QString(LMX_SCREENSHOT_DIR) + "/mixer-wrenfold-dragged.png", "PNG");
+    // What the mixer keeps of it: the state file it saves holds the dragged value.
+    const std::string StateFile = lmx::apptest::Home() + "/wrenfold-drag.ini";
+    Form.SaveState(StateFile);
+    TIniFile State;
+    ASSERT_TRUE(State.LoadFromFile(StateFile));
+    EXPECT_EQ(State.ReadString(In->ID, "VST DSP plugin 0", ""), L.PluginOf(Item)->Name);
+    const double Kept = State.ReadFloat(In->ID, "VST DSP plugin 0 - Param " + std::to_string(kGain), -1.0);
+    EXPECT_GT(Kept, Before);
+    EXPECT_NEAR(Kept, BASS_VST_GetParam(W->VSTHandle, kGain), 1e-6);
 
     Item->setCheckState(0, Qt::Unchecked);
     QApplication::processEvents();
@@ -196,13 +207,26 @@ TEST(MixerWrenfoldEditor, TypingPresetsSkinChoiceAndZoomInTheEditorReachTheMixer
         return Found;
     };
 
-    // "15" + Enter in Delay's fine-edit dialog: 15 ms.
+    // Typed + Enter in Delay's fine-edit dialog: 15 ms; 35 is past the
+    // range's 30 ms and held to its end.
     ASSERT_EQ(ParamText(W->VSTHandle, kDelay), "20.00");
-    ASSERT_TRUE(lmx::test::typeIntoReadout(Peer, *Hand, Editor(), kDelayX, kDelayY, {"1", "5", "Return"}, Pump))
-        << "no fine-edit dialog";
-    EXPECT_TRUE(lmx::test::pumpUntil(
-        Pump, [&] { return ParamText(W->VSTHandle, kDelay) == "15.00"; }, 10s))
-        << ParamText(W->VSTHandle, kDelay);
+    struct TTyped {
+        std::vector<std::string> Keys;
+        const char* Shown;
+    };
+    const auto Before = lmx::test::mappedTopLevels(Peer, *Hand);
+    for (const TTyped& T : {TTyped{{"1", "5", "Return"}, "15.00"}, TTyped{{"3", "5", "Return"}, "30.00"}}) {
+        SCOPED_TRACE(T.Shown);
+        ASSERT_TRUE(lmx::test::typeIntoReadout(Peer, *Hand, Editor(), kDelayX, kDelayY, T.Keys, Pump)) << "no fine-edit dialog";
+        EXPECT_TRUE(lmx::test::pumpUntil(
+            Pump, [&] { return ParamText(W->VSTHandle, kDelay) == T.Shown; }, 10s))
+            << ParamText(W->VSTHandle, kDelay);
+        // The dialog gone, and the read-out settled, before the next one.
+        EXPECT_TRUE(lmx::test::pumpUntil(
+            Pump, [&] { return lmx::test::newTopLevels(Peer, *Hand, Before).empty(); }, 10s))
+            << "the dialog stays";
+        Pause(300ms);
+    }
 
     // "Factory Presets" > "Classic Chorus": 18 ms of delay, 60 % wet.
     ASSERT_TRUE(lmx::test::chooseFromMenu(Peer, *Hand, Editor(), kPresetsX, kBarY, {kFirstItem, kFirstItem}, Pump))
