@@ -7,6 +7,8 @@
 #include "UI/Views/CCaption.h"
 #include "UI/Views/CView.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -218,6 +220,45 @@ std::vector<TextSample> measureTexts(const nrv::CObject* root, const platform::g
   std::vector<TextSample> out;
   if (root && picture.width() > 0 && picture.height() > 0)
     collect(root, picture, out);
+  return out;
+}
+
+void expectLegible(const std::vector<TextSample>& samples, int leastCapHeight, double leastContrast) {
+  for (const TextSample& s : samples) {
+    if (s.capHeight > 0) // letters or digits
+      EXPECT_GE(s.capHeight, leastCapHeight) << s.view << " \"" << s.text << "\"";
+    EXPECT_GE(s.contrast, leastContrast) << s.view << " \"" << s.text << "\" #" << std::hex << s.textColor << " on #"
+                                         << s.background;
+  }
+}
+
+namespace {
+
+void collectCut(const nrv::CObject* object, double width, double height, std::vector<std::string>& out) {
+  for (std::uint32_t i = 0; i < object->childCount(); ++i) {
+    const nrv::CObject* child = object->getChild(i);
+    const auto* view = dynamic_cast<const nrv::CView*>(child);
+    if (view && view->getAttrBool(CTextString("is-hidden")))
+      continue;
+    if (view && view->area()) {
+      const nrv::CRealRect& r = view->area()->totalRect();
+      const nrv::CRealRect& seen = view->area()->clipRect();
+      const bool leaves = r.x < -0.5 || r.y < -0.5 || r.x + r.width > width + 0.5 || r.y + r.height > height + 0.5;
+      const bool cutByWindow =
+          seen.x < 0.5 || seen.y < 0.5 || seen.x + seen.width > width - 0.5 || seen.y + seen.height > height - 0.5;
+      if (r.width > 0 && r.height > 0 && leaves && cutByWindow)
+        out.push_back(view->getFullName().toUtf8());
+    }
+    collectCut(child, width, height, out);
+  }
+}
+
+} // namespace
+
+std::vector<std::string> viewsCutByWindow(const nrv::CObject* root, double width, double height) {
+  std::vector<std::string> out;
+  if (root)
+    collectCut(root, width, height, out);
   return out;
 }
 

@@ -50,6 +50,15 @@ double contrastRatio(std::uint32_t a, std::uint32_t b);
 /// region shows no glyph pixel are left out (a text scrolled out of sight).
 std::vector<TextSample> measureTexts(const nrv::CObject* root, const platform::gui::SharedImage& picture);
 
+/// Each sample's cap height (texts of letters or digits) and contrast at
+/// least the given ones, as test expectations naming the view.
+void expectLegible(const std::vector<TextSample>& samples, int leastCapHeight = 7, double leastContrast = 4.5);
+
+/// The full names of the shown views under root that a window of the given
+/// size cuts: their rectangles leave the window's and what is seen of them
+/// reaches its edge (rows a scrolling list cuts lie inside the window).
+std::vector<std::string> viewsCutByWindow(const nrv::CObject* root, double width, double height);
+
 /// The samples grouped by font and colour name, one line each: the class,
 /// how many, the least cap height and the least contrast, with the view of
 /// each least.

@@ -64,8 +64,7 @@ public:
             std::vector<lmx::peer::PulseNullSinkFixture::Sink>{{"lm_menu_out", 48000, 2}});
         ASSERT_TRUE(gServers->Pulse->start());
         gServers->Pulse->makeDefault();
-        gServers->Jack = std::make_unique<lmx::peer::JackServerFixture>(
-            lmx::peer::JackServerFixture::Config{48000, 256, 0, 0});
+        gServers->Jack = std::make_unique<lmx::peer::JackServerFixture>(lmx::peer::JackServerFixture::Config{48000, 256, 0, 0});
         ASSERT_TRUE(gServers->Jack->start());
         gServers->Jack->makeDefault();
         unsetenv("JACK_NO_START_SERVER");

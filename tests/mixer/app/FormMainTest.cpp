@@ -69,8 +69,8 @@ public:
         gServers = new Servers;
         std::string Error;
         ASSERT_TRUE(gServers->X.start(Error)) << Error;
-        ASSERT_TRUE(gServers->Tray.start({"trayer", "--edge", "top", "--align", "right", "--widthtype", "pixel",
-                                          "--width", "64", "--height", "24"}));
+        ASSERT_TRUE(gServers->Tray.start(
+            {"trayer", "--edge", "top", "--align", "right", "--widthtype", "pixel", "--width", "64", "--height", "24"}));
         gServers->Pulse = std::make_unique<lmx::peer::PulseNullSinkFixture>(
             std::vector<lmx::peer::PulseNullSinkFixture::Sink>{{"lm_out", kRate, 2}, {"lm_src", kRate, 2}});
         ASSERT_TRUE(gServers->Pulse->start());

@@ -79,7 +79,9 @@ int gArgc = 1;
 char gArgv0[] = "lanternmix";
 char* gArgv[] = {gArgv0, nullptr};
 
-std::string PluginFolder() { return lmx::apptest::Home() + "/plugins/"; }
+std::string PluginFolder() {
+    return lmx::apptest::Home() + "/plugins/";
+}
 
 int FontPercent() {
     const char* P = std::getenv("LMX_FONT_PERCENT");

@@ -82,7 +82,9 @@ int gArgc = 1;
 char gArgv0[] = "lanternmix";
 char* gArgv[] = {gArgv0, nullptr};
 
-std::string PluginFolder() { return lmx::apptest::Home() + "/plugins/"; }
+std::string PluginFolder() {
+    return lmx::apptest::Home() + "/plugins/";
+}
 
 class PanelServers : public ::testing::Environment {
 public:

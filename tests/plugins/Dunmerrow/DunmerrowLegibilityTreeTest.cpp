@@ -58,16 +58,6 @@ bool writeOpaquePng(const platform::gui::SharedImage& image, const std::string& 
     return platform::gui::writePngFile(view, path);
 }
 
-void expectLegible(const std::vector<lmx::test::TextSample>& samples)
-{
-    for (const lmx::test::TextSample& s : samples) {
-        if (s.capHeight > 0) // letters or digits
-            EXPECT_GE(s.capHeight, kLeastCapHeight) << s.view << " \"" << s.text << "\"";
-        EXPECT_GE(s.contrast, kLeastContrast)
-            << s.view << " \"" << s.text << "\" #" << std::hex << s.textColor << " on #" << s.background;
-    }
-}
-
 TEST(DunmerrowLegibility, EveryLabelAndReadOutIsTallAndContrastedEnough)
 {
     ReverbEditor editor;
@@ -82,7 +72,7 @@ TEST(DunmerrowLegibility, EveryLabelAndReadOutIsTallAndContrastedEnough)
     std::printf("main window:\n%s", lmx::test::textClassTable(main).c_str());
     EXPECT_TRUE(writeOpaquePng(editor.mainPicture(), dir + "main.png"));
     EXPECT_GE(main.size(), 30u) << "the knobs' captions and read-outs were not found";
-    expectLegible(main);
+    lmx::test::expectLegible(main, kLeastCapHeight, kLeastContrast);
 
     const struct {
         const char* opener;
@@ -106,7 +96,7 @@ TEST(DunmerrowLegibility, EveryLabelAndReadOutIsTallAndContrastedEnough)
         std::printf("%s:\n%s", w.tag, lmx::test::textClassTable(texts).c_str());
         EXPECT_TRUE(writeOpaquePng(editor.pictureOf(window), dir + w.shot + ".png"));
         EXPECT_FALSE(texts.empty());
-        expectLegible(texts);
+        lmx::test::expectLegible(texts, kLeastCapHeight, kLeastContrast);
         // Closed again before the next one opens.
         auto* close = dynamic_cast<nrv::CView*>(window->rootView()->findObject(
             CTextString(std::string(w.tag) == "ui:mode-editor" ? ".title-bar.close" : ".close")));

@@ -30,17 +30,6 @@ constexpr const char* kValueRuler = "ui.main-window.c.sliders.ruler-values";
 constexpr int kLeastCapHeight = 7;
 constexpr double kLeastContrast = 4.5;
 
-/// Each sample at least the least cap height and contrast.
-void expectLegible(const std::vector<lmx::test::TextSample>& samples)
-{
-    for (const lmx::test::TextSample& s : samples) {
-        if (s.capHeight > 0) // letters or digits
-            EXPECT_GE(s.capHeight, kLeastCapHeight) << s.view << " \"" << s.text << "\"";
-        EXPECT_GE(s.contrast, kLeastContrast)
-            << s.view << " \"" << s.text << "\" #" << std::hex << s.textColor << " on #" << s.background;
-    }
-}
-
 int countUnder(const std::vector<lmx::test::TextSample>& samples, const std::string& path)
 {
     return int(std::count_if(samples.begin(), samples.end(),
@@ -66,7 +55,7 @@ TEST(SorrelGeqEditorLegibility, EveryLabelAndReadOutIsTallAndContrastedEnough)
     // The rulers' labels and read-outs are among them.
     EXPECT_GE(countUnder(samples, kFreqRuler), 16);
     EXPECT_GE(countUnder(samples, kValueRuler), 16);
-    expectLegible(samples);
+    lmx::test::expectLegible(samples, kLeastCapHeight, kLeastContrast);
 
     // The sixteen frequencies keep to their columns: no two label views
     // overlap and each label's glyphs lie inside its own view.
@@ -85,29 +74,6 @@ TEST(SorrelGeqEditorLegibility, EveryLabelAndReadOutIsTallAndContrastedEnough)
             EXPECT_GT(s.inkLeft, s.left) << s.text << " reaches its column's left edge";
             EXPECT_LT(s.inkRight, s.right) << s.text << " reaches its column's right edge";
         }
-}
-
-/// The shown views under a view that the window's edges cut: their
-/// rectangles leave the window's and what is seen of them reaches its edge.
-void viewsOutside(const nrv::CObject* object, double width, double height, std::vector<std::string>& out)
-{
-    for (std::uint32_t i = 0; i < object->childCount(); ++i) {
-        const nrv::CObject* child = object->getChild(i);
-        const auto* view = dynamic_cast<const nrv::CView*>(child);
-        if (view && view->getAttrBool(CTextString("is-hidden")))
-            continue;
-        if (view && view->area() && view->opacityInTree() > 0.0) {
-            const nrv::CRealRect& r = view->area()->totalRect();
-            const nrv::CRealRect& seen = view->area()->clipRect();
-            const bool leaves =
-                r.x < -0.5 || r.y < -0.5 || r.x + r.width > width + 0.5 || r.y + r.height > height + 0.5;
-            const bool cutByWindow = seen.x < 0.5 || seen.y < 0.5 || seen.x + seen.width > width - 0.5 ||
-                                     seen.y + seen.height > height - 0.5;
-            if (r.width > 0 && r.height > 0 && leaves && cutByWindow)
-                out.push_back(view->getFullName().toUtf8());
-        }
-        viewsOutside(child, width, height, out);
-    }
 }
 
 // The main window at each scale the settings store: its size in design
@@ -135,8 +101,7 @@ TEST(SorrelGeqEditorLegibility, AtEveryScaleEachWindowFitsItsControls)
             mainWidth = m.width / k.scale, mainHeight = m.height / k.scale;
         EXPECT_NEAR(m.width / k.scale, mainWidth, 1.0 / k.scale + 1e-9) << m.width << " pixels wide";
         EXPECT_NEAR(m.height / k.scale, mainHeight, 1.0 / k.scale + 1e-9) << m.height << " pixels high";
-        std::vector<std::string> outside;
-        viewsOutside(main, m.width, m.height, outside);
+        const std::vector<std::string> outside = lmx::test::viewsCutByWindow(main, m.width, m.height);
         EXPECT_TRUE(outside.empty()) << ::testing::PrintToString(outside);
         const std::string dir = std::string(SORRELGEQ_SCREENSHOT_DIR) + "/sorrelgeq-tree-";
         if (k.shot)

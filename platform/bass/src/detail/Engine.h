@@ -91,7 +91,9 @@ private:
 class Pin {
 public:
   Pin(HandleTable& t, uint32_t h) : mTable(t), mHandle(h), mObject(t.pin(h)) {}
-  ~Pin() { if (mObject) mTable.unpin(mHandle); }
+  ~Pin() {
+    if (mObject) mTable.unpin(mHandle);
+  }
   Pin(const Pin&) = delete;
   Pin& operator=(const Pin&) = delete;
   Object* get() const { return mObject; }
