@@ -434,11 +434,11 @@ TEST(SorrelGeqDefinition, RulersWithTheirAttributesTemplatesListsAndHints)
     } rulers[] = {
         {"ui.main-window.c.sliders.ruler-freqs", "top", "true", "true", "ui:ruler-label", "32", "0", "17",
          "ui.freqs-bridge", freqs, "^min-max-freq"},
-        {"ui.main-window.c.sliders.ruler-values", "bottom", "true", "true", "ui:ruler-readout", "32", "0", "17",
+        {"ui.main-window.c.sliders.ruler-values", "bottom", "true", "true", "ui:ruler-readout", "32", "0", "18",
          "ui.gains-bridge", bandValues, "^min-max-gain"},
         {"ui.main-window.c.sliders.ruler-gain", "left", "true", "false", "ui:ruler-label", "17", "3", "29",
          "ui.gains-bridge", "Gain scale (in decibels).", "^min-max-gain"},
-        {"ui.main-window.c.outgain.ruler-values", "bottom", "true", "true", "ui:ruler-readout", "32", "0", "17",
+        {"ui.main-window.c.outgain.ruler-values", "bottom", "true", "true", "ui:ruler-readout", "32", "0", "18",
          "ui.outgain-bridge", outValues, "^min-max-gain"},
         {"ui.main-window.c.outgain.ruler-gain", "left", "true", "false", "ui:ruler-label", "17", "3", "29",
          "ui.outgain-bridge", "Gain scale (in decibels).", "^min-max-gain"},
