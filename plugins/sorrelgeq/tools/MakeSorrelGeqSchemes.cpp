@@ -68,7 +68,7 @@ const Scheme kSchemes[] = {
       {"HintPanel", 0x262C34},
       {"Panel", 0x2B313A},
       {"Popup", 0x262C34},
-      {"RulerLabel", 0x98A4B0},
+      {"RulerLabel", 0xB4BEC9},
       {"Selection", 0xF5D28A},
       {"Surface", 0x1A1E24},
       {"Text", 0xD5DBE2}}},

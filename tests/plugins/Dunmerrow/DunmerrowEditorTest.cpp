@@ -109,9 +109,10 @@ int pixelsNear(const Capture& c, std::uint32_t colour, int x0, int y0, int x1, i
 // inner left (3) and the mode selector (70), then the knob's centre 33
 // units into its 66-unit container (the 74-unit knob reaches 4 units out
 // on either side); below the title bar (22), the group's border (3), its
-// caption (14), the knob caption (12) and 0.45 of the knob's 74 units.
+// caption (18), the knob's offset under its caption (14) and 0.45 of the
+// knob's 74 units.
 constexpr double kPredelayX = 3 + 70 + 33;
-constexpr double kPredelayY = 22 + 3 + 14 + 12 + 0.45 * 74;
+constexpr double kPredelayY = 22 + 3 + 18 + 14 + 0.45 * 74;
 
 int px(double units)
 {
@@ -213,7 +214,7 @@ TEST(DunmerrowEditor, OpensAtItsRectAndPaintsItsKnobs)
     // round, centred 3.5 units above the ring's middle) reaches over that
     // knob's column (from 139 units): dark there, away from the two labels
     // at its right, as on the server so in memory.
-    const double rx = kPredelayX * kScale, ry = 84.5 * kScale;
+    const double rx = kPredelayX * kScale, ry = 90.5 * kScale;
     int covered = 0, dark = 0;
     for (int y = int(ry - px(40)); y <= int(ry + px(40)); ++y)
         for (int x = px(139); x < px(205); ++x) {

@@ -7,6 +7,7 @@
 #include "Core/CSharedAttribute.h"
 #include "Core/CWriteSeqBuffer.h"
 #include "DunmerrowEditorTree.h"
+#include "NrvTextLegibility.h"
 #include "UI/Text/CTextParagraph.h"
 #include "UI/Text/CTextView.h"
 #include "UI/ViewArea/CViewArea.h"
@@ -183,30 +184,6 @@ void storeScreenRule()
     EXPECT_TRUE(nrv::appDataLocal().writeData(CTextString("ui-scale-usesr"), bytes, nullptr, nrv::blockId("dstr")));
 }
 
-/// The shown views under a view that the window's edges cut: their
-/// rectangles leave the window's and what is seen of them reaches its edge
-/// (the rows of a list that scrolls are cut by the list, inside the window).
-void viewsOutside(const nrv::CObject* object, double width, double height, std::vector<std::string>& out)
-{
-    for (std::uint32_t i = 0; i < object->childCount(); ++i) {
-        const nrv::CObject* child = object->getChild(i);
-        const auto* view = dynamic_cast<const nrv::CView*>(child);
-        if (view && view->getAttrBool(CTextString("is-hidden")))
-            continue;
-        if (view && view->area()) {
-            const nrv::CRealRect& r = view->area()->totalRect();
-            const nrv::CRealRect& seen = view->area()->clipRect();
-            const bool leaves =
-                r.x < -0.5 || r.y < -0.5 || r.x + r.width > width + 0.5 || r.y + r.height > height + 0.5;
-            const bool cutByWindow = seen.x < 0.5 || seen.y < 0.5 || seen.x + seen.width > width - 0.5 ||
-                                     seen.y + seen.height > height - 0.5;
-            if (r.width > 0 && r.height > 0 && leaves && cutByWindow)
-                out.push_back(view->getFullName().toUtf8());
-        }
-        viewsOutside(child, width, height, out);
-    }
-}
-
 // The scale stored in the settings reaches the editor opened after it: the
 // main window and each standard window (Information and Settings, the
 // Preset Manager, the mode editor) open at that scale, with every control
@@ -274,8 +251,7 @@ TEST(DunmerrowSettings, AtEveryScaleEachStandardWindowFitsItsControls)
             EXPECT_NEAR(width / k.scale, widthUnit[w], 1.0 / k.scale + 1e-9) << width << " pixels wide";
             EXPECT_NEAR(height / k.scale, heightUnit[w], 0.1 * heightUnit[w]) << height << " pixels high";
 
-            std::vector<std::string> outside;
-            viewsOutside(window->rootView(), width, height, outside);
+            const std::vector<std::string> outside = lmx::test::viewsCutByWindow(window->rootView(), width, height);
             EXPECT_TRUE(outside.empty()) << ::testing::PrintToString(outside);
             nrv::CView* close = viewOf(window, win.close);
             ASSERT_TRUE(close && close->area());

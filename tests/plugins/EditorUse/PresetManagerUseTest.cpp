@@ -44,7 +44,7 @@ int px(double units) {
 
 // Dunmerrow's palette: the list text, the selected row's fill and the
 // scroll bar's thumb.
-constexpr std::uint32_t kText = 0xE4E0C8, kSelection = 0x8A6E2E, kThumb = 0x9AA08A;
+constexpr std::uint32_t kText = 0xE4E0C8, kSelection = 0x6A5423, kThumb = 0x9AA08A;
 
 bool near(std::uint32_t pixel, std::uint32_t colour, int tolerance) {
   for (int shift : {0, 8, 16})

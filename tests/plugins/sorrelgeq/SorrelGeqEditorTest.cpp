@@ -141,9 +141,9 @@ void expectPanelAndLogo(const Capture& c)
 constexpr int kSurfaceTop = 40, kSurfaceBottom = 350, kBandsRight = 540;
 constexpr std::uint32_t kKnob = 0xE8A83A;
 // The palette's "RulerLabel": ruler labels and hairlines.
-constexpr std::uint32_t kRulerLabel = 0x98A4B0;
+constexpr std::uint32_t kRulerLabel = 0xB4BEC9;
 // The A/B switch's letters: the current one and the other one.
-constexpr std::uint32_t kSelection = 0xF5D28A, kButtonAB = 0x7D8794;
+constexpr std::uint32_t kSelection = 0xF5D28A, kButtonAB = 0xA8B2BE;
 
 unsigned long onlyChild(EditorHostWindow& host)
 {

@@ -139,7 +139,7 @@ void EqualizerEditor::buildTree(const EditorPlacement& placement)
     nrv::CParamInterfaceClientConnectorUni::setBaseConnectorRootPtr(root, &instance);
     std::vector<nrv::CError*> attributes = {
         root->setAttrText(CTextString("BaseConnectorRootPtr"), CTextString("1"), true),
-        root->setAttrDouble(CTextString("VisualScale"), 1.0)};
+        root->setAttrDouble(CTextString("VisualScale"), placement.visualScale)};
     if (placement.x11Parent != 0)
         attributes.push_back(root->setAttrText(CTextString("ParentWindow"),
                                                CTextString(std::to_string(placement.x11Parent).c_str()), true));
@@ -196,9 +196,14 @@ bool EqualizerEditor::onUiThread(const std::function<void()>& body)
 
 platform::gui::SharedImage EqualizerEditor::presented() const
 {
-    if (!memory || !renderer || !renderer->window())
+    return pictureOf(renderer);
+}
+
+platform::gui::SharedImage EqualizerEditor::pictureOf(const nrv::CWindowRenderer* window) const
+{
+    if (!memory || !window || !window->window())
         return platform::gui::SharedImage();
-    return memory->readback(renderer->window()->handle());
+    return memory->readback(window->window()->handle());
 }
 
 bool EqualizerEditor::runUntil(const std::function<bool()>& done, std::chrono::milliseconds limit)
@@ -329,7 +334,11 @@ int EqualizerEditor::lightPixels(int left, int top, int right, int bottom, int l
 
 bool EqualizerEditor::writePng(const std::string& path) const
 {
-    const platform::gui::SharedImage image = presented();
+    return writePng(presented(), path);
+}
+
+bool EqualizerEditor::writePng(const platform::gui::SharedImage& image, const std::string& path)
+{
     if (image.width() <= 0 || image.height() <= 0)
         return false;
     // The window's pixels carry no alpha: the picture is kept opaque.

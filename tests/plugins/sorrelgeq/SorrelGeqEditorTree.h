@@ -58,6 +58,9 @@ struct EditorPlacement {
     std::uint64_t x11Parent = 0;
     /// Sectors drawn at twice the density (pixel factor 2).
     bool retina = false;
+    /// The UI scale the windows are laid out at (a module's open hands its
+    /// editor the stored one; 1 as a host that fixes it).
+    double visualScale = 1.0;
 };
 
 class EqualizerEditor {
@@ -95,6 +98,11 @@ public:
     bool writePng(const std::string& path) const;
     /// The window's presented pixels on the memory back end (empty on X11).
     platform::gui::SharedImage presented() const;
+    /// A window's presented pixels (the main window or a popup) on the
+    /// memory back end; empty on X11 or when the window is missing.
+    platform::gui::SharedImage pictureOf(const nrv::CWindowRenderer* window) const;
+    /// Writes a picture as an opaque PNG; false when it is empty.
+    static bool writePng(const platform::gui::SharedImage& image, const std::string& path);
     /// Runs body on the editor's UI thread and waits for it.
     bool onUiThread(const std::function<void()>& body);
     /// The object at a path from the editor's root ("ui.main-window...").
