@@ -156,7 +156,12 @@ void CVSTAudioProcessor::Process(const Audio::Plugin::ProcessContext& context) {
       std::max(mEffect->numInputs, mEffect->numOutputs) > mBufferChannels)
     // The plug-in grew its channels since Init: the only allocation here.
     UpdateChannelArrays();
-  SetTimeInfo(context.transport);
+  // The usual block asks nothing new of the record (no transport, the same
+  // rate, no system time wanted): SetTimeInfo would return at once.
+  if (mTimeInfoWanted.load(std::memory_order_relaxed) &&
+      (context.transport != nullptr || !mPlainTimeInfo || mTimeInfo.sampleRate != mSampleRate ||
+       mNanosWanted.load(std::memory_order_relaxed)))
+    SetTimeInfo(context.transport);
   SetMIDIOutputTarget(context.midiOut);
   const int length = std::max(0, context.length);
   // Sliced at the promised block size whenever a block is longer, not only
@@ -197,7 +202,7 @@ void CVSTAudioProcessor::ResolveStreams(SBlock& block, int firstFrames) {
   block.outputs = ChannelCount(mEffect->numOutputs);
   block.sources = block.in.GetCount();
   block.streams = block.out.GetCount();
-  block.configured = std::min(block.streams, mIOConfiguration.GetOutputs().GetCount());
+  block.configured = std::min(block.streams, mIOConfiguration.GetOutputList().GetCount());
   const int views = std::min(block.sources, std::max(block.inputs, 1));
   for (int j = 0; j < views; ++j)
     mInputViews[static_cast<std::size_t>(j)] = block.in.GetView(j);
@@ -237,11 +242,24 @@ void CVSTAudioProcessor::RunSlice(SBlock& block, int offset, int frames) {
   // the latest samples a bypass would read back.
   const int keep = mSoftBypass ? 0 : std::min(frames, std::clamp(GetLatency(), 0, mBypassCapacity));
   for (int j = 0; j < inputs; ++j) {
-    const float* in = ResolveInput(block, j, offset, frames);
+    const float* in = nullptr;
+    if (j < block.sources) {
+      // The common case in line: the stream's own samples.
+      const DSP::SConstStreamView& view = mInputViews[static_cast<std::size_t>(j)];
+      if (view.samples != nullptr && view.stride == 1 && view.length >= offset + frames)
+        in = view.samples + offset;
+    }
+    if (in == nullptr)
+      in = ResolveInput(block, j, offset, frames);
     // Plug-ins take non-const pointers but must not write their inputs.
     mInputPointers[static_cast<std::size_t>(j)] = const_cast<float*>(in);
-    if (!mSoftBypass)
-      FeedDelay(static_cast<std::size_t>(j), in, frames, keep);
+    if (!mSoftBypass) {
+      Core::TCircularBuffer<float>& ring = mBypassDelay[static_cast<std::size_t>(j)];
+      if (keep > 0)
+        FeedDelay(ring, in, frames, keep);
+      // The ring advances by the whole slice.
+      ring.Position() = (ring.Position() + frames) & ring.GetMask();
+    }
   }
   const int streams = block.streams;
   for (int i = 0; i < outputs; ++i) {
@@ -263,18 +281,12 @@ void CVSTAudioProcessor::RunSlice(SBlock& block, int offset, int frames) {
   }
 }
 
-void CVSTAudioProcessor::FeedDelay(std::size_t channel, const float* in, int frames, int keep) {
-  Core::TCircularBuffer<float>& ring = mBypassDelay[channel];
+void CVSTAudioProcessor::FeedDelay(Core::TCircularBuffer<float>& ring, const float* in, int frames, int keep) {
   float* s = ring.Samples();
   const std::int32_t mask = ring.GetMask();
-  std::int32_t& pos = ring.Position();
-  if (keep <= 0) {
-    pos = (pos + frames) & mask;
-    return;
-  }
-  // The ring advances by the whole slice; its last keep samples are
-  // written, in at most two runs around the ring's end.
-  std::int32_t at = (pos + 1 + (frames - keep)) & mask;
+  // The last keep samples of the slice, in at most two runs around the
+  // ring's end.
+  std::int32_t at = (ring.Position() + 1 + (frames - keep)) & mask;
   const float* from = in + (frames - keep);
   int left = keep;
   while (left > 0) {
@@ -284,7 +296,6 @@ void CVSTAudioProcessor::FeedDelay(std::size_t channel, const float* in, int fra
     left -= run;
     at = (at + run) & mask;
   }
-  pos = (pos + frames) & mask;
 }
 
 void CVSTAudioProcessor::RunBypassSlice(SBlock& block, int offset, int frames, int delay) {

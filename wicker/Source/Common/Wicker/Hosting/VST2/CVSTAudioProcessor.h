@@ -131,9 +131,10 @@ private:
   /// One bypassed slice: outputs are the inputs delayed; outputs without an
   /// input are silent.
   void RunBypassSlice(SBlock& block, int offset, int frames, int delay);
-  /// Advances channel's ring by frames, writing only the last keep samples
-  /// (a latency that grows later reads older, stale samples once).
-  void FeedDelay(std::size_t channel, const float* in, int frames, int keep);
+  /// Writes the last keep (> 0) of a slice's frames samples where the ring
+  /// holds them once advanced by frames (a latency that grows later reads
+  /// older, stale samples once); the caller advances it.
+  static void FeedDelay(Core::TCircularBuffer<float>& ring, const float* in, int frames, int keep);
   /// effProcessEvents with the block's events (the first 2048) whose time
   /// lies in the slice, their times made relative to it.
   void SendEvents(const MIDI::MIDIEvents& events, int offset, int frames, int length);

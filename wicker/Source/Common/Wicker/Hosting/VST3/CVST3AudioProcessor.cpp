@@ -757,7 +757,8 @@ void CVST3AudioProcessor::Process(const Audio::Plugin::ProcessContext& context) 
     }
     if (!sendChanges)
       mInChanges->clear();
-    ConvertMidi(context, start, length, looked);
+    if (context.midiIn)
+      ConvertMidi(context, start, length, looked);
 
     ProcessData data{};
     data.processMode = kRealtime;
@@ -775,7 +776,8 @@ void CVST3AudioProcessor::Process(const Audio::Plugin::ProcessContext& context) 
     mProcessor->process(data);
 
     mInEvents->clear();
-    SendMidiOut(context, start);
+    if (context.midiOut)
+      SendMidiOut(context, start);
     mOutEvents->clear();
     mOutChanges->clear();
     // Outputs the plug-in wrote to scratch go to their host streams.
@@ -785,8 +787,10 @@ void CVST3AudioProcessor::Process(const Audio::Plugin::ProcessContext& context) 
       WriteRun(hostOut.GetItem(n), start, mScratch[static_cast<std::size_t>(n)].data(), length);
     }
     sendChanges = false;
-    AdvanceTime(length);
     start += length;
+    // The next piece starts later (the next block fills its own context).
+    if (start < context.length)
+      AdvanceTime(length);
   }
   mInChanges->clear();
 
