@@ -60,65 +60,60 @@ struct Setup {
     }
     inView = std::make_unique<DSP::CAudioStreams>(2, inStreams.data(), false);
     outView = std::make_unique<DSP::CAudioStreams>(2, outStreams.data(), false);
+    context.inputs = inView.get();
+    context.outputs = outView.get();
+    context.length = block;
+    processor = &plugin->GetAudioProcessor();
+    effect = plugin->GetEffect();
+    frames = block;
+    for (int c = 0; c < 2; ++c) {
+      inPointers[c] = in.data() + c * block;
+      outPointers[c] = out.data() + c * block;
+    }
     return true;
   }
+  /// One block through the adapter.
+  void Hosted() {
+    processor->Process(context);
+    benchmark::DoNotOptimize(out.data());
+  }
+  /// One block through processReplacing.
+  void Direct() {
+    effect->processReplacing(effect, inPointers, outPointers, frames);
+    benchmark::DoNotOptimize(out.data());
+  }
+
+  Plugin::ProcessContext context;
+  Plugin::IAudioProcessor* processor = nullptr;
+  AEffect* effect = nullptr;
+  float* inPointers[2] = {};
+  float* outPointers[2] = {};
+  int frames = 0;
 };
 
 void BM_Adapter(benchmark::State& state) {
-  const int block = static_cast<int>(state.range(0));
   Setup s;
-  if (!s.Open(state, block))
+  if (!s.Open(state, static_cast<int>(state.range(0))))
     return;
-  Plugin::ProcessContext context;
-  context.inputs = s.inView.get();
-  context.outputs = s.outView.get();
-  context.length = block;
-  auto& processor = s.plugin->GetAudioProcessor();
-  for (auto _ : state) {
-    processor.Process(context);
-    benchmark::DoNotOptimize(s.out.data());
-  }
-  state.SetItemsProcessed(state.iterations() * block);
+  for (auto _ : state)
+    s.Hosted();
+  state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
 void BM_Direct(benchmark::State& state) {
-  const int block = static_cast<int>(state.range(0));
   Setup s;
-  if (!s.Open(state, block))
+  if (!s.Open(state, static_cast<int>(state.range(0))))
     return;
-  AEffect* effect = s.plugin->GetEffect();
-  float* in[2] = {s.in.data(), s.in.data() + block};
-  float* out[2] = {s.out.data(), s.out.data() + block};
-  for (auto _ : state) {
-    effect->processReplacing(effect, in, out, block);
-    benchmark::DoNotOptimize(s.out.data());
-  }
-  state.SetItemsProcessed(state.iterations() * block);
+  for (auto _ : state)
+    s.Direct();
+  state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
 void BM_Paired(benchmark::State& state) {
-  const int block = static_cast<int>(state.range(0));
   Setup s;
-  if (!s.Open(state, block))
-    return;
-  Plugin::ProcessContext context;
-  context.inputs = s.inView.get();
-  context.outputs = s.outView.get();
-  context.length = block;
-  auto& processor = s.plugin->GetAudioProcessor();
-  AEffect* effect = s.plugin->GetEffect();
-  float* in[2] = {s.in.data(), s.in.data() + block};
-  float* out[2] = {s.out.data(), s.out.data() + block};
-  lmx::bench::TimePaired(
-      state, 32,
-      [&] {
-        processor.Process(context);
-        benchmark::DoNotOptimize(s.out.data());
-      },
-      [&] {
-        effect->processReplacing(effect, in, out, block);
-        benchmark::DoNotOptimize(s.out.data());
-      });
+  if (s.Open(state, static_cast<int>(state.range(0))))
+    lmx::bench::TimePaired(
+        state, 32, [&] { s.Hosted(); }, [&] { s.Direct(); });
 }
 
 BENCHMARK(BM_Adapter)->Arg(64)->Arg(512)->Arg(4096);
