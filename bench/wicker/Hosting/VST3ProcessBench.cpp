@@ -3,6 +3,9 @@
 // same plug-in instance's process directly with a prepared ProcessData, at
 // 64, 512 and 4096 frames, stereo. The test module runs quiet (no log), so
 // both sides measure the calls and the module's delay-and-gain loop.
+// BM_PairedProcess runs both on one instance in alternating chunks and
+// reports the medians (first: hosted, second: direct), the figure to trust
+// on a loaded machine.
 #include <benchmark/benchmark.h>
 
 #include <dlfcn.h>
@@ -10,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "PairedTiming.h"
 #include "Wicker/Audio/DSP/CAudioStreams.h"
 #include "Wicker/Hosting/VST3/CVST3PluginAdapter.h"
 #include "platform/vst3/Object.h"
@@ -50,36 +54,75 @@ struct CPlugin {
       dlclose(handle);
     }
   }
+  /// Loaded; else the benchmark is skipped with the reason.
+  bool Ready(benchmark::State& state) const {
+    if (!adapter)
+      state.SkipWithError(reason.c_str());
+    return adapter != nullptr;
+  }
   std::unique_ptr<VST3Host::CVST3PluginAdapter> adapter;
   void* handle = nullptr;
   std::string reason;
 };
 
+/// Two stereo blocks of n frames, as host streams for the adapter and as
+/// the prepared ProcessData of a direct call.
+struct CBlock {
+  explicit CBlock(int n) : frames(n) {
+    for (int c = 0; c < 2; ++c) {
+      in[c].assign(static_cast<std::size_t>(n), c == 0 ? 0.25f : -0.25f);
+      out[c].assign(static_cast<std::size_t>(n), 0.0f);
+      inStreams[c].Borrow(in[c].data(), n);
+      outStreams[c].Borrow(out[c].data(), n);
+      inPointers[c] = in[c].data();
+      outPointers[c] = out[c].data();
+    }
+    context.inputs = &inputs;
+    context.outputs = &outputs;
+    context.length = n;
+    inBus.numChannels = 2;
+    inBus.channelBuffers32 = inPointers;
+    outBus.numChannels = 2;
+    outBus.channelBuffers32 = outPointers;
+    time.sampleRate = 48000.0;
+    data.processMode = v::kRealtime;
+    data.symbolicSampleSize = v::kSample32;
+    data.numSamples = n;
+    data.numInputs = 1;
+    data.numOutputs = 1;
+    data.inputs = &inBus;
+    data.outputs = &outBus;
+    data.processContext = &time;
+  }
+  CBlock(const CBlock&) = delete;
+  CBlock& operator=(const CBlock&) = delete;
+
+  int frames;
+  std::vector<float> in[2];
+  std::vector<float> out[2];
+  DSP::CAudioStream inStreams[2];
+  DSP::CAudioStream outStreams[2];
+  DSP::CAudioStreams inputs{2, inStreams, false};
+  DSP::CAudioStreams outputs{2, outStreams, false};
+  Plugin::ProcessContext context;
+  float* inPointers[2] = {};
+  float* outPointers[2] = {};
+  v::AudioBusBuffers inBus{};
+  v::AudioBusBuffers outBus{};
+  v::ProcessContext time{};
+  v::ProcessData data{};
+};
+
 void BM_HostedProcess(benchmark::State& state) {
   const int frames = static_cast<int>(state.range(0));
   CPlugin plugin(frames);
-  if (!plugin.adapter) {
-    state.SkipWithError(plugin.reason.c_str());
+  if (!plugin.Ready(state))
     return;
-  }
-  std::vector<float> in[2] = {std::vector<float>(frames, 0.25f), std::vector<float>(frames, -0.25f)};
-  std::vector<float> out[2] = {std::vector<float>(frames), std::vector<float>(frames)};
-  DSP::CAudioStream inStreams[2];
-  DSP::CAudioStream outStreams[2];
-  for (int c = 0; c < 2; ++c) {
-    inStreams[c].Borrow(in[c].data(), frames);
-    outStreams[c].Borrow(out[c].data(), frames);
-  }
-  DSP::CAudioStreams inputs(2, inStreams, false);
-  DSP::CAudioStreams outputs(2, outStreams, false);
-  Plugin::ProcessContext context;
-  context.inputs = &inputs;
-  context.outputs = &outputs;
-  context.length = frames;
+  CBlock block(frames);
   auto& processor = plugin.adapter->GetVST3Processor();
   for (auto _ : state) {
-    processor.Process(context);
-    benchmark::DoNotOptimize(out[0].data());
+    processor.Process(block.context);
+    benchmark::DoNotOptimize(block.out[0].data());
   }
   state.SetItemsProcessed(state.iterations() * frames);
 }
@@ -88,38 +131,40 @@ BENCHMARK(BM_HostedProcess)->Arg(64)->Arg(512)->Arg(4096);
 void BM_DirectProcess(benchmark::State& state) {
   const int frames = static_cast<int>(state.range(0));
   CPlugin plugin(frames);
-  if (!plugin.adapter) {
-    state.SkipWithError(plugin.reason.c_str());
+  if (!plugin.Ready(state))
     return;
-  }
+  CBlock block(frames);
   auto processor = v::queryInterfaceOf<v::IAudioProcessor>(plugin.adapter->GetComponent());
-  std::vector<float> in[2] = {std::vector<float>(frames, 0.25f), std::vector<float>(frames, -0.25f)};
-  std::vector<float> out[2] = {std::vector<float>(frames), std::vector<float>(frames)};
-  float* inPointers[2] = {in[0].data(), in[1].data()};
-  float* outPointers[2] = {out[0].data(), out[1].data()};
-  v::AudioBusBuffers inBus{};
-  inBus.numChannels = 2;
-  inBus.channelBuffers32 = inPointers;
-  v::AudioBusBuffers outBus{};
-  outBus.numChannels = 2;
-  outBus.channelBuffers32 = outPointers;
-  v::ProcessContext time{};
-  time.sampleRate = 48000.0;
-  v::ProcessData data{};
-  data.processMode = v::kRealtime;
-  data.symbolicSampleSize = v::kSample32;
-  data.numSamples = frames;
-  data.numInputs = 1;
-  data.numOutputs = 1;
-  data.inputs = &inBus;
-  data.outputs = &outBus;
-  data.processContext = &time;
   for (auto _ : state) {
-    processor->process(data);
-    benchmark::DoNotOptimize(out[0].data());
+    processor->process(block.data);
+    benchmark::DoNotOptimize(block.out[0].data());
   }
   state.SetItemsProcessed(state.iterations() * frames);
 }
 BENCHMARK(BM_DirectProcess)->Arg(64)->Arg(512)->Arg(4096);
+
+void BM_PairedProcess(benchmark::State& state) {
+  const int frames = static_cast<int>(state.range(0));
+  CPlugin plugin(frames);
+  if (!plugin.Ready(state))
+    return;
+  CBlock block(frames);
+  auto& hosted = plugin.adapter->GetVST3Processor();
+  auto processor = v::queryInterfaceOf<v::IAudioProcessor>(plugin.adapter->GetComponent());
+  lmx::bench::TimePaired(
+      state, 32,
+      [&] {
+        hosted.Process(block.context);
+        benchmark::DoNotOptimize(block.out[0].data());
+      },
+      [&] {
+        processor->process(block.data);
+        benchmark::DoNotOptimize(block.out[0].data());
+      });
+}
+// About half a second to a second each.
+BENCHMARK(BM_PairedProcess)->Arg(64)->Iterations(40000);
+BENCHMARK(BM_PairedProcess)->Arg(512)->Iterations(10000);
+BENCHMARK(BM_PairedProcess)->Arg(4096)->Iterations(1500);
 
 } // namespace

@@ -2,7 +2,10 @@
 // processor (time information, stream resolution, the bypass delay feed,
 // processReplacing) beside calling its processReplacing directly on the same
 // initialised instance, at blocks of 64, 512 and 4096 samples (one slice
-// each: the block size promised at Init is the block's).
+// each: the block size promised at Init is the block's). BM_Paired runs
+// both on one instance in alternating chunks and reports the medians
+// (first: the adapter, second: processReplacing), the figure to trust on a
+// loaded machine.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -11,6 +14,7 @@
 #include <vector>
 
 #include "Wicker/Audio/DSP/CAudioStreams.h"
+#include "PairedTiming.h"
 #include "Wicker/Hosting/VST2/CVSTPluginAdapter.h"
 
 namespace {
@@ -56,43 +60,67 @@ struct Setup {
     }
     inView = std::make_unique<DSP::CAudioStreams>(2, inStreams.data(), false);
     outView = std::make_unique<DSP::CAudioStreams>(2, outStreams.data(), false);
+    context.inputs = inView.get();
+    context.outputs = outView.get();
+    context.length = block;
+    processor = &plugin->GetAudioProcessor();
+    effect = plugin->GetEffect();
+    frames = block;
+    for (int c = 0; c < 2; ++c) {
+      inPointers[c] = in.data() + c * block;
+      outPointers[c] = out.data() + c * block;
+    }
     return true;
   }
+  /// One block through the adapter.
+  void Hosted() {
+    processor->Process(context);
+    benchmark::DoNotOptimize(out.data());
+  }
+  /// One block through processReplacing.
+  void Direct() {
+    effect->processReplacing(effect, inPointers, outPointers, frames);
+    benchmark::DoNotOptimize(out.data());
+  }
+
+  Plugin::ProcessContext context;
+  Plugin::IAudioProcessor* processor = nullptr;
+  AEffect* effect = nullptr;
+  float* inPointers[2] = {};
+  float* outPointers[2] = {};
+  int frames = 0;
 };
 
 void BM_Adapter(benchmark::State& state) {
-  const int block = static_cast<int>(state.range(0));
   Setup s;
-  if (!s.Open(state, block))
+  if (!s.Open(state, static_cast<int>(state.range(0))))
     return;
-  Plugin::ProcessContext context;
-  context.inputs = s.inView.get();
-  context.outputs = s.outView.get();
-  context.length = block;
-  auto& processor = s.plugin->GetAudioProcessor();
-  for (auto _ : state) {
-    processor.Process(context);
-    benchmark::DoNotOptimize(s.out.data());
-  }
-  state.SetItemsProcessed(state.iterations() * block);
+  for (auto _ : state)
+    s.Hosted();
+  state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
 void BM_Direct(benchmark::State& state) {
-  const int block = static_cast<int>(state.range(0));
   Setup s;
-  if (!s.Open(state, block))
+  if (!s.Open(state, static_cast<int>(state.range(0))))
     return;
-  AEffect* effect = s.plugin->GetEffect();
-  float* in[2] = {s.in.data(), s.in.data() + block};
-  float* out[2] = {s.out.data(), s.out.data() + block};
-  for (auto _ : state) {
-    effect->processReplacing(effect, in, out, block);
-    benchmark::DoNotOptimize(s.out.data());
-  }
-  state.SetItemsProcessed(state.iterations() * block);
+  for (auto _ : state)
+    s.Direct();
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+void BM_Paired(benchmark::State& state) {
+  Setup s;
+  if (s.Open(state, static_cast<int>(state.range(0))))
+    lmx::bench::TimePaired(
+        state, 32, [&] { s.Hosted(); }, [&] { s.Direct(); });
 }
 
 BENCHMARK(BM_Adapter)->Arg(64)->Arg(512)->Arg(4096);
 BENCHMARK(BM_Direct)->Arg(64)->Arg(512)->Arg(4096);
+// About half a second to a second each.
+BENCHMARK(BM_Paired)->Arg(64)->Iterations(40000);
+BENCHMARK(BM_Paired)->Arg(512)->Iterations(20000);
+BENCHMARK(BM_Paired)->Arg(4096)->Iterations(3000);
 
 } // namespace

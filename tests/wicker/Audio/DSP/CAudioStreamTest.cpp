@@ -3,6 +3,7 @@
 #include "Wicker/Audio/DSP/CAudioStreams.h"
 #include "Wicker/Audio/DSP/CDynamicAudioStream.h"
 #include "Wicker/Audio/DSP/CEmptyStreams.h"
+#include "Wicker/Audio/DSP/StreamsAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -156,12 +157,63 @@ TEST(StreamViews, TheViewEqualsTheGetters) {
                {"no memory", &empty},           {"dynamic", &dynamic},  {"dynamic, unsized", &unsized}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    c.stream->SetSilent(true);
-    const SConstStreamView view = c.stream->GetConstView();
-    EXPECT_EQ(view.samples, c.stream->GetConstSamples());
-    EXPECT_EQ(view.length, c.stream->GetLength());
-    EXPECT_EQ(view.stride, c.stream->GetStride());
-    EXPECT_TRUE(c.stream->IsSilent() || view.samples == nullptr);
+    for (const bool silent : {false, true}) {
+      if (silent)
+        c.stream->SetSilent(true);
+      else
+        c.stream->GetSamples();
+      const SConstStreamView view = c.stream->GetConstView();
+      EXPECT_EQ(view.samples, c.stream->GetConstSamples());
+      EXPECT_EQ(view.length, c.stream->GetLength());
+      EXPECT_EQ(view.stride, c.stream->GetStride());
+      EXPECT_EQ(view.silent, c.stream->IsSilent());
+      if (silent)
+        EXPECT_TRUE(c.stream->IsSilent() || view.samples == nullptr);
+    }
   }
   EXPECT_EQ(borrowed.GetConstView().samples, memory + 2);
+}
+
+// A block's access answers what the collection and its streams answer, read
+// straight from a CAudioStreams array or through any other collection's
+// interfaces; only GetSamples clears a silent flag.
+TEST(StreamViews, TheAccessAnswersAsTheStreams) {
+  float memory[12] = {};
+  CAudioStream plain[3] = {CAudioStream(memory, 4, 0, 1, false), CAudioStream(memory, 3, 5, 2, false),
+                           CAudioStream(memory + 8, 1, 0, 0, false)};
+  CAudioStreams array(3, plain, false);
+  CAudioStream single(memory + 4, 4, 0, 1, false);
+  CAudioStreamToStreams other(&single, false);
+  CEmptyStreams none(0, 4);
+  const struct {
+    const char* what;
+    Wicker::Containers::IVector<IAudioStream>* streams;
+  } cases[] = {
+      {"an array of streams", &array}, {"another collection", &other}, {"no streams", &none}, {"none at all", nullptr}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const int count = c.streams != nullptr ? c.streams->GetCount() : 0;
+    const CStreamsAccess reading(static_cast<const Wicker::Containers::IConstVector<IAudioStream>*>(c.streams));
+    CStreamsAccess writing(c.streams);
+    EXPECT_EQ(reading.GetCount(), count);
+    EXPECT_EQ(writing.GetCount(), count);
+    for (int i = 0; i < count; ++i) {
+      SCOPED_TRACE(i);
+      IAudioStream& stream = c.streams->GetItem(i);
+      stream.SetSilent(true);
+      const SConstStreamView own = stream.GetConstView();
+      for (const SConstStreamView view : {reading.GetView(i), writing.GetView(i)}) {
+        EXPECT_EQ(view.samples, own.samples);
+        EXPECT_EQ(view.length, own.length);
+        EXPECT_EQ(view.stride, own.stride);
+        EXPECT_TRUE(view.silent);
+      }
+      EXPECT_EQ(&reading.GetItem(i), &stream);
+      EXPECT_EQ(&writing.GetItem(i), &stream);
+      EXPECT_TRUE(stream.IsSilent()); // looking kept the flag
+      EXPECT_EQ(writing.GetSamples(i), stream.GetConstSamples());
+      EXPECT_FALSE(stream.IsSilent());
+      EXPECT_FALSE(writing.GetView(i).silent);
+    }
+  }
 }

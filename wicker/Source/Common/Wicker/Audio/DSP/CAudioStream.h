@@ -23,7 +23,7 @@ struct CAudioStream : public virtual IAudioStream {
   std::int32_t GetStride() const override { return mStride; }
   bool IsSilent() const override { return mSilent; }
   SConstStreamView GetConstView() const override {
-    return {mSamples != nullptr ? mSamples + mFirstIndex : nullptr, mLength, mStride};
+    return {mSamples != nullptr ? mSamples + mFirstIndex : nullptr, mLength, mStride, mSilent};
   }
   /// Only a change to true zeroes the samples (length samples, stride apart;
   /// the single value for stride 0). A stream without memory is not touched.

@@ -23,6 +23,9 @@ public:
   int GetCount() const override { return mCount; }
   IAudioStream& GetItem(int index) override { return mStreams[index]; }
   const IAudioStream& GetItem(int index) const override { return mStreams[index]; }
+  /// The array itself (null when empty), for readers that look at every
+  /// stream of every block without a call per stream.
+  CAudioStream* GetStreams() const { return mStreams; }
 
 private:
   CAudioStream* mStreams;

@@ -11,6 +11,7 @@ struct SConstStreamView {
   const float* samples = nullptr;
   std::int32_t length = 0;
   std::int32_t stride = 1;
+  bool silent = false;
 };
 
 /// One channel of 32-bit float samples. Sample k is the float at k * stride
@@ -27,9 +28,9 @@ public:
   virtual std::int32_t GetLength() const = 0;
   virtual std::int32_t GetStride() const = 0;
   virtual bool IsSilent() const = 0;
-  /// GetConstSamples, GetLength and GetStride in one call (a class may
-  /// answer them at once; this default asks each).
-  virtual SConstStreamView GetConstView() const { return {GetConstSamples(), GetLength(), GetStride()}; }
+  /// GetConstSamples, GetLength, GetStride and IsSilent in one call (a class
+  /// may answer them at once; this default asks each).
+  virtual SConstStreamView GetConstView() const { return {GetConstSamples(), GetLength(), GetStride(), IsSilent()}; }
   /// Sets the flag; which changes zero the samples depends on the class.
   virtual void SetSilent(bool silent) = 0;
   virtual ~IAudioStream() = default;

@@ -25,10 +25,10 @@ constexpr VstInt32 kSmpteRates[] = {kVstSmpte24fps,    kVstSmpte24fps,  kVstSmpt
 
 /// Samples [offset, offset + frames) of a stream of any stride into out;
 /// what the stream does not have reads as zero.
-void CopyFromStream(const DSP::IAudioStream& stream, int offset, int frames, float* out) {
-  const float* samples = stream.GetConstSamples();
-  const std::int64_t stride = stream.GetStride();
-  const std::int64_t length = stride == 0 ? std::int64_t{offset} + frames : stream.GetLength();
+void CopyFromStream(const DSP::SConstStreamView& stream, int offset, int frames, float* out) {
+  const float* samples = stream.samples;
+  const std::int64_t stride = stream.stride;
+  const std::int64_t length = stride == 0 ? std::int64_t{offset} + frames : stream.length;
   for (int k = 0; k < frames; ++k) {
     const std::int64_t at = std::int64_t{offset} + k;
     out[k] = samples != nullptr && at < length ? samples[at * stride] : 0.0f;
@@ -129,6 +129,8 @@ void CVSTAudioProcessor::UpdateChannelArrays() {
   // Rings hold one sample more than the longest delay they serve (the
   // newest sample is written before the delayed one is read).
   const int ring = std::max(GetLatency(), kBypassDelayReserve) + 1;
+  mInputViews.resize(static_cast<std::size_t>(std::max(channels, 1)));
+  mOutputViews.resize(static_cast<std::size_t>(channels));
   mBypassDelay.resize(static_cast<std::size_t>(channels));
   for (auto& line : mBypassDelay) {
     line.SetCount(ring);
@@ -154,16 +156,23 @@ void CVSTAudioProcessor::Process(const Audio::Plugin::ProcessContext& context) {
       std::max(mEffect->numInputs, mEffect->numOutputs) > mBufferChannels)
     // The plug-in grew its channels since Init: the only allocation here.
     UpdateChannelArrays();
-  SetTimeInfo(context.transport);
+  // The usual block asks nothing new of the record (no transport, the same
+  // rate, no system time wanted): SetTimeInfo would return at once.
+  if (mTimeInfoWanted.load(std::memory_order_relaxed) &&
+      (context.transport != nullptr || !mPlainTimeInfo || mTimeInfo.sampleRate != mSampleRate ||
+       mNanosWanted.load(std::memory_order_relaxed)))
+    SetTimeInfo(context.transport);
   SetMIDIOutputTarget(context.midiOut);
   const int length = std::max(0, context.length);
   // Sliced at the promised block size whenever a block is longer, not only
   // without one: plug-ins size their own buffers by effSetBlockSize.
   const int slice = SliceSize();
+  SBlock block{DSP::CStreamsAccess(context.inputs), DSP::CStreamsAccess(context.outputs)};
+  ResolveStreams(block, std::min(slice, length));
   if (!mSoftBypass && mBypassed) {
     const int delay = std::clamp(GetLatency(), 0, GetBypassDelayCapacity());
     for (int offset = 0; offset < length; offset += slice)
-      RunBypassSlice(context, offset, std::min(slice, length - offset), delay);
+      RunBypassSlice(block, offset, std::min(slice, length - offset), delay);
   } else {
     const double samplePos = mTimeInfo.samplePos;
     const double ppqPos = mTimeInfo.ppqPos;
@@ -177,7 +186,7 @@ void CVSTAudioProcessor::Process(const Audio::Plugin::ProcessContext& context) {
       const int frames = std::min(slice, length - offset);
       if (context.midiIn != nullptr)
         SendEvents(*context.midiIn, offset, frames, length);
-      RunSlice(context, offset, frames);
+      RunSlice(block, offset, frames);
     }
   }
   if (context.midiOut == nullptr)
@@ -186,76 +195,98 @@ void CVSTAudioProcessor::Process(const Audio::Plugin::ProcessContext& context) {
   mMIDITarget = nullptr;
 }
 
-const float* CVSTAudioProcessor::ResolveInput(const Audio::Plugin::ProcessContext& context, int count, int j,
-                                              int offset, int frames) {
+void CVSTAudioProcessor::ResolveStreams(SBlock& block, int firstFrames) {
+  // Every stream is looked at once a block, not once a slice: the streams
+  // do not change while the plug-in runs.
+  block.inputs = ChannelCount(mEffect->numInputs);
+  block.outputs = ChannelCount(mEffect->numOutputs);
+  block.sources = block.in.GetCount();
+  block.streams = block.out.GetCount();
+  block.configured = std::min(block.streams, mIOConfiguration.GetOutputList().GetCount());
+  const int views = std::min(block.sources, std::max(block.inputs, 1));
+  for (int j = 0; j < views; ++j)
+    mInputViews[static_cast<std::size_t>(j)] = block.in.GetView(j);
+  const int writable = std::min(block.streams, block.outputs);
+  for (int i = 0; i < writable; ++i) {
+    SOutputView& out = mOutputViews[static_cast<std::size_t>(i)];
+    out.view = block.out.GetView(i);
+    out.samples = nullptr;
+    // Looked at through the reading view first: asking for writable samples
+    // clears the silent flag, which only a stream written here may lose
+    // (the first slice is the shortest prefix any slice needs).
+    if (firstFrames > 0 && out.view.stride == 1 && out.view.length >= firstFrames)
+      out.samples = block.out.GetSamples(i);
+  }
+}
+
+const float* CVSTAudioProcessor::ResolveInput(const SBlock& block, int j, int offset, int frames) {
   float* buffer = mInputBuffers.data() + static_cast<std::size_t>(j) * static_cast<std::size_t>(mBufferFrames);
-  if (j < count) {
-    const DSP::IAudioStream& stream = context.inputs->GetItem(j);
-    const DSP::SConstStreamView view = stream.GetConstView();
+  if (j < block.sources) {
+    const DSP::SConstStreamView& view = mInputViews[static_cast<std::size_t>(j)];
     if (view.samples != nullptr && view.stride == 1 && view.length >= offset + frames)
       return view.samples + offset;
-    CopyFromStream(stream, offset, frames, buffer);
-  } else if (count == 1) {
+    CopyFromStream(view, offset, frames, buffer);
+  } else if (block.sources == 1) {
     // A mono source feeds every plug-in input.
-    CopyFromStream(context.inputs->GetItem(0), offset, frames, buffer);
+    CopyFromStream(mInputViews[0], offset, frames, buffer);
   } else {
     std::fill_n(buffer, frames, 0.0f);
   }
   return buffer;
 }
 
-void CVSTAudioProcessor::RunSlice(const Audio::Plugin::ProcessContext& context, int offset, int frames) {
-  const int inputs = ChannelCount(mEffect->numInputs);
-  const int outputs = ChannelCount(mEffect->numOutputs);
+void CVSTAudioProcessor::RunSlice(SBlock& block, int offset, int frames) {
+  const int inputs = block.inputs;
+  const int outputs = block.outputs;
   // Kept for a later bypass, so switching over continues seamlessly: only
   // the latest samples a bypass would read back.
   const int keep = mSoftBypass ? 0 : std::min(frames, std::clamp(GetLatency(), 0, mBypassCapacity));
-  const int sources = context.inputs != nullptr ? context.inputs->GetCount() : 0;
   for (int j = 0; j < inputs; ++j) {
-    const float* in = ResolveInput(context, sources, j, offset, frames);
+    const float* in = nullptr;
+    if (j < block.sources) {
+      // The common case in line: the stream's own samples.
+      const DSP::SConstStreamView& view = mInputViews[static_cast<std::size_t>(j)];
+      if (view.samples != nullptr && view.stride == 1 && view.length >= offset + frames)
+        in = view.samples + offset;
+    }
+    if (in == nullptr)
+      in = ResolveInput(block, j, offset, frames);
     // Plug-ins take non-const pointers but must not write their inputs.
     mInputPointers[static_cast<std::size_t>(j)] = const_cast<float*>(in);
-    if (!mSoftBypass)
-      FeedDelay(static_cast<std::size_t>(j), in, frames, keep);
+    if (!mSoftBypass) {
+      Core::TCircularBuffer<float>& ring = mBypassDelay[static_cast<std::size_t>(j)];
+      if (keep > 0)
+        FeedDelay(ring, in, frames, keep);
+      // The ring advances by the whole slice.
+      ring.Position() = (ring.Position() + frames) & ring.GetMask();
+    }
   }
-  const int streams = context.outputs != nullptr ? context.outputs->GetCount() : 0;
+  const int streams = block.streams;
   for (int i = 0; i < outputs; ++i) {
     float* out = nullptr;
     if (i < streams) {
-      DSP::IAudioStream& stream = context.outputs->GetItem(i);
-      // Looked at through the reading view first: asking for writable
-      // samples clears the silent flag, which only a stream written here may
-      // lose.
-      const DSP::SConstStreamView view = stream.GetConstView();
-      if (view.stride == 1 && view.length >= offset + frames)
-        if (float* samples = stream.GetSamples())
-          out = samples + offset;
+      const SOutputView& stream = mOutputViews[static_cast<std::size_t>(i)];
+      if (stream.samples != nullptr && stream.view.length >= offset + frames)
+        out = stream.samples + offset;
     }
     if (out == nullptr)
       out = mOutputBuffers.data() + static_cast<std::size_t>(i) * static_cast<std::size_t>(mBufferFrames);
     mOutputPointers[static_cast<std::size_t>(i)] = out;
   }
   mEffect->processReplacing(mEffect, mInputPointers.data(), mOutputPointers.data(), frames);
-  const int configured = std::min(streams, mIOConfiguration.GetOutputs().GetCount());
-  for (int i = 0; i < std::min(configured, outputs); ++i) {
+  for (int i = 0; i < std::min(block.configured, outputs); ++i) {
     const float* buffer = mOutputBuffers.data() + static_cast<std::size_t>(i) * static_cast<std::size_t>(mBufferFrames);
     if (mOutputPointers[static_cast<std::size_t>(i)] == buffer)
-      CopyToStream(buffer, offset, frames, context.outputs->GetItem(i));
+      CopyToStream(buffer, offset, frames, block.out.GetItem(i));
   }
 }
 
-void CVSTAudioProcessor::FeedDelay(std::size_t channel, const float* in, int frames, int keep) {
-  Core::TCircularBuffer<float>& ring = mBypassDelay[channel];
+void CVSTAudioProcessor::FeedDelay(Core::TCircularBuffer<float>& ring, const float* in, int frames, int keep) {
   float* s = ring.Samples();
   const std::int32_t mask = ring.GetMask();
-  std::int32_t& pos = ring.Position();
-  if (keep <= 0) {
-    pos = (pos + frames) & mask;
-    return;
-  }
-  // The ring advances by the whole slice; its last keep samples are
-  // written, in at most two runs around the ring's end.
-  std::int32_t at = (pos + 1 + (frames - keep)) & mask;
+  // The last keep samples of the slice, in at most two runs around the
+  // ring's end.
+  std::int32_t at = (ring.Position() + 1 + (frames - keep)) & mask;
   const float* from = in + (frames - keep);
   int left = keep;
   while (left > 0) {
@@ -265,21 +296,18 @@ void CVSTAudioProcessor::FeedDelay(std::size_t channel, const float* in, int fra
     left -= run;
     at = (at + run) & mask;
   }
-  pos = (pos + frames) & mask;
 }
 
-void CVSTAudioProcessor::RunBypassSlice(const Audio::Plugin::ProcessContext& context, int offset, int frames,
-                                        int delay) {
-  const int streams = context.outputs != nullptr ? context.outputs->GetCount() : 0;
-  const int inputs = std::min(ChannelCount(mEffect->numInputs), static_cast<int>(mBypassDelay.size()));
-  const int sources = context.inputs != nullptr ? context.inputs->GetCount() : 0;
+void CVSTAudioProcessor::RunBypassSlice(SBlock& block, int offset, int frames, int delay) {
+  const int streams = block.streams;
+  const int inputs = std::min(block.inputs, static_cast<int>(mBypassDelay.size()));
   for (int i = 0; i < streams; ++i) {
-    DSP::IAudioStream& stream = context.outputs->GetItem(i);
+    DSP::IAudioStream& stream = block.out.GetItem(i);
     if (i >= inputs) {
       stream.SetSilent(true);
       continue;
     }
-    const float* in = ResolveInput(context, sources, i, offset, frames);
+    const float* in = ResolveInput(block, i, offset, frames);
     float* out = mOutputBuffers.data() + static_cast<std::size_t>(i) * static_cast<std::size_t>(mBufferFrames);
     Core::TCircularBuffer<float>& ring = mBypassDelay[static_cast<std::size_t>(i)];
     float* s = ring.Samples();

@@ -5,6 +5,7 @@
 #include <mutex>
 #include <vector>
 
+#include "Wicker/Audio/DSP/StreamsAccess.h"
 #include "Wicker/Audio/Plugin/MIDI/CBufferMIDITarget.h"
 #include "Wicker/Core/CEventProvider.h"
 #include "Wicker/Core/TCircularBuffer.h"
@@ -102,19 +103,38 @@ private:
   /// current channel counts and slice size.
   void UpdateChannelArrays();
   int SliceSize() const { return mBlockSize > 0 ? mBlockSize : kDefaultSlice; }
+  /// One block's streams and counts, settled before its first slice.
+  struct SBlock {
+    DSP::CStreamsAccess in;
+    DSP::CStreamsAccess out;
+    int inputs = 0;     // the plug-in's
+    int outputs = 0;    // the plug-in's
+    int sources = 0;    // input streams the context has
+    int streams = 0;    // output streams the context has
+    int configured = 0; // output streams within the configuration
+  };
+  /// An output stream as the block found it: its view, and its writable
+  /// samples when the plug-in can write them directly (else null).
+  struct SOutputView {
+    DSP::SConstStreamView view;
+    float* samples = nullptr;
+  };
+  /// The counts and every stream's view, once a block; firstFrames is the
+  /// first slice's length.
+  void ResolveStreams(SBlock& block, int firstFrames);
   /// Input j over one slice: the stream's own samples when they can be
   /// passed as they are, else a copy in the slice buffer (the only stream
   /// of a mono source for every input; silence without a stream).
-  /// count is the number of input streams the context has.
-  const float* ResolveInput(const Audio::Plugin::ProcessContext& context, int count, int j, int offset, int frames);
-  /// Slice [offset, offset + frames) of the context through processReplacing.
-  void RunSlice(const Audio::Plugin::ProcessContext& context, int offset, int frames);
+  const float* ResolveInput(const SBlock& block, int j, int offset, int frames);
+  /// Slice [offset, offset + frames) of the block through processReplacing.
+  void RunSlice(SBlock& block, int offset, int frames);
   /// One bypassed slice: outputs are the inputs delayed; outputs without an
   /// input are silent.
-  void RunBypassSlice(const Audio::Plugin::ProcessContext& context, int offset, int frames, int delay);
-  /// Advances channel's ring by frames, writing only the last keep samples
-  /// (a latency that grows later reads older, stale samples once).
-  void FeedDelay(std::size_t channel, const float* in, int frames, int keep);
+  void RunBypassSlice(SBlock& block, int offset, int frames, int delay);
+  /// Writes the last keep (> 0) of a slice's frames samples where the ring
+  /// holds them once advanced by frames (a latency that grows later reads
+  /// older, stale samples once); the caller advances it.
+  static void FeedDelay(Core::TCircularBuffer<float>& ring, const float* in, int frames, int keep);
   /// effProcessEvents with the block's events (the first 2048) whose time
   /// lies in the slice, their times made relative to it.
   void SendEvents(const MIDI::MIDIEvents& events, int offset, int frames, int length);
@@ -152,6 +172,10 @@ private:
   /// so a plug-in never processes one of our buffers in place.
   std::vector<float> mInputBuffers;
   std::vector<float> mOutputBuffers;
+  /// The block's input views (at least one, for a mono source) and output
+  /// views, filled by ResolveStreams.
+  std::vector<DSP::SConstStreamView> mInputViews;
+  std::vector<SOutputView> mOutputViews;
   int mBufferChannels = 0;
   int mBufferFrames = 0;
   /// One ring per plug-in input, fed while the plug-in runs.

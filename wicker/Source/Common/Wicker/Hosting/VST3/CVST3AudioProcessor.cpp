@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "Wicker/Audio/DSP/StreamsAccess.h"
 #include "Wicker/System/CMessageLoop.h"
 #include "Wicker/System/CPreciseCPUWatch.h"
 #include "platform/vst3/Utf16.h"
@@ -92,22 +93,30 @@ std::int64_t SystemNanoseconds() {
   return System::CPreciseCPUWatch::Now();
 }
 
-/// A host stream handed to the plug-in directly: samples, stride 1, long
-/// enough for the block.
-float* DirectSamples(DSP::IAudioStream& stream, int length) {
-  // The reading view first: asking for writable samples clears the silent
-  // flag, which only a stream written here may lose.
-  const DSP::SConstStreamView view = stream.GetConstView();
-  if (view.stride != 1 || view.length < length)
-    return nullptr;
-  return stream.GetSamples();
-}
-
-const float* DirectConstSamples(const DSP::IAudioStream& stream, int length) {
-  const DSP::SConstStreamView view = stream.GetConstView();
-  if (view.stride != 1 || view.length < length)
+/// A host input handed to the plug-in directly: samples, stride 1, long
+/// enough for the block, not silent; else null.
+const float* DirectConstSamples(const DSP::SConstStreamView& view, int length) {
+  if (view.stride != 1 || view.length < length || view.silent)
     return nullptr;
   return view.samples;
+}
+
+/// A host output the plug-in writes directly (stride 1, long enough for the
+/// block), else null.
+float* DirectSamples(DSP::CStreamsAccess& streams, int index, int length) {
+  // The reading view first: asking for writable samples clears the silent
+  // flag, which only a stream written here may lose.
+  const DSP::SConstStreamView view = streams.GetView(index);
+  if (view.stride != 1 || view.length < length)
+    return nullptr;
+  return streams.GetSamples(index);
+}
+
+/// Sample i of a stream's view, as SampleAt reads it.
+float ViewSampleAt(const DSP::SConstStreamView& view, int i) {
+  if (!view.samples || view.silent || i >= view.length)
+    return 0.0f;
+  return view.samples[static_cast<std::ptrdiff_t>(i) * view.stride];
 }
 
 /// Sample i of a stream of any stride (0 when it has no samples).
@@ -123,6 +132,20 @@ void WriteAt(DSP::IAudioStream& stream, int i, float value) {
     return;
   if (float* samples = stream.GetSamples())
     samples[static_cast<std::ptrdiff_t>(i) * stream.GetStride()] = value;
+}
+
+/// WriteAt over samples [start, start + count) from values, the stream asked
+/// once.
+void WriteRun(DSP::IAudioStream& stream, int start, const float* values, int count) {
+  const int end = std::min(start + count, static_cast<int>(stream.GetLength()));
+  if (start >= end)
+    return;
+  float* samples = stream.GetSamples();
+  if (!samples)
+    return;
+  const std::ptrdiff_t stride = stream.GetStride();
+  for (int i = start; i < end; ++i)
+    samples[i * stride] = values[i - start];
 }
 
 } // namespace
@@ -318,6 +341,7 @@ void CVST3AudioProcessor::SetUpSide(CBusSide& side, BusDirection direction, cons
   // One pointer per channel, bus after bus; the flush buses point at a
   // table of nulls of the same size.
   side.pointers.assign(static_cast<std::size_t>(side.total) * 2, nullptr);
+  side.direct.assign(static_cast<std::size_t>(side.total), nullptr);
   int at = 0;
   for (int i = 0; i < count; ++i) {
     side.buffers[static_cast<std::size_t>(i)].channelBuffers32 = side.pointers.data() + at;
@@ -626,16 +650,22 @@ void CVST3AudioProcessor::RunBypassed(const Audio::Plugin::ProcessContext& conte
       out.SetSilent(true);
       continue;
     }
-    const DSP::IAudioStream& in = context.inputs->GetItem(c);
+    const DSP::SConstStreamView in = context.inputs->GetItem(c).GetConstView();
     CDelayLine& line = mDelays[static_cast<std::size_t>(c)];
-    for (int i = 0; i < context.length; ++i) {
-      float value = SampleAt(in, i);
-      if (line.length > 0) {
-        float& slot = line.ring[static_cast<std::size_t>(line.position)];
-        std::swap(value, slot);
-        line.position = (line.position + 1) % line.length;
+    // Through the channel's scratch (one per delay line, a piece long).
+    float* delayed = mScratch[static_cast<std::size_t>(c)].data();
+    for (int start = 0; start < context.length; start += mPieceSize) {
+      const int count = std::min(mPieceSize, context.length - start);
+      for (int i = 0; i < count; ++i) {
+        float value = ViewSampleAt(in, start + i);
+        if (line.length > 0) {
+          float& slot = line.ring[static_cast<std::size_t>(line.position)];
+          std::swap(value, slot);
+          line.position = (line.position + 1) % line.length;
+        }
+        delayed[i] = value;
       }
-      WriteAt(out, i, value);
+      WriteRun(out, start, delayed, count);
     }
   }
 }
@@ -682,17 +712,26 @@ void CVST3AudioProcessor::Process(const Audio::Plugin::ProcessContext& context) 
       CDelayLine& line = mDelays[static_cast<std::size_t>(c)];
       if (line.length <= 0)
         continue;
-      const DSP::IAudioStream& in = context.inputs->GetItem(c);
+      const DSP::SConstStreamView in = context.inputs->GetItem(c).GetConstView();
       for (int i = 0; i < context.length; ++i) {
-        line.ring[static_cast<std::size_t>(line.position)] = SampleAt(in, i);
+        line.ring[static_cast<std::size_t>(line.position)] = ViewSampleAt(in, i);
         line.position = (line.position + 1) % line.length;
       }
     }
   }
 
   FillTimeContext(context.transport);
-  const int hostIns = context.inputs ? context.inputs->GetCount() : 0;
-  const int hostOuts = context.outputs ? context.outputs->GetCount() : 0;
+  DSP::CStreamsAccess hostIn(context.inputs);
+  DSP::CStreamsAccess hostOut(context.outputs);
+  const int hostIns = hostIn.GetCount();
+  const int hostOuts = hostOut.GetCount();
+  // Each host stream is looked at once a block, not once a piece: nothing
+  // changes them while the plug-in runs.
+  for (int n = 0; n < mInputs.total; ++n)
+    mInputs.direct[static_cast<std::size_t>(n)] =
+        n < hostIns ? const_cast<float*>(DirectConstSamples(hostIn.GetView(n), context.length)) : nullptr;
+  for (int n = 0; n < mOutputs.total; ++n)
+    mOutputs.direct[static_cast<std::size_t>(n)] = n < hostOuts ? DirectSamples(hostOut, n, context.length) : nullptr;
   int looked = 0;
   bool sendChanges = changes;
   for (int start = 0; start < context.length;) {
@@ -700,25 +739,26 @@ void CVST3AudioProcessor::Process(const Audio::Plugin::ProcessContext& context) 
     // Inputs: the host's own samples where they can be read directly, else
     // a copy (or the single host input, or silence) in the scratch stream.
     for (int n = 0; n < mInputs.total; ++n) {
-      const float* direct = n < hostIns ? DirectConstSamples(context.inputs->GetItem(n), context.length) : nullptr;
-      if (direct && !context.inputs->GetItem(n).IsSilent()) {
-        mInputs.pointers[static_cast<std::size_t>(n)] = const_cast<float*>(direct) + start;
+      if (float* direct = mInputs.direct[static_cast<std::size_t>(n)]) {
+        mInputs.pointers[static_cast<std::size_t>(n)] = direct + start;
         continue;
       }
       float* scratch = mScratch[static_cast<std::size_t>(n)].data();
       const int source = n < hostIns ? n : (hostIns == 1 ? 0 : -1);
+      const DSP::SConstStreamView view = source >= 0 ? hostIn.GetView(source) : DSP::SConstStreamView{};
       for (int i = 0; i < length; ++i)
-        scratch[i] = source >= 0 ? SampleAt(context.inputs->GetItem(source), start + i) : 0.0f;
+        scratch[i] = ViewSampleAt(view, start + i);
       mInputs.pointers[static_cast<std::size_t>(n)] = scratch;
     }
     for (int n = 0; n < mOutputs.total; ++n) {
-      float* direct = n < hostOuts ? DirectSamples(context.outputs->GetItem(n), context.length) : nullptr;
+      float* direct = mOutputs.direct[static_cast<std::size_t>(n)];
       mOutputs.pointers[static_cast<std::size_t>(n)] =
           direct ? direct + start : mScratch[static_cast<std::size_t>(n)].data();
     }
     if (!sendChanges)
       mInChanges->clear();
-    ConvertMidi(context, start, length, looked);
+    if (context.midiIn)
+      ConvertMidi(context, start, length, looked);
 
     ProcessData data{};
     data.processMode = kRealtime;
@@ -736,21 +776,21 @@ void CVST3AudioProcessor::Process(const Audio::Plugin::ProcessContext& context) 
     mProcessor->process(data);
 
     mInEvents->clear();
-    SendMidiOut(context, start);
+    if (context.midiOut)
+      SendMidiOut(context, start);
     mOutEvents->clear();
     mOutChanges->clear();
     // Outputs the plug-in wrote to scratch go to their host streams.
     for (int n = 0; n < mOutputs.total && n < hostOuts; ++n) {
       if (mOutputs.pointers[static_cast<std::size_t>(n)] != mScratch[static_cast<std::size_t>(n)].data())
         continue;
-      DSP::IAudioStream& out = context.outputs->GetItem(n);
-      const float* scratch = mScratch[static_cast<std::size_t>(n)].data();
-      for (int i = 0; i < length; ++i)
-        WriteAt(out, start + i, scratch[i]);
+      WriteRun(hostOut.GetItem(n), start, mScratch[static_cast<std::size_t>(n)].data(), length);
     }
     sendChanges = false;
-    AdvanceTime(length);
     start += length;
+    // The next piece starts later (the next block fills its own context).
+    if (start < context.length)
+      AdvanceTime(length);
   }
   mInChanges->clear();
 

@@ -106,6 +106,7 @@ private:
     std::vector<platform::vst3::AudioBusBuffers> buffers;
     std::vector<platform::vst3::AudioBusBuffers> flush;
     std::vector<float*> pointers; // every channel, bus after bus
+    std::vector<float*> direct;   // per channel: the block's host samples, else null
     int total = 0;
   };
   /// The audio lock: one flag, so that the audio thread's try costs one
