@@ -56,6 +56,24 @@ std::int32_t rangeDelay(std::int32_t j, std::int32_t n, double sr)
     return longest < 32.0 ? 32 : (longest < 1e9 ? std::int32_t(longest) : 1000000000);
 }
 
+/// Asks the processor for the `ahead` samples that follow a steady
+/// operator's last chunk of a block (n samples from the span): where the
+/// next block reads its taps and writes its line, unless a ring block ends
+/// first (then the touches land in pool memory and are only wasted). A bank
+/// reads far more streams (two taps and a write position per operator) than
+/// the processor's prefetcher follows, so at small blocks every operator's
+/// reads began cold and the loop and sum kernels waited on them. A prefetch
+/// never faults and changes no sample.
+void prefetchFollowing(const CModDMReverbDelay::Span& span, std::int32_t n, std::int32_t ahead)
+{
+    constexpr std::int32_t kLine = 64 / sizeof(double);
+    for (std::int32_t t = 0; t < ahead; t += kLine) {
+        __builtin_prefetch(span.out + n + t, 0, 3);
+        __builtin_prefetch(span.loop + n + t, 0, 3);
+        __builtin_prefetch(span.dst + n + t, 1, 3);
+    }
+}
+
 } // namespace
 
 CModDMReverb::CModDMReverb()
@@ -278,6 +296,7 @@ void CModDMReverb::process()
     DMReverbDamping idle;
     std::int32_t members[kLanes];
     std::int32_t used = 0;
+    const std::int32_t ahead = b < kChunk ? b : kChunk;
     auto runLanes = [&]() {
         if (used == 0)
             return;
@@ -314,6 +333,8 @@ void CModDMReverb::process()
                     continue;
                 k.accumulate(out[j & 1] + at, mGains[std::uint32_t(j)], spans[lane].out, n);
                 mOperators[std::uint32_t(j)]->steadyAdvance(n);
+                if (at + n == b)
+                    prefetchFollowing(spans[lane], n, ahead);
             }
             at += n;
         }

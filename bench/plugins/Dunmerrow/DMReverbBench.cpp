@@ -6,6 +6,12 @@
 // with the equaliser, gains, anti-denormal noise and bypass around the
 // reverb) and Debian's Dragonfly Room and Hall reverbs at their defaults,
 // loaded through our VST2 host library and run at the same rate and block.
+// Rows "DunmerrowProgram/program:N/block:B" run the module at each factory
+// program and "DragonflyRoom/block:B" the peer at its defaults, at blocks of
+// 64, 512 and 4096 (run with --benchmark_enable_random_interleaving=true and
+// repetitions to spread the machine's load; LMX_SIMD_FORCE_GENERIC=1 for the
+// generic path; DUNMERROW_COMPARE naming another build adds its rows
+// "DunmerrowCompared/..."); counter "s/sample/ch" as above, thread CPU time.
 #include "DMReverbKernels.h"
 #include "DunmerrowTestSupport.h"
 #include "platform/vst2/host/Plugin.h"
@@ -16,6 +22,8 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 #include <vector>
 
 using processtest::desc;
@@ -102,8 +110,75 @@ void hosted(benchmark::State& state, const char* path)
     plugin->suspend();
 }
 
+/// A host that answers but keeps no log of the calls (a log would grow
+/// with every block and be part of the figure).
+platform::vst2::host::HostConfig quietHost() {
+  platform::vst2::host::HostConfig config;
+  config.recordCalls = false;
+  return config;
+}
+
+/// The module at `program` (-1: the peer at `path` at its defaults), 48 kHz
+/// stereo in blocks of `block`, the input a sine pair computed once.
+void hostedAt(benchmark::State& state, const char* path, int program, int block) {
+  platform::vst2::host::RecordingHost host{quietHost()};
+  std::string error;
+  auto plugin = platform::vst2::host::Plugin::load(path, host, error);
+  if (!plugin) {
+    state.SkipWithError(("not loaded: " + error).c_str());
+    return;
+  }
+  if (program >= 0) {
+    if (program >= plugin->numPrograms()) {
+      state.SkipWithError("no such program");
+      return;
+    }
+    plugin->setProgram(program);
+  }
+  plugin->setup(48000.0f, block);
+  plugin->resume(true);
+  platform::vst2::host::PlanarBuffer<float> in(plugin->numInputs(), block), out(plugin->numOutputs(), block);
+  for (int c = 0; c < in.channels(); ++c)
+    for (int t = 0; t < block; ++t)
+      in.channel(c)[std::size_t(t)] = float(std::sin(0.001 * t * (c + 1)) * 0.5);
+  // Past the longest pre-delay and into the tail before timing.
+  for (int i = 0; i < 64 || i * block < 96000; ++i)
+    plugin->process(in.data(), out.data(), block);
+  for (auto _ : state) {
+    plugin->process(in.data(), out.data(), block);
+    benchmark::DoNotOptimize(out.channel(0).data());
+  }
+  state.counters["s/sample/ch"] = benchmark::Counter(
+      double(block) * 2.0, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  if (program >= 0)
+    state.SetLabel(plugin->programName());
+  plugin->suspend();
+}
+
+/// The factory bank's programs.
+constexpr int kPrograms = 19;
+
 void registerAll()
 {
+  for (int block : {64, 512, 4096}) {
+    benchmark::RegisterBenchmark(("DragonflyRoom/block:" + std::to_string(block)).c_str(), [block](
+                                                                                               benchmark::State& s) {
+      hostedAt(s, "/usr/lib/lxvst/DragonflyRoomReverb-vst.so", -1, block);
+    })->Unit(benchmark::kMicrosecond);
+    for (int program = 0; program < kPrograms; ++program)
+      benchmark::RegisterBenchmark(
+          ("DunmerrowProgram/program:" + std::to_string(program) + "/block:" + std::to_string(block)).c_str(),
+          [program, block](benchmark::State& s) { hostedAt(s, DUNMERROW_MODULE, program, block); })
+          ->Unit(benchmark::kMicrosecond);
+    // DUNMERROW_COMPARE names another build of the module, run beside this one.
+    static const char* compare = std::getenv("DUNMERROW_COMPARE");
+    if (compare != nullptr && *compare != '\0')
+      for (int program = 0; program < kPrograms; ++program)
+        benchmark::RegisterBenchmark(
+            ("DunmerrowCompared/program:" + std::to_string(program) + "/block:" + std::to_string(block)).c_str(),
+            [program, block](benchmark::State& s) { hostedAt(s, compare, program, block); })
+            ->Unit(benchmark::kMicrosecond);
+  }
     benchmark::RegisterBenchmark("DragonflyRoomReverb/defaults",
                                  [](benchmark::State& s) { hosted(s, "/usr/lib/lxvst/DragonflyRoomReverb-vst.so"); })
         ->Unit(benchmark::kMicrosecond);

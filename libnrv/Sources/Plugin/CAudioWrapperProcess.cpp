@@ -77,7 +77,9 @@ void CAudioWrapper::exchange(bool firstPiece)
     // The other side holds the exchange lock only briefly, but the audio
     // thread never waits for it: what it could not take or hand back now
     // waits for the next exchange (the next piece or block).
-    if (firstPiece && env->exchangeLock.tryEnter()) {
+    // The copy is skipped while the fields agree (the other side writes the
+    // second under the lock; most blocks find them equal and need no lock).
+    if (firstPiece && env->timeField1 != env->timeField2 && env->exchangeLock.tryEnter()) {
         env->timeField1 = env->timeField2;
         env->exchangeLock.leave();
     }

@@ -20,13 +20,22 @@ const CAudioParamStorage& emptySlotStorage()
 
 } // namespace
 
-CAudioModule::~CAudioModule() { releaseOutputs(); }
+CAudioModule::~CAudioModule()
+{
+    releaseOutputKeys(kAudioChannelKeys);
+}
 
 void CAudioModule::releaseOutputs()
 {
-    // Every block passes here for every module, and most keys hold no
-    // buffer: test inline rather than call the pool for each.
-    for (std::int32_t k = 0; k < kAudioChannelKeys; ++k) {
+    // Every block passes here for every module: only the keys a module
+    // writes (its outputs, and key 0 even for a module declaring none) are
+    // looked at, not the whole table of 32 (20 cache lines a module).
+    releaseOutputKeys(outputCount > 1 ? (outputCount < kAudioChannelKeys ? outputCount : kAudioChannelKeys) : 1);
+}
+
+void CAudioModule::releaseOutputKeys(std::int32_t keys)
+{
+    for (std::int32_t k = 0; k < keys; ++k) {
         if (!outputs[k].buffer)
             continue;
         CAudioBufferPool::release(outputs[k].buffer);

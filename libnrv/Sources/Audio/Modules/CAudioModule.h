@@ -40,7 +40,8 @@ public:
     /// one reference of the module's own (the terminal hands it on).
     virtual void processBlock(std::int32_t length) { (void)length; }
 
-    /// Releases the module's references to its output buffers.
+    /// Releases the module's references to its output buffers (keys 0 up
+    /// to its output count, at least key 0: where modules write them).
     void releaseOutputs();
     /// The input buffer of module channel k (null when none arrived).
     double* inputBuffer(std::int32_t k) const
@@ -78,6 +79,10 @@ public:
     std::int32_t blockLength = 0;
     /// Where change-flag entries point until registerParams fills them.
     std::uint8_t unusedFlag = 0;
+
+private:
+    /// Releases the buffers of output keys 0 .. keys - 1.
+    void releaseOutputKeys(std::int32_t keys);
 };
 
 } // namespace nrv

@@ -179,6 +179,7 @@ void CAudioParamCollector::pushAudioChange(CAudioParam* param, const CAudioParam
             pendingList->add(copy);
             copy = nullptr;
         }
+        pendingWaiting.store(true, std::memory_order_release);
     }
     delete copy;
 }
@@ -196,6 +197,7 @@ void CAudioParamCollector::takePendingChanges(CAudioParamPendingList& batch)
     } else {
         pendingList->mergeList(batch);
     }
+    pendingWaiting.store(true, std::memory_order_release);
 }
 
 void CAudioParamCollector::takePendingList(CAudioParamPendingList& target)
@@ -203,6 +205,7 @@ void CAudioParamCollector::takePendingList(CAudioParamPendingList& target)
     CCriticalSectionLock guard(exchangeLock());
     if (pendingList)
         pendingList->moveTo(target);
+    pendingWaiting.store(false, std::memory_order_relaxed);
 }
 
 void CAudioParamCollector::applyPendingChanges(CAudioParamPendingList& list)
@@ -220,11 +223,18 @@ void CAudioParamCollector::applyPendingList(CAudioParamPendingList& list)
 
 bool CAudioParamCollector::tryTakePendingList(CAudioParamPendingList& target)
 {
+    // Most blocks find nothing waiting: the flag, set under the lock after
+    // a change is queued, spares them the lock. A change queued just after
+    // the look waits for the next take, as one queued while the lock is
+    // held does.
+    if (!pendingWaiting.load(std::memory_order_acquire))
+        return true;
     CCriticalSection& lock = exchangeLock();
     if (!lock.tryEnter())
         return false;
     if (pendingList)
         pendingList->moveTo(target);
+    pendingWaiting.store(false, std::memory_order_relaxed);
     lock.leave();
     return true;
 }

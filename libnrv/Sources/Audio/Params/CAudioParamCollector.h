@@ -17,6 +17,8 @@
 #include "Core/CSortedMap.h"
 #include "Core/CUpdateNotifier.h"
 
+#include <atomic>
+
 namespace nrv {
 
 class CAudioEnv;
@@ -138,6 +140,9 @@ private:
     CAudioEnv* env = nullptr;
     CCriticalSection ownExchangeLock; // without environment
     CAudioParamPendingList* pendingList = nullptr;
+    /// Whether pendingList may hold changes (set and cleared under the
+    /// exchange lock; read without it by the audio thread's take).
+    std::atomic<bool> pendingWaiting{false};
     /// Changes the audio thread applied, to be freed off it (exchange lock).
     CAudioParamPendingList appliedList;
     /// Takes the applied changes for freeing (caller holds the exchange lock).

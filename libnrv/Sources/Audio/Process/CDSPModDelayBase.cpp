@@ -83,8 +83,13 @@ void CDSPModDelayBase::clearRing()
 void CDSPModDelayBase::locate(std::int32_t delay, std::int32_t& slotIndex, std::int32_t& offset) const
 {
     const std::int32_t p = writeCursor - delay;
-    slotIndex = (p / blockSize) % slotCount();
-    offset = p % blockSize;
+    const std::int32_t q = p / blockSize;
+    const std::int32_t slots = slotCount();
+    // The write cursor runs one ring ahead of the read, so q is nearly
+    // always within one ring: a compare spares the second division (a
+    // delay line's reads are located several times a block).
+    slotIndex = q >= 0 && q < slots ? q : (q >= slots && q < 2 * slots ? q - slots : q % slots);
+    offset = p - q * blockSize;
 }
 
 double* CDSPModDelayBase::readBlock(std::int32_t slotIndex)
