@@ -143,9 +143,18 @@ public:
     /// "move-mouse-cursor" has the back end warp the pointer over the
     /// renderer's root.
     static std::function<void(std::int32_t, std::int32_t)>& cursorMover();
-    /// Set by a program-made cursor move: the next "mouse-move" of any
-    /// editor window is dropped.
-    static bool& skipNextMouseMove();
+    /// The points (screen pixels) of program-made cursor moves whose own
+    /// "mouse-move" has not come yet, oldest first (at most
+    /// kPendingWarpLimit; a move to where the cursor already was makes no
+    /// event and is not kept). The move that lands on one is dropped with
+    /// the older ones (they made no event); every other move is the user's
+    /// and goes on, also when it comes before the warp's own, as it does on
+    /// a loaded machine.
+    static std::vector<std::pair<std::int32_t, std::int32_t>>& pendingWarps();
+    static constexpr std::size_t kPendingWarpLimit = 8;
+    /// Whether a move to (x, y) is a program-made cursor move's own; takes
+    /// it (and the older ones) from the pending warps when it is.
+    static bool takeWarpMove(double x, double y);
     double actualX() const { return mActualX; }
     double actualY() const { return mActualY; }
     bool isMouseInside() const { return mMouseInside; }

@@ -5,7 +5,7 @@
 // is not captured. The pressed view gets the cancel when the release lands
 // elsewhere; a press outside an open popup closes it and still reaches the
 // view under the pointer; a drop-down opener's press, dragged into its list,
-// releases on the item. Program-made cursor moves drop the next move.
+// releases on the item. A program-made cursor move's own move is dropped.
 // Auto-click repeats a click on the text view under a resting cursor.
 #include "UI/ViewArea/CViewArea.h"
 #include "UI/Window/CWindowRenderer.h"
@@ -79,10 +79,31 @@ void putViewPoint(CWindowRenderer& window, CView* view, double x, double y, CAtt
 
 } // namespace
 
-bool& CWindowRenderer::skipNextMouseMove()
+namespace {
+std::int32_t roundToPixel(double v)
 {
-    static bool skip = false;
-    return skip;
+    return std::int32_t(v >= 0 ? std::floor(v + 0.5) : -std::floor(-v + 0.5));
+}
+} // namespace
+
+std::vector<std::pair<std::int32_t, std::int32_t>>& CWindowRenderer::pendingWarps()
+{
+    static auto* warps = new std::vector<std::pair<std::int32_t, std::int32_t>>();
+    return *warps;
+}
+
+bool CWindowRenderer::takeWarpMove(double x, double y)
+{
+    auto& warps = pendingWarps();
+    const std::pair<std::int32_t, std::int32_t> at{roundToPixel(x), roundToPixel(y)};
+    for (std::size_t i = 0; i < warps.size(); ++i)
+        if (warps[i] == at) {
+            // The server moves in request order: the warps before this one
+            // that have not shown up made no event.
+            warps.erase(warps.begin(), warps.begin() + std::ptrdiff_t(i) + 1);
+            return true;
+        }
+    return false;
 }
 
 std::function<void(std::int32_t, std::int32_t)>& CWindowRenderer::cursorMover()
@@ -250,10 +271,11 @@ CError* CWindowRenderer::onMouseMove(CAttrMap& args)
 {
     if (getMapInteger(args, "is-content-ready") == 0)
         mMouseSeen = true;
-    if (skipNextMouseMove()) {
-        skipNextMouseMove() = false;
+    // Only the warp's own move is dropped: a "skip the next move" would, on
+    // a loaded machine, drop a real move queued before it (the last one of a
+    // fast drag, say) and let the warp's move, from an older place, through.
+    if (takeWarpMove(getMapFiniteReal(args, "x"), getMapFiniteReal(args, "y")))
         return nullptr;
-    }
     CWindowSharedData* shared = sharedData();
     if (!shared)
         return nullptr;
@@ -437,22 +459,29 @@ CError* CWindowRenderer::onFocusLost()
 CError* CWindowRenderer::onMoveMouseCursor(CAttrMap& args)
 {
     const double x = getMapFiniteReal(args, "x"), y = getMapFiniteReal(args, "y");
-    if (CWindowSharedData* shared = sharedData()) {
+    const std::pair<std::int32_t, std::int32_t> target{roundToPixel(x), roundToPixel(y)};
+    CWindowSharedData* shared = sharedData();
+    // A warp to where the cursor is makes no event to wait for.
+    if (!shared || target != std::pair{roundToPixel(shared->cursorX), roundToPixel(shared->cursorY)}) {
+        auto& warps = pendingWarps();
+        if (warps.size() >= kPendingWarpLimit)
+            warps.erase(warps.begin());
+        warps.push_back(target);
+    }
+    if (shared) {
         shared->cursorX = shared->previousCursorX = x;
         shared->cursorY = shared->previousCursorY = y;
         shared->inputState.x = shared->inputState.previousX = x;
         shared->inputState.y = shared->inputState.previousY = y;
     }
-    skipNextMouseMove() = true;
-    const auto round = [](double v) { return std::int32_t(v >= 0 ? std::floor(v + 0.5) : -std::floor(-v + 0.5)); };
     if (cursorMover()) {
-        cursorMover()(round(x), round(y));
+        cursorMover()(target.first, target.second);
     } else if (mWindow && mWindow->isAlive()) {
         // The screen point less the root's place: the back end warps in the
         // root's coordinates, which an embedded root needs.
         platform::gui::Window& root = mWindow->root();
         const platform::gui::Rect b = root.bounds();
-        root.warpPointer(round(x) - b.left, round(y) - b.top);
+        root.warpPointer(target.first - b.left, target.second - b.top);
     }
     return nullptr;
 }

@@ -616,7 +616,7 @@ TEST(CWindowInput, CursorWrapsInsideTheWorkAreaMargins)
     }
 }
 
-TEST(CWindowInput, AProgramMadeCursorMoveDropsTheNextMove)
+TEST(CWindowInput, AProgramMadeCursorMoveDropsItsOwnMove)
 {
     // A mover set in its place, or the back end's warp with the move it causes.
     for (const bool backendWarp : {false, true}) {
@@ -647,8 +647,67 @@ TEST(CWindowInput, AProgramMadeCursorMoveDropsTheNextMove)
         scene.inject(move(131, 100));
         EXPECT_EQ(inputLog(), (std::vector<std::string>{"dot:mouse-move 20,25", "pad:mouse-move 131,100"}));
         nrv::CWindowRenderer::cursorMover() = nullptr;
-        nrv::CWindowRenderer::skipNextMouseMove() = false;
+        nrv::CWindowRenderer::pendingWarps().clear();
     }
+}
+
+// On a loaded machine the user's moves made while a warp is on its way come
+// before the warp's own move, and a warp to where the pointer already is
+// makes none: only the move that lands on the warp's point is dropped, so a
+// fast drag neither loses a move (its last, say) nor gets the warp's move
+// from an older place in its stead.
+TEST(CWindowInput, MovesQueuedBeforeAWarpsOwnMoveAllArrive)
+{
+    struct Case {
+        const char* what;
+        std::vector<std::pair<int, int>> moves; // after the wrap to (130, 100)
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {"the warp's move first", {{130, 100}, {131, 100}}, {"pad:mouse-move 131,100"}},
+        {"a user's move before the warp's",
+         {{135, 104}, {130, 100}, {131, 100}},
+         {"pad:mouse-move 135,104", "pad:mouse-move 131,100"}},
+        {"two before it, the last one the drag's end",
+         {{136, 103}, {137, 106}, {130, 100}},
+         {"pad:mouse-move 136,103", "pad:mouse-move 137,106"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        InputScene scene;
+        ASSERT_TRUE(scene.errors.empty()) << scene.errors[0];
+        std::vector<std::pair<int, int>> warps;
+        nrv::CWindowRenderer::cursorMover() = [&](std::int32_t x, std::int32_t y) { warps.emplace_back(x, y); };
+        CInputView::logMoves = true;
+        scene.shared->cursorX = 390; // a drag at the screen's right edge
+        scene.shared->cursorY = 100;
+        CAttrMap none;
+        ASSERT_EQ(nrvtest::message(scene.renderer->runEvent(CTextString("wrap-around-mouse-cursor"), none)), "");
+        EXPECT_EQ(warps, (std::vector<std::pair<int, int>>{{130, 100}}));
+        inputLog().clear();
+        for (const auto& [x, y] : c.moves)
+            scene.inject(move(x, y));
+        EXPECT_EQ(inputLog(), c.expected);
+        EXPECT_TRUE(nrv::CWindowRenderer::pendingWarps().empty());
+        nrv::CWindowRenderer::cursorMover() = nullptr;
+        nrv::CWindowRenderer::pendingWarps().clear();
+    }
+    // A warp to where the pointer is makes no move of its own: the next
+    // move is the user's.
+    InputScene scene;
+    ASSERT_TRUE(scene.errors.empty()) << scene.errors[0];
+    nrv::CWindowRenderer::cursorMover() = [](std::int32_t, std::int32_t) {};
+    CInputView::logMoves = true;
+    scene.inject(move(131, 100));
+    CAttrMap here;
+    here.obtain(CTextString("x"))->value.setReal(scene.shared->cursorX);
+    here.obtain(CTextString("y"))->value.setReal(scene.shared->cursorY);
+    ASSERT_EQ(nrvtest::message(scene.renderer->runEvent(CTextString("move-mouse-cursor"), here)), "");
+    inputLog().clear();
+    scene.inject(move(133, 100));
+    EXPECT_EQ(inputLog(), (std::vector<std::string>{"pad:mouse-move 133,100"}));
+    nrv::CWindowRenderer::cursorMover() = nullptr;
+    nrv::CWindowRenderer::pendingWarps().clear();
 }
 
 namespace {
@@ -1047,7 +1106,7 @@ TEST(CWindowInput, ViewsKnowTheMouseTheirWindowAndCountCursorHiding)
     grab->moveMouseCursorTo(0, 0);
     grab->moveMouseCursorTo(10.4, 20.6);
     nrv::CWindowRenderer::cursorMover() = nullptr;
-    nrv::CWindowRenderer::skipNextMouseMove() = false;
+    nrv::CWindowRenderer::pendingWarps().clear();
     EXPECT_EQ(warps, (std::vector<std::pair<int, int>>{{200, 0}, {210, 21}}));
 
     // Counted hiding.

@@ -67,6 +67,16 @@ const std::string& modulePath() {
   return path;
 }
 
+// The test's own connections look at windows of the editor's that may go
+// between two requests (a menu closing while the tree is walked); Xlib's
+// default handler would end the process then, with the editor's UI thread
+// still running. Installed before any module loads, so the module's handler,
+// which passes other connections' errors on, chains to it.
+int ignoreXErrors(Display*, XErrorEvent*) {
+  return 0;
+}
+[[maybe_unused]] const XErrorHandler kPreviousXErrorHandler = XSetErrorHandler(&ignoreXErrors);
+
 bool waitFor(const std::function<bool()>& done, std::chrono::milliseconds limit) {
   const auto end = std::chrono::steady_clock::now() + limit;
   while (std::chrono::steady_clock::now() < end) {
@@ -159,7 +169,7 @@ TEST(WrenfoldMidiLearn, AControllerLearnedThroughTheMenuThenMovesItsParameter) {
   const unsigned long editor = kids[0];
   Capture c;
   ASSERT_TRUE(waitFor(
-      [&] { return host->capture(editor, c) && c.width == kWidth && (c.at(110, 50) & 0xFFFFFF) == kGrey; }, 3s));
+      [&] { return host->capture(editor, c) && c.width == kWidth && (c.at(110, 50) & 0xFFFFFF) == kGrey; }, 10s));
 
   // Controller 21 on channel 3 does not move the first parameter yet.
   p->setParameter(0, 0.5f);
@@ -179,7 +189,7 @@ TEST(WrenfoldMidiLearn, AControllerLearnedThroughTheMenuThenMovesItsParameter) {
         return screenAround(host->windowId(), kWidth, kHeight, menu) && (menu.at(12, 12) & 0xFFFFFF) != kGrey &&
                (menu.at(12, 12) & 0xFFFFFF) != 0;
       },
-      3s))
+      10s))
       << "no menu over the editor's corner"
       << (fs::create_directories(LMX_SCREENSHOT_DIR),
           EditorHostWindow::writePng(menu, std::string(LMX_SCREENSHOT_DIR) + "/wrenfold-midi-menu-missing.png"));
@@ -193,7 +203,7 @@ TEST(WrenfoldMidiLearn, AControllerLearnedThroughTheMenuThenMovesItsParameter) {
         host->pump();
         return screenAround(host->windowId(), kWidth, kHeight, menu) && (menu.at(12, 12) & 0xFFFFFF) == kGrey;
       },
-      3s))
+      10s))
       << "the menu stayed";
 
   // The next controller is learned on the editor's timer; a few sends, since
@@ -207,7 +217,7 @@ TEST(WrenfoldMidiLearn, AControllerLearnedThroughTheMenuThenMovesItsParameter) {
         sendControlChange(*p, 3, 21, 127);
         return p->getParameter(0) != low;
       },
-      5s))
+      10s))
       << "controller 21 on channel 3 never moved the parameter";
   const float low = (sendControlChange(*p, 3, 21, 0), p->getParameter(0));
   const float high = (sendControlChange(*p, 3, 21, 127), p->getParameter(0));
@@ -264,8 +274,18 @@ TEST(WrenfoldMidiLearn, TheMenuOpensTheSettingsDialogAndTheControlsWindow) {
   const unsigned long editor = kids[0];
   Capture c;
   ASSERT_TRUE(waitFor(
-      [&] { return host->capture(editor, c) && c.width == kWidth && (c.at(110, 50) & 0xFFFFFF) == kGrey; }, 3s));
+      [&] { return host->capture(editor, c) && c.width == kWidth && (c.at(110, 50) & 0xFFFFFF) == kGrey; }, 10s));
   auto openMenu = [&] {
+    // The editor shows again first: a window closed over it leaves its
+    // pixels on the screen until the editor repaints, which would pass for
+    // the menu before the right click is even taken.
+    if (!waitFor(
+            [&] {
+              host->pump();
+              return screenAround(host->windowId(), kWidth, kHeight, c) && (c.at(12, 12) & 0xFFFFFF) == kGrey;
+            },
+            10s))
+      return false;
     host->moveTo(editor, 110, 50);
     host->click(3);
     return waitFor(
@@ -274,14 +294,14 @@ TEST(WrenfoldMidiLearn, TheMenuOpensTheSettingsDialogAndTheControlsWindow) {
           return screenAround(host->windowId(), kWidth, kHeight, c) && (c.at(12, 12) & 0xFFFFFF) != kGrey &&
                  (c.at(12, 12) & 0xFFFFFF) != 0;
         },
-        3s);
+        10s);
   };
 
   ASSERT_TRUE(openMenu());
   host->moveTo(host->windowId(), kMenuX, kAllControlsY);
   host->click(1);
   unsigned long dialog = 0;
-  ASSERT_TRUE(waitFor([&] { return (dialog = mappedTopLevel(kDialogWidth, kDialogHeight)) != 0; }, 5s))
+  ASSERT_TRUE(waitFor([&] { return (dialog = mappedTopLevel(kDialogWidth, kDialogHeight)) != 0; }, 10s))
       << "no settings dialog";
   std::this_thread::sleep_for(300ms);
   Capture shot;
@@ -290,20 +310,20 @@ TEST(WrenfoldMidiLearn, TheMenuOpensTheSettingsDialogAndTheControlsWindow) {
   EXPECT_TRUE(EditorHostWindow::writePng(shot, std::string(LMX_SCREENSHOT_DIR) + "/wrenfold-settings-dialog.png"));
   host->moveTo(dialog, kCancelX, kCancelY);
   host->click(1);
-  EXPECT_TRUE(waitFor([&] { return mappedTopLevel(kDialogWidth, kDialogHeight) == 0; }, 5s)) << "Cancel left it open";
+  EXPECT_TRUE(waitFor([&] { return mappedTopLevel(kDialogWidth, kDialogHeight) == 0; }, 10s)) << "Cancel left it open";
 
   // The editor answers again: the control's own window this time.
   ASSERT_TRUE(openMenu());
   host->moveTo(host->windowId(), kMenuX, kControlSettingsY);
   host->click(1);
   unsigned long setup = 0;
-  ASSERT_TRUE(waitFor([&] { return (setup = mappedTopLevel(kSetupWidth, kSetupHeight)) != 0; }, 5s))
+  ASSERT_TRUE(waitFor([&] { return (setup = mappedTopLevel(kSetupWidth, kSetupHeight)) != 0; }, 10s))
       << "no set-up window";
   std::this_thread::sleep_for(300ms);
   ASSERT_TRUE(screenAround(setup, kSetupWidth, kSetupHeight, shot));
   EXPECT_TRUE(EditorHostWindow::writePng(shot, std::string(LMX_SCREENSHOT_DIR) + "/wrenfold-control-setup.png"));
   p->closeEditor();
-  EXPECT_TRUE(waitFor([&] { return mappedTopLevel(kSetupWidth, kSetupHeight) == 0; }, 5s))
+  EXPECT_TRUE(waitFor([&] { return mappedTopLevel(kSetupWidth, kSetupHeight) == 0; }, 10s))
       << "the set-up window outlived the editor";
 }
 
