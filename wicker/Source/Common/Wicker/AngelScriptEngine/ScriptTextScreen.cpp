@@ -527,6 +527,86 @@ bool ReadValueOperand(const CNames& names, const TTokens& tokens, std::size_t st
   return true;
 }
 
+bool IsAssignment(const TTokens& tokens, std::size_t at) {
+  static constexpr const char* kOperators[] = {
+      "=", "+=", "-=", "*=", "/=", "%=", "**=", "&=", "|=", "^=", "<<=", ">>=", ">>>="};
+  for (const char* assignment : kOperators)
+    if (IsWord(tokens, at, assignment))
+      return true;
+  return false;
+}
+
+// Read at most this deep into nested groups and prefix operators: a text of
+// thousands of "(" must not exhaust the stack.
+constexpr int kReferenceDepth = 256;
+
+// Whether the tokens from first start a value of a primitive type that the
+// compiler keeps as a reference to a variable: a variable, member or
+// element (no call's value) after any "++" or "--", or a group holding one,
+// an assignment to one or a condition whose both branches are one ("(c ? x :
+// y)"). end is where the value ends; name is the variable's first token.
+bool ReadPrimitiveReference(const CNames& names, const TTokens& tokens, std::size_t first, std::size_t& end,
+                            std::size_t& name, int depth = 0) {
+  if (first >= tokens.size() || depth > kReferenceDepth)
+    return false;
+  if (IsWord(tokens, first, "++") || IsWord(tokens, first, "--"))
+    return ReadPrimitiveReference(names, tokens, first + 1, end, name, depth + 1);
+  const std::size_t close = tokens[first].kind == EToken::Open ? Closing(tokens, first) : tokens.size();
+  // A "(" after "is" groups too, though "is" is a word.
+  const bool group =
+      close < tokens.size() && (IsGrouping(tokens, first) || (first > 0 && IsWord(tokens, first - 1, "is")));
+  // A group with members, indexes or calls after it is a value operand.
+  if (group && !IsWord(tokens, close + 1, ".") && !IsWord(tokens, close + 1, "[") &&
+      !(close + 1 < tokens.size() && tokens[close + 1].kind == EToken::Open)) {
+    // The first of "?" and an assignment outside the group's own brackets
+    // tells a condition from an assignment.
+    std::size_t question = close;
+    std::size_t colon = close;
+    std::size_t assignment = close;
+    int nesting = 0;
+    int conditions = 0;
+    for (std::size_t at = first + 1; at < close; ++at) {
+      const SToken& token = tokens[at];
+      nesting += token.kind == EToken::Open || IsWord(tokens, at, "[") || IsWord(tokens, at, "{")    ? 1
+                 : token.kind == EToken::Close || IsWord(tokens, at, "]") || IsWord(tokens, at, "}") ? -1
+                                                                                                     : 0;
+      if (nesting != 0)
+        continue;
+      if (IsWord(tokens, at, "?")) {
+        if (question == close && assignment == close)
+          question = at;
+        ++conditions;
+      } else if (IsWord(tokens, at, ":") && question != close && colon == close && --conditions == 0) {
+        colon = at;
+      } else if (IsAssignment(tokens, at) && question == close && assignment == close) {
+        assignment = at;
+      } else if (IsWord(tokens, at, ",")) {
+        end = close + 1;
+        return false; // a list, not one value
+      }
+    }
+    std::size_t inner = 0;
+    std::size_t other = 0;
+    bool found = false;
+    if (question != close)
+      found = colon != close && ReadPrimitiveReference(names, tokens, question + 1, inner, name, depth + 1) &&
+              inner == colon && ReadPrimitiveReference(names, tokens, colon + 1, inner, other, depth + 1) &&
+              inner == close;
+    else
+      found = ReadPrimitiveReference(names, tokens, first + 1, inner, name, depth + 1) &&
+              inner == (assignment != close ? assignment : close);
+    end = close + 1;
+    return found;
+  }
+  SOperand operand;
+  if (!(ReadOperand(names, tokens, first, operand) || ReadValueOperand(names, tokens, first, operand)) ||
+      !operand.known || operand.last == EStep::Call || !IsPrimitive(operand.typeId))
+    return false;
+  end = operand.end;
+  name = operand.first;
+  return true;
+}
+
 bool FindPrimitiveIdentityOperandIn(const CNames& names, const TTokens& tokens, int& row, int& column) {
   for (std::size_t i = 0; i + 1 < tokens.size(); ++i) {
     if (!IsWord(tokens, i, "is") && !IsWord(tokens, i, "!is"))
@@ -553,22 +633,50 @@ bool FindPrimitiveIdentityOperandIn(const CNames& names, const TTokens& tokens, 
         return true;
       }
     }
+    // A reference to one made by "++", "--", an assignment or a condition,
+    // "1 is --counter", "1 is (counter = 2)".
+    std::size_t end = 0;
+    std::size_t name = 0;
+    if (ReadPrimitiveReference(names, tokens, i + 1, end, name)) {
+      row = tokens[name].row;
+      column = tokens[name].column;
+      return true;
+    }
   }
   return false;
+}
+
+// The shape of an operand that starts with a group, "(cb)()": the group
+// and the steps after it, with no type looked up. False when tokens[open]
+// opens no group or the group is not closed.
+bool ReadGroupShape(const CNames& names, const TTokens& tokens, std::size_t open, SOperand& operand) {
+  if (tokens[open].kind != EToken::Open || !IsGrouping(tokens, open))
+    return false;
+  const std::size_t close = Closing(tokens, open);
+  if (close >= tokens.size())
+    return false;
+  operand = SOperand();
+  operand.first = open;
+  operand.lastName = open;
+  operand.end = ReadSteps(names, tokens, close + 1, operand);
+  return true;
 }
 
 bool FindVoidIdentityOperandIn(const CNames& names, const TTokens& tokens, int& row, int& column) {
   for (std::size_t i = 0; i + 1 < tokens.size(); ++i) {
     // Its shape first: the types are looked up only for a call before "is".
+    // The call may end a name's operand or a group's, "(Cb(o.m))()".
     SOperand operand;
-    if (!ReadOperand(names, tokens, i, operand, false) || operand.last != EStep::Call)
+    const bool named = ReadOperand(names, tokens, i, operand, false);
+    if ((!named && !ReadGroupShape(names, tokens, i, operand)) || operand.last != EStep::Call)
       continue;
     std::size_t left = i;
     std::size_t right = operand.end;
     WidenToGroups(tokens, left, right);
     if ((!IsWord(tokens, right, "is") && !IsWord(tokens, right, "!is")) || IsWord(tokens, right + 1, "null"))
       continue;
-    if (!ReadOperand(names, tokens, i, operand) || !operand.known || operand.typeId != AngelScript::asTYPEID_VOID)
+    if (!(named ? ReadOperand(names, tokens, i, operand) : ReadValueOperand(names, tokens, i, operand)) ||
+        !operand.known || operand.typeId != AngelScript::asTYPEID_VOID)
       continue;
     row = tokens[operand.lastName].row;
     column = tokens[operand.lastName].column;

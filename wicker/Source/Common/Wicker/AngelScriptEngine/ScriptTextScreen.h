@@ -58,7 +58,10 @@ bool FindNullOperand(const AngelScript::asIScriptEngine& engine, const char* tex
 /// string literal, a group or a construction ("1 is \"x\"[0]", "1 is
 /// (text)[0]", "1 is array<int>(1)[0]"; a group's type is known when it
 /// holds one operand or a string literal outside any brackets); row and
-/// column give its first token.
+/// column give its first token. So does a reference to one that "++",
+/// "--", an assignment or a condition makes ("1 is --counter", "1 is
+/// (counter = 2)", "1 is (c ? counter : o.n)", in grouping parentheses at
+/// most); row and column then give the variable's first token.
 bool FindPrimitiveIdentityOperand(const AngelScript::asIScriptEngine& engine,
                                   const AngelScript::asIScriptModule* module, const char* text, int& row, int& column);
 
@@ -67,7 +70,8 @@ bool FindPrimitiveIdentityOperand(const AngelScript::asIScriptEngine& engine,
 /// a function handle constructed from a funcdef, "Cb(o.m)()"),
 /// ending an operand that is followed (in grouping parentheses at most) by
 /// "is" or "!is" and anything but null; row and column give the call's
-/// name.
+/// name. The operand may start with a group whose value is called,
+/// "(Cb(o.m))()"; row and column then give the group's "(".
 bool FindVoidIdentityOperand(const AngelScript::asIScriptEngine& engine, const AngelScript::asIScriptModule* module,
                              const char* text, int& row, int& column);
 
