@@ -278,6 +278,14 @@ TEST_F(ScriptOperandScreenTest, CallsReturningNothingBeforeIsTable) {
       {"bool b = (o).k() is store;", false, 0, 0},
       {"bool b = found()(nothing) is store;", false, 0, 0},
       {"bool b = (unknown)() is store;", false, 0, 0},
+      // A group holding a condition whose both branches return nothing.
+      {"bool b = (true ? nothing() : nothing(1)) is store;", true, 1, 10},
+      {"bool b = (counter > 0 ? (o.m()) : caller()) !is store;", true, 1, 10},
+      {"bool b = ((c ? nothing() : (d ? nothing() : nothing()))) is store;", true, 1, 11},
+      {"bool b = (c ? nothing() : found()) is store;", false, 0, 0},
+      {"bool b = (c ? nothing() : nothing()) is null;", false, 0, 0},
+      {"bool b = store is (c ? nothing() : nothing());", false, 0, 0},
+      {"bool b = (c ? nothing() : nothing(), 1) is store;", false, 0, 0},
   };
   for (const Case& c : cases)
     Check(c, [&](const char* text, int& row, int& column) {
@@ -429,6 +437,8 @@ TEST_F(ScriptOperandScreenTest, OperandsTheCompilerWouldAbortOnAreRefusedWithAnE
        "Error: A ref holds only handles, and a value of a value type is assigned to it in _LocalScript_(1:5)"},
       {"bool b = oh.m() is store;", "Error: A call that returns nothing is an operand of is in _LocalScript_(1:13)"},
       {"bool b = (Cb(o.m))() is store;",
+       "Error: A call that returns nothing is an operand of is in _LocalScript_(1:10)"},
+      {"bool b = (1 > 0 ? nothing() : nothing()) !is store;",
        "Error: A call that returns nothing is an operand of is in _LocalScript_(1:10)"},
       {"bool b = 1 is --counter;", "Error: is compares handles, and a variable, member or element of a primitive "
                                    "type is its operand in _LocalScript_(1:17)"},

@@ -536,9 +536,62 @@ bool IsAssignment(const TTokens& tokens, std::size_t at) {
   return false;
 }
 
-// Read at most this deep into nested groups and prefix operators: a text of
-// thousands of "(" must not exhaust the stack.
-constexpr int kReferenceDepth = 256;
+// Read at most this deep into nested groups, conditions and prefix
+// operators: a text of thousands of "(" must not exhaust the stack.
+constexpr int kNestingDepth = 256;
+
+/// What a group "(...)" holds outside its own brackets: the first "?" and
+/// its ":" (a condition), or else the first assignment; close where none.
+struct SGroupParts {
+  std::size_t close = 0;
+  std::size_t question = 0;
+  std::size_t colon = 0;
+  std::size_t assignment = 0;
+  bool list = false; // a "," outside its brackets: no single value
+};
+
+// The parts of the group opening at open, closed at close.
+SGroupParts ReadGroupParts(const TTokens& tokens, std::size_t open, std::size_t close) {
+  SGroupParts parts{close, close, close, close};
+  int nesting = 0;
+  int conditions = 0;
+  for (std::size_t at = open + 1; at < close; ++at) {
+    const SToken& token = tokens[at];
+    nesting += token.kind == EToken::Open || IsWord(tokens, at, "[") || IsWord(tokens, at, "{")    ? 1
+               : token.kind == EToken::Close || IsWord(tokens, at, "]") || IsWord(tokens, at, "}") ? -1
+                                                                                                   : 0;
+    if (nesting != 0)
+      continue;
+    // The first of "?" and an assignment tells a condition from an
+    // assignment.
+    if (IsWord(tokens, at, "?")) {
+      if (parts.question == close && parts.assignment == close)
+        parts.question = at;
+      ++conditions;
+    } else if (IsWord(tokens, at, ":") && parts.question != close && parts.colon == close && --conditions == 0) {
+      parts.colon = at;
+    } else if (IsAssignment(tokens, at) && parts.question == close && parts.assignment == close) {
+      parts.assignment = at;
+    } else if (IsWord(tokens, at, ",")) {
+      parts.list = true;
+    }
+  }
+  return parts;
+}
+
+// A group at first with no members, indexes or calls after it: its closing
+// parenthesis, or tokens.size(). A "(" after "is" groups too, though "is" is
+// a word.
+std::size_t BareGroupClose(const TTokens& tokens, std::size_t first) {
+  if (first >= tokens.size() || tokens[first].kind != EToken::Open)
+    return tokens.size();
+  const std::size_t close = Closing(tokens, first);
+  if (close >= tokens.size() || !(IsGrouping(tokens, first) || (first > 0 && IsWord(tokens, first - 1, "is"))) ||
+      IsWord(tokens, close + 1, ".") || IsWord(tokens, close + 1, "[") ||
+      (close + 1 < tokens.size() && tokens[close + 1].kind == EToken::Open))
+    return tokens.size();
+  return close;
+}
 
 // Whether the tokens from first start a value of a primitive type that the
 // compiler keeps as a reference to a variable: a variable, member or
@@ -547,56 +600,24 @@ constexpr int kReferenceDepth = 256;
 // y)"). end is where the value ends; name is the variable's first token.
 bool ReadPrimitiveReference(const CNames& names, const TTokens& tokens, std::size_t first, std::size_t& end,
                             std::size_t& name, int depth = 0) {
-  if (first >= tokens.size() || depth > kReferenceDepth)
+  if (first >= tokens.size() || depth > kNestingDepth)
     return false;
   if (IsWord(tokens, first, "++") || IsWord(tokens, first, "--"))
     return ReadPrimitiveReference(names, tokens, first + 1, end, name, depth + 1);
-  const std::size_t close = tokens[first].kind == EToken::Open ? Closing(tokens, first) : tokens.size();
-  // A "(" after "is" groups too, though "is" is a word.
-  const bool group =
-      close < tokens.size() && (IsGrouping(tokens, first) || (first > 0 && IsWord(tokens, first - 1, "is")));
-  // A group with members, indexes or calls after it is a value operand.
-  if (group && !IsWord(tokens, close + 1, ".") && !IsWord(tokens, close + 1, "[") &&
-      !(close + 1 < tokens.size() && tokens[close + 1].kind == EToken::Open)) {
-    // The first of "?" and an assignment outside the group's own brackets
-    // tells a condition from an assignment.
-    std::size_t question = close;
-    std::size_t colon = close;
-    std::size_t assignment = close;
-    int nesting = 0;
-    int conditions = 0;
-    for (std::size_t at = first + 1; at < close; ++at) {
-      const SToken& token = tokens[at];
-      nesting += token.kind == EToken::Open || IsWord(tokens, at, "[") || IsWord(tokens, at, "{")    ? 1
-                 : token.kind == EToken::Close || IsWord(tokens, at, "]") || IsWord(tokens, at, "}") ? -1
-                                                                                                     : 0;
-      if (nesting != 0)
-        continue;
-      if (IsWord(tokens, at, "?")) {
-        if (question == close && assignment == close)
-          question = at;
-        ++conditions;
-      } else if (IsWord(tokens, at, ":") && question != close && colon == close && --conditions == 0) {
-        colon = at;
-      } else if (IsAssignment(tokens, at) && question == close && assignment == close) {
-        assignment = at;
-      } else if (IsWord(tokens, at, ",")) {
-        end = close + 1;
-        return false; // a list, not one value
-      }
-    }
+  const std::size_t close = BareGroupClose(tokens, first);
+  if (close < tokens.size()) {
+    const SGroupParts parts = ReadGroupParts(tokens, first, close);
     std::size_t inner = 0;
     std::size_t other = 0;
-    bool found = false;
-    if (question != close)
-      found = colon != close && ReadPrimitiveReference(names, tokens, question + 1, inner, name, depth + 1) &&
-              inner == colon && ReadPrimitiveReference(names, tokens, colon + 1, inner, other, depth + 1) &&
-              inner == close;
-    else
-      found = ReadPrimitiveReference(names, tokens, first + 1, inner, name, depth + 1) &&
-              inner == (assignment != close ? assignment : close);
     end = close + 1;
-    return found;
+    if (parts.list)
+      return false;
+    if (parts.question != close)
+      return parts.colon != close &&
+             ReadPrimitiveReference(names, tokens, parts.question + 1, inner, name, depth + 1) &&
+             inner == parts.colon && ReadPrimitiveReference(names, tokens, parts.colon + 1, inner, other, depth + 1) &&
+             inner == close;
+    return ReadPrimitiveReference(names, tokens, first + 1, inner, name, depth + 1) && inner == parts.assignment;
   }
   SOperand operand;
   if (!(ReadOperand(names, tokens, first, operand) || ReadValueOperand(names, tokens, first, operand)) ||
@@ -605,6 +626,28 @@ bool ReadPrimitiveReference(const CNames& names, const TTokens& tokens, std::siz
   end = operand.end;
   name = operand.first;
   return true;
+}
+
+// Whether tokens [first, end) are a call that returns nothing, in grouping
+// parentheses at most, or a group holding a condition whose both branches
+// are one ("(c ? f() : g())").
+bool IsVoidValue(const CNames& names, const TTokens& tokens, std::size_t first, std::size_t end, int depth = 0) {
+  if (first >= end || depth > kNestingDepth)
+    return false;
+  const std::size_t close = BareGroupClose(tokens, first);
+  if (close + 1 == end) {
+    const SGroupParts parts = ReadGroupParts(tokens, first, close);
+    if (parts.list || parts.assignment != close)
+      return false;
+    if (parts.question != close)
+      return parts.colon != close && IsVoidValue(names, tokens, parts.question + 1, parts.colon, depth + 1) &&
+             IsVoidValue(names, tokens, parts.colon + 1, close, depth + 1);
+    return IsVoidValue(names, tokens, first + 1, close, depth + 1);
+  }
+  SOperand operand;
+  return (ReadOperand(names, tokens, first, operand) || ReadValueOperand(names, tokens, first, operand)) &&
+         operand.end == end && operand.last == EStep::Call && operand.known &&
+         operand.typeId == AngelScript::asTYPEID_VOID;
 }
 
 bool FindPrimitiveIdentityOperandIn(const CNames& names, const TTokens& tokens, int& row, int& column) {
@@ -666,17 +709,25 @@ bool FindVoidIdentityOperandIn(const CNames& names, const TTokens& tokens, int& 
   for (std::size_t i = 0; i + 1 < tokens.size(); ++i) {
     // Its shape first: the types are looked up only for a call before "is".
     // The call may end a name's operand or a group's, "(Cb(o.m))()".
+    // A group with nothing after it may hold a condition whose both
+    // branches are such calls, "(c ? f() : g())".
     SOperand operand;
     const bool named = ReadOperand(names, tokens, i, operand, false);
-    if ((!named && !ReadGroupShape(names, tokens, i, operand)) || operand.last != EStep::Call)
+    const bool grouped = !named && ReadGroupShape(names, tokens, i, operand);
+    const bool condition = grouped && operand.last == EStep::Name;
+    if ((!named && !grouped) || (operand.last != EStep::Call && !condition))
       continue;
     std::size_t left = i;
     std::size_t right = operand.end;
     WidenToGroups(tokens, left, right);
     if ((!IsWord(tokens, right, "is") && !IsWord(tokens, right, "!is")) || IsWord(tokens, right + 1, "null"))
       continue;
-    if (!(named ? ReadOperand(names, tokens, i, operand) : ReadValueOperand(names, tokens, i, operand)) ||
-        !operand.known || operand.typeId != AngelScript::asTYPEID_VOID)
+    // The group itself holds the condition; a group around one call is the
+    // call's, found at its name.
+    if (condition ? ReadGroupParts(tokens, i, operand.end - 1).question == operand.end - 1 ||
+                        !IsVoidValue(names, tokens, i, operand.end)
+                  : !(named ? ReadOperand(names, tokens, i, operand) : ReadValueOperand(names, tokens, i, operand)) ||
+                        !operand.known || operand.typeId != AngelScript::asTYPEID_VOID)
       continue;
     row = tokens[operand.lastName].row;
     column = tokens[operand.lastName].column;

@@ -71,7 +71,9 @@ bool FindPrimitiveIdentityOperand(const AngelScript::asIScriptEngine& engine,
 /// ending an operand that is followed (in grouping parentheses at most) by
 /// "is" or "!is" and anything but null; row and column give the call's
 /// name. The operand may start with a group whose value is called,
-/// "(Cb(o.m))()"; row and column then give the group's "(".
+/// "(Cb(o.m))()"; row and column then give the group's "(". So does a
+/// group holding a condition whose both branches are such calls, "(c ?
+/// f() : g()) is h".
 bool FindVoidIdentityOperand(const AngelScript::asIScriptEngine& engine, const AngelScript::asIScriptModule* module,
                              const char* text, int& row, int& column);
 
