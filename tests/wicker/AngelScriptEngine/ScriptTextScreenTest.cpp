@@ -127,6 +127,46 @@ TEST_F(ScriptEngineTest, NullOperandsOfOperatorsItHasNotTable) {
   EXPECT_STREQ(log.GetText(0), "Error: null is the operand of an operator it has not in _LocalScript_(2:1)");
 }
 
+TEST_F(ScriptEngineTest, BracketsNestedTooDeepTable) {
+  const auto nested = [](const char* prefix, int depth, const char* open, const char* inner, const char* close) {
+    std::string text = prefix;
+    for (int i = 0; i < depth; ++i)
+      text += open;
+    text += inner;
+    for (int i = 0; i < depth; ++i)
+      text += close;
+    return text + ";";
+  };
+  struct Case {
+    std::string text;
+    bool found;
+    int row;
+    int column;
+  };
+  const Case cases[] = {
+      {nested("int x = ", kMaxScriptNesting, "(", "1", ")"), false, 0, 0},
+      {nested("int x = ", kMaxScriptNesting + 1, "(", "1", ")"), true, 1, 9 + kMaxScriptNesting},
+      {nested("int y;\nbool b = store is ", 300, "(", "store", ")"), true, 2, 19 + kMaxScriptNesting},
+      {nested("{", kMaxScriptNesting, "{", "}", "}"), true, 1, 1 + kMaxScriptNesting},
+      {nested("array<int> a = ", kMaxScriptNesting, "{(", "1", ")}"), true, 1, 16 + kMaxScriptNesting},
+      {nested("int x = a", 300, "[", "0", "]"), true, 1, 10 + kMaxScriptNesting},
+      // Siblings, and brackets in literals and comments, do not nest.
+      {nested("int x = 0", 5000, "+(1)", "", ""), false, 0, 0},
+      {"string s = \"" + std::string(500, '(') + "\"; // " + std::string(500, '['), false, 0, 0},
+  };
+  for (const Case& c : cases) {
+    int row = 0;
+    int column = 0;
+    EXPECT_EQ(FindDeepNesting(*engine.GetEngine(), c.text.c_str(), row, column), c.found) << c.text.substr(0, 40);
+    EXPECT_EQ(row, c.row) << c.text.substr(0, 40);
+    EXPECT_EQ(column, c.column) << c.text.substr(0, 40);
+  }
+  // 20 000 levels crashed the compiler; refused at once with an error.
+  EXPECT_EQ(engine.Compile(nested("int x = ", 20000, "(", "1", ")").c_str(), &log, "skin", 3), nullptr);
+  ASSERT_EQ(log.GetAllMessagesCount(), 1) << Testing::Lines(log);
+  EXPECT_STREQ(log.GetText(0), "Error: Brackets nest deeper than 256 levels in skin(4:265)");
+}
+
 TEST_F(ScriptEngineTest, TextTheCompilerWouldAbortOnIsRefusedWithAnError) {
   EXPECT_EQ(engine.Compile("int a = 0;\nint x = \"a\" & 1;", &log, "skin", 10), nullptr);
   ASSERT_EQ(log.GetAllMessagesCount(), 1) << Testing::Lines(log);

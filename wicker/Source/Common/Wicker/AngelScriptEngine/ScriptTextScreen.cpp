@@ -1136,7 +1136,27 @@ bool FindSelfInitializationIn(const TTokens& tokens, int& row, int& column) {
   return false;
 }
 
+bool FindDeepNestingIn(const TTokens& tokens, int& row, int& column) {
+  int depth = 0;
+  for (std::size_t at = 0; at < tokens.size(); ++at) {
+    if (tokens[at].kind == EToken::Open || IsWord(tokens, at, "[") || IsWord(tokens, at, "{")) {
+      if (++depth > kMaxScriptNesting) {
+        row = tokens[at].row;
+        column = tokens[at].column;
+        return true;
+      }
+    } else if (tokens[at].kind == EToken::Close || IsWord(tokens, at, "]") || IsWord(tokens, at, "}")) {
+      depth = std::max(depth - 1, 0);
+    }
+  }
+  return false;
+}
+
 } // namespace
+
+bool FindDeepNesting(const AngelScript::asIScriptEngine& engine, const char* text, int& row, int& column) {
+  return text != nullptr && FindDeepNestingIn(Tokenize(engine, text), row, column);
+}
 
 bool FindSelfInitialization(const AngelScript::asIScriptEngine& engine, const char* text, int& row, int& column) {
   return text != nullptr && FindSelfInitializationIn(Tokenize(engine, text), row, column);
@@ -1189,6 +1209,9 @@ const char* FindUncompilableForm(const AngelScript::asIScriptEngine& engine, con
   // One pass of the tokenizer for every check; the names are read only
   // when the checks that need them run.
   const TTokens tokens = Tokenize(engine, text);
+  // First: the checks below read nested groups again at each level.
+  if (FindDeepNestingIn(tokens, row, column))
+    return "Error: Brackets nest deeper than 256 levels";
   if (FindStringBitwiseOperandIn(tokens, row, column))
     return "Error: A string literal is an operand of a bitwise operator";
   if (FindBlankLineHeredocIn(tokens, row, column))

@@ -105,12 +105,23 @@ bool FindValueAssignedToRef(const AngelScript::asIScriptEngine& engine, const An
 /// member, not inside an anonymous function); row and column give the use.
 bool FindSelfInitialization(const AngelScript::asIScriptEngine& engine, const char* text, int& row, int& column);
 
+/// The deepest nesting of brackets the screen lets through.
+constexpr int kMaxScriptNesting = 256;
+
+/// The library's parser descends once per bracket level and exhausts the
+/// stack on deep nesting (20 000 "(" crash the process), and the operand
+/// checks above would read such a text for minutes. True when text's
+/// brackets ("(", "[", "{"; not inside literals or comments) nest deeper
+/// than kMaxScriptNesting; row and column give the first bracket beyond.
+bool FindDeepNesting(const AngelScript::asIScriptEngine& engine, const char* text, int& row, int& column);
+
 /// Throughout, "grouping parentheses" are those that open where no call or
 /// construction does: not after a name, a literal, "]", a template's ">" or
 /// ")" — unless that ")" closes the condition of "if", "while", "for" or
 /// "switch" ("if (c) (r) = \"x\"").
 ///
-/// Every check above, in the order declared, over one pass of the
+/// Every check above, the nesting first and then in the order declared,
+/// over one pass of the
 /// tokenizer: the error text of the first form found ("Error: ..."), with
 /// its row and column, or null when text holds none.
 const char* FindUncompilableForm(const AngelScript::asIScriptEngine& engine, const AngelScript::asIScriptModule* module,
