@@ -127,6 +127,46 @@ TEST_F(ScriptEngineTest, NullOperandsOfOperatorsItHasNotTable) {
   EXPECT_STREQ(log.GetText(0), "Error: null is the operand of an operator it has not in _LocalScript_(2:1)");
 }
 
+TEST_F(ScriptEngineTest, BracketsNestedTooDeepTable) {
+  const auto nested = [](const char* prefix, int depth, const char* open, const char* inner, const char* close) {
+    std::string text = prefix;
+    for (int i = 0; i < depth; ++i)
+      text += open;
+    text += inner;
+    for (int i = 0; i < depth; ++i)
+      text += close;
+    return text + ";";
+  };
+  struct Case {
+    std::string text;
+    bool found;
+    int row;
+    int column;
+  };
+  const Case cases[] = {
+      {nested("int x = ", kMaxScriptNesting, "(", "1", ")"), false, 0, 0},
+      {nested("int x = ", kMaxScriptNesting + 1, "(", "1", ")"), true, 1, 9 + kMaxScriptNesting},
+      {nested("int y;\nbool b = store is ", 300, "(", "store", ")"), true, 2, 19 + kMaxScriptNesting},
+      {nested("{", kMaxScriptNesting, "{", "}", "}"), true, 1, 1 + kMaxScriptNesting},
+      {nested("array<int> a = ", kMaxScriptNesting, "{(", "1", ")}"), true, 1, 16 + kMaxScriptNesting},
+      {nested("int x = a", 300, "[", "0", "]"), true, 1, 10 + kMaxScriptNesting},
+      // Siblings, and brackets in literals and comments, do not nest.
+      {nested("int x = 0", 5000, "+(1)", "", ""), false, 0, 0},
+      {"string s = \"" + std::string(500, '(') + "\"; // " + std::string(500, '['), false, 0, 0},
+  };
+  for (const Case& c : cases) {
+    int row = 0;
+    int column = 0;
+    EXPECT_EQ(FindDeepNesting(*engine.GetEngine(), c.text.c_str(), row, column), c.found) << c.text.substr(0, 40);
+    EXPECT_EQ(row, c.row) << c.text.substr(0, 40);
+    EXPECT_EQ(column, c.column) << c.text.substr(0, 40);
+  }
+  // 20 000 levels crashed the compiler; refused at once with an error.
+  EXPECT_EQ(engine.Compile(nested("int x = ", 20000, "(", "1", ")").c_str(), &log, "skin", 3), nullptr);
+  ASSERT_EQ(log.GetAllMessagesCount(), 1) << Testing::Lines(log);
+  EXPECT_STREQ(log.GetText(0), "Error: Brackets nest deeper than 256 levels in skin(4:265)");
+}
+
 TEST_F(ScriptEngineTest, TextTheCompilerWouldAbortOnIsRefusedWithAnError) {
   EXPECT_EQ(engine.Compile("int a = 0;\nint x = \"a\" & 1;", &log, "skin", 10), nullptr);
   ASSERT_EQ(log.GetAllMessagesCount(), 1) << Testing::Lines(log);
@@ -200,6 +240,26 @@ TEST_F(ScriptOperandScreenTest, PrimitiveGlobalsAfterIsTable) {
       {"bool b = 1 is ((text + \"y\")[0]);", true, 1, 16},
       {"bool b = 1 is string(\"x\")[0];", true, 1, 15},
       {"bool b = \"x\"[0] is array<int>(1)[0];", true, 1, 20},
+      // References to one made by "++", "--", an assignment or a condition.
+      {"bool b = 1 is --counter;", true, 1, 17},
+      {"bool b = 1 !is ++o.n;", true, 1, 18},
+      {"bool b = 1 is (--counter);", true, 1, 18},
+      {"bool b = 1 is -- (counter);", true, 1, 19},
+      {"bool b = 1 is --(--nums[0]);", true, 1, 20},
+      {"int x; bool b = 1 is ++x;", true, 1, 24},
+      {"bool b = 1 is (counter = counter = 2);", true, 1, 16},
+      {"bool b = 1 is (counter <<= 1);", true, 1, 16},
+      {"bool b = 1 is (true ? counter : --o.n);", true, 1, 23},
+      {"bool b = 1 is (c ? (d ? counter : counter) : counter);", true, 1, 25},
+      {"bool b = 1 is counter++;", true, 1, 15},
+      {"bool b = 1 is -counter;", false, 0, 0},
+      {"bool b = --counter is store;", false, 0, 0},
+      {"bool b = 1 is (true ? counter : 2);", false, 0, 0},
+      {"bool b = 1 is (counter = 2, 3);", false, 0, 0},
+      {"bool b = 1 is (text = \"x\");", false, 0, 0},
+      {"bool b = 1 is ++counter();", false, 0, 0},
+      {"bool b = 1 is ((((((((((((((((((((((((((((((((((((((((--counter))))))))))))))))))))))))))))))))))))))));", true,
+       1, 57},
       {"bool b = 1 is \"x\";", false, 0, 0},
       {"bool b = 1 is \"x\".length();", false, 0, 0},
       {"bool b = 1 is (counter + 1)[0];", false, 0, 0},
@@ -249,6 +309,23 @@ TEST_F(ScriptOperandScreenTest, CallsReturningNothingBeforeIsTable) {
       {"bool b = Cb(o.m)() is store;", true, 1, 10},
       {"bool b = (N::Cb2(o.m)()) is store;", true, 1, 14},
       {"bool b = Cb(o.m) is store;", false, 0, 0},
+      // Calls of a group's value: a handle made in the group, or a variable.
+      {"bool b = (Cb(o.m))() is store;", true, 1, 10},
+      {"bool b = ((N::Cb2(o.m)))() !is store;", true, 1, 10},
+      {"Cb@ h = Cb(o.m);\nbool b = ((h)()) is store;", true, 2, 11},
+      {"bool b = (caller)() is store;", true, 1, 10},
+      {"bool b = (Cb(o.m))() is null;", false, 0, 0},
+      {"bool b = (o).k() is store;", false, 0, 0},
+      {"bool b = found()(nothing) is store;", false, 0, 0},
+      {"bool b = (unknown)() is store;", false, 0, 0},
+      // A group holding a condition whose both branches return nothing.
+      {"bool b = (true ? nothing() : nothing(1)) is store;", true, 1, 10},
+      {"bool b = (counter > 0 ? (o.m()) : caller()) !is store;", true, 1, 10},
+      {"bool b = ((c ? nothing() : (d ? nothing() : nothing()))) is store;", true, 1, 11},
+      {"bool b = (c ? nothing() : found()) is store;", false, 0, 0},
+      {"bool b = (c ? nothing() : nothing()) is null;", false, 0, 0},
+      {"bool b = store is (c ? nothing() : nothing());", false, 0, 0},
+      {"bool b = (c ? nothing() : nothing(), 1) is store;", false, 0, 0},
   };
   for (const Case& c : cases)
     Check(c, [&](const char* text, int& row, int& column) {
@@ -399,6 +476,14 @@ TEST_F(ScriptOperandScreenTest, OperandsTheCompilerWouldAbortOnAreRefusedWithAnE
       {"ref r(\"x\");",
        "Error: A ref holds only handles, and a value of a value type is assigned to it in _LocalScript_(1:5)"},
       {"bool b = oh.m() is store;", "Error: A call that returns nothing is an operand of is in _LocalScript_(1:13)"},
+      {"bool b = (Cb(o.m))() is store;",
+       "Error: A call that returns nothing is an operand of is in _LocalScript_(1:10)"},
+      {"bool b = (1 > 0 ? nothing() : nothing()) !is store;",
+       "Error: A call that returns nothing is an operand of is in _LocalScript_(1:10)"},
+      {"bool b = 1 is --counter;", "Error: is compares handles, and a variable, member or element of a primitive "
+                                   "type is its operand in _LocalScript_(1:17)"},
+      {"bool b = 1 is (counter += 2);", "Error: is compares handles, and a variable, member or element of a "
+                                        "primitive type is its operand in _LocalScript_(1:16)"},
       {"o.r = \"x\";",
        "Error: A ref holds only handles, and a value of a value type is assigned to it in _LocalScript_(1:1)"},
       {"O p;\np.r = text;",

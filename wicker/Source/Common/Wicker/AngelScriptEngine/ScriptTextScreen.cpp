@@ -527,6 +527,129 @@ bool ReadValueOperand(const CNames& names, const TTokens& tokens, std::size_t st
   return true;
 }
 
+bool IsAssignment(const TTokens& tokens, std::size_t at) {
+  static constexpr const char* kOperators[] = {
+      "=", "+=", "-=", "*=", "/=", "%=", "**=", "&=", "|=", "^=", "<<=", ">>=", ">>>="};
+  for (const char* assignment : kOperators)
+    if (IsWord(tokens, at, assignment))
+      return true;
+  return false;
+}
+
+// Read at most this deep into nested groups, conditions and prefix
+// operators: a text of thousands of "(" must not exhaust the stack.
+constexpr int kNestingDepth = 256;
+
+/// What a group "(...)" holds outside its own brackets: the first "?" and
+/// its ":" (a condition), or else the first assignment; close where none.
+struct SGroupParts {
+  std::size_t close = 0;
+  std::size_t question = 0;
+  std::size_t colon = 0;
+  std::size_t assignment = 0;
+  bool list = false; // a "," outside its brackets: no single value
+};
+
+// The parts of the group opening at open, closed at close.
+SGroupParts ReadGroupParts(const TTokens& tokens, std::size_t open, std::size_t close) {
+  SGroupParts parts{close, close, close, close};
+  int nesting = 0;
+  int conditions = 0;
+  for (std::size_t at = open + 1; at < close; ++at) {
+    const SToken& token = tokens[at];
+    nesting += token.kind == EToken::Open || IsWord(tokens, at, "[") || IsWord(tokens, at, "{")    ? 1
+               : token.kind == EToken::Close || IsWord(tokens, at, "]") || IsWord(tokens, at, "}") ? -1
+                                                                                                   : 0;
+    if (nesting != 0)
+      continue;
+    // The first of "?" and an assignment tells a condition from an
+    // assignment.
+    if (IsWord(tokens, at, "?")) {
+      if (parts.question == close && parts.assignment == close)
+        parts.question = at;
+      ++conditions;
+    } else if (IsWord(tokens, at, ":") && parts.question != close && parts.colon == close && --conditions == 0) {
+      parts.colon = at;
+    } else if (IsAssignment(tokens, at) && parts.question == close && parts.assignment == close) {
+      parts.assignment = at;
+    } else if (IsWord(tokens, at, ",")) {
+      parts.list = true;
+    }
+  }
+  return parts;
+}
+
+// A group at first with no members, indexes or calls after it: its closing
+// parenthesis, or tokens.size(). A "(" after "is" groups too, though "is" is
+// a word.
+std::size_t BareGroupClose(const TTokens& tokens, std::size_t first) {
+  if (first >= tokens.size() || tokens[first].kind != EToken::Open)
+    return tokens.size();
+  const std::size_t close = Closing(tokens, first);
+  if (close >= tokens.size() || !(IsGrouping(tokens, first) || (first > 0 && IsWord(tokens, first - 1, "is"))) ||
+      IsWord(tokens, close + 1, ".") || IsWord(tokens, close + 1, "[") ||
+      (close + 1 < tokens.size() && tokens[close + 1].kind == EToken::Open))
+    return tokens.size();
+  return close;
+}
+
+// Whether the tokens from first start a value of a primitive type that the
+// compiler keeps as a reference to a variable: a variable, member or
+// element (no call's value) after any "++" or "--", or a group holding one,
+// an assignment to one or a condition whose both branches are one ("(c ? x :
+// y)"). end is where the value ends; name is the variable's first token.
+bool ReadPrimitiveReference(const CNames& names, const TTokens& tokens, std::size_t first, std::size_t& end,
+                            std::size_t& name, int depth = 0) {
+  if (first >= tokens.size() || depth > kNestingDepth)
+    return false;
+  if (IsWord(tokens, first, "++") || IsWord(tokens, first, "--"))
+    return ReadPrimitiveReference(names, tokens, first + 1, end, name, depth + 1);
+  const std::size_t close = BareGroupClose(tokens, first);
+  if (close < tokens.size()) {
+    const SGroupParts parts = ReadGroupParts(tokens, first, close);
+    std::size_t inner = 0;
+    std::size_t other = 0;
+    end = close + 1;
+    if (parts.list)
+      return false;
+    if (parts.question != close)
+      return parts.colon != close &&
+             ReadPrimitiveReference(names, tokens, parts.question + 1, inner, name, depth + 1) &&
+             inner == parts.colon && ReadPrimitiveReference(names, tokens, parts.colon + 1, inner, other, depth + 1) &&
+             inner == close;
+    return ReadPrimitiveReference(names, tokens, first + 1, inner, name, depth + 1) && inner == parts.assignment;
+  }
+  SOperand operand;
+  if (!(ReadOperand(names, tokens, first, operand) || ReadValueOperand(names, tokens, first, operand)) ||
+      !operand.known || operand.last == EStep::Call || !IsPrimitive(operand.typeId))
+    return false;
+  end = operand.end;
+  name = operand.first;
+  return true;
+}
+
+// Whether tokens [first, end) are a call that returns nothing, in grouping
+// parentheses at most, or a group holding a condition whose both branches
+// are one ("(c ? f() : g())").
+bool IsVoidValue(const CNames& names, const TTokens& tokens, std::size_t first, std::size_t end, int depth = 0) {
+  if (first >= end || depth > kNestingDepth)
+    return false;
+  const std::size_t close = BareGroupClose(tokens, first);
+  if (close + 1 == end) {
+    const SGroupParts parts = ReadGroupParts(tokens, first, close);
+    if (parts.list || parts.assignment != close)
+      return false;
+    if (parts.question != close)
+      return parts.colon != close && IsVoidValue(names, tokens, parts.question + 1, parts.colon, depth + 1) &&
+             IsVoidValue(names, tokens, parts.colon + 1, close, depth + 1);
+    return IsVoidValue(names, tokens, first + 1, close, depth + 1);
+  }
+  SOperand operand;
+  return (ReadOperand(names, tokens, first, operand) || ReadValueOperand(names, tokens, first, operand)) &&
+         operand.end == end && operand.last == EStep::Call && operand.known &&
+         operand.typeId == AngelScript::asTYPEID_VOID;
+}
+
 bool FindPrimitiveIdentityOperandIn(const CNames& names, const TTokens& tokens, int& row, int& column) {
   for (std::size_t i = 0; i + 1 < tokens.size(); ++i) {
     if (!IsWord(tokens, i, "is") && !IsWord(tokens, i, "!is"))
@@ -553,22 +676,58 @@ bool FindPrimitiveIdentityOperandIn(const CNames& names, const TTokens& tokens, 
         return true;
       }
     }
+    // A reference to one made by "++", "--", an assignment or a condition,
+    // "1 is --counter", "1 is (counter = 2)".
+    std::size_t end = 0;
+    std::size_t name = 0;
+    if (ReadPrimitiveReference(names, tokens, i + 1, end, name)) {
+      row = tokens[name].row;
+      column = tokens[name].column;
+      return true;
+    }
   }
   return false;
+}
+
+// The shape of an operand that starts with a group, "(cb)()": the group
+// and the steps after it, with no type looked up. False when tokens[open]
+// opens no group or the group is not closed.
+bool ReadGroupShape(const CNames& names, const TTokens& tokens, std::size_t open, SOperand& operand) {
+  if (tokens[open].kind != EToken::Open || !IsGrouping(tokens, open))
+    return false;
+  const std::size_t close = Closing(tokens, open);
+  if (close >= tokens.size())
+    return false;
+  operand = SOperand();
+  operand.first = open;
+  operand.lastName = open;
+  operand.end = ReadSteps(names, tokens, close + 1, operand);
+  return true;
 }
 
 bool FindVoidIdentityOperandIn(const CNames& names, const TTokens& tokens, int& row, int& column) {
   for (std::size_t i = 0; i + 1 < tokens.size(); ++i) {
     // Its shape first: the types are looked up only for a call before "is".
+    // The call may end a name's operand or a group's, "(Cb(o.m))()".
+    // A group with nothing after it may hold a condition whose both
+    // branches are such calls, "(c ? f() : g())".
     SOperand operand;
-    if (!ReadOperand(names, tokens, i, operand, false) || operand.last != EStep::Call)
+    const bool named = ReadOperand(names, tokens, i, operand, false);
+    const bool grouped = !named && ReadGroupShape(names, tokens, i, operand);
+    const bool condition = grouped && operand.last == EStep::Name;
+    if ((!named && !grouped) || (operand.last != EStep::Call && !condition))
       continue;
     std::size_t left = i;
     std::size_t right = operand.end;
     WidenToGroups(tokens, left, right);
     if ((!IsWord(tokens, right, "is") && !IsWord(tokens, right, "!is")) || IsWord(tokens, right + 1, "null"))
       continue;
-    if (!ReadOperand(names, tokens, i, operand) || !operand.known || operand.typeId != AngelScript::asTYPEID_VOID)
+    // The group itself holds the condition; a group around one call is the
+    // call's, found at its name.
+    if (condition ? ReadGroupParts(tokens, i, operand.end - 1).question == operand.end - 1 ||
+                        !IsVoidValue(names, tokens, i, operand.end)
+                  : !(named ? ReadOperand(names, tokens, i, operand) : ReadValueOperand(names, tokens, i, operand)) ||
+                        !operand.known || operand.typeId != AngelScript::asTYPEID_VOID)
       continue;
     row = tokens[operand.lastName].row;
     column = tokens[operand.lastName].column;
@@ -968,7 +1127,27 @@ bool FindSelfInitializationIn(const TTokens& tokens, int& row, int& column) {
   return false;
 }
 
+bool FindDeepNestingIn(const TTokens& tokens, int& row, int& column) {
+  int depth = 0;
+  for (std::size_t at = 0; at < tokens.size(); ++at) {
+    if (tokens[at].kind == EToken::Open || IsWord(tokens, at, "[") || IsWord(tokens, at, "{")) {
+      if (++depth > kMaxScriptNesting) {
+        row = tokens[at].row;
+        column = tokens[at].column;
+        return true;
+      }
+    } else if (tokens[at].kind == EToken::Close || IsWord(tokens, at, "]") || IsWord(tokens, at, "}")) {
+      depth = std::max(depth - 1, 0);
+    }
+  }
+  return false;
+}
+
 } // namespace
+
+bool FindDeepNesting(const AngelScript::asIScriptEngine& engine, const char* text, int& row, int& column) {
+  return text != nullptr && FindDeepNestingIn(Tokenize(engine, text), row, column);
+}
 
 bool FindSelfInitialization(const AngelScript::asIScriptEngine& engine, const char* text, int& row, int& column) {
   return text != nullptr && FindSelfInitializationIn(Tokenize(engine, text), row, column);
@@ -1021,6 +1200,9 @@ const char* FindUncompilableForm(const AngelScript::asIScriptEngine& engine, con
   // One pass of the tokenizer for every check; the names are read only
   // when the checks that need them run.
   const TTokens tokens = Tokenize(engine, text);
+  // First: the checks below read nested groups again at each level.
+  if (FindDeepNestingIn(tokens, row, column))
+    return "Error: Brackets nest deeper than 256 levels";
   if (FindStringBitwiseOperandIn(tokens, row, column))
     return "Error: A string literal is an operand of a bitwise operator";
   if (FindBlankLineHeredocIn(tokens, row, column))

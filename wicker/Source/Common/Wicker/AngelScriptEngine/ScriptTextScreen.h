@@ -58,7 +58,10 @@ bool FindNullOperand(const AngelScript::asIScriptEngine& engine, const char* tex
 /// string literal, a group or a construction ("1 is \"x\"[0]", "1 is
 /// (text)[0]", "1 is array<int>(1)[0]"; a group's type is known when it
 /// holds one operand or a string literal outside any brackets); row and
-/// column give its first token.
+/// column give its first token. So does a reference to one that "++",
+/// "--", an assignment or a condition makes ("1 is --counter", "1 is
+/// (counter = 2)", "1 is (c ? counter : o.n)", in grouping parentheses at
+/// most); row and column then give the variable's first token.
 bool FindPrimitiveIdentityOperand(const AngelScript::asIScriptEngine& engine,
                                   const AngelScript::asIScriptModule* module, const char* text, int& row, int& column);
 
@@ -67,7 +70,10 @@ bool FindPrimitiveIdentityOperand(const AngelScript::asIScriptEngine& engine,
 /// a function handle constructed from a funcdef, "Cb(o.m)()"),
 /// ending an operand that is followed (in grouping parentheses at most) by
 /// "is" or "!is" and anything but null; row and column give the call's
-/// name.
+/// name. The operand may start with a group whose value is called,
+/// "(Cb(o.m))()"; row and column then give the group's "(". So does a
+/// group holding a condition whose both branches are such calls, "(c ?
+/// f() : g()) is h".
 bool FindVoidIdentityOperand(const AngelScript::asIScriptEngine& engine, const AngelScript::asIScriptModule* module,
                              const char* text, int& row, int& column);
 
@@ -99,12 +105,23 @@ bool FindValueAssignedToRef(const AngelScript::asIScriptEngine& engine, const An
 /// member, not inside an anonymous function); row and column give the use.
 bool FindSelfInitialization(const AngelScript::asIScriptEngine& engine, const char* text, int& row, int& column);
 
+/// The deepest nesting of brackets the screen lets through.
+constexpr int kMaxScriptNesting = 256;
+
+/// The library's parser descends once per bracket level and exhausts the
+/// stack on deep nesting (20 000 "(" crash the process), and the operand
+/// checks above would read such a text for minutes. True when text's
+/// brackets ("(", "[", "{"; not inside literals or comments) nest deeper
+/// than kMaxScriptNesting; row and column give the first bracket beyond.
+bool FindDeepNesting(const AngelScript::asIScriptEngine& engine, const char* text, int& row, int& column);
+
 /// Throughout, "grouping parentheses" are those that open where no call or
 /// construction does: not after a name, a literal, "]", a template's ">" or
 /// ")" — unless that ")" closes the condition of "if", "while", "for" or
 /// "switch" ("if (c) (r) = \"x\"").
 ///
-/// Every check above, in the order declared, over one pass of the
+/// Every check above, the nesting first and then in the order declared,
+/// over one pass of the
 /// tokenizer: the error text of the first form found ("Error: ..."), with
 /// its row and column, or null when text holds none.
 const char* FindUncompilableForm(const AngelScript::asIScriptEngine& engine, const AngelScript::asIScriptModule* module,
