@@ -5,6 +5,7 @@
 #include "UI/Surface/CControlSurfaceSelection.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace nrv {
 
@@ -37,7 +38,8 @@ std::vector<std::int32_t> CControlSurfaceSweep::parseGroups(const CTextStringArr
             continue;
         bool ok = false;
         const int n = item.mid(at + 1).toInt(0, &ok);
-        const std::int32_t group = ok ? n - 1 : -1;
+        // Groups are numbered from 1; the lowest int has none below it.
+        const std::int32_t group = ok && n != std::numeric_limits<int>::min() ? n - 1 : -1;
         if (std::find(out.begin(), out.end(), group) == out.end())
             out.push_back(group);
     }
