@@ -788,9 +788,12 @@ TEST(ControlSurfaceSweep, GroupsFromTheValueListItems)
         std::vector<std::int32_t> groups;
     };
     const Case cases[] = {
-        {"';3' is group 2", {"Left;3"}, {2}},   {"a trailing ';' is -1", {"Left;"}, {-1}},
-        {"no ';' gives nothing", {"Left"}, {}}, {"the last ';' counts", {"a;b;4"}, {3}},
-        {"no number is -1", {"a;x"}, {-1}},     {"each group once, in order", {"x;2", "y;2", "z;1", "w"}, {1, 0}},
+        {"';3' is group 2", {"Left;3"}, {2}},
+        {"a trailing ';' is -1", {"Left;"}, {-1}},
+        {"no ';' gives nothing", {"Left"}, {}},
+        {"the last ';' counts", {"a;b;4"}, {3}},
+        {"no number is -1", {"a;x"}, {-1}},
+        {"each group once, in order", {"x;2", "y;2", "z;1", "w"}, {1, 0}},
         // The number is 1-based: the lowest one an int holds has no group
         // below it (n - 1 would overflow).
         {"the int's lowest number is -1", {"a;-2147483648"}, {-1}},
