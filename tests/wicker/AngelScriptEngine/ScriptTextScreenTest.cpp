@@ -268,7 +268,12 @@ TEST_F(ScriptOperandScreenTest, PrimitiveGlobalsAfterIsTable) {
       {"bool b = 1 is o.k();", false, 0, 0},
       {"bool b = store is o.d;", false, 0, 0},
       {"dictionary@ counter; bool b = store is counter;", false, 0, 0},
-      {"int a; dictionary@ a; bool b = store is a;", false, 0, 0},
+      // A name declared with two types: the compiler may take either (in
+      // one scope it keeps the first), so each is checked.
+      {"int a; dictionary@ a; bool b = store is a;", true, 1, 41},
+      {"dictionary@ a; int a; bool b = store is a;", true, 1, 41},
+      {"array<int> a = {1}; bool a = {1}; bool bc = 1 !is (a[0]);", true, 1, 52},
+      {"dictionary@ a; array<dictionary@> a; bool b = store is a;", false, 0, 0},
       {"bool b = h is (counter > 0 ? @a : @b);", false, 0, 0},
       {"bool b = h is ns::counter;", false, 0, 0},
       {"bool b = counter is 1;", false, 0, 0},

@@ -195,24 +195,41 @@ public:
 
   const AngelScript::asIScriptEngine& Engine() const { return mEngine; }
 
-  /// The type of the variable called name; false when unknown, or declared
-  /// in the text with two different types.
+  /// The type of the variable called name; false when unknown. A name the
+  /// text declares with several types has the one the current choice
+  /// picks (see Choose); before any choice, none.
   bool VariableType(const std::string& name, int& typeId) const {
     const auto found = mDeclared.find(name);
     if (found == mDeclared.end())
       return FindGlobalType(mEngine, mModule, name, typeId);
-    SDeclared& declared = found->second;
-    if (declared.declaration.empty())
+    std::vector<SDeclared>& declared = found->second;
+    if (declared.size() > 1 && mChoice == kNoChoice)
       return false;
-    // Parsed once per name: a long text names its variables many times.
-    if (!declared.resolved) {
-      declared.resolved = true;
-      declared.typeId = mModule != nullptr ? mModule->GetTypeIdByDecl(declared.declaration.c_str())
-                                           : mEngine.GetTypeIdByDecl(declared.declaration.c_str());
+    SDeclared& one = declared[std::min(mChoice == kNoChoice ? 0 : mChoice, declared.size() - 1)];
+    // Parsed once per declaration: a long text names its variables many times.
+    if (!one.resolved) {
+      one.resolved = true;
+      one.typeId = mModule != nullptr ? mModule->GetTypeIdByDecl(one.declaration.c_str())
+                                      : mEngine.GetTypeIdByDecl(one.declaration.c_str());
     }
-    typeId = declared.typeId;
+    typeId = one.typeId;
     return typeId >= 0;
   }
+
+  /// How many readings of the text's names there are: the most types one
+  /// name is declared with (at least one). The screen's scopes are not told
+  /// apart, so the compiler may take any of them (in one scope it keeps the
+  /// first and refuses the others, but still compiles what uses the name):
+  /// a check is sound only when it passes under every reading.
+  std::size_t Choices() const {
+    std::size_t most = 1;
+    for (const auto& [name, declared] : mDeclared)
+      most = std::max(most, declared.size());
+    return most;
+  }
+  /// Reads every name declared with several types as its declaration number
+  /// choice (the last one for names with fewer).
+  void Choose(std::size_t choice) const { mChoice = choice; }
 
   /// The return type shared by every global function called name, or else
   /// by every opCall of the variable called name; false when there is none
@@ -351,20 +368,24 @@ private:
         !(IsWord(tokens, at + 1, ";") || IsWord(tokens, at + 1, "=") || IsWord(tokens, at + 1, ",") ||
           (at + 1 < tokens.size() && tokens[at + 1].kind == EToken::Close)))
       return;
-    const auto [entry, added] = mDeclared.try_emplace(tokens[at].text, SDeclared{declaration});
-    if (!added && entry->second.declaration != declaration)
-      entry->second.declaration.clear(); // two types: not known
+    std::vector<SDeclared>& declared = mDeclared[tokens[at].text];
+    for (const SDeclared& d : declared)
+      if (d.declaration == declaration)
+        return;
+    declared.push_back(SDeclared{declaration});
   }
 
   struct SDeclared {
-    std::string declaration; // empty: declared with two types
+    std::string declaration;
     bool resolved = false;
     int typeId = -1;
   };
+  static constexpr std::size_t kNoChoice = ~std::size_t(0);
 
   const AngelScript::asIScriptEngine& mEngine;
   const AngelScript::asIScriptModule* mModule;
-  mutable std::unordered_map<std::string, SDeclared> mDeclared;
+  mutable std::unordered_map<std::string, std::vector<SDeclared>> mDeclared;
+  mutable std::size_t mChoice = kNoChoice;
 };
 
 enum class EStep { Name, Property, Index, Call };
@@ -1143,6 +1164,18 @@ bool FindDeepNestingIn(const TTokens& tokens, int& row, int& column) {
   return false;
 }
 
+// Whether find finds something under any reading of the names (a name
+// declared with several types read as each of them in turn).
+template <typename TFind> bool UnderEveryReading(const CNames& names, TFind&& find) {
+  const std::size_t choices = names.Choices();
+  for (std::size_t choice = 0; choice < choices; ++choice) {
+    names.Choose(choice);
+    if (find(names))
+      return true;
+  }
+  return false;
+}
+
 } // namespace
 
 bool FindDeepNesting(const AngelScript::asIScriptEngine& engine, const char* text, int& row, int& column) {
@@ -1170,7 +1203,9 @@ bool FindPrimitiveIdentityOperand(const AngelScript::asIScriptEngine& engine,
   if (text == nullptr)
     return false;
   const TTokens tokens = Tokenize(engine, text);
-  return FindPrimitiveIdentityOperandIn(CNames(engine, module, tokens), tokens, row, column);
+  return UnderEveryReading(CNames(engine, module, tokens), [&](const CNames& names) {
+    return FindPrimitiveIdentityOperandIn(names, tokens, row, column);
+  });
 }
 
 bool FindVoidIdentityOperand(const AngelScript::asIScriptEngine& engine, const AngelScript::asIScriptModule* module,
@@ -1178,7 +1213,8 @@ bool FindVoidIdentityOperand(const AngelScript::asIScriptEngine& engine, const A
   if (text == nullptr)
     return false;
   const TTokens tokens = Tokenize(engine, text);
-  return FindVoidIdentityOperandIn(CNames(engine, module, tokens), tokens, row, column);
+  return UnderEveryReading(CNames(engine, module, tokens),
+                           [&](const CNames& names) { return FindVoidIdentityOperandIn(names, tokens, row, column); });
 }
 
 bool FindExplicitHandleArithmetic(const AngelScript::asIScriptEngine& engine, const char* text, int& row, int& column) {
@@ -1190,7 +1226,9 @@ bool FindValueAssignedToRef(const AngelScript::asIScriptEngine& engine, const An
   if (text == nullptr)
     return false;
   const TTokens tokens = Tokenize(engine, text);
-  return FindValueAssignedToRefIn(CNames(engine, module, tokens), module, tokens, row, column);
+  return UnderEveryReading(CNames(engine, module, tokens), [&](const CNames& names) {
+    return FindValueAssignedToRefIn(names, module, tokens, row, column);
+  });
 }
 
 const char* FindUncompilableForm(const AngelScript::asIScriptEngine& engine, const AngelScript::asIScriptModule* module,
@@ -1210,13 +1248,14 @@ const char* FindUncompilableForm(const AngelScript::asIScriptEngine& engine, con
   if (FindNullOperandIn(tokens, row, column))
     return "Error: null is the operand of an operator it has not";
   const CNames names(engine, module, tokens);
-  if (FindPrimitiveIdentityOperandIn(names, tokens, row, column))
+  if (UnderEveryReading(names, [&](const CNames& n) { return FindPrimitiveIdentityOperandIn(n, tokens, row, column); }))
     return "Error: is compares handles, and a variable, member or element of a primitive type is its operand";
-  if (FindVoidIdentityOperandIn(names, tokens, row, column))
+  if (UnderEveryReading(names, [&](const CNames& n) { return FindVoidIdentityOperandIn(n, tokens, row, column); }))
     return "Error: A call that returns nothing is an operand of is";
   if (FindExplicitHandleArithmeticIn(tokens, row, column))
     return "Error: An explicit handle is the operand of an arithmetic or bitwise operator";
-  if (FindValueAssignedToRefIn(names, module, tokens, row, column))
+  if (UnderEveryReading(names,
+                        [&](const CNames& n) { return FindValueAssignedToRefIn(n, module, tokens, row, column); }))
     return "Error: A ref holds only handles, and a value of a value type is assigned to it";
   if (FindSelfInitializationIn(tokens, row, column))
     return "Error: A variable is named in its own initialization";
