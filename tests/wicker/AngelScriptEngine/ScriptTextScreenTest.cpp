@@ -391,6 +391,10 @@ TEST_F(ScriptOperandScreenTest, ValuesAssignedToRefsTable) {
       {"ref@ a = @store, b(store);", false, 0, 0},
       {"ref f(string text);", false, 0, 0},
       {"ref@ a = null, b(\"x\")", true, 1, 16},
+      // A later name of the list, initialized with "=".
+      {"ref@ a, b = text;", true, 1, 9},
+      {"ref a(store), b = \"x\";", true, 1, 15},
+      {"ref@ a, b = store;", false, 0, 0},
       // A statement after a condition may start with a group.
       {"ref@ r;\nwhile (false) (r) = \"x\";", true, 2, 16},
       {"ref@ r;\nif (true) (r) = \"x\";", true, 2, 12},

@@ -927,13 +927,39 @@ bool FindExplicitHandleArithmeticIn(const TTokens& tokens, int& row, int& column
 bool FindValueAssignedToRefIn(const CNames& names, const AngelScript::asIScriptModule* module, const TTokens& tokens,
                               int& row, int& column) {
   const AngelScript::asIScriptEngine& engine = names.Engine();
+  // The names a declaration "ref[@] a = ..., b(...), c" starting at the
+  // token at declares, each name's token: every name of the list, not only
+  // the first ("ref@ a, b = text" initializes b).
+  const auto declaredNames = [&](std::size_t at) {
+    std::vector<std::size_t> declared;
+    std::size_t name = IsWord(tokens, at + 1, "@") ? at + 2 : at + 1;
+    while (IsName(tokens, name)) {
+      declared.push_back(name);
+      std::size_t next = name + 1;
+      if (next < tokens.size() && tokens[next].kind == EToken::Open) {
+        next = Closing(tokens, next) + 1;
+      } else if (IsWord(tokens, next, "=")) {
+        int depth = 0;
+        for (++next; next < tokens.size(); ++next) {
+          depth += tokens[next].kind == EToken::Open || IsWord(tokens, next, "[") || IsWord(tokens, next, "{")    ? 1
+                   : tokens[next].kind == EToken::Close || IsWord(tokens, next, "]") || IsWord(tokens, next, "}") ? -1
+                                                                                                                  : 0;
+          if (depth < 0 || (depth == 0 && (IsWord(tokens, next, ",") || IsWord(tokens, next, ";"))))
+            break;
+        }
+      }
+      if (!IsWord(tokens, next, ","))
+        break;
+      name = next + 1;
+    }
+    return declared;
+  };
   // The names of refs: declared in the text, or global.
   std::vector<std::string> refs;
   for (std::size_t i = 0; i < tokens.size(); ++i) {
     if (!IsWord(tokens, i, "ref"))
       continue;
-    const std::size_t name = IsWord(tokens, i + 1, "@") ? i + 2 : i + 1;
-    if (IsName(tokens, name))
+    for (const std::size_t name : declaredNames(i))
       refs.push_back(tokens[name].text);
   }
   const AngelScript::asITypeInfo* refType = engine.GetTypeInfoByName("ref");
@@ -1008,33 +1034,19 @@ bool FindValueAssignedToRefIn(const CNames& names, const AngelScript::asIScriptM
   for (std::size_t i = 0; i < tokens.size(); ++i) {
     if (!IsWord(tokens, i, "ref") || (i > 0 && (IsWord(tokens, i - 1, ".") || IsWord(tokens, i - 1, "::"))))
       continue;
-    std::size_t name = IsWord(tokens, i + 1, "@") ? i + 2 : i + 1;
-    while (IsName(tokens, name)) {
-      std::size_t next = name + 1;
-      if (next < tokens.size() && tokens[next].kind == EToken::Open) {
-        const std::size_t close = Closing(tokens, next);
-        // A snippet's last statement may go without its ";".
-        const bool construction =
-            close + 1 == tokens.size() || IsWord(tokens, close + 1, ";") || IsWord(tokens, close + 1, ",");
-        if (construction && holdsValue(next + 1, true)) {
-          row = tokens[name].row;
-          column = tokens[name].column;
-          return true;
-        }
-        next = close + 1;
-      } else if (IsWord(tokens, next, "=")) {
-        int depth = 0;
-        for (++next; next < tokens.size(); ++next) {
-          depth += tokens[next].kind == EToken::Open || IsWord(tokens, next, "[") || IsWord(tokens, next, "{")    ? 1
-                   : tokens[next].kind == EToken::Close || IsWord(tokens, next, "]") || IsWord(tokens, next, "}") ? -1
-                                                                                                                  : 0;
-          if (depth < 0 || (depth == 0 && (IsWord(tokens, next, ",") || IsWord(tokens, next, ";"))))
-            break;
-        }
+    for (const std::size_t name : declaredNames(i)) {
+      const std::size_t next = name + 1;
+      if (next >= tokens.size() || tokens[next].kind != EToken::Open)
+        continue;
+      const std::size_t close = Closing(tokens, next);
+      // A snippet's last statement may go without its ";".
+      const bool construction =
+          close + 1 == tokens.size() || IsWord(tokens, close + 1, ";") || IsWord(tokens, close + 1, ",");
+      if (construction && holdsValue(next + 1, true)) {
+        row = tokens[name].row;
+        column = tokens[name].column;
+        return true;
       }
-      if (!IsWord(tokens, next, ","))
-        break;
-      name = next + 1;
     }
   }
   for (std::size_t assign = 1; assign + 1 < tokens.size(); ++assign) {
