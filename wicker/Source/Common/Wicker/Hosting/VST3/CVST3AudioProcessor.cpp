@@ -577,7 +577,7 @@ void CVST3AudioProcessor::SendMidiOut(const Audio::Plugin::ProcessContext& conte
 void CVST3AudioProcessor::FillTimeContext(Audio::Plugin::ITransportInfo* transport) {
   mTime = ProcessContext{};
   mTime.sampleRate = mSampleRate;
-  mTime.systemTime = SystemNanoseconds();
+  mTime.systemTime = mBlockClock.now();
   mTime.state = ProcessContext::kSystemTimeValid;
   if (!transport)
     return;

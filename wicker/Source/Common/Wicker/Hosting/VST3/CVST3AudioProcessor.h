@@ -10,6 +10,7 @@
 #include "Wicker/Hosting/VST3/CVST3HostParamAdapter.h"
 #include "Wicker/PluginInfo/CProcessInfo.h"
 #include "Wicker/System/CMTEventProvider.h"
+#include "platform/os/FastCounter.h"
 #include "platform/vst3/EventList.h"
 #include "platform/vst3/Object.h"
 #include "platform/vst3/ParameterChanges.h"
@@ -199,6 +200,10 @@ private:
   Core::TCommand<CVST3AudioProcessor> mBypassListener{this, &CVST3AudioProcessor::ReadBypassBack};
   std::vector<double> mLastSent;
   platform::vst3::ProcessContext mTime{};
+  // The blocks' system time: read under the audio lock only, so one thread
+  // at a time; the cheap counter keeps the clock's system-call path off
+  // every block.
+  platform::os::FastCounter mBlockClock;
   CAudioLock mAudioLock;
   std::atomic<bool> mAudioRan{false};
   std::atomic<int> mIdleTicks{0};
