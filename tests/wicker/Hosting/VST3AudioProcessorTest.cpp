@@ -158,6 +158,50 @@ TEST(VST3AudioProcessor, ABlockLongerThanTheSetUpRunsInPiecesWithTheChangesInThe
   EXPECT_EQ(0, CountLines(log, "gain.process samples=1024 changes=1 notes=0")) << log.Text();
 }
 
+// Blocks after which no value was stored send nothing; a value stored in
+// any of the three ways (the framework's set, the host's plain set, the
+// plug-in's own edit) reaches the next block once, however many quiet blocks
+// came before.
+TEST(VST3AudioProcessor, AValueStoredAnyWayReachesTheNextBlockOnce) {
+  struct SCase {
+    const char* way;
+    void (*store)(CVST3PluginAdapter&);
+    const char* point;
+  };
+  const SCase cases[] = {
+      {"SetValue", [](CVST3PluginAdapter& a) { a.GetVST3Processor().GetParams().GetItem(0).SetValue(1.5); },
+       "gain.point id=100 offset=0 value=0.7500"},
+      {"SetParameter", [](CVST3PluginAdapter& a) { a.GetVST3Processor().SetParameter(0, 0.5); },
+       "gain.point id=100 offset=0 value=0.2500"},
+      {"performEdit", [](CVST3PluginAdapter& a) { a.GetComponentHandler()->performEdit(t::kProgramParam, 0.5); },
+       "gain.point id=200 offset=0 value=0.5000"},
+  };
+  for (const SCase& c : cases) {
+    CTestModuleLog log;
+    ASSERT_TRUE(log.IsValid());
+    CLoaded plugin(t::kGainClass);
+    ASSERT_TRUE(plugin.adapter);
+    plugin.Init(64);
+    CHostChannels out(2, 64);
+    Plugin::ProcessContext context;
+    context.outputs = &out.list;
+    context.length = 64;
+    log.Clear();
+    for (int block = 0; block < 3; ++block)
+      plugin.Processor().Process(context);
+    EXPECT_EQ(3, CountLines(log, "gain.process samples=64 changes=0 notes=0")) << c.way << "\n" << log.Text();
+    c.store(*plugin.adapter);
+    log.Clear();
+    plugin.Processor().Process(context);
+    plugin.Processor().Process(context);
+    const auto lines = ProcessLines(log, "gain");
+    ASSERT_EQ(2u, lines.size()) << c.way << "\n" << log.Text();
+    EXPECT_EQ("gain.process samples=64 changes=1 notes=0", lines[0]) << c.way;
+    EXPECT_EQ("gain.process samples=64 changes=0 notes=0", lines[1]) << c.way;
+    EXPECT_EQ(1, CountLines(log, c.point)) << c.way << "\n" << log.Text();
+  }
+}
+
 TEST(VST3AudioProcessor, TheSignalRunsThroughThePlugInAndAMonoHostFeedsBothChannels) {
   CLoaded plugin(t::kGainClass);
   ASSERT_TRUE(plugin.adapter);

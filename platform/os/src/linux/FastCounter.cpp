@@ -57,8 +57,7 @@ bool processorCounterIsClock() noexcept
 
 FastCounter::FastCounter() noexcept : FastCounter(true) {}
 
-FastCounter::FastCounter(bool useProcessorCounter) noexcept
-    : mUsable(useProcessorCounter && processorCounterIsClock())
+FastCounter::FastCounter(bool useProcessorCounter) noexcept : mUsable(useProcessorCounter && processorCounterIsClock())
 {
 }
 

@@ -52,7 +52,10 @@ public:
 
     /// False when every read is the clock's: the counter is not allowed here,
     /// was not asked for or was given up.
-    bool usesProcessorCounter() const noexcept { return mUsable; }
+    bool usesProcessorCounter() const noexcept
+    {
+        return mUsable;
+    }
 
 private:
     std::int64_t keep(std::int64_t value) noexcept

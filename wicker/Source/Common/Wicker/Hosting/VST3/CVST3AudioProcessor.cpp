@@ -173,6 +173,7 @@ CVST3AudioProcessor::CVST3AudioProcessor(platform::vst3::IAudioProcessor* proces
         mProgramIndex = i;
     }
   }
+  mSeenStores = mParams.GetStoreCount();
   mLastSent.resize(static_cast<std::size_t>(mParams.GetParamCount()));
   for (int i = 0; i < mParams.GetParamCount(); ++i)
     mLastSent[static_cast<std::size_t>(i)] = mParams.GetNormalizedValue(i);
@@ -438,6 +439,12 @@ void CVST3AudioProcessor::SetDelayLength(int latency) {
 
 bool CVST3AudioProcessor::GatherChanges() {
   mInChanges->clear();
+  // No value stored since the last look: nothing can differ from what was
+  // sent, and a plug-in's thousands of parameters are not read each block.
+  const std::uint32_t stores = mParams.GetStoreCount();
+  if (stores == mSeenStores)
+    return false;
+  mSeenStores = stores;
   bool any = false;
   for (int i = 0; i < mParams.GetParamCount(); ++i) {
     const double value = mParams.GetNormalizedValue(i);

@@ -199,6 +199,7 @@ private:
   System::CMTEventProvider mBypassChanged;
   Core::TCommand<CVST3AudioProcessor> mBypassListener{this, &CVST3AudioProcessor::ReadBypassBack};
   std::vector<double> mLastSent;
+  std::uint32_t mSeenStores = 0; // the parameters' store count at the last look
   platform::vst3::ProcessContext mTime{};
   // The blocks' system time: read under the audio lock only, so one thread
   // at a time; the cheap counter keeps the clock's system-call path off
