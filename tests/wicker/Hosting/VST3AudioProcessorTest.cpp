@@ -437,6 +437,52 @@ TEST(VST3AudioProcessor, WithoutABypassParameterTheBypassGivesTheInputDelayedByT
   processor.GetBypassChangedEvent()->RemoveListener(&count);
 }
 
+// Blocks shorter and longer than the latency run through the plug-in while
+// they also fill our bypass delay; the first bypassed block then starts with
+// the last latency's input before it (zeros when that input was silent).
+TEST(VST3AudioProcessor, TheBypassStartsFromTheLatencyOfInputBeforeIt) {
+  for (const bool silent : {false, true}) {
+    CTestModuleLog log;
+    ASSERT_TRUE(log.IsValid());
+    CLoaded plugin(t::kSynthClass);
+    ASSERT_TRUE(plugin.adapter);
+    auto& processor = plugin.Processor();
+    plugin.Init(128);
+    log.SetFaults(t::kQuietProcess);
+    int fed = 0;
+    auto input = [](int c, int at) { return static_cast<float>((c + 1) * 1000 + at); };
+    auto run = [&](int length, bool quiet) {
+      CHostChannels in(2, length);
+      CHostChannels out(2, length);
+      for (int c = 0; c < 2; ++c) {
+        for (int i = 0; i < length; ++i)
+          in.data[static_cast<std::size_t>(c)][static_cast<std::size_t>(i)] = input(c, fed + i);
+        in.streams[static_cast<std::size_t>(c)].SetSilent(quiet);
+      }
+      Plugin::ProcessContext context;
+      context.inputs = &in.list;
+      context.outputs = &out.list;
+      context.length = length;
+      processor.Process(context);
+      fed += length;
+      return out.data;
+    };
+    for (const int length : {20, 100, 7, 45, 31})
+      run(length, silent);
+    const int before = fed;
+    processor.SetBypass(true);
+    const auto out = run(64, false);
+    for (int c = 0; c < 2; ++c)
+      for (int i = 0; i < 64; ++i) {
+        const int at = before + i - t::kLatency;
+        const float expected = at < before && silent ? 0.0f : input(c, at);
+        ASSERT_EQ(expected, out[static_cast<std::size_t>(c)][static_cast<std::size_t>(i)])
+            << (silent ? "silent " : "") << c << " " << i;
+      }
+    log.SetFaults(0);
+  }
+}
+
 TEST(VST3AudioProcessor, WithABypassParameterTheBypassIsThePlugInsOwn) {
   CTestModuleLog log;
   ASSERT_TRUE(log.IsValid());

@@ -164,6 +164,9 @@ private:
   void FillTimeContext(Audio::Plugin::ITransportInfo* transport);
   void AdvanceTime(int samples);
   void SetDelayLength(int latency);
+  /// The block's input (length samples) into the line, as the bypass would
+  /// have delayed it.
+  void FeedDelay(CDelayLine& line, const DSP::SConstStreamView& in, int length);
   void ReadBypassBack();
   void RunBypassed(const Audio::Plugin::ProcessContext& context);
 
