@@ -5,7 +5,8 @@
 // both sides measure the calls and the module's delay-and-gain loop.
 // BM_PairedProcess runs both on one instance in alternating chunks and
 // reports the medians (first: hosted, second: direct), the figure to trust
-// on a loaded machine.
+// on a loaded machine; BM_PairedProcessOwnBypass the same for a plug-in
+// without a bypass parameter, whose input also feeds our bypass delay.
 #include <benchmark/benchmark.h>
 
 #include <dlfcn.h>
@@ -31,10 +32,12 @@ std::string ModulePath() {
 }
 
 /// The module loaded with its processing quiet; the adapter set up for n
-/// frames per block.
+/// frames per block. The gain class has a bypass parameter of its own; the
+/// synth class (the same processing) has none, so the hosted side also feeds
+/// the input to its own bypass delay each block.
 struct CPlugin {
-  explicit CPlugin(int frames) {
-    adapter = VST3Host::LoadVST3Plugin(ModulePath(), t::kGainClass, &reason);
+  explicit CPlugin(int frames, const platform::vst3::Uid& cid = t::kGainClass) {
+    adapter = VST3Host::LoadVST3Plugin(ModulePath(), cid, &reason);
     if (!adapter)
       return;
     // The adapter holds the module, so this handle finds the loaded copy.
@@ -143,9 +146,9 @@ void BM_DirectProcess(benchmark::State& state) {
 }
 BENCHMARK(BM_DirectProcess)->Arg(64)->Arg(512)->Arg(4096);
 
-void BM_PairedProcess(benchmark::State& state) {
+void PairedProcess(benchmark::State& state, const platform::vst3::Uid& cid) {
   const int frames = static_cast<int>(state.range(0));
-  CPlugin plugin(frames);
+  CPlugin plugin(frames, cid);
   if (!plugin.Ready(state))
     return;
   CBlock block(frames);
@@ -162,9 +165,18 @@ void BM_PairedProcess(benchmark::State& state) {
         benchmark::DoNotOptimize(block.out[0].data());
       });
 }
+void BM_PairedProcess(benchmark::State& state) {
+  PairedProcess(state, t::kGainClass);
+}
+void BM_PairedProcessOwnBypass(benchmark::State& state) {
+  PairedProcess(state, t::kSynthClass);
+}
 // About half a second to a second each.
 BENCHMARK(BM_PairedProcess)->Arg(64)->Iterations(40000);
 BENCHMARK(BM_PairedProcess)->Arg(512)->Iterations(10000);
 BENCHMARK(BM_PairedProcess)->Arg(4096)->Iterations(1500);
+BENCHMARK(BM_PairedProcessOwnBypass)->Arg(64)->Iterations(40000);
+BENCHMARK(BM_PairedProcessOwnBypass)->Arg(512)->Iterations(10000);
+BENCHMARK(BM_PairedProcessOwnBypass)->Arg(4096)->Iterations(1500);
 
 } // namespace

@@ -104,11 +104,4 @@ IParamValueQueue* ParameterChanges::addParameterData(const ParamID& id, int32_t&
   return &queue;
 }
 
-void ParameterChanges::clear() {
-  for (int32_t i = 0; i < mUsed; ++i) {
-    mQueues[static_cast<std::size_t>(i)].clear();
-  }
-  mUsed = 0;
-}
-
 } // namespace platform::vst3

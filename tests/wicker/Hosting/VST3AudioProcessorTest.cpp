@@ -158,6 +158,50 @@ TEST(VST3AudioProcessor, ABlockLongerThanTheSetUpRunsInPiecesWithTheChangesInThe
   EXPECT_EQ(0, CountLines(log, "gain.process samples=1024 changes=1 notes=0")) << log.Text();
 }
 
+// Blocks after which no value was stored send nothing; a value stored in
+// any of the three ways (the framework's set, the host's plain set, the
+// plug-in's own edit) reaches the next block once, however many quiet blocks
+// came before.
+TEST(VST3AudioProcessor, AValueStoredAnyWayReachesTheNextBlockOnce) {
+  struct SCase {
+    const char* way;
+    void (*store)(CVST3PluginAdapter&);
+    const char* point;
+  };
+  const SCase cases[] = {
+      {"SetValue", [](CVST3PluginAdapter& a) { a.GetVST3Processor().GetParams().GetItem(0).SetValue(1.5); },
+       "gain.point id=100 offset=0 value=0.7500"},
+      {"SetParameter", [](CVST3PluginAdapter& a) { a.GetVST3Processor().SetParameter(0, 0.5); },
+       "gain.point id=100 offset=0 value=0.2500"},
+      {"performEdit", [](CVST3PluginAdapter& a) { a.GetComponentHandler()->performEdit(t::kProgramParam, 0.5); },
+       "gain.point id=200 offset=0 value=0.5000"},
+  };
+  for (const SCase& c : cases) {
+    CTestModuleLog log;
+    ASSERT_TRUE(log.IsValid());
+    CLoaded plugin(t::kGainClass);
+    ASSERT_TRUE(plugin.adapter);
+    plugin.Init(64);
+    CHostChannels out(2, 64);
+    Plugin::ProcessContext context;
+    context.outputs = &out.list;
+    context.length = 64;
+    log.Clear();
+    for (int block = 0; block < 3; ++block)
+      plugin.Processor().Process(context);
+    EXPECT_EQ(3, CountLines(log, "gain.process samples=64 changes=0 notes=0")) << c.way << "\n" << log.Text();
+    c.store(*plugin.adapter);
+    log.Clear();
+    plugin.Processor().Process(context);
+    plugin.Processor().Process(context);
+    const auto lines = ProcessLines(log, "gain");
+    ASSERT_EQ(2u, lines.size()) << c.way << "\n" << log.Text();
+    EXPECT_EQ("gain.process samples=64 changes=1 notes=0", lines[0]) << c.way;
+    EXPECT_EQ("gain.process samples=64 changes=0 notes=0", lines[1]) << c.way;
+    EXPECT_EQ(1, CountLines(log, c.point)) << c.way << "\n" << log.Text();
+  }
+}
+
 TEST(VST3AudioProcessor, TheSignalRunsThroughThePlugInAndAMonoHostFeedsBothChannels) {
   CLoaded plugin(t::kGainClass);
   ASSERT_TRUE(plugin.adapter);
@@ -391,6 +435,52 @@ TEST(VST3AudioProcessor, WithoutABypassParameterTheBypassGivesTheInputDelayedByT
   }
   EXPECT_TRUE(ProcessLines(log, "synth").empty()) << log.Text();
   processor.GetBypassChangedEvent()->RemoveListener(&count);
+}
+
+// Blocks shorter and longer than the latency run through the plug-in while
+// they also fill our bypass delay; the first bypassed block then starts with
+// the last latency's input before it (zeros when that input was silent).
+TEST(VST3AudioProcessor, TheBypassStartsFromTheLatencyOfInputBeforeIt) {
+  for (const bool silent : {false, true}) {
+    CTestModuleLog log;
+    ASSERT_TRUE(log.IsValid());
+    CLoaded plugin(t::kSynthClass);
+    ASSERT_TRUE(plugin.adapter);
+    auto& processor = plugin.Processor();
+    plugin.Init(128);
+    log.SetFaults(t::kQuietProcess);
+    int fed = 0;
+    auto input = [](int c, int at) { return static_cast<float>((c + 1) * 1000 + at); };
+    auto run = [&](int length, bool quiet) {
+      CHostChannels in(2, length);
+      CHostChannels out(2, length);
+      for (int c = 0; c < 2; ++c) {
+        for (int i = 0; i < length; ++i)
+          in.data[static_cast<std::size_t>(c)][static_cast<std::size_t>(i)] = input(c, fed + i);
+        in.streams[static_cast<std::size_t>(c)].SetSilent(quiet);
+      }
+      Plugin::ProcessContext context;
+      context.inputs = &in.list;
+      context.outputs = &out.list;
+      context.length = length;
+      processor.Process(context);
+      fed += length;
+      return out.data;
+    };
+    for (const int length : {20, 100, 7, 45, 31})
+      run(length, silent);
+    const int before = fed;
+    processor.SetBypass(true);
+    const auto out = run(64, false);
+    for (int c = 0; c < 2; ++c)
+      for (int i = 0; i < 64; ++i) {
+        const int at = before + i - t::kLatency;
+        const float expected = at < before && silent ? 0.0f : input(c, at);
+        ASSERT_EQ(expected, out[static_cast<std::size_t>(c)][static_cast<std::size_t>(i)])
+            << (silent ? "silent " : "") << c << " " << i;
+      }
+    log.SetFaults(0);
+  }
 }
 
 TEST(VST3AudioProcessor, WithABypassParameterTheBypassIsThePlugInsOwn) {

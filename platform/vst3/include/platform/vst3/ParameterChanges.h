@@ -65,8 +65,14 @@ public:
   /// the first add of a block; null with index -1 when every queue is in use.
   IParamValueQueue* addParameterData(const ParamID& id, int32_t& index) override;
 
-  /// Empties every queue; the next block starts with none in use.
-  void clear();
+  /// Empties every queue; the next block starts with none in use. In line:
+  /// the audio thread clears several times a block, mostly an empty list.
+  void clear() {
+    for (int32_t i = 0; i < mUsed; ++i) {
+      mQueues[static_cast<std::size_t>(i)].clear();
+    }
+    mUsed = 0;
+  }
 
 private:
   ParameterChanges(int32_t maxParameters, int32_t pointCapacity);

@@ -173,6 +173,7 @@ CVST3AudioProcessor::CVST3AudioProcessor(platform::vst3::IAudioProcessor* proces
         mProgramIndex = i;
     }
   }
+  mSeenStores = mParams.GetStoreCount();
   mLastSent.resize(static_cast<std::size_t>(mParams.GetParamCount()));
   for (int i = 0; i < mParams.GetParamCount(); ++i)
     mLastSent[static_cast<std::size_t>(i)] = mParams.GetNormalizedValue(i);
@@ -438,6 +439,12 @@ void CVST3AudioProcessor::SetDelayLength(int latency) {
 
 bool CVST3AudioProcessor::GatherChanges() {
   mInChanges->clear();
+  // No value stored since the last look: nothing can differ from what was
+  // sent, and a plug-in's thousands of parameters are not read each block.
+  const std::uint32_t stores = mParams.GetStoreCount();
+  if (stores == mSeenStores)
+    return false;
+  mSeenStores = stores;
   bool any = false;
   for (int i = 0; i < mParams.GetParamCount(); ++i) {
     const double value = mParams.GetNormalizedValue(i);
@@ -577,7 +584,7 @@ void CVST3AudioProcessor::SendMidiOut(const Audio::Plugin::ProcessContext& conte
 void CVST3AudioProcessor::FillTimeContext(Audio::Plugin::ITransportInfo* transport) {
   mTime = ProcessContext{};
   mTime.sampleRate = mSampleRate;
-  mTime.systemTime = SystemNanoseconds();
+  mTime.systemTime = mBlockClock.now();
   mTime.state = ProcessContext::kSystemTimeValid;
   if (!transport)
     return;
@@ -640,6 +647,32 @@ void CVST3AudioProcessor::PassDry(const Audio::Plugin::ProcessContext& context) 
   }
 }
 
+void CVST3AudioProcessor::FeedDelay(CDelayLine& line, const DSP::SConstStreamView& in, int length) {
+  if (line.length <= 0 || length <= 0)
+    return;
+  // Only the block's last line-length samples stay in the ring: the earlier
+  // ones are skipped, the rest written in at most two runs (no division per
+  // sample). Ring and position end as one write per sample would leave them.
+  const int skip = length > line.length ? length - line.length : 0;
+  int position = static_cast<int>((static_cast<std::int64_t>(line.position) + skip) % line.length);
+  const bool plain = in.samples && !in.silent && in.stride == 1 && in.length >= length;
+  for (int i = skip; i < length;) {
+    const int run = std::min(length - i, line.length - position);
+    float* to = line.ring.data() + position;
+    if (plain) {
+      std::copy(in.samples + i, in.samples + i + run, to);
+    } else {
+      for (int k = 0; k < run; ++k)
+        to[k] = ViewSampleAt(in, i + k);
+    }
+    i += run;
+    position += run;
+    if (position == line.length)
+      position = 0;
+  }
+  line.position = position;
+}
+
 void CVST3AudioProcessor::RunBypassed(const Audio::Plugin::ProcessContext& context) {
   if (!context.outputs)
     return;
@@ -661,7 +694,9 @@ void CVST3AudioProcessor::RunBypassed(const Audio::Plugin::ProcessContext& conte
         if (line.length > 0) {
           float& slot = line.ring[static_cast<std::size_t>(line.position)];
           std::swap(value, slot);
-          line.position = (line.position + 1) % line.length;
+          // The position stays below the length: a wrap, not a division.
+          if (++line.position == line.length)
+            line.position = 0;
         }
         delayed[i] = value;
       }
@@ -708,16 +743,8 @@ void CVST3AudioProcessor::Process(const Audio::Plugin::ProcessContext& context) 
     // Not bypassed: the input runs through the delay lines too, so that a
     // later bypass starts from the signal of the latency before.
     const int ins = context.inputs ? context.inputs->GetCount() : 0;
-    for (int c = 0; c < ins && c < static_cast<int>(mDelays.size()); ++c) {
-      CDelayLine& line = mDelays[static_cast<std::size_t>(c)];
-      if (line.length <= 0)
-        continue;
-      const DSP::SConstStreamView in = context.inputs->GetItem(c).GetConstView();
-      for (int i = 0; i < context.length; ++i) {
-        line.ring[static_cast<std::size_t>(line.position)] = ViewSampleAt(in, i);
-        line.position = (line.position + 1) % line.length;
-      }
-    }
+    for (int c = 0; c < ins && c < static_cast<int>(mDelays.size()); ++c)
+      FeedDelay(mDelays[static_cast<std::size_t>(c)], context.inputs->GetItem(c).GetConstView(), context.length);
   }
 
   FillTimeContext(context.transport);

@@ -10,6 +10,7 @@
 #include "Wicker/Hosting/VST3/CVST3HostParamAdapter.h"
 #include "Wicker/PluginInfo/CProcessInfo.h"
 #include "Wicker/System/CMTEventProvider.h"
+#include "platform/os/FastCounter.h"
 #include "platform/vst3/EventList.h"
 #include "platform/vst3/Object.h"
 #include "platform/vst3/ParameterChanges.h"
@@ -163,6 +164,9 @@ private:
   void FillTimeContext(Audio::Plugin::ITransportInfo* transport);
   void AdvanceTime(int samples);
   void SetDelayLength(int latency);
+  /// The block's input (length samples) into the line, as the bypass would
+  /// have delayed it.
+  void FeedDelay(CDelayLine& line, const DSP::SConstStreamView& in, int length);
   void ReadBypassBack();
   void RunBypassed(const Audio::Plugin::ProcessContext& context);
 
@@ -198,7 +202,12 @@ private:
   System::CMTEventProvider mBypassChanged;
   Core::TCommand<CVST3AudioProcessor> mBypassListener{this, &CVST3AudioProcessor::ReadBypassBack};
   std::vector<double> mLastSent;
+  std::uint32_t mSeenStores = 0; // the parameters' store count at the last look
   platform::vst3::ProcessContext mTime{};
+  // The blocks' system time: read under the audio lock only, so one thread
+  // at a time; the cheap counter keeps the clock's system-call path off
+  // every block.
+  platform::os::FastCounter mBlockClock;
   CAudioLock mAudioLock;
   std::atomic<bool> mAudioRan{false};
   std::atomic<int> mIdleTicks{0};

@@ -83,8 +83,8 @@ bool CVST3ParamInfoAdapter::TextToValue(const char* text, double* value) const {
 }
 
 CVST3HostParamAdapter::CVST3HostParamAdapter(IEditController* controller, std::int32_t index, const ParameterInfo& info,
-                                             std::atomic<double>* valueSlot)
-    : mIndex(index), mInfoRecord(info), mController(controller), mValueSlot(valueSlot) {
+                                             std::atomic<double>* valueSlot, std::atomic<std::uint32_t>* stores)
+    : mIndex(index), mInfoRecord(info), mController(controller), mValueSlot(valueSlot), mStores(stores) {
   mInfo = std::make_unique<CVST3ParamInfoAdapter>(this, utf16ToUtf8(info.title, 128), utf16ToUtf8(info.units, 128));
 }
 
@@ -100,7 +100,7 @@ void CVST3HostParamAdapter::SetValue(double value) {
   const double normalized = mController->plainParamToNormalized(GetId(), value);
   if (normalized == mController->getParamNormalized(GetId()))
     return;
-  mValueSlot->store(normalized);
+  StoreValue(normalized);
   // An edit the controller reports back from inside this call records its
   // value but stays silent: this set notifies once, below.
   mGuard.fetch_add(1);
@@ -113,10 +113,15 @@ void CVST3HostParamAdapter::SetPlainValue(double value) {
   if (!mController)
     return;
   const double normalized = mController->plainParamToNormalized(GetId(), value);
-  mValueSlot->store(normalized);
+  StoreValue(normalized);
   mGuard.fetch_add(1);
   mController->setParamNormalized(GetId(), normalized);
   mGuard.fetch_sub(1);
+}
+
+void CVST3HostParamAdapter::StoreValue(double normalized) {
+  mValueSlot->store(normalized);
+  mStores->fetch_add(1, std::memory_order_release);
 }
 
 void CVST3HostParamAdapter::NotifyChanged() {
@@ -168,7 +173,7 @@ CVST3HostParamsAdapter::CVST3HostParamsAdapter(IEditController* controller) : mC
   mParams.reserve(static_cast<std::size_t>(lastAutomatable + 1));
   for (int i = 0; i <= lastAutomatable; ++i)
     mParams.push_back(std::make_unique<CVST3HostParamAdapter>(mController, i, infos[static_cast<std::size_t>(i)],
-                                                              &mValues[static_cast<std::size_t>(i)]));
+                                                              &mValues[static_cast<std::size_t>(i)], &mStores));
 }
 
 CVST3HostParamsAdapter::~CVST3HostParamsAdapter() {
@@ -182,8 +187,10 @@ int CVST3HostParamsAdapter::FindAutomatableIndex(ParamID id) const {
 
 void CVST3HostParamsAdapter::OnParameterChanged(ParamID id, double value) {
   const auto known = mAllIds.find(id);
-  if (known != mAllIds.end())
+  if (known != mAllIds.end()) {
     mValues[static_cast<std::size_t>(known->second)].store(value);
+    mStores.fetch_add(1, std::memory_order_release);
+  }
   const int index = FindAutomatableIndex(id);
   if (index >= 0)
     mParams[static_cast<std::size_t>(index)]->NotifyChanged();

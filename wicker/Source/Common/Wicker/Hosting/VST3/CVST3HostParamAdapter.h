@@ -80,8 +80,11 @@ private:
 /// Events fire on the calling thread; the counters are atomic.
 class CVST3HostParamAdapter : public virtual Audio::Plugin::IHostedParam {
 public:
+  /// valueSlot: where the normalised value is stored; stores: bumped after
+  /// each store (the list's count of them).
   CVST3HostParamAdapter(platform::vst3::IEditController* controller, std::int32_t index,
-                        const platform::vst3::ParameterInfo& info, std::atomic<double>* valueSlot);
+                        const platform::vst3::ParameterInfo& info, std::atomic<double>* valueSlot,
+                        std::atomic<std::uint32_t>* stores);
   CVST3HostParamAdapter(const CVST3HostParamAdapter&) = delete;
   CVST3HostParamAdapter& operator=(const CVST3HostParamAdapter&) = delete;
 
@@ -116,6 +119,8 @@ public:
   double GetDefaultNormalized() const { return mInfoRecord.defaultNormalizedValue; }
 
 private:
+  void StoreValue(double normalized);
+
   std::int32_t mIndex;
   platform::vst3::ParameterInfo mInfoRecord;
   platform::vst3::IEditController* mController;
@@ -126,6 +131,7 @@ private:
   std::atomic<int> mGuard{0};
   std::unique_ptr<CVST3ParamInfoAdapter> mInfo;
   std::atomic<double>* mValueSlot;
+  std::atomic<std::uint32_t>* mStores;
 };
 
 /// All parameters of a hosted VST3 controller, built once: the capture
@@ -156,6 +162,11 @@ public:
   std::int32_t GetParamId(int index) const { return mIds[static_cast<std::size_t>(index)]; }
   double GetNormalizedValue(int index) const { return mValues[static_cast<std::size_t>(index)].load(); }
   int GetParamCount() const { return static_cast<int>(mIds.size()); }
+  /// How many values were stored so far (wrapping), bumped with release
+  /// order after each store: a reader that loads an unchanged count knows no
+  /// value changed since it last looked, and after a changed one it sees
+  /// every value stored before the bump.
+  std::uint32_t GetStoreCount() const { return mStores.load(std::memory_order_acquire); }
   /// Every parameter forgets the controller; the list releases it.
   void ReleaseController();
 
@@ -163,6 +174,7 @@ private:
   platform::vst3::IEditController* mController = nullptr;
   std::vector<std::unique_ptr<CVST3HostParamAdapter>> mParams;
   std::unique_ptr<std::atomic<double>[]> mValues;
+  std::atomic<std::uint32_t> mStores{0};
   std::vector<std::int32_t> mIds;
   std::map<platform::vst3::ParamID, int> mAutomatableIds;
   std::map<platform::vst3::ParamID, int> mAllIds;
