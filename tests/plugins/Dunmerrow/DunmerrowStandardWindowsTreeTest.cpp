@@ -37,6 +37,7 @@
 namespace {
 
 using dunmerrowtest::ReverbEditor;
+using dunmerrowtest::writeOpaquePng;
 using nrv::CTextString;
 
 constexpr const char* kTitleBar = "ui.main-window.panel.title-bar.";
@@ -193,7 +194,9 @@ TEST(DunmerrowStandardWindows, ThePresetsButtonOpensTheSharedPresetManagerOverTh
 
 // The factory's nineteen programs do not fit the list's height: its scroll
 // bar shows the visible share, the wheel over the list scrolls to the end,
-// and a click on the bottom row then picks the last program.
+// and a click on the bottom row then picks the last program, drawn
+// highlighted there (dunmerrow-presets-scrolled.png); clicks on the top
+// row, also right after a further notch, pick the rows shown there.
 TEST(DunmerrowStandardWindows, EveryFactoryProgramIsReachableThroughThePresetListsScrollBar)
 {
     ReverbEditor editor;
@@ -256,6 +259,21 @@ TEST(DunmerrowStandardWindows, EveryFactoryProgramIsReachableThroughThePresetLis
     ASSERT_TRUE(editor.runUntil([&] { return window->renderCount() > frames; }));
     ASSERT_TRUE(editor.clickAt(window, x, int(clip.y + clip.height - 6 - lastHeight / 2)));
     EXPECT_TRUE(editor.runUntil([&] { return manager->presetParagraph() == 18; })) << manager->presetParagraph();
+    // The next frame draws the highlight on the row clicked, the bottom one
+    // (build/<tree>/screenshots/dunmerrow-presets-scrolled.png).
+    const std::int32_t clicked = window->renderCount();
+    ASSERT_TRUE(editor.runUntil([&] { return window->renderCount() > clicked; }));
+    const platform::gui::SharedImage shot = editor.pictureOf(window);
+    EXPECT_TRUE(writeOpaquePng(shot, std::string(DUNMERROW_SCREENSHOT_DIR) + "/dunmerrow-presets-scrolled.png"));
+    const int bottomY = int(clip.y + clip.height - 6 - lastHeight / 2);
+    ASSERT_GT(shot.height(), bottomY);
+    // The selection's colour: the one the bank list's selected row (the
+    // factory's, not scrolled) is drawn in.
+    const nrv::CTextParagraph& factory = banks->editor()->paragraph(1);
+    const std::uint32_t selected = shot.pixel(int(banks->area()->clipRect().x + 4),
+                                              int(banks->area()->totalRect().y + factory.startY + factory.height / 2));
+    EXPECT_EQ(shot.pixel(int(clip.x + 4), bottomY) & 0xffffffu, selected & 0xffffffu);
+    EXPECT_NE(shot.pixel(int(clip.x + 4), int(bottomY - lastHeight)) & 0xffffffu, selected & 0xffffffu);
     const int topY = int(clip.y + 12);
     const std::int32_t top = rowAt(topY);
     ASSERT_GT(top, 0);
