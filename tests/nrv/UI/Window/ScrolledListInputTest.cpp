@@ -124,7 +124,7 @@ struct ListScene {
         const nrv::CTextParagraph& p = list->editor()->paragraph(row);
         return int(top + p.startY + p.height / 2);
     }
-    /// The first and last rows wholly in sight, and one between.
+    /// The first and the last row wholly in sight.
     std::int32_t firstInSight() const
     {
         std::int32_t k = 0;
