@@ -19,6 +19,7 @@
 #include "UI/Window/CWindowRenderer.h"
 #include "UI/Window/CWindowSharedData.h"
 
+#include <platform/gui/PngWriter.h>
 #include <platform/gui/Window.h>
 
 #include <gtest/gtest.h>
@@ -321,6 +322,17 @@ std::string ReverbEditor::text(const char* param) const
     nrv::CAudioParam::Section section(*p, nullptr);
     const nrv::CAudioParamStorage& s = p->currentValues();
     return s.getData().getString(std::int32_t(s.getValue(0, 0, 0.0))).toUtf8();
+}
+
+bool writeOpaquePng(const platform::gui::SharedImage& image, const std::string& path)
+{
+    std::vector<std::uint32_t> opaque;
+    for (std::int32_t y = 0; y < image.height(); ++y)
+        for (std::int32_t x = 0; x < image.width(); ++x)
+            opaque.push_back(image.pixel(x, y) | 0xff000000u);
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    const platform::gui::PixelView view{opaque.data(), image.width(), image.height(), image.width() * 4};
+    return platform::gui::writePngFile(view, path);
 }
 
 } // namespace dunmerrowtest

@@ -31,6 +31,10 @@ const nrv::CCreatorTableEntry* creators();
 /// The first message of an error ("" for none), deleting it.
 std::string message(nrv::CError* error);
 
+/// A window's picture as an opaque PNG at path (its pixels carry no alpha),
+/// the folders made first.
+bool writeOpaquePng(const platform::gui::SharedImage& image, const std::string& path);
+
 /// A core with a host that takes every request and records nothing.
 class HeadlessCore : public nrv::CAudioWrapper {
 public:

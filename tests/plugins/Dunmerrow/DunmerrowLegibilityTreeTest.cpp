@@ -29,6 +29,7 @@
 namespace {
 
 using dunmerrowtest::ReverbEditor;
+using dunmerrowtest::writeOpaquePng;
 using nrv::CTextString;
 
 constexpr int kLeastCapHeight = 7;
@@ -45,17 +46,6 @@ nrv::CWindowRenderer* popupOf(ReverbEditor& editor, const std::string& tag)
                 return r;
         }
     return nullptr;
-}
-
-bool writeOpaquePng(const platform::gui::SharedImage& image, const std::string& path)
-{
-    std::vector<std::uint32_t> opaque;
-    for (std::int32_t y = 0; y < image.height(); ++y)
-        for (std::int32_t x = 0; x < image.width(); ++x)
-            opaque.push_back(image.pixel(x, y) | 0xff000000u);
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-    const platform::gui::PixelView view{opaque.data(), image.width(), image.height(), image.width() * 4};
-    return platform::gui::writePngFile(view, path);
 }
 
 TEST(DunmerrowLegibility, EveryLabelAndReadOutIsTallAndContrastedEnough)

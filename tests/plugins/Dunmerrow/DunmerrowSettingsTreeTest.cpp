@@ -28,6 +28,7 @@
 namespace {
 
 using dunmerrowtest::ReverbEditor;
+using dunmerrowtest::writeOpaquePng;
 using nrv::CTextString;
 
 constexpr const char* kSettingsButton = "ui.main-window.panel.title-bar.settings";
@@ -140,17 +141,6 @@ TEST(DunmerrowSettings, TheCloseButtonsLieClearOfTheWindowsBottomEdge)
         ASSERT_TRUE(editor.click(close));
         ASSERT_TRUE(editor.runUntil([&] { return openWindow(editor, w.tag) == nullptr; }));
     }
-}
-
-/// A window's picture as an opaque PNG (its pixels carry no alpha).
-bool writeOpaquePng(const platform::gui::SharedImage& image, const std::string& path)
-{
-    std::vector<std::uint32_t> opaque;
-    for (std::int32_t y = 0; y < image.height(); ++y)
-        for (std::int32_t x = 0; x < image.width(); ++x)
-            opaque.push_back(image.pixel(x, y) | 0xff000000u);
-    const platform::gui::PixelView view{opaque.data(), image.width(), image.height(), image.width() * 4};
-    return platform::gui::writePngFile(view, path);
 }
 
 /// Stores the scale the editor opens at, as the settings window's fixed

@@ -37,6 +37,7 @@
 namespace {
 
 using dunmerrowtest::ReverbEditor;
+using dunmerrowtest::writeOpaquePng;
 using nrv::CTextString;
 
 constexpr const char* kTitleBar = "ui.main-window.panel.title-bar.";
@@ -193,7 +194,9 @@ TEST(DunmerrowStandardWindows, ThePresetsButtonOpensTheSharedPresetManagerOverTh
 
 // The factory's nineteen programs do not fit the list's height: its scroll
 // bar shows the visible share, the wheel over the list scrolls to the end,
-// and a click on the bottom row then picks the last program.
+// and a click on the bottom row then picks the last program, drawn
+// highlighted there (dunmerrow-presets-scrolled.png); clicks on the top
+// row, also right after a further notch, pick the rows shown there.
 TEST(DunmerrowStandardWindows, EveryFactoryProgramIsReachableThroughThePresetListsScrollBar)
 {
     ReverbEditor editor;
@@ -210,9 +213,13 @@ TEST(DunmerrowStandardWindows, EveryFactoryProgramIsReachableThroughThePresetLis
     ASSERT_TRUE(clickRow(editor, window, banks, 1));
     ASSERT_TRUE(editor.runUntil([&] { return rows(presets).size() == 19; })) << ::testing::PrintToString(rows(presets));
 
+    // Copies, not references: a scrolled list's total rectangle is the whole
+    // scrolled content (its top moves up as the list scrolls), and a click
+    // that picks a program may rebuild the rows.
     const nrv::CRealRect clip = presets->area()->clipRect();
-    const nrv::CTextParagraph& last = presets->editor()->paragraph(18);
-    ASSERT_GT(last.startY + last.height, clip.height) << "all nineteen fit: nothing to scroll";
+    const double lastHeight = presets->editor()->paragraph(18).height;
+    ASSERT_GT(presets->editor()->paragraph(18).startY + lastHeight, clip.height)
+        << "all nineteen fit: nothing to scroll";
     auto* bar = dynamic_cast<nrv::CScrollerBar*>(presets->findObject(CTextString(".scroller-v.bar")));
     ASSERT_NE(bar, nullptr);
     EXPECT_TRUE(editor.runUntil([&] { return bar->ratio() < 0.95; })) << bar->ratio();
@@ -223,7 +230,7 @@ TEST(DunmerrowStandardWindows, EveryFactoryProgramIsReachableThroughThePresetLis
 
     // The wheel towards the user scrolls down, a notch at a time, until the
     // end of the list shows.
-    const nrv::CRealRect& r = presets->area()->totalRect();
+    const nrv::CRealRect r = presets->area()->totalRect();
     const int x = int(r.x + 40), y = int(r.y + r.height / 2);
     ASSERT_TRUE(editor.wheelAt(window, x, y, -1));
     EXPECT_TRUE(editor.runUntil([&] { return bar->offset() > 0.0; })) << bar->offset();
@@ -235,16 +242,57 @@ TEST(DunmerrowStandardWindows, EveryFactoryProgramIsReachableThroughThePresetLis
         << bar->offset() << " + " << bar->ratio();
     EXPECT_NEAR(presets->getAttrDouble(CTextString("offset-y")), bar->offset(), 1e-6);
 
+    // Once the scrolled list is drawn, a click on the bottom row picks the
+    // last program, and one on the top row the first program in sight. The
+    // rows' places are the ones the user sees: the visible part, scrolled
+    // by the bar's offset.
+    const auto contentTop = [&] { return clip.y - bar->offset() * clip.height / bar->ratio(); };
+    const auto rowAt = [&](int windowY) {
+        for (std::int32_t p = 0; p < presets->editor()->paragraphCount(); ++p) {
+            const nrv::CTextParagraph& row = presets->editor()->paragraph(p);
+            if (windowY - contentTop() >= row.startY && windowY - contentTop() < row.startY + row.height)
+                return p;
+        }
+        return std::int32_t(-1);
+    };
+    const std::int32_t frames = window->renderCount();
+    ASSERT_TRUE(editor.runUntil([&] { return window->renderCount() > frames; }));
+    ASSERT_TRUE(editor.clickAt(window, x, int(clip.y + clip.height - 6 - lastHeight / 2)));
+    EXPECT_TRUE(editor.runUntil([&] { return manager->presetParagraph() == 18; })) << manager->presetParagraph();
+    // The next frame draws the highlight on the row clicked, the bottom one
+    // (build/<tree>/screenshots/dunmerrow-presets-scrolled.png).
+    const std::int32_t clicked = window->renderCount();
+    ASSERT_TRUE(editor.runUntil([&] { return window->renderCount() > clicked; }));
+    const platform::gui::SharedImage shot = editor.pictureOf(window);
+    EXPECT_TRUE(writeOpaquePng(shot, std::string(DUNMERROW_SCREENSHOT_DIR) + "/dunmerrow-presets-scrolled.png"));
+    const int bottomY = int(clip.y + clip.height - 6 - lastHeight / 2);
+    ASSERT_GT(shot.height(), bottomY);
+    // The selection's colour: the one the bank list's selected row (the
+    // factory's, not scrolled) is drawn in.
+    const nrv::CTextParagraph& factory = banks->editor()->paragraph(1);
+    const std::uint32_t selected = shot.pixel(int(banks->area()->clipRect().x + 4),
+                                              int(banks->area()->totalRect().y + factory.startY + factory.height / 2));
+    EXPECT_EQ(shot.pixel(int(clip.x + 4), bottomY) & 0xffffffu, selected & 0xffffffu);
+    EXPECT_NE(shot.pixel(int(clip.x + 4), int(bottomY - lastHeight)) & 0xffffffu, selected & 0xffffffu);
+    const int topY = int(clip.y + 12);
+    const std::int32_t top = rowAt(topY);
+    ASSERT_GT(top, 0);
+    ASSERT_TRUE(editor.clickAt(window, x, topY));
+    EXPECT_TRUE(editor.runUntil([&] { return manager->presetParagraph() == top; })) << manager->presetParagraph();
+    EXPECT_NEAR(bar->offset() + bar->ratio(), 1.0, 1e-6) << "a click moved the list";
+    // A click right after the wheel, whether a frame has shown the scroll
+    // yet or not, picks the row the wheel put under the pointer.
+    ASSERT_TRUE(editor.wheelAt(window, x, y, 1));
+    const std::int32_t underPointer = rowAt(topY);
+    ASSERT_LT(underPointer, top);
+    ASSERT_TRUE(editor.clickAt(window, x, topY));
+    EXPECT_TRUE(editor.runUntil([&] { return manager->presetParagraph() == underPointer; }))
+        << manager->presetParagraph() << " for " << underPointer;
+
     // The wheel away from the user brings the first back.
     for (int notch = 0; notch < 13; ++notch)
         ASSERT_TRUE(editor.wheelAt(window, x, y, 1));
     EXPECT_TRUE(editor.runUntil([&] { return bar->offset() < 1e-9; })) << bar->offset();
-    // A click on a row of the scrolled list is not checked here: once the
-    // scrolled list has been laid out again (a frame drawn), a click maps to
-    // the row the unscrolled list had there (the bottom row gives row 10,
-    // not 18) — a known fault of the text view's hit test after a scroll,
-    // to be mended there with this click as its test.
-    GTEST_SKIP() << "a click on a scrolled list's row is mapped as if unscrolled (known fault)";
 }
 
 // The session bank's list marks the current program, also when the title

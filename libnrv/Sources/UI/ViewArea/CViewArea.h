@@ -211,6 +211,10 @@ public:
     /// location.
     CError* flushPendingUpdates();
     CError* runLayoutPass();
+    /// Whether an area of this context waits for its update marked changed
+    /// (a scroll offset set, a layout that follows outside data): until the
+    /// next pass its rectangles are still the last pass's.
+    bool hasChangedAreaQueued() const;
     /// Code 0 to 7: a size of this area that reads its parent's size while
     /// the parent's automatic compact size reads this area's.
     std::int32_t getCompactConflict() const;

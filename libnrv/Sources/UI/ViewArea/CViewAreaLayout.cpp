@@ -34,6 +34,15 @@ CError* CViewArea::flushPendingUpdates()
     return nullptr;
 }
 
+bool CViewArea::hasChangedAreaQueued() const
+{
+    const CAreaList* queue = mContext ? mContext->areaUpdateQueue() : nullptr;
+    for (std::uint32_t i = 0; queue && i < queue->size(); ++i)
+        if ((*queue)[i]->mChanged)
+            return true;
+    return false;
+}
+
 CError* CViewArea::runLayoutPass()
 {
     CViewAreaContext& context = *mContext;

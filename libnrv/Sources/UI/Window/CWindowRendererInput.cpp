@@ -69,7 +69,17 @@ void putViewPoint(CWindowRenderer& window, CView* view, double x, double y, CAtt
     }
     const double g = window.pixelFactor();
     double left = 0, top = 0;
-    if (const CViewArea* area = view->area()) {
+    if (CViewArea* area = view->area()) {
+        // A scroll (the wheel, a scroll bar's drag, keys, a program) marks
+        // its area changed and leaves the rectangles to the next pass, which
+        // the next frame runs. Laid out now, the point lands on the row the
+        // scroll put under it, also before that frame, and a press and its
+        // release land on the same row.
+        if (area->hasChangedAreaQueued())
+            if (CError* error = area->flushPendingUpdates()) {
+                logError(error);
+                discardError(error);
+            }
         left = area->totalRect().x;
         top = area->totalRect().y;
     }

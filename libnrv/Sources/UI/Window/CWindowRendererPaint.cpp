@@ -54,16 +54,6 @@ void collectRepaints(CView& view)
         if (auto* child = dynamic_cast<CView*>(view.getChild(i)))
             collectRepaints(*child);
 }
-/// Whether an area waiting for its update was marked changed by its view.
-bool hasAreaMarkedChanged(const CViewArea& root)
-{
-    const CViewAreaContext* context = root.context();
-    const CViewArea::CAreaList* queue = context ? context->areaUpdateQueue() : nullptr;
-    for (std::uint32_t i = 0; queue && i < queue->size(); ++i)
-        if ((*queue)[i]->changed())
-            return true;
-    return false;
-}
 } // namespace
 
 extern std::int32_t gRendererProcessorsForTesting;
@@ -95,7 +85,7 @@ CError* CWindowRenderer::render(bool invalidate)
     // from the parameters) marks its area changed outside any input event:
     // lay out before the pass, so it shows in this frame rather than after
     // the next mouse or key event. Other queued work waits for its event.
-    if (mRootView && mRootView->area() && hasAreaMarkedChanged(*mRootView->area()))
+    if (mRootView && mRootView->area() && mRootView->area()->hasChangedAreaQueued())
         if (CError* error = mRootView->area()->flushPendingUpdates())
             return addError(error, kSourcePath, __LINE__, getFullName(), sharedEmptyString());
     // The walk over every view only when one may have asked since the last
