@@ -77,10 +77,14 @@ struct GuiCase {
     std::size_t paintedColours = 16;
     /// wrenfold's factory skin driven by hand (see kWrenfold... below).
     bool byHand = false;
-    /// Gain's automation in Touch (set in the session file before Ardour
-    /// starts), then only Gain's knob dragged: Ardour starts and ends a touch
-    /// on the parameter's control at the gesture's begin and end.
-    bool touch = false;
+    /// A parameter's automation in Touch (set in the session file before
+    /// Ardour starts), then only its knob dragged up from (x, y) of the
+    /// editor: Ardour starts and ends a touch on the parameter's control at
+    /// the gesture's begin and end. No parameter: no such step.
+    struct Touch {
+        const char* parameter = nullptr; ///< its name as the plug-in gives it
+        int x = 0, y = 0;
+    } touch{};
 };
 
 // wrenfold's factory skin at 100 %: Gain's knob, Delay's and the zoom's
@@ -113,8 +117,27 @@ const GuiCase kCases[] = {
     // Driven by hand: a knob dragged, a read-out typed into, a preset, zoom.
     {"wrenfold_default", WRENFOLD_MODULE, "FN Viriro 4 (Stereo)", "wrenfold-ui", "ardour-wrenfold-default.png",
      WRENFOLD_FACTORY_SKINS, 16, true},
-    {"wrenfold_touch", WRENFOLD_MODULE, "FN Viriro 4 (Stereo)", "wrenfold-ui", "ardour-wrenfold-touch.png",
-     WRENFOLD_FACTORY_SKINS, 16, false, true},
+    // Gain's knob on the factory skin.
+    {"wrenfold_touch",
+     WRENFOLD_MODULE,
+     "FN Viriro 4 (Stereo)",
+     "wrenfold-ui",
+     "ardour-wrenfold-touch.png",
+     WRENFOLD_FACTORY_SKINS,
+     16,
+     false,
+     {"Gain", kWrenfoldGainX, kWrenfoldGainY}},
+    // The EQ Mid knob (580 design units across, 0.45 of its 74 below the
+    // main row's top) at the UI scale 0.95 the private server's screen gives.
+    {"Dunmerrow_touch",
+     DUNMERROW_MODULE,
+     "Dunmerrow",
+     "Dunmerrow-ui",
+     "ardour-dunmerrow-touch.png",
+     nullptr,
+     16,
+     false,
+     {"EQMid", 551, 80}},
 };
 
 /// The module copied into plugins, with its data folder beside it when the
@@ -478,15 +501,21 @@ TEST_P(NrvModuleArdourGui, TheEditorOpensInsideArdoursPluginWindowAtItsSize)
     const std::string plugins = tmp.subdir("vst");
     const std::string module = copyModule(m, plugins);
 
-    // effEditGetRect as any host asks it before opening.
+    // effEditGetRect as any host asks it before opening; the host's index of
+    // the parameter a touch row drags.
     ERect rect{};
+    int touched = -1;
     {
         RecordingHost recorder;
         auto p = Plugin::load(module, recorder, error);
         ASSERT_TRUE(p) << error;
         ASSERT_TRUE(p->hasEditor());
         ASSERT_TRUE(p->editorRect(rect));
+        for (int i = 0; m.touch.parameter != nullptr && i < p->numParams(); ++i)
+            if (p->parameterName(i) == m.touch.parameter && touched < 0)
+                touched = i;
     }
+    ASSERT_TRUE(m.touch.parameter == nullptr || touched >= 0) << "no parameter " << m.touch.parameter;
     const int width = rect.right - rect.left, height = rect.bottom - rect.top;
     ASSERT_GT(width, 0);
     ASSERT_GT(height, 0);
@@ -527,8 +556,8 @@ TEST_P(NrvModuleArdourGui, TheEditorOpensInsideArdoursPluginWindowAtItsSize)
     }
     ASSERT_FALSE(processor.empty()) << made;
     ASSERT_TRUE(markEditorOpen(sessionFile, route, processor)) << readAll(sessionFile);
-    if (m.touch) {
-        ASSERT_TRUE(setAutomationState(sessionFile, processor, kWrenfoldGain, "Touch")) << readAll(sessionFile);
+    if (touched >= 0) {
+        ASSERT_TRUE(setAutomationState(sessionFile, processor, touched, "Touch")) << readAll(sessionFile);
     }
 
     const std::string log = tmp.file("ardour.log");
@@ -599,7 +628,7 @@ TEST_P(NrvModuleArdourGui, TheEditorOpensInsideArdoursPluginWindowAtItsSize)
     // With Gain's automation in Touch only the drag: Ardour lives on, and
     // the saved session keeps the risen value (with the touch's automation
     // points when Ardour wrote any).
-    if (m.byHand || m.touch) {
+    if (m.byHand || touched >= 0) {
         Display* peer = XOpenDisplay(nullptr);
         ASSERT_NE(peer, nullptr);
         struct SClose {
@@ -630,30 +659,32 @@ TEST_P(NrvModuleArdourGui, TheEditorOpensInsideArdoursPluginWindowAtItsSize)
                 },
                 90s);
         };
-        const double gain = value(readAll(sessionFile), kWrenfoldGain);
+        // Gain by hand, or the touch row's knob.
+        const int knob = touched >= 0 ? touched : kWrenfoldGain;
+        const int dragX = touched >= 0 ? m.touch.x : kWrenfoldGainX, dragY = touched >= 0 ? m.touch.y : kWrenfoldGainY;
+        const double gain = value(readAll(sessionFile), knob);
         ASSERT_GE(gain, 0.0) << readAll(sessionFile);
         // Step by step, as a hand would: the press, each move, the release.
         ASSERT_TRUE(shooter->hasXTest());
-        ASSERT_TRUE(shooter->moveTo(child, kWrenfoldGainX, kWrenfoldGainY));
+        ASSERT_TRUE(shooter->moveTo(child, dragX, dragY));
         std::this_thread::sleep_for(200ms);
         shooter->press(1);
         for (int dy = 5; dy <= 60; dy += 5) {
             std::this_thread::sleep_for(30ms);
-            shooter->moveTo(child, kWrenfoldGainX, kWrenfoldGainY - dy);
+            shooter->moveTo(child, dragX, dragY - dy);
         }
         std::this_thread::sleep_for(100ms);
         shooter->release(1);
         // The knob turned on screen.
         Capture dragged;
         EXPECT_TRUE(waitFor([&] { return shooter->capture(plugin, dragged) && dragged.pixels != window.pixels; }, 30s));
-        EditorHostWindow::writePng(dragged,
-                                   std::string(LMX_SCREENSHOT_DIR) + "/" +
-                                       (m.touch ? "ardour-wrenfold-touch-dragged.png" : "ardour-wrenfold-dragged.png"));
-        if (m.touch) {
-            EXPECT_TRUE(savedWith([&] { return !ardour.running() || value(xml, kWrenfoldGain) > gain; }) &&
-                        ardour.running())
-                << "Gain " << gain << " -> " << value(xml, kWrenfoldGain) << ", "
-                << automationEvents(xml, processor, kWrenfoldGain) << " automation events\n"
+        EditorHostWindow::writePng(dragged, std::string(LMX_SCREENSHOT_DIR) + "/" +
+                                                (touched >= 0 ? std::string("ardour-") + m.label + "-dragged.png"
+                                                              : std::string("ardour-wrenfold-dragged.png")));
+        if (touched >= 0) {
+            EXPECT_TRUE(savedWith([&] { return !ardour.running() || value(xml, knob) > gain; }) && ardour.running())
+                << m.touch.parameter << " " << gain << " -> " << value(xml, knob) << ", "
+                << automationEvents(xml, processor, knob) << " automation events\n"
                 << readAll(log);
             ASSERT_TRUE(ardour.running()) << readAll(log);
         }

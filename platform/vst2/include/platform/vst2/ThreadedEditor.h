@@ -33,12 +33,24 @@ namespace platform::vst2 {
 /// (nested loops end first); after it returns nothing of the editor runs until
 /// the next open. Once the UI thread is dead every call fails at once.
 ///
-/// UI side (callHost): a host call made while a host thread waits in one of
-/// the calls above runs on that thread (rendezvous). Outside that,
-/// audioMasterSizeWindow and audioMasterIOChanged wait in the outbox for the
-/// next host entry (idle, onHostEntry) or run here after 250 ms without one;
-/// every other opcode (automate, begin/end edit, updateDisplay, getTime, the
-/// string queries) calls the host directly.
+/// UI side (callHost, and the plug-in's own AudioEffect::callHost made on
+/// the UI thread, see routeHostCall): a host call made while a host thread
+/// waits in one of the calls above runs on that thread (rendezvous). Outside
+/// that, audioMasterSizeWindow and audioMasterIOChanged wait in the outbox
+/// for the next host entry (idle, close, onHostEntry) or run here after
+/// 250 ms without one. Once the host has called idle(), an edit
+/// (audioMasterBeginEdit, audioMasterAutomate, audioMasterEndEdit) waits in
+/// the same outbox, in order with the rest and never merged, and runs here
+/// after 1 s without a host entry; before that, and for a host that never
+/// idles, edits call the host directly. A host whose editor thread cannot
+/// take edits (Ardour, by its product string, asked at the first idle)
+/// gets them on its processing thread instead: they wait in a fixed
+/// lock-free ring (kept in order behind a UI-side overflow when full) for
+/// the next block (onProcessCall), whatever thread waits in a call, and no
+/// time-out sends them from the UI thread. Every other opcode (updateDisplay,
+/// getTime, the string queries) calls the host directly. Calls of other
+/// threads (the audio thread's) always go straight to the host: the outbox
+/// is the UI thread's and the host threads' only.
 class ThreadedEditor : public AEffEditor {
 public:
   using HostCallback = std::function<VstIntPtr(VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr, float opt)>;
@@ -46,6 +58,9 @@ public:
     std::chrono::milliseconds hostCall{10000};
     std::chrono::milliseconds keys{100};
     std::chrono::milliseconds outbox{250};
+    /// An edit's wait for a host that idled once and then stops (a hidden
+    /// window, a stalled host): longer, as a host may not take edits here.
+    std::chrono::milliseconds gestureOutbox{1000};
   };
 
   /// Whether the framework's editor wants the host's idle ticks. One that
@@ -81,10 +96,20 @@ public:
   /// For the framework's editor (UI thread; from elsewhere it is a direct call).
   /// Queued outbox calls answer 1.
   VstIntPtr callHost(VstInt32 opcode, VstInt32 index = 0, VstIntPtr value = 0, void* ptr = nullptr, float opt = 0.0f);
+  /// The plug-in's own edit, size and I/O calls made on the UI thread take
+  /// the way of callHost; any other call, or one from another thread, is
+  /// left to the plug-in (false, without a lock or an allocation).
+  bool routeHostCall(VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr, float opt,
+                     VstIntPtr& result) override;
+  /// The host's processing thread, before a block: delivers the edits
+  /// waiting for it (no lock, no allocation).
+  void onProcessCall() override;
 
   /// The UI thread, started when needed; nullptr when it cannot run.
   gui::UiThread* uiThread() { return mModule.thread(); }
   std::size_t outboxSize() const;
+  /// The edits waiting in the ring for the next block.
+  std::size_t editsForProcessCall() const;
 
 private:
   /// What the UI thread works on. Shared with every call in flight, so a call
