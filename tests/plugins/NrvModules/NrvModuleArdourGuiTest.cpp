@@ -12,7 +12,10 @@
 // itself, and its log names no crash. On wrenfold's factory skin a knob is
 // also dragged up with XTest inside Ardour's plug-in window and the session
 // saved with Ctrl+S: the value Ardour keeps for that parameter (its
-// controllable in the saved session) has risen.
+// controllable in the saved session) has risen. The touch rows put one
+// parameter's automation in Touch in the session file, drag only its knob
+// (wrenfold's Gain, Dunmerrow's EQ Mid) and save: Ardour lives on (an edit
+// reaching it on the wrong thread crashed it there) and keeps the new value.
 //
 // Ardour is not built with our sanitizers and hangs with their runtimes
 // preloaded (see ArdourVstScan.cpp), so the test runs against optimized
