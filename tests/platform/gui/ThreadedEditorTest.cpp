@@ -349,6 +349,9 @@ TEST_F(ThreadedEditorTest, SizeWindowWaitsForTheNextIdleOrRunsAfter250ms) {
   EXPECT_GE(std::chrono::steady_clock::now() - posted, 240ms);
   EXPECT_EQ(host.of(audioMasterIOChanged)[0].thread, ui->threadId());
   // Other calls never wait, idle or not.
+  ASSERT_TRUE(ui->post([raw] { raw->callHost(audioMasterAutomate, 1, 0, nullptr, 0.5f); }));
+  ASSERT_TRUE(eventually([&] { return host.of(audioMasterAutomate).size() == 2; }, 5s));
+  EXPECT_EQ(host.of(audioMasterAutomate)[1].thread, ui->threadId());
   ASSERT_TRUE(ui->post([raw] { raw->callHost(audioMasterUpdateDisplay); }));
   ASSERT_TRUE(eventually([&] { return host.of(audioMasterUpdateDisplay).size() == 1; }, 5s));
   EXPECT_EQ(host.of(audioMasterUpdateDisplay)[0].thread, ui->threadId());
@@ -356,18 +359,16 @@ TEST_F(ThreadedEditorTest, SizeWindowWaitsForTheNextIdleOrRunsAfter250ms) {
   module.releaseInstance();
 }
 
-// A host that idles takes the plug-in's edits made on the UI thread on its
-// own thread at its next entry (idle or close), in order and all of them;
-// before its first idle they go at once, and another thread's edit (the
-// audio thread's) never waits or passes the editor's queue.
-TEST_F(ThreadedEditorTest, EditsWaitForTheNextEntryOfAHostThatIdles) {
+// The plug-in's edits made on the UI thread reach a host directly from that
+// thread, before and after its first idle, in order and all of them, while
+// a size request between them waits for the host's next entry; another
+// thread's edit (the audio thread's) never passes the editor's queue.
+TEST_F(ThreadedEditorTest, EditsGoToTheHostAtOnceAndInOrder) {
   StubEditor::Shared shared;
   ModuleUi module("lmxedits", factory());
   module.retainInstance();
-  ThreadedEditor::Limits limits;
-  limits.gestureOutbox = 600s; // only host entries deliver here
   ThreadedEditor* editor = nullptr;
-  EditingEffect* effect = makeEditingEffect(module, shared, limits, editor);
+  EditingEffect* effect = makeEditingEffect(module, shared, ThreadedEditor::Limits{}, editor);
   UiThread* ui = editor->uiThread();
   ASSERT_NE(ui, nullptr);
   const std::vector<std::string> drag = {"begin 3", "automate 3 0.250000", "automate 3 0.500000", "end 3"};
@@ -380,23 +381,23 @@ TEST_F(ThreadedEditorTest, EditsWaitForTheNextEntryOfAHostThatIdles) {
 
   editor->idle();
   host.clear();
-  // Two drags and a size request between them: queued in the order made.
+  // Two drags and a size request between them: the edits at once, the size
+  // request at the next idle.
   ASSERT_TRUE(ui->post([effect, editor] {
     effect->drag(3);
     editor->callHost(audioMasterSizeWindow, 300, 150);
     effect->drag(3);
   }));
-  ASSERT_TRUE(eventually([&] { return editor->outboxSize() == 9; }));
-  EXPECT_TRUE(host.all().empty());
-  editor->idle();
-  const auto calls = host.all();
+  ASSERT_TRUE(eventually([&] { return edits(host.all()).size() == 8; }));
   std::vector<std::string> twice = drag;
   twice.insert(twice.end(), drag.begin(), drag.end());
-  EXPECT_EQ(edits(calls), twice);
-  ASSERT_EQ(calls.size(), 9u);
-  EXPECT_EQ(calls[4].opcode, audioMasterSizeWindow);
-  for (const auto& c : calls)
-    EXPECT_EQ(c.thread, std::this_thread::get_id());
+  EXPECT_EQ(edits(host.all()), twice);
+  for (const auto& c : host.all())
+    EXPECT_EQ(c.thread, ui->threadId());
+  EXPECT_TRUE(host.of(audioMasterSizeWindow).empty());
+  editor->idle();
+  ASSERT_EQ(host.of(audioMasterSizeWindow).size(), 1u);
+  EXPECT_EQ(host.of(audioMasterSizeWindow)[0].thread, std::this_thread::get_id());
   EXPECT_EQ(editor->outboxSize(), 0u);
 
   // The audio thread's edit goes straight to the host.
@@ -405,12 +406,6 @@ TEST_F(ThreadedEditorTest, EditsWaitForTheNextEntryOfAHostThatIdles) {
   audio.join();
   EXPECT_EQ(edits(direct.all()), (std::vector<std::string>{"automate 5 1.000000"}));
   EXPECT_TRUE(host.all().empty());
-
-  // An edit begun before the host closes the editor reaches it in the close.
-  ASSERT_TRUE(ui->post([effect] { effect->beginEdit(4); }));
-  ASSERT_TRUE(eventually([&] { return editor->outboxSize() == 1; }));
-  editor->close();
-  EXPECT_EQ(edits(host.all()), (std::vector<std::string>{"begin 4"}));
   delete effect; // and its editor
   module.releaseInstance();
 }
@@ -479,31 +474,6 @@ TEST_F(ThreadedEditorTest, ArdoursEditsRunOnItsProcessingThread) {
   editor->onProcessCall();
   EXPECT_EQ(edits(host.all()),
             (std::vector<std::string>{"begin 1", "automate 1 0.250000", "automate 1 0.500000", "end 1"}));
-  delete effect;
-  module.releaseInstance();
-}
-
-// A host that idled once and then stops calling in still gets every edit,
-// from the UI thread once the edit time-out has passed.
-TEST_F(ThreadedEditorTest, EditsRunAfterTheirTimeOutWhenTheHostStopsCallingIn) {
-  StubEditor::Shared shared;
-  ModuleUi module("lmxlate", factory());
-  module.retainInstance();
-  ThreadedEditor::Limits limits;
-  limits.gestureOutbox = 300ms;
-  ThreadedEditor* editor = nullptr;
-  EditingEffect* effect = makeEditingEffect(module, shared, limits, editor);
-  UiThread* ui = editor->uiThread();
-  ASSERT_NE(ui, nullptr);
-  editor->idle();
-  const auto posted = std::chrono::steady_clock::now();
-  ASSERT_TRUE(ui->post([effect] { effect->drag(2); }));
-  ASSERT_TRUE(eventually([&] { return edits(host.all()).size() == 4; }));
-  EXPECT_GE(std::chrono::steady_clock::now() - posted, 290ms);
-  EXPECT_EQ(edits(host.all()),
-            (std::vector<std::string>{"begin 2", "automate 2 0.250000", "automate 2 0.500000", "end 2"}));
-  for (const auto& c : host.of(audioMasterAutomate))
-    EXPECT_EQ(c.thread, ui->threadId());
   delete effect;
   module.releaseInstance();
 }

@@ -38,8 +38,7 @@ bool takesEditsOnItsProcessThread(const char* product) {
 
 // Where the UI thread's edits go.
 enum EditRoute : int {
-  kEditsDirect,        // at once, from the UI thread: the host has not idled
-  kEditsOnHostEntry,   // the outbox: the host's next entry (idle, close), or after gestureOutbox
+  kEditsDirect,        // at once, from the UI thread (VST2 allows automate from any thread)
   kEditsOnProcessCall, // the ring: the host's next block on its processing thread
 };
 
@@ -84,7 +83,7 @@ struct ThreadedEditor::Core : std::enable_shared_from_this<Core> {
   };
 
   Core(std::unique_ptr<AEffEditor> e, HostCallback h, const Limits& limits)
-      : editor(std::move(e)), host(std::move(h)), outboxDelay(limits.outbox), gestureDelay(limits.gestureOutbox) {}
+      : editor(std::move(e)), host(std::move(h)), outboxDelay(limits.outbox) {}
 
   // UI thread, except where noted.
   std::unique_ptr<AEffEditor> editor;
@@ -93,7 +92,7 @@ struct ThreadedEditor::Core : std::enable_shared_from_this<Core> {
   bool gone = false;             // the editor was deleted
   const HostCallback host;
   const std::chrono::milliseconds outboxDelay;
-  const std::chrono::milliseconds gestureDelay;
+  std::atomic<bool> routeAsked{false};      // the host's product asked (its first idle)
   std::atomic<int> editRoute{kEditsDirect}; // decided at the host's first idle (any thread)
   std::mutex outboxMutex;                   // any thread
   std::deque<OutCall> outbox;
@@ -287,14 +286,15 @@ bool ThreadedEditor::isOpen() {
 
 void ThreadedEditor::idle() {
   // An idle tick for the editor that wants one, never waiting; then what
-  // waits for a host thread. From now on the host's edits wait for it too,
-  // or for its processing thread.
-  if (mCore->editRoute.load() == kEditsDirect) {
+  // waits for a host thread. At the first, on a host thread, the host says
+  // whether it can take edits from the UI thread.
+  if (!mCore->routeAsked.exchange(true)) {
     char product[kVstMaxProductStrLen + 1] = {};
     if (mCore->host)
       mCore->host(audioMasterGetProductString, 0, 0, product, 0.0f);
     product[kVstMaxProductStrLen] = 0;
-    mCore->editRoute.store(takesEditsOnItsProcessThread(product) ? kEditsOnProcessCall : kEditsOnHostEntry);
+    if (takesEditsOnItsProcessThread(product))
+      mCore->editRoute.store(kEditsOnProcessCall);
   }
   UiThread* t = mIdle == IdleTicks::Wanted ? mModule.existingThread() : nullptr;
   if (t && !t->isDead()) {
@@ -374,12 +374,8 @@ VstIntPtr ThreadedEditor::callHost(VstInt32 opcode, VstInt32 index, VstIntPtr va
     if (t->runOnWaitingHost([&] { result = host(opcode, index, value, ptr, opt); })) {
       return result;
     }
-    // An edit waits for a host that idles: such a host runs its editor
-    // support on that thread and expects the plug-in's GUI calls there. A
-    // host that never idles takes them here at once.
-    const bool gesture = route == kEditsOnHostEntry;
-    if (isOutboxOpcode(opcode) || gesture) {
-      const auto due = std::chrono::steady_clock::now() + (gesture ? mCore->gestureDelay : mCore->outboxDelay);
+    if (isOutboxOpcode(opcode)) {
+      const auto due = std::chrono::steady_clock::now() + mCore->outboxDelay;
       {
         std::lock_guard lock(mCore->outboxMutex);
         mCore->outbox.push_back({opcode, index, value, opt, due});

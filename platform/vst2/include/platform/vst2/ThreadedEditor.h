@@ -38,17 +38,14 @@ namespace platform::vst2 {
 /// waits in one of the calls above runs on that thread (rendezvous). Outside
 /// that, audioMasterSizeWindow and audioMasterIOChanged wait in the outbox
 /// for the next host entry (idle, close, onHostEntry) or run here after
-/// 250 ms without one. Once the host has called idle(), an edit
-/// (audioMasterBeginEdit, audioMasterAutomate, audioMasterEndEdit) waits in
-/// the same outbox, in order with the rest and never merged, and runs here
-/// after 1 s without a host entry; before that, and for a host that never
-/// idles, edits call the host directly. A host whose editor thread cannot
-/// take edits (Ardour, by its product string, asked at the first idle)
-/// gets them on its processing thread instead: they wait in a fixed
-/// lock-free ring (kept in order behind a UI-side overflow when full) for
-/// the next block (onProcessCall), whatever thread waits in a call, and no
-/// time-out sends them from the UI thread. Every other opcode (updateDisplay,
-/// getTime, the string queries) calls the host directly. Calls of other
+/// 250 ms without one. Edits (audioMasterBeginEdit, audioMasterAutomate,
+/// audioMasterEndEdit) call the host directly, as every other opcode
+/// (updateDisplay, getTime, the string queries) does — except for a host
+/// that cannot take them off its own threads (Ardour, by its product
+/// string, asked at the first idle), which gets them on its processing
+/// thread: they wait in a fixed lock-free ring (kept in order behind a
+/// UI-side overflow when full) for the next block (onProcessCall), whatever
+/// thread waits in a call, and no time-out sends them from the UI thread. Calls of other
 /// threads (the audio thread's) always go straight to the host: the outbox
 /// is the UI thread's and the host threads' only.
 class ThreadedEditor : public AEffEditor {
@@ -58,9 +55,6 @@ public:
     std::chrono::milliseconds hostCall{10000};
     std::chrono::milliseconds keys{100};
     std::chrono::milliseconds outbox{250};
-    /// An edit's wait for a host that idled once and then stops (a hidden
-    /// window, a stalled host): longer, as a host may not take edits here.
-    std::chrono::milliseconds gestureOutbox{1000};
   };
 
   /// Whether the framework's editor wants the host's idle ticks. One that
