@@ -745,7 +745,8 @@ void CAudioWrapperVST::onExtParamChanged(std::int32_t hostIndex, double value)
 {
     if (!hostLinkReady() || !audioMaster)
         return;
-    audioMaster(&cEffect, audioMasterAutomate, hostIndex, 0, nullptr, float(value));
+    // Through the editor, which hands a UI-thread edit to a host that idles on its own thread.
+    callHost(audioMasterAutomate, hostIndex, 0, nullptr, float(value));
 }
 
 bool CAudioWrapperVST::updateHostDisplay()

@@ -42,6 +42,10 @@ void AudioEffect::setEditor(AEffEditor* newEditor) {
 
 VstIntPtr AudioEffect::callHost(VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr,
                                 float opt) {
+  // The editor may take calls made on its own thread (see AEffEditor::routeHostCall).
+  VstIntPtr routed = 0;
+  if (editor && editor->routeHostCall(opcode, index, value, ptr, opt, routed))
+    return routed;
   return audioMaster ? audioMaster(&cEffect, opcode, index, value, ptr, opt) : 0;
 }
 
@@ -165,13 +169,22 @@ void AudioEffect::processClassAccumulating(AEffect*, float**, float**, VstInt32)
 
 void AudioEffect::processClassReplacing(AEffect* e, float** inputs, float** outputs,
                                         VstInt32 sampleFrames) {
-  if (AudioEffect* effect = effectOf(e)) effect->processReplacing(inputs, outputs, sampleFrames);
+  AudioEffect* effect = effectOf(e);
+  if (!effect)
+    return;
+  if (effect->editor)
+    effect->editor->onProcessCall();
+  effect->processReplacing(inputs, outputs, sampleFrames);
 }
 
 void AudioEffect::processClassDoubleReplacing(AEffect* e, double** inputs, double** outputs,
                                               VstInt32 sampleFrames) {
-  if (AudioEffect* effect = effectOf(e))
-    effect->processDoubleReplacing(inputs, outputs, sampleFrames);
+  AudioEffect* effect = effectOf(e);
+  if (!effect)
+    return;
+  if (effect->editor)
+    effect->editor->onProcessCall();
+  effect->processDoubleReplacing(inputs, outputs, sampleFrames);
 }
 
 namespace platform::vst2 {

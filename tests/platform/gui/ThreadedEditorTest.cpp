@@ -3,6 +3,7 @@
 // bad host call orders, and no thread or leak left behind.
 #include "GuiTestScene.h"
 
+#include <platform/vst2/AudioEffectX.h>
 #include <platform/vst2/Vst2Opcodes.h>
 #include <platform/vst2/ThreadedEditor.h>
 
@@ -12,10 +13,13 @@
 #include <dirent.h>
 
 #include <atomic>
+#include <cstdio>
 #include <chrono>
 #include <fstream>
 #include <mutex>
+#include <string>
 #include <thread>
+#include <vector>
 
 namespace platform::gui::test {
 namespace {
@@ -41,21 +45,33 @@ struct HostLog {
     VstInt32 index;
     VstIntPtr value;
     std::thread::id thread;
+    float opt = 0.0f;
   };
   std::mutex mutex;
   std::vector<Call> calls;
   std::function<void(VstInt32)> reenter; // runs inside the callback (a host calling back into us)
+  std::string product;                   // audioMasterGetProductString's answer
 
   ThreadedEditor::HostCallback callback() {
-    return [this](VstInt32 opcode, VstInt32 index, VstIntPtr value, void*, float) -> VstIntPtr {
+    return [this](VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr, float opt) -> VstIntPtr {
+      if (opcode == audioMasterGetProductString && ptr)
+        std::snprintf(static_cast<char*>(ptr), kVstMaxProductStrLen, "%s", product.c_str());
       {
         std::lock_guard lock(mutex);
-        calls.push_back({opcode, index, value, std::this_thread::get_id()});
+        calls.push_back({opcode, index, value, std::this_thread::get_id(), opt});
       }
       if (reenter)
         reenter(opcode);
       return 1;
     };
+  }
+  void clear() {
+    std::lock_guard lock(mutex);
+    calls.clear();
+  }
+  std::vector<Call> all() {
+    std::lock_guard lock(mutex);
+    return calls;
   }
   std::vector<Call> of(VstInt32 opcode) {
     std::lock_guard lock(mutex);
@@ -159,6 +175,42 @@ private:
   bool mClosed = true;
 };
 
+// A plug-in whose own edit calls (beginEdit, setParameterAutomated,
+// endEdit) reach the host through its ThreadedEditor, as the modules' do;
+// what passes the editor by goes to gDirect.
+HostLog* gDirect = nullptr;
+
+VstIntPtr directHost(AEffect*, VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr, float opt) {
+  return gDirect ? gDirect->callback()(opcode, index, value, ptr, opt) : 0;
+}
+
+class EditingEffect : public AudioEffectX {
+public:
+  EditingEffect() : AudioEffectX(&directHost, 1, 8) {}
+  void processReplacing(float**, float**, VstInt32) override {}
+  /// One edit of index as a knob drag makes it.
+  void drag(VstInt32 index) {
+    beginEdit(index);
+    setParameterAutomated(index, 0.25f);
+    setParameterAutomated(index, 0.5f);
+    endEdit(index);
+  }
+};
+
+/// "begin I", "automate I V", "end I" (other opcodes left out).
+std::vector<std::string> edits(const std::vector<HostLog::Call>& calls) {
+  std::vector<std::string> out;
+  for (const HostLog::Call& c : calls) {
+    if (c.opcode == audioMasterBeginEdit)
+      out.push_back("begin " + std::to_string(c.index));
+    else if (c.opcode == audioMasterAutomate)
+      out.push_back("automate " + std::to_string(c.index) + " " + std::to_string(c.opt));
+    else if (c.opcode == audioMasterEndEdit)
+      out.push_back("end " + std::to_string(c.index));
+  }
+  return out;
+}
+
 class ThreadedEditorTest : public ::testing::Test {
 protected:
   UiThread::BackendFactory factory() {
@@ -174,7 +226,22 @@ protected:
                                             limits);
   }
 
+  /// An EditingEffect owning a ThreadedEditor on module, opened; its direct
+  /// calls go to direct.
+  EditingEffect* makeEditingEffect(ModuleUi& module, StubEditor::Shared& shared, ThreadedEditor::Limits limits,
+                                   ThreadedEditor*& editor) {
+    gDirect = &direct;
+    auto* effect = new EditingEffect;
+    editor = new ThreadedEditor(effect, module, std::make_unique<StubEditor>(shared), host.callback(), limits);
+    effect->setEditor(editor);
+    EXPECT_TRUE(editor->open(parent));
+    return effect;
+  }
+
+  void TearDown() override { gDirect = nullptr; }
+
   std::atomic<MemoryBackend*> backend{nullptr};
+  HostLog direct;
   HostLog host;
   void* const parent = reinterpret_cast<void*>(std::uintptr_t(0x2a00001));
 };
@@ -261,6 +328,10 @@ TEST_F(ThreadedEditorTest, SizeWindowWaitsForTheNextIdleOrRunsAfter250ms) {
   UiThread* ui = editor->uiThread();
   ASSERT_NE(ui, nullptr);
   ThreadedEditor* raw = editor.get();
+  // Before the host has idled, other calls never wait.
+  ASSERT_TRUE(ui->post([raw] { raw->callHost(audioMasterAutomate, 1, 0, nullptr, 0.25f); }));
+  ASSERT_TRUE(eventually([&] { return host.of(audioMasterAutomate).size() == 1; }, 5s));
+  EXPECT_EQ(host.of(audioMasterAutomate)[0].thread, ui->threadId());
   // A gesture on the UI thread asks for a new size while no host thread waits.
   ASSERT_TRUE(ui->post([raw] { raw->callHost(audioMasterSizeWindow, 300, 150); }));
   ASSERT_TRUE(eventually([&] { return editor->outboxSize() == 1; }));
@@ -277,11 +348,133 @@ TEST_F(ThreadedEditorTest, SizeWindowWaitsForTheNextIdleOrRunsAfter250ms) {
   ASSERT_TRUE(eventually([&] { return host.of(audioMasterIOChanged).size() == 1; }));
   EXPECT_GE(std::chrono::steady_clock::now() - posted, 240ms);
   EXPECT_EQ(host.of(audioMasterIOChanged)[0].thread, ui->threadId());
-  // Direct calls never wait.
-  ASSERT_TRUE(ui->post([raw] { raw->callHost(audioMasterAutomate, 1, 0, nullptr, 0.25f); }));
-  ASSERT_TRUE(eventually([&] { return host.of(audioMasterAutomate).size() == 1; }, 5s));
-  EXPECT_EQ(host.of(audioMasterAutomate)[0].thread, ui->threadId());
+  // Other calls never wait, idle or not.
+  ASSERT_TRUE(ui->post([raw] { raw->callHost(audioMasterAutomate, 1, 0, nullptr, 0.5f); }));
+  ASSERT_TRUE(eventually([&] { return host.of(audioMasterAutomate).size() == 2; }, 5s));
+  EXPECT_EQ(host.of(audioMasterAutomate)[1].thread, ui->threadId());
+  ASSERT_TRUE(ui->post([raw] { raw->callHost(audioMasterUpdateDisplay); }));
+  ASSERT_TRUE(eventually([&] { return host.of(audioMasterUpdateDisplay).size() == 1; }, 5s));
+  EXPECT_EQ(host.of(audioMasterUpdateDisplay)[0].thread, ui->threadId());
   editor.reset();
+  module.releaseInstance();
+}
+
+// The plug-in's edits made on the UI thread reach a host directly from that
+// thread, before and after its first idle, in order and all of them, while
+// a size request between them waits for the host's next entry; another
+// thread's edit (the audio thread's) never passes the editor's queue.
+TEST_F(ThreadedEditorTest, EditsGoToTheHostAtOnceAndInOrder) {
+  StubEditor::Shared shared;
+  ModuleUi module("lmxedits", factory());
+  module.retainInstance();
+  ThreadedEditor* editor = nullptr;
+  EditingEffect* effect = makeEditingEffect(module, shared, ThreadedEditor::Limits{}, editor);
+  UiThread* ui = editor->uiThread();
+  ASSERT_NE(ui, nullptr);
+  const std::vector<std::string> drag = {"begin 3", "automate 3 0.250000", "automate 3 0.500000", "end 3"};
+
+  ASSERT_TRUE(ui->post([effect] { effect->drag(3); }));
+  ASSERT_TRUE(eventually([&] { return edits(host.all()).size() == 4; }));
+  EXPECT_EQ(edits(host.all()), drag);
+  for (const auto& c : host.all())
+    EXPECT_EQ(c.thread, ui->threadId());
+
+  editor->idle();
+  host.clear();
+  // Two drags and a size request between them: the edits at once, the size
+  // request at the next idle.
+  ASSERT_TRUE(ui->post([effect, editor] {
+    effect->drag(3);
+    editor->callHost(audioMasterSizeWindow, 300, 150);
+    effect->drag(3);
+  }));
+  ASSERT_TRUE(eventually([&] { return edits(host.all()).size() == 8; }));
+  std::vector<std::string> twice = drag;
+  twice.insert(twice.end(), drag.begin(), drag.end());
+  EXPECT_EQ(edits(host.all()), twice);
+  for (const auto& c : host.all())
+    EXPECT_EQ(c.thread, ui->threadId());
+  EXPECT_TRUE(host.of(audioMasterSizeWindow).empty());
+  editor->idle();
+  ASSERT_EQ(host.of(audioMasterSizeWindow).size(), 1u);
+  EXPECT_EQ(host.of(audioMasterSizeWindow)[0].thread, std::this_thread::get_id());
+  EXPECT_EQ(editor->outboxSize(), 0u);
+
+  // The audio thread's edit goes straight to the host.
+  host.clear();
+  std::thread audio([effect] { effect->setParameterAutomated(5, 1.0f); });
+  audio.join();
+  EXPECT_EQ(edits(direct.all()), (std::vector<std::string>{"automate 5 1.000000"}));
+  EXPECT_TRUE(host.all().empty());
+  delete effect; // and its editor
+  module.releaseInstance();
+}
+
+// Ardour cannot take edits on the thread it idles the editor on (with
+// Touch automation it crashes there): its edits made on the UI thread wait
+// for its next block and run on the processing thread, in order, all of
+// them, more than the ring holds included, and never on a host thread
+// waiting in a call.
+TEST_F(ThreadedEditorTest, ArdoursEditsRunOnItsProcessingThread) {
+  StubEditor::Shared shared;
+  ModuleUi module("lmxardour", factory());
+  module.retainInstance();
+  host.product = "Ardour";
+  ThreadedEditor* editor = nullptr;
+  EditingEffect* effect = makeEditingEffect(module, shared, ThreadedEditor::Limits{}, editor);
+  UiThread* ui = editor->uiThread();
+  ASSERT_NE(ui, nullptr);
+  editor->idle();
+  // More edits than the ring takes at once: 500 drags of 4.
+  constexpr int kDrags = 500;
+  ASSERT_TRUE(ui->post([effect] {
+    for (int i = 0; i < kDrags; ++i)
+      effect->drag(i % 8);
+  }));
+  ASSERT_TRUE(eventually([&] { return editor->editsForProcessCall() > 0; }));
+  std::vector<std::string> expected;
+  for (int i = 0; i < kDrags; ++i) {
+    const std::string n = std::to_string(i % 8);
+    for (const char* e : {"begin ", "automate ", "automate ", "end "})
+      expected.push_back(e + n);
+    expected[expected.size() - 3] += " 0.250000";
+    expected[expected.size() - 2] += " 0.500000";
+  }
+  // Blocks as a processing thread runs them, until everything arrived.
+  std::thread::id processThread;
+  std::thread process([&] {
+    processThread = std::this_thread::get_id();
+    AEffect* e = effect->getAeffect();
+    float left[16] = {}, right[16] = {};
+    float* channels[2] = {left, right};
+    const auto until = std::chrono::steady_clock::now() + 20s;
+    while (edits(host.all()).size() < expected.size() && std::chrono::steady_clock::now() < until) {
+      e->processReplacing(e, channels, channels, 16);
+      std::this_thread::sleep_for(1ms);
+    }
+  });
+  process.join();
+  const auto calls = host.all();
+  EXPECT_EQ(edits(calls), expected);
+  for (const auto& c : calls) {
+    if (c.opcode != audioMasterGetProductString) {
+      ASSERT_EQ(c.thread, processThread) << platform::vst2::hostOpcodeName(c.opcode);
+    }
+  }
+  EXPECT_TRUE(edits(direct.all()).empty());
+  EXPECT_EQ(editor->editsForProcessCall(), 0u);
+
+  // During an open the waiting host thread does not take them either.
+  host.clear();
+  editor->close();
+  shared.duringOpen = [effect] { effect->drag(1); };
+  ASSERT_TRUE(editor->open(parent));
+  EXPECT_TRUE(edits(host.all()).empty());
+  EXPECT_EQ(editor->editsForProcessCall(), 4u);
+  editor->onProcessCall();
+  EXPECT_EQ(edits(host.all()),
+            (std::vector<std::string>{"begin 1", "automate 1 0.250000", "automate 1 0.500000", "end 1"}));
+  delete effect;
   module.releaseInstance();
 }
 

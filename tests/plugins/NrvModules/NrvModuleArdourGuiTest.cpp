@@ -12,7 +12,10 @@
 // itself, and its log names no crash. On wrenfold's factory skin a knob is
 // also dragged up with XTest inside Ardour's plug-in window and the session
 // saved with Ctrl+S: the value Ardour keeps for that parameter (its
-// controllable in the saved session) has risen.
+// controllable in the saved session) has risen. The touch rows put one
+// parameter's automation in Touch in the session file, drag only its knob
+// (wrenfold's Gain, Dunmerrow's EQ Mid) and save: Ardour lives on (an edit
+// reaching it on the wrong thread crashed it there) and keeps the new value.
 //
 // Ardour is not built with our sanitizers and hangs with their runtimes
 // preloaded (see ArdourVstScan.cpp), so the test runs against optimized
@@ -77,6 +80,14 @@ struct GuiCase {
     std::size_t paintedColours = 16;
     /// wrenfold's factory skin driven by hand (see kWrenfold... below).
     bool byHand = false;
+    /// A parameter's automation in Touch (set in the session file before
+    /// Ardour starts), then only its knob dragged up from (x, y) of the
+    /// editor: Ardour starts and ends a touch on the parameter's control at
+    /// the gesture's begin and end. No parameter: no such step.
+    struct Touch {
+        const char* parameter = nullptr; ///< its name as the plug-in gives it
+        int x = 0, y = 0;
+    } touch{};
 };
 
 // wrenfold's factory skin at 100 %: Gain's knob, Delay's and the zoom's
@@ -109,6 +120,27 @@ const GuiCase kCases[] = {
     // Driven by hand: a knob dragged, a read-out typed into, a preset, zoom.
     {"wrenfold_default", WRENFOLD_MODULE, "FN Viriro 4 (Stereo)", "wrenfold-ui", "ardour-wrenfold-default.png",
      WRENFOLD_FACTORY_SKINS, 16, true},
+    // Gain's knob on the factory skin.
+    {"wrenfold_touch",
+     WRENFOLD_MODULE,
+     "FN Viriro 4 (Stereo)",
+     "wrenfold-ui",
+     "ardour-wrenfold-touch.png",
+     WRENFOLD_FACTORY_SKINS,
+     16,
+     false,
+     {"Gain", kWrenfoldGainX, kWrenfoldGainY}},
+    // The EQ Mid knob (580 design units across, 0.45 of its 74 below the
+    // main row's top) at the UI scale 0.95 the private server's screen gives.
+    {"Dunmerrow_touch",
+     DUNMERROW_MODULE,
+     "Dunmerrow",
+     "Dunmerrow-ui",
+     "ardour-dunmerrow-touch.png",
+     nullptr,
+     16,
+     false,
+     {"EQMid", 551, 80}},
 };
 
 /// The module copied into plugins, with its data folder beside it when the
@@ -220,6 +252,52 @@ bool markEditorOpen(const std::string& sessionFile, const std::string& route, co
     }
     std::ofstream(sessionFile) << xml;
     return true;
+}
+
+/// Sets the automation state of parameter's list in the session's processor
+/// whose id is processor ("Touch", say); false when the file has no such list.
+bool setAutomationState(const std::string& sessionFile, const std::string& processor, int parameter,
+                        const std::string& state)
+{
+    std::string xml = readAll(sessionFile);
+    const std::size_t start = xml.find("<Processor id=\"" + processor + "\"");
+    if (start == std::string::npos)
+        return false;
+    const std::size_t end = xml.find("</Processor>", start);
+    const std::size_t list =
+        xml.find("<AutomationList automation-id=\"parameter-" + std::to_string(parameter) + "\"", start);
+    if (list == std::string::npos || list > end)
+        return false;
+    const std::size_t close = xml.find('>', list);
+    const std::size_t at = xml.find(" state=\"", list);
+    if (at == std::string::npos || at > close)
+        return false;
+    const std::size_t from = at + 8;
+    xml.replace(from, xml.find('"', from) - from, state);
+    std::ofstream(sessionFile) << xml;
+    return true;
+}
+
+/// The number of events (one per line: "time value") in parameter's
+/// automation list in the session's processor whose id is processor.
+int automationEvents(const std::string& xml, const std::string& processor, int parameter)
+{
+    const std::size_t start = xml.find("<Processor id=\"" + processor + "\"");
+    if (start == std::string::npos)
+        return 0;
+    const std::size_t end = xml.find("</Processor>", start);
+    const std::size_t list =
+        xml.find("<AutomationList automation-id=\"parameter-" + std::to_string(parameter) + "\"", start);
+    if (list == std::string::npos || list > end)
+        return 0;
+    const std::size_t events = xml.find("<events>", list), last = xml.find("</AutomationList>", list);
+    if (events == std::string::npos || events > last)
+        return 0;
+    std::istringstream lines(xml.substr(events + 8, xml.find("</events>", events) - events - 8));
+    int n = 0;
+    for (std::string line; std::getline(lines, line);)
+        n += line.find_first_not_of(" \t\r") != std::string::npos;
+    return n;
 }
 
 /// The value attribute of the controllable of parameter in the session's
@@ -426,15 +504,21 @@ TEST_P(NrvModuleArdourGui, TheEditorOpensInsideArdoursPluginWindowAtItsSize)
     const std::string plugins = tmp.subdir("vst");
     const std::string module = copyModule(m, plugins);
 
-    // effEditGetRect as any host asks it before opening.
+    // effEditGetRect as any host asks it before opening; the host's index of
+    // the parameter a touch row drags.
     ERect rect{};
+    int touched = -1;
     {
         RecordingHost recorder;
         auto p = Plugin::load(module, recorder, error);
         ASSERT_TRUE(p) << error;
         ASSERT_TRUE(p->hasEditor());
         ASSERT_TRUE(p->editorRect(rect));
+        for (int i = 0; m.touch.parameter != nullptr && i < p->numParams(); ++i)
+            if (p->parameterName(i) == m.touch.parameter && touched < 0)
+                touched = i;
     }
+    ASSERT_TRUE(m.touch.parameter == nullptr || touched >= 0) << "no parameter " << m.touch.parameter;
     const int width = rect.right - rect.left, height = rect.bottom - rect.top;
     ASSERT_GT(width, 0);
     ASSERT_GT(height, 0);
@@ -475,6 +559,9 @@ TEST_P(NrvModuleArdourGui, TheEditorOpensInsideArdoursPluginWindowAtItsSize)
     }
     ASSERT_FALSE(processor.empty()) << made;
     ASSERT_TRUE(markEditorOpen(sessionFile, route, processor)) << readAll(sessionFile);
+    if (touched >= 0) {
+        ASSERT_TRUE(setAutomationState(sessionFile, processor, touched, "Touch")) << readAll(sessionFile);
+    }
 
     const std::string log = tmp.file("ardour.log");
     lmx::peer::Process ardour;
@@ -541,7 +628,10 @@ TEST_P(NrvModuleArdourGui, TheEditorOpensInsideArdoursPluginWindowAtItsSize)
     // from the main menu and 150 typed into its zoom read-out, after which
     // Ardour's window holds the editor at each size; and once Ardour has
     // quit, the saved session opened again shows the light skin at 150 %.
-    if (m.byHand) {
+    // With Gain's automation in Touch only the drag: Ardour lives on, and
+    // the saved session keeps the risen value (with the touch's automation
+    // points when Ardour wrote any).
+    if (m.byHand || touched >= 0) {
         Display* peer = XOpenDisplay(nullptr);
         ASSERT_NE(peer, nullptr);
         struct SClose {
@@ -572,67 +662,82 @@ TEST_P(NrvModuleArdourGui, TheEditorOpensInsideArdoursPluginWindowAtItsSize)
                 },
                 90s);
         };
-        const double gain = value(readAll(sessionFile), kWrenfoldGain);
+        // Gain by hand, or the touch row's knob.
+        const int knob = touched >= 0 ? touched : kWrenfoldGain;
+        const int dragX = touched >= 0 ? m.touch.x : kWrenfoldGainX, dragY = touched >= 0 ? m.touch.y : kWrenfoldGainY;
+        const double gain = value(readAll(sessionFile), knob);
         ASSERT_GE(gain, 0.0) << readAll(sessionFile);
         // Step by step, as a hand would: the press, each move, the release.
         ASSERT_TRUE(shooter->hasXTest());
-        ASSERT_TRUE(shooter->moveTo(child, kWrenfoldGainX, kWrenfoldGainY));
+        ASSERT_TRUE(shooter->moveTo(child, dragX, dragY));
         std::this_thread::sleep_for(200ms);
         shooter->press(1);
         for (int dy = 5; dy <= 60; dy += 5) {
             std::this_thread::sleep_for(30ms);
-            shooter->moveTo(child, kWrenfoldGainX, kWrenfoldGainY - dy);
+            shooter->moveTo(child, dragX, dragY - dy);
         }
         std::this_thread::sleep_for(100ms);
         shooter->release(1);
         // The knob turned on screen.
         Capture dragged;
         EXPECT_TRUE(waitFor([&] { return shooter->capture(plugin, dragged) && dragged.pixels != window.pixels; }, 30s));
-        EditorHostWindow::writePng(dragged, std::string(LMX_SCREENSHOT_DIR) + "/ardour-wrenfold-dragged.png");
-        // "15" + Enter in Delay's fine-edit dialog: 15 of its 30 ms.
-        ASSERT_TRUE(lmx::test::typeIntoReadout(peer, *shooter, child, kWrenfoldDelayX, kWrenfoldDelayY,
-                                               {"1", "5", "Return"}, nothing, ours))
-            << "no fine-edit dialog";
-        EXPECT_TRUE(savedWith([&] {
-            return value(xml, kWrenfoldGain) > gain && near(value(xml, kWrenfoldDelay), 0.5);
-        })) << "Gain "
-            << gain << " -> " << value(xml, kWrenfoldGain) << ", Delay " << value(xml, kWrenfoldDelay);
-        // "Factory Presets" > "Classic Chorus": 18 ms of delay, 60 % wet.
-        ASSERT_TRUE(lmx::test::chooseFromMenu(peer, *shooter, child, kWrenfoldPresetsX, kWrenfoldPresetsY,
-                                              {kFirstMenuItem, kFirstMenuItem}, nothing, ours))
-            << "the presets menu did not open or close";
-        EXPECT_TRUE(savedWith([&] {
-            return near(value(xml, kWrenfoldDelay), 0.6) && near(value(xml, kWrenfoldWet), 0.6);
-        })) << "Delay "
-            << value(xml, kWrenfoldDelay) << ", Wet " << value(xml, kWrenfoldWet);
-        // "Preset Skin" > "Light Compact" from the main menu, then 150 typed
-        // into the light skin's zoom read-out: Ardour's window takes the
-        // editor at each new size.
-        ASSERT_TRUE(lmx::test::chooseFromMenu(peer, *shooter, child, kWrenfoldMenuX, kWrenfoldPresetsY,
-                                              {kSkinMenuItem, kFirstMenuItem}, nothing, ours))
-            << "the main menu did not open or close";
-        const auto holdsEditor = [&](int width, int height) {
-            return waitFor(
-                [&] {
-                    const Window w = tree.deepestOfSize(plugin, width, height);
-                    XWindowAttributes z{};
-                    return w && tree.attributes(w, z) && z.map_state == IsViewable;
-                },
-                60s);
-        };
-        ASSERT_TRUE(holdsEditor(kLightWidth, kLightHeight)) << readAll(log);
-        const Window light = tree.deepestOfSize(plugin, kLightWidth, kLightHeight);
-        std::this_thread::sleep_for(300ms);
-        ASSERT_TRUE(lmx::test::typeIntoReadout(peer, *shooter, light, kLightZoomX, kLightZoomY,
-                                               {"1", "5", "0", "Return"}, nothing, ours))
-            << "no fine-edit dialog";
-        EXPECT_TRUE(holdsEditor(kLightZoomedWidth, kLightZoomedHeight)) << readAll(log);
-        Capture grown;
-        if (waitFor([&] { return shooter->capture(plugin, grown) && grown.width >= kLightZoomedWidth; }, 30s))
-            EditorHostWindow::writePng(grown, std::string(LMX_SCREENSHOT_DIR) + "/ardour-wrenfold-light-150.png");
-        // Saved once more: the plug-in's state in the session changes.
-        const std::string withPreset = readAll(sessionFile);
-        EXPECT_TRUE(savedWith([&] { return xml != withPreset; })) << "the session was not saved again";
+        EditorHostWindow::writePng(dragged, std::string(LMX_SCREENSHOT_DIR) + "/" +
+                                                (touched >= 0 ? std::string("ardour-") + m.label + "-dragged.png"
+                                                              : std::string("ardour-wrenfold-dragged.png")));
+        if (touched >= 0) {
+            EXPECT_TRUE(savedWith([&] { return !ardour.running() || value(xml, knob) > gain; }) && ardour.running())
+                << m.touch.parameter << " " << gain << " -> " << value(xml, knob) << ", "
+                << automationEvents(xml, processor, knob) << " automation events\n"
+                << readAll(log);
+            ASSERT_TRUE(ardour.running()) << readAll(log);
+        }
+        // wrenfold by hand goes on from the drag.
+        if (m.byHand) {
+            // "15" + Enter in Delay's fine-edit dialog: 15 of its 30 ms.
+            ASSERT_TRUE(lmx::test::typeIntoReadout(peer, *shooter, child, kWrenfoldDelayX, kWrenfoldDelayY,
+                                                   {"1", "5", "Return"}, nothing, ours))
+                << "no fine-edit dialog";
+            EXPECT_TRUE(savedWith([&] {
+                return value(xml, kWrenfoldGain) > gain && near(value(xml, kWrenfoldDelay), 0.5);
+            })) << "Gain "
+                << gain << " -> " << value(xml, kWrenfoldGain) << ", Delay " << value(xml, kWrenfoldDelay);
+            // "Factory Presets" > "Classic Chorus": 18 ms of delay, 60 % wet.
+            ASSERT_TRUE(lmx::test::chooseFromMenu(peer, *shooter, child, kWrenfoldPresetsX, kWrenfoldPresetsY,
+                                                  {kFirstMenuItem, kFirstMenuItem}, nothing, ours))
+                << "the presets menu did not open or close";
+            EXPECT_TRUE(savedWith([&] {
+                return near(value(xml, kWrenfoldDelay), 0.6) && near(value(xml, kWrenfoldWet), 0.6);
+            })) << "Delay "
+                << value(xml, kWrenfoldDelay) << ", Wet " << value(xml, kWrenfoldWet);
+            // "Preset Skin" > "Light Compact" from the main menu, then 150 typed
+            // into the light skin's zoom read-out: Ardour's window takes the
+            // editor at each new size.
+            ASSERT_TRUE(lmx::test::chooseFromMenu(peer, *shooter, child, kWrenfoldMenuX, kWrenfoldPresetsY,
+                                                  {kSkinMenuItem, kFirstMenuItem}, nothing, ours))
+                << "the main menu did not open or close";
+            const auto holdsEditor = [&](int width, int height) {
+                return waitFor(
+                    [&] {
+                        const Window w = tree.deepestOfSize(plugin, width, height);
+                        XWindowAttributes z{};
+                        return w && tree.attributes(w, z) && z.map_state == IsViewable;
+                    },
+                    60s);
+            };
+            ASSERT_TRUE(holdsEditor(kLightWidth, kLightHeight)) << readAll(log);
+            const Window light = tree.deepestOfSize(plugin, kLightWidth, kLightHeight);
+            std::this_thread::sleep_for(300ms);
+            ASSERT_TRUE(lmx::test::typeIntoReadout(peer, *shooter, light, kLightZoomX, kLightZoomY,
+                                                   {"1", "5", "0", "Return"}, nothing, ours))
+                << "no fine-edit dialog";
+            EXPECT_TRUE(holdsEditor(kLightZoomedWidth, kLightZoomedHeight)) << readAll(log);
+            Capture grown;
+            if (waitFor([&] { return shooter->capture(plugin, grown) && grown.width >= kLightZoomedWidth; }, 30s))
+                EditorHostWindow::writePng(grown, std::string(LMX_SCREENSHOT_DIR) + "/ardour-wrenfold-light-150.png");
+            // Saved once more: the plug-in's state in the session changes.
+            const std::string withPreset = readAll(sessionFile);
+            EXPECT_TRUE(savedWith([&] { return xml != withPreset; })) << "the session was not saved again";
+        }
     }
 
     // Closed as a window manager closes a window: Ardour hides it.

@@ -1,8 +1,13 @@
 #include <platform/vst2/ThreadedEditor.h>
 
+#include "EditRing.h"
+
 #include <platform/gui/Window.h>
 #include <platform/vst2/HostKeys.h>
 #include <platform/vst2/Vst2Opcodes.h>
+
+#include <cctype>
+#include <string>
 
 namespace platform::vst2 {
 
@@ -14,6 +19,28 @@ namespace {
 bool isOutboxOpcode(VstInt32 opcode) {
   return opcode == audioMasterSizeWindow || opcode == audioMasterIOChanged;
 }
+
+// A user's edit: begin, the values, end.
+bool isGestureOpcode(VstInt32 opcode) {
+  return opcode == audioMasterBeginEdit || opcode == audioMasterAutomate || opcode == audioMasterEndEdit;
+}
+
+// Ardour (and Mixbus, built on it) runs its VST editor support (effEditIdle)
+// on a thread of its own that lacks the tempo map its automation reads: an
+// edit there, with the parameter's automation in Touch, writes a point and
+// crashes Ardour 7. Its processing threads hold the map.
+bool takesEditsOnItsProcessThread(const char* product) {
+  std::string p(product);
+  for (char& c : p)
+    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return p.find("ardour") != std::string::npos || p.find("mixbus") != std::string::npos;
+}
+
+// Where the UI thread's edits go.
+enum EditRoute : int {
+  kEditsDirect,        // at once, from the UI thread (VST2 allows automate from any thread)
+  kEditsOnProcessCall, // the ring: the host's next block on its processing thread
+};
 
 // A host key the framework's editor left alone, as a key event of the root
 // that holds the focus (else the active root, else the editor's own root in
@@ -52,11 +79,11 @@ struct ThreadedEditor::Core : std::enable_shared_from_this<Core> {
     VstInt32 index;
     VstIntPtr value;
     float opt;
-    std::chrono::steady_clock::time_point queued;
+    std::chrono::steady_clock::time_point due; // runs from the UI thread from then on
   };
 
-  Core(std::unique_ptr<AEffEditor> e, HostCallback h, std::chrono::milliseconds delay)
-      : editor(std::move(e)), host(std::move(h)), outboxDelay(delay) {}
+  Core(std::unique_ptr<AEffEditor> e, HostCallback h, const Limits& limits)
+      : editor(std::move(e)), host(std::move(h)), outboxDelay(limits.outbox) {}
 
   // UI thread, except where noted.
   std::unique_ptr<AEffEditor> editor;
@@ -65,10 +92,29 @@ struct ThreadedEditor::Core : std::enable_shared_from_this<Core> {
   bool gone = false;             // the editor was deleted
   const HostCallback host;
   const std::chrono::milliseconds outboxDelay;
-  std::mutex outboxMutex; // any thread
+  std::atomic<bool> routeAsked{false};      // the host's product asked (its first idle)
+  std::atomic<int> editRoute{kEditsDirect}; // decided at the host's first idle (any thread)
+  std::mutex outboxMutex;                   // any thread
   std::deque<OutCall> outbox;
   platform::os::MessageTarget outboxTarget;
   std::uint32_t outboxTimer = 0;
+  EditRing edits;                      // the UI thread's edits for the processing thread
+  std::deque<EditRing::Edit> overflow; // UI thread: edits that did not fit into the ring yet
+  static constexpr std::chrono::milliseconds kOverflowRetry{20};
+
+  // UI thread: the waiting edits into the ring, oldest first; true when all went.
+  bool flushOverflow() {
+    while (!overflow.empty() && edits.push(overflow.front()))
+      overflow.pop_front();
+    return overflow.empty();
+  }
+  void pushEdit(UiThread& t, const EditRing::Edit& e) {
+    // Behind those still waiting, so the order holds.
+    if (!flushOverflow() || !edits.push(e)) {
+      overflow.push_back(e);
+      armOutboxTimer(t);
+    }
+  }
 
   void closeEditor() {
     if (open.load() && editor) {
@@ -87,6 +133,7 @@ struct ThreadedEditor::Core : std::enable_shared_from_this<Core> {
     editor.reset();
     if (t && outboxTarget)
       t->queue().removeHandler(outboxTarget);
+    overflow.clear();
     std::lock_guard lock(outboxMutex);
     outbox.clear();
   }
@@ -99,7 +146,7 @@ struct ThreadedEditor::Core : std::enable_shared_from_this<Core> {
         std::lock_guard lock(outboxMutex);
         if (outbox.empty())
           return;
-        if (onlyDue && std::chrono::steady_clock::now() - outbox.front().queued < outboxDelay)
+        if (onlyDue && std::chrono::steady_clock::now() < outbox.front().due)
           return;
         call = outbox.front();
         outbox.pop_front();
@@ -117,20 +164,24 @@ struct ThreadedEditor::Core : std::enable_shared_from_this<Core> {
             self->outboxTimer = 0;
             // No host entry came in time: the host takes them from this thread.
             self->runOutbox(true);
+            self->flushOverflow();
             self->armOutboxTimer(t);
             return 0;
           });
     }
     if (outboxTimer != 0)
       return;
-    std::chrono::milliseconds wait = outboxDelay;
+    std::chrono::milliseconds wait = kOverflowRetry;
     {
       std::lock_guard lock(outboxMutex);
-      if (outbox.empty())
+      if (outbox.empty() && overflow.empty())
         return;
-      const auto age = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
-                                                                             outbox.front().queued);
-      wait = std::max(std::chrono::milliseconds(1), outboxDelay - age);
+      // Rounded up: a timer that fires before the call is due would find nothing to run.
+      if (!outbox.empty()) {
+        const auto left =
+            std::chrono::ceil<std::chrono::milliseconds>(outbox.front().due - std::chrono::steady_clock::now());
+        wait = std::max(std::chrono::milliseconds(1), overflow.empty() ? left : std::min(left, kOverflowRetry));
+      }
     }
     outboxTimer = t.queue().startTimer(outboxTarget, wait, false);
   }
@@ -139,7 +190,7 @@ struct ThreadedEditor::Core : std::enable_shared_from_this<Core> {
 ThreadedEditor::ThreadedEditor(AudioEffect* effect, ModuleUi& module, std::unique_ptr<AEffEditor> editor,
                                HostCallback host, Limits limits, IdleTicks idle)
     : AEffEditor(effect), mModule(module), mLimits(limits), mIdle(idle),
-      mCore(std::make_shared<Core>(std::move(editor), std::move(host), limits.outbox)) {}
+      mCore(std::make_shared<Core>(std::move(editor), std::move(host), limits)) {}
 
 ThreadedEditor::~ThreadedEditor() {
   UiThread* t = mModule.existingThread();
@@ -225,6 +276,8 @@ void ThreadedEditor::close() {
   }
   onUi([core = mCore] { core->closeEditor(); }, mLimits.hostCall, true);
   systemWindow = nullptr;
+  // An edit the close ended (a drag cut short) reaches the host now.
+  mCore->runOutbox(false);
 }
 
 bool ThreadedEditor::isOpen() {
@@ -233,7 +286,16 @@ bool ThreadedEditor::isOpen() {
 
 void ThreadedEditor::idle() {
   // An idle tick for the editor that wants one, never waiting; then what
-  // waits for a host thread.
+  // waits for a host thread. At the first, on a host thread, the host says
+  // whether it can take edits from the UI thread.
+  if (!mCore->routeAsked.exchange(true)) {
+    char product[kVstMaxProductStrLen + 1] = {};
+    if (mCore->host)
+      mCore->host(audioMasterGetProductString, 0, 0, product, 0.0f);
+    product[kVstMaxProductStrLen] = 0;
+    if (takesEditsOnItsProcessThread(product))
+      mCore->editRoute.store(kEditsOnProcessCall);
+  }
   UiThread* t = mIdle == IdleTicks::Wanted ? mModule.existingThread() : nullptr;
   if (t && !t->isDead()) {
     t->post([core = mCore] {
@@ -301,20 +363,53 @@ VstIntPtr ThreadedEditor::callHost(VstInt32 opcode, VstInt32 index, VstIntPtr va
   }
   UiThread* t = UiThread::current();
   if (t && t->isCurrent()) {
+    const int route = isGestureOpcode(opcode) ? mCore->editRoute.load() : kEditsDirect;
+    // Never on a waiting host thread either: that is the thread the host
+    // cannot take edits on.
+    if (route == kEditsOnProcessCall) {
+      mCore->pushEdit(*t, {opcode, index, opt});
+      return 1;
+    }
     VstIntPtr result = 0;
     if (t->runOnWaitingHost([&] { result = host(opcode, index, value, ptr, opt); })) {
       return result;
     }
     if (isOutboxOpcode(opcode)) {
+      const auto due = std::chrono::steady_clock::now() + mCore->outboxDelay;
       {
         std::lock_guard lock(mCore->outboxMutex);
-        mCore->outbox.push_back({opcode, index, value, opt, std::chrono::steady_clock::now()});
+        mCore->outbox.push_back({opcode, index, value, opt, due});
       }
       mCore->armOutboxTimer(*t);
       return 1;
     }
   }
   return host(opcode, index, value, ptr, opt);
+}
+
+void ThreadedEditor::onProcessCall() {
+  // The edits the UI thread queued for a host that takes them here. The
+  // ring is fixed and lock-free; the host callback is the host's own.
+  EditRing::Edit e;
+  while (mCore->edits.pop(e))
+    mCore->host(e.opcode, e.index, 0, nullptr, e.opt);
+}
+
+std::size_t ThreadedEditor::editsForProcessCall() const {
+  return mCore->edits.size();
+}
+
+bool ThreadedEditor::routeHostCall(VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr, float opt,
+                                   VstIntPtr& result) {
+  // Only the UI thread's own calls: another thread (the audio thread above
+  // all) goes straight to the host, never near the outbox's lock.
+  if (!isGestureOpcode(opcode) && !isOutboxOpcode(opcode))
+    return false;
+  UiThread* t = UiThread::current();
+  if (!t || !t->isCurrent())
+    return false;
+  result = callHost(opcode, index, value, ptr, opt);
+  return true;
 }
 
 std::size_t ThreadedEditor::outboxSize() const {

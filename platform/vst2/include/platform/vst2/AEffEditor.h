@@ -57,8 +57,22 @@ class AEffEditor {
     (void)val;
     return false;
   }
+  /// A call of the plug-in into its host (AudioEffect::callHost) offered to
+  /// the editor first, on whatever thread makes it: true when the editor
+  /// delivers it in its own way (result is then the answer the plug-in
+  /// gets). It must not block, lock or allocate on a thread that is not the
+  /// editor's own. Base: never, the call goes straight to the host.
+  virtual bool routeHostCall(VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr, float opt,
+                             VstIntPtr& result) {
+    (void)opcode, (void)index, (void)value, (void)ptr, (void)opt, (void)result;
+    return false;
+  }
+  /// The host's processing thread is about to process a block (before
+  /// processReplacing or processDoubleReplacing): real-time rules hold, no
+  /// lock, no allocation, no wait. Base: nothing.
+  virtual void onProcessCall() {}
 
- protected:
+protected:
   AudioEffect* effect;
   void* systemWindow = nullptr;
 };

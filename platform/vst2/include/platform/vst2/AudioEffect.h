@@ -136,7 +136,9 @@ class AudioEffect {
   void setFlag(VstInt32 flag, bool state) {
     cEffect.flags = state ? (cEffect.flags | flag) : (cEffect.flags & ~flag);
   }
-  /// The host callback with this effect; 0 when there is no host.
+  /// The host callback with this effect; 0 when there is no host. The
+  /// editor sees the call first and may deliver it itself
+  /// (AEffEditor::routeHostCall).
   VstIntPtr callHost(VstInt32 opcode, VstInt32 index = 0, VstIntPtr value = 0,
                      void* ptr = nullptr, float opt = 0.0f);
 

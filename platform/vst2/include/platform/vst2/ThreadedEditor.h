@@ -33,12 +33,21 @@ namespace platform::vst2 {
 /// (nested loops end first); after it returns nothing of the editor runs until
 /// the next open. Once the UI thread is dead every call fails at once.
 ///
-/// UI side (callHost): a host call made while a host thread waits in one of
-/// the calls above runs on that thread (rendezvous). Outside that,
-/// audioMasterSizeWindow and audioMasterIOChanged wait in the outbox for the
-/// next host entry (idle, onHostEntry) or run here after 250 ms without one;
-/// every other opcode (automate, begin/end edit, updateDisplay, getTime, the
-/// string queries) calls the host directly.
+/// UI side (callHost, and the plug-in's own AudioEffect::callHost made on
+/// the UI thread, see routeHostCall): a host call made while a host thread
+/// waits in one of the calls above runs on that thread (rendezvous). Outside
+/// that, audioMasterSizeWindow and audioMasterIOChanged wait in the outbox
+/// for the next host entry (idle, close, onHostEntry) or run here after
+/// 250 ms without one. Edits (audioMasterBeginEdit, audioMasterAutomate,
+/// audioMasterEndEdit) call the host directly, as every other opcode
+/// (updateDisplay, getTime, the string queries) does — except for a host
+/// that cannot take them off its own threads (Ardour, by its product
+/// string, asked at the first idle), which gets them on its processing
+/// thread: they wait in a fixed lock-free ring (kept in order behind a
+/// UI-side overflow when full) for the next block (onProcessCall), whatever
+/// thread waits in a call, and no time-out sends them from the UI thread. Calls of other
+/// threads (the audio thread's) always go straight to the host: the outbox
+/// is the UI thread's and the host threads' only.
 class ThreadedEditor : public AEffEditor {
 public:
   using HostCallback = std::function<VstIntPtr(VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr, float opt)>;
@@ -81,10 +90,20 @@ public:
   /// For the framework's editor (UI thread; from elsewhere it is a direct call).
   /// Queued outbox calls answer 1.
   VstIntPtr callHost(VstInt32 opcode, VstInt32 index = 0, VstIntPtr value = 0, void* ptr = nullptr, float opt = 0.0f);
+  /// The plug-in's own edit, size and I/O calls made on the UI thread take
+  /// the way of callHost; any other call, or one from another thread, is
+  /// left to the plug-in (false, without a lock or an allocation).
+  bool routeHostCall(VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr, float opt,
+                     VstIntPtr& result) override;
+  /// The host's processing thread, before a block: delivers the edits
+  /// waiting for it (no lock, no allocation).
+  void onProcessCall() override;
 
   /// The UI thread, started when needed; nullptr when it cannot run.
   gui::UiThread* uiThread() { return mModule.thread(); }
   std::size_t outboxSize() const;
+  /// The edits waiting in the ring for the next block.
+  std::size_t editsForProcessCall() const;
 
 private:
   /// What the UI thread works on. Shared with every call in flight, so a call
