@@ -107,25 +107,33 @@ TEST(ManagedWindows, DunmerrowsStandardWindowsAreDialogsTheWindowManagerMovesAnd
                                                                              "/dunmerrow-managed-" + t.shot + ".png"));
     }
 
-    // A drag on the window manager's title bar moves it. A window manager
-    // still busy with the new window can miss the first press of a drag,
-    // so a drag that moved nothing is made once more.
+    // A drag on the window manager's title bar moves it: press, steps and
+    // release each seen by the window manager before the next is sent.
+    // (Sent in one burst to a window manager that is behind, the steps
+    // reach it merged into one: the move starts at the last step, and the
+    // release ends it where it began.)
     ASSERT_TRUE(lmx::test::describe(dialog.window, dialog));
     const int fromX = dialog.x + dialog.width / 2, fromY = dialog.y - dialog.frameTop / 2;
-    ManagedWindow moved;
-    const auto movedBy60And40 = [&] {
-      host->pump();
-      return lmx::test::describe(dialog.window, moved) && std::abs(moved.x - (dialog.x + 60)) <= 2 &&
-             std::abs(moved.y - (dialog.y + 40)) <= 2;
-    };
-    host->drag(root, fromX, fromY, fromX + 60, fromY + 40);
-    bool dragged = waitFor(movedBy60And40, 3s);
-    if (!dragged && lmx::test::describe(dialog.window, moved) && moved.x == dialog.x && moved.y == dialog.y) {
-      host->drag(root, fromX, fromY, fromX + 60, fromY + 40);
-      dragged = waitFor(movedBy60And40, 5s);
+    ASSERT_TRUE(host->moveTo(root, fromX, fromY));
+    bool answered = lmx::test::windowManagerCaughtUp();
+    host->press(1);
+    answered = lmx::test::windowManagerCaughtUp() && answered;
+    constexpr int kSteps = 8;
+    for (int i = 1; i <= kSteps; ++i) {
+      host->moveTo(root, fromX + 60 * i / kSteps, fromY + 40 * i / kSteps);
+      answered = lmx::test::windowManagerCaughtUp() && answered;
     }
-    EXPECT_TRUE(dragged) << "at " << moved.x << ", " << moved.y << " after a drag from " << dialog.x << ", "
-                         << dialog.y;
+    host->release(1);
+    EXPECT_TRUE(answered) << "the window manager did not answer during the drag";
+    ManagedWindow moved;
+    EXPECT_TRUE(waitFor(
+        [&] {
+          host->pump();
+          return lmx::test::describe(dialog.window, moved) && std::abs(moved.x - (dialog.x + 60)) <= 2 &&
+                 std::abs(moved.y - (dialog.y + 40)) <= 2;
+        },
+        5s))
+        << "at " << moved.x << ", " << moved.y << " after a drag from " << dialog.x << ", " << dialog.y;
 
     // WM_DELETE_WINDOW closes it as its own Close button does.
     ASSERT_TRUE(lmx::test::sendDelete(dialog.window));

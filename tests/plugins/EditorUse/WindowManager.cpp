@@ -9,6 +9,8 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
+#include <string>
 #include <thread>
 
 extern char** environ;
@@ -56,20 +58,38 @@ std::vector<unsigned long> windowList(Display* d, Window w, const char* name) {
   return out;
 }
 
-bool wmManages() {
+/// The screen is this openbox's: its process id and its check window.
+bool wmManages(pid_t pid) {
   Connection c;
   if (!c.get())
     return false;
-  const auto check = windowList(c.get(), DefaultRootWindow(c.get()), "_NET_SUPPORTING_WM_CHECK");
-  return !check.empty() && !windowList(c.get(), check[0], "_NET_SUPPORTING_WM_CHECK").empty();
+  const Window root = DefaultRootWindow(c.get());
+  const auto owner = windowList(c.get(), root, "_OPENBOX_PID");
+  const auto check = windowList(c.get(), root, "_NET_SUPPORTING_WM_CHECK");
+  return owner.size() == 1 && owner[0] == static_cast<unsigned long>(pid) && !check.empty() &&
+         !windowList(c.get(), check[0], "_NET_SUPPORTING_WM_CHECK").empty();
 }
 
 } // namespace
 
 WindowManager::WindowManager() {
+  // Openbox runs its --startup command once it has taken the screen and
+  // managed the windows already there, right before it handles events: a
+  // window mapped after that is managed the ordinary way. (The screen's
+  // _NET_SUPPORTING_WM_CHECK alone is no proof: it is set early in openbox's
+  // start, and one left by the previous openbox on this server can name the
+  // same window id as the new one's.)
+  static int started = 0;
+  mReadyFile = (std::filesystem::temp_directory_path() /
+                ("lmx-openbox-" + std::to_string(getpid()) + "-" + std::to_string(++started) + ".ready"))
+                   .string();
+  std::error_code ignored;
+  std::filesystem::remove(mReadyFile, ignored);
+  std::string startup = "touch '" + mReadyFile + "'";
   char program[] = "openbox";
   char sm[] = "--sm-disable";
-  char* argv[] = {program, sm, nullptr};
+  char startupFlag[] = "--startup";
+  char* argv[] = {program, sm, startupFlag, startup.data(), nullptr};
   pid_t pid = -1;
   if (posix_spawnp(&pid, "openbox", nullptr, nullptr, argv, environ) != 0)
     return;
@@ -77,11 +97,13 @@ WindowManager::WindowManager() {
   const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
   while (!mRunning && std::chrono::steady_clock::now() < end) {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    mRunning = wmManages();
+    mRunning = std::filesystem::exists(mReadyFile, ignored) && wmManages(pid);
   }
 }
 
 WindowManager::~WindowManager() {
+  std::error_code ignored;
+  std::filesystem::remove(mReadyFile, ignored);
   if (mPid <= 0)
     return;
   kill(mPid, SIGTERM);
@@ -154,6 +176,39 @@ bool sendDelete(unsigned long window) {
   e.xclient.data.l[0] = long(XInternAtom(d, "WM_DELETE_WINDOW", False));
   e.xclient.data.l[1] = CurrentTime;
   return XSendEvent(d, window, False, NoEventMask, &e) != 0;
+}
+
+bool windowManagerCaughtUp(std::chrono::milliseconds limit) {
+  Connection c;
+  Display* d = c.get();
+  if (!d)
+    return false;
+  // An unmapped window of ours that the window manager measures as it would
+  // frame it: the answer is a property, so it comes through our events.
+  XSetWindowAttributes attrs{};
+  attrs.event_mask = PropertyChangeMask;
+  const Window probe = XCreateWindow(d, DefaultRootWindow(d), 0, 0, 1, 1, 0, CopyFromParent, InputOutput,
+                                     CopyFromParent, CWEventMask, &attrs);
+  const Atom extents = XInternAtom(d, "_NET_FRAME_EXTENTS", False);
+  XEvent request{};
+  request.xclient.type = ClientMessage;
+  request.xclient.window = probe;
+  request.xclient.message_type = XInternAtom(d, "_NET_REQUEST_FRAME_EXTENTS", False);
+  request.xclient.format = 32;
+  XSendEvent(d, DefaultRootWindow(d), False, SubstructureRedirectMask | SubstructureNotifyMask, &request);
+  XFlush(d);
+  bool answered = false;
+  const auto end = std::chrono::steady_clock::now() + limit;
+  while (!answered) {
+    XEvent e;
+    while (XCheckTypedWindowEvent(d, probe, PropertyNotify, &e))
+      answered = answered || e.xproperty.atom == extents;
+    if (answered || std::chrono::steady_clock::now() >= end)
+      break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  XDestroyWindow(d, probe);
+  return answered;
 }
 
 } // namespace lmx::test

@@ -4,13 +4,14 @@
 // the server's top-level windows: the managed client list, WM_TRANSIENT_FOR,
 // the window type, the title, a window's place on the screen and the
 // window manager's frame; WM_DELETE_WINDOW sent as a window manager does.
+#include <chrono>
 #include <string>
 #include <vector>
 
 namespace lmx::test {
 
-/// Starts openbox on $DISPLAY and waits until it manages the screen (its
-/// _NET_SUPPORTING_WM_CHECK window); stops it when destroyed.
+/// Starts openbox on $DISPLAY and waits until it has started: it manages
+/// the screen and runs its startup command; stops it when destroyed.
 class WindowManager {
 public:
   WindowManager();
@@ -22,6 +23,7 @@ public:
 private:
   int mPid = -1;
   bool mRunning = false;
+  std::string mReadyFile; ///< made by openbox's startup command
 };
 
 /// What a managed top-level window tells the window manager and the user.
@@ -42,5 +44,11 @@ bool describe(unsigned long window, ManagedWindow& out);
 /// Sends WM_PROTOCOLS / WM_DELETE_WINDOW to the window, as a window
 /// manager's close button does.
 bool sendDelete(unsigned long window);
+/// Returns once the window manager has handled every event the server gave
+/// it before the call, the pointer's included: it answers a frame extents
+/// request for a window of ours, and it handles its events in order. So a
+/// drag step sent before is seen on its own, not merged with the next one.
+/// False when no answer came within limit.
+bool windowManagerCaughtUp(std::chrono::milliseconds limit = std::chrono::seconds(10));
 
 } // namespace lmx::test

@@ -8,6 +8,8 @@
 // screen with the menus open and both about boxes are kept as
 // screenshots/wrenfold-menus.png, wrenfold-about.png, wrenfold-about-skin.png.
 #include "PrivateConfigFolder.h"
+#include "SelectionPeer.h"
+#include "X11DataTestSupport.h"
 #include "XvfbFixture.h"
 
 #include <platform/vst2/host/EditorHostWindow.h>
@@ -28,6 +30,12 @@
 
 // Last: Xlib's macros would clash with the names above.
 #include <X11/Xlib.h>
+
+// The clipboard reader's connection: to the test's private server, which
+// DISPLAY names while the fixture runs.
+_XDisplay* platform::gui::test::openTestDisplay() {
+  return XOpenDisplay(nullptr);
+}
 
 namespace {
 
@@ -279,14 +287,23 @@ TEST(WrenfoldMenus, APresetChosenFromTheMainMenuChangesTheParametersTheHostReads
   };
   const Atom clipboard = XInternAtom(peer, "CLIPBOARD", False);
   const Window ownerBefore = XGetSelectionOwner(peer, clipboard);
+  platform::gui::test::SelectionPeer reader;
+  ASSERT_TRUE(reader.ok());
   ASSERT_TRUE(choosePresetsEntry(copyY)) << "Copy";
+  // Copy empties the clipboard (taking it over) before it reads the state
+  // and offers it: only the preset among the targets shows the state read,
+  // so the host's change below cannot reach the copy.
   EXPECT_TRUE(waitFor(
       [&] {
-        const Window owner = XGetSelectionOwner(peer, clipboard);
-        return owner != None && owner != ownerBefore;
+        host->pump();
+        const std::vector<std::string> targets = reader.targets().get();
+        return std::any_of(targets.begin(), targets.end(),
+                           [](const std::string& t) { return t.find("Preset_") != std::string::npos; });
       },
       5s))
-      << "the editor owns the CLIPBOARD selection";
+      << "no preset offered on CLIPBOARD after Copy";
+  const Window owner = XGetSelectionOwner(peer, clipboard);
+  EXPECT_TRUE(owner != None && owner != ownerBefore) << "the editor owns the CLIPBOARD selection";
   p->setParameter(param, kBright);
   ASSERT_NEAR(p->getParameter(param), bright, 0.001f);
   ASSERT_TRUE(choosePresetsEntry(copyY + kItem)) << "Paste";
