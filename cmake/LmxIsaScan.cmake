@@ -84,11 +84,29 @@ function(lmx_isa_hit insn hit)
   endif()
 endfunction()
 
+# Sets candidate to a pattern that every line with a hit matches (and few
+# others): a forbidden mnemonic as a whole word anywhere on the line, or a
+# forbidden operand anywhere. The scan ends each line with a space, so a
+# mnemonic without operands is a whole word too (CMake's expressions allow
+# nine groups: the word's bounds take none). A scan filters the lines of an
+# object through it in one list(FILTER) and runs lmx_isa_hit on the rest
+# only; a line-by-line loop over a large library's whole disassembly took
+# most of a minute.
+macro(lmx_isa_candidates candidate)
+  set(${candidate} "[^a-z0-9.](${forbid_m})[^a-z0-9.]|${forbid_o}")
+  if(forbid_ymm_int)
+    string(APPEND ${candidate} "|%ymm")
+  endif()
+endmacro()
+
 # Included by the pattern self-test: only the definitions above.
 if(LMX_ISA_DEFINITIONS_ONLY)
   return()
 endif()
+# Empty list elements stay elements (they pass no filter below).
+cmake_policy(SET CMP0007 NEW)
 lmx_isa_level("${LEVEL}")
+lmx_isa_candidates(candidate)
 
 foreach(obj IN LISTS OBJECTS)
   execute_process(COMMAND "${OBJDUMP}" -d --no-show-raw-insn "${obj}" OUTPUT_VARIABLE dis RESULT_VARIABLE rc)
@@ -96,7 +114,9 @@ foreach(obj IN LISTS OBJECTS)
     message(FATAL_ERROR "objdump failed on ${obj}")
   endif()
   string(REGEX REPLACE ";" "," dis "${dis}")
-  string(REGEX REPLACE "\n" ";" lines "${dis}")
+  string(REGEX REPLACE "\n" " ;" lines "${dis}")
+  list(FILTER lines INCLUDE REGEX "^ +[0-9a-f]+:\t")
+  list(FILTER lines INCLUDE REGEX "${candidate}")
   set(bad 0)
   foreach(line IN LISTS lines)
     if(NOT line MATCHES "^ +[0-9a-f]+:\t(.*)$")
@@ -115,11 +135,13 @@ foreach(obj IN LISTS OBJECTS)
     execute_process(COMMAND "${NM}" -C "${obj}" OUTPUT_VARIABLE syms)
     string(REGEX REPLACE ";" "," syms "${syms}")
     string(REGEX REPLACE "\n" ";" syms "${syms}")
+    # Weak symbols outside the level's namespace, sanitizer and unwinder
+    # helpers aside.
+    list(FILTER syms INCLUDE REGEX "^[0-9a-f]+ [WVu] ")
+    list(FILTER syms EXCLUDE REGEX "${NAMESPACE}::")
+    list(FILTER syms EXCLUDE REGEX "__asan|__ubsan|__sanitizer|__clang_call_terminate|DW\\.ref\\.")
     foreach(s IN LISTS syms)
-      if(s MATCHES "^[0-9a-f]+ [WVu] " AND NOT s MATCHES "${NAMESPACE}::"
-         AND NOT s MATCHES "__asan|__ubsan|__sanitizer|__clang_call_terminate|DW\\.ref\\.")
-        message(SEND_ERROR "${LEVEL}: ${obj}: weak symbol outside the level namespace: ${s}")
-      endif()
+      message(SEND_ERROR "${LEVEL}: ${obj}: weak symbol outside the level namespace: ${s}")
     endforeach()
   endif()
 endforeach()

@@ -162,6 +162,13 @@ function(lmx_add_test name)
   if(A_SERIAL)
     set_tests_properties(${name} PROPERTIES RUN_SERIAL TRUE)
   endif()
+  # A long program's cost from LMX_TEST_COSTS (name=seconds, tests/CMakeLists.txt):
+  # the longest start first.
+  list(FILTER LMX_TEST_COSTS INCLUDE REGEX "^${name}=")
+  if(LMX_TEST_COSTS)
+    string(REGEX REPLACE "^[^=]*=" "" cost "${LMX_TEST_COSTS}")
+    set_tests_properties(${name} PROPERTIES COST ${cost})
+  endif()
 endfunction()
 
 # lmx_add_bench(<name> SOURCES … [LIBS …]): a Google Benchmark program (Release tree

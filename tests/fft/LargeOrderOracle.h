@@ -68,22 +68,37 @@ inline std::vector<double> fftwInverse(const std::vector<double>& packed) {
   return out;
 }
 
-/// Forward and inverse of one order at the current level, out of place and
-/// in place, against FFTW.
-inline void checkAgainstFftw(int32_t order, int32_t flag) {
+/// Forward and inverse of one order at each of levels, out of place and in
+/// place, against FFTW. The signals and FFTW's answers do not depend on the
+/// level and cost most of a large order's time (generating, allocating,
+/// FFTW itself): they are made once for all levels, and each pass holds
+/// three arrays at a time, as a pass at one level does.
+inline void checkAgainstFftw(int32_t order, int32_t flag, const std::vector<int32_t>& levels) {
   const size_t n = size_t{1} << order;
-  EntrySetup s(order, flag);
   {
     // Scoped: the forward pass's arrays go before the inverse pass's come.
     const std::vector<double> x = fft_test::randomSignal(n, 500u + static_cast<uint32_t>(order));
+    const std::vector<double> want = fftwForward(x);
     std::vector<double> X(n);
-    ASSERT_EQ(fftRealForward(x.data(), X.data(), s.record, s.work.data()), 0);
-    EXPECT_LT(fft_test::relativeError(X, fftwForward(x)), 2e-15 * order);
+    for (int32_t level : levels) {
+      SCOPED_TRACE(testing::Message() << "level " << level << " order " << order << " forward");
+      AtLevel at(level);
+      EntrySetup s(order, flag);
+      ASSERT_EQ(fftRealForward(x.data(), X.data(), s.record, s.work.data()), 0);
+      EXPECT_LT(fft_test::relativeError(X, want), 2e-15 * order);
+    }
   }
-  std::vector<double> spectrum = fft_test::randomSignal(n, 900u + static_cast<uint32_t>(order));
+  const std::vector<double> spectrum = fft_test::randomSignal(n, 900u + static_cast<uint32_t>(order));
   const std::vector<double> expected = fftwInverse(spectrum);
-  ASSERT_EQ(fftRealInverse(spectrum.data(), spectrum.data(), s.record, s.work.data()), 0);
-  EXPECT_LT(fft_test::relativeError(spectrum, expected), 2e-15 * order);
+  std::vector<double> y(n);
+  for (int32_t level : levels) {
+    SCOPED_TRACE(testing::Message() << "level " << level << " order " << order << " inverse");
+    AtLevel at(level);
+    EntrySetup s(order, flag);
+    y = spectrum; // in place: each level starts from the spectrum
+    ASSERT_EQ(fftRealInverse(y.data(), y.data(), s.record, s.work.data()), 0);
+    EXPECT_LT(fft_test::relativeError(y, expected), 2e-15 * order);
+  }
 }
 
 }  // namespace large_test

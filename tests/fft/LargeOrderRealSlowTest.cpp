@@ -17,13 +17,8 @@ namespace {
 int32_t maxOrder() { return fft_test::lastOrder(27, 25, 24, 28); }
 
 TEST(LargeOrderRealSlow, LargestOrdersMatchFftwBothWays) {
-  for (int32_t level : large_test::avxLevels()) {
-    large_test::AtLevel at(level);
-    for (int32_t order = 24; order <= maxOrder(); ++order) {
-      SCOPED_TRACE(testing::Message() << "level " << level << " order " << order);
-      large_test::checkAgainstFftw(order, 8);
-    }
-  }
+  for (int32_t order = 24; order <= maxOrder(); ++order)
+    large_test::checkAgainstFftw(order, 8, large_test::avxLevels());
   fft_test::expectWithinResidentBudget();
 }
 

@@ -21,13 +21,8 @@ using large_test::EntrySetup;
 constexpr int32_t kOrders[] = {19, 20, 21, 22, 23};
 
 TEST(LargeOrderReal, MatchFftwBothWaysAtTheModeBoundaries) {
-  for (int32_t level : avxLevels()) {
-    AtLevel at(level);
-    for (int32_t order : kOrders) {
-      SCOPED_TRACE(testing::Message() << "level " << level << " order " << order);
-      large_test::checkAgainstFftw(order, 8);
-    }
-  }
+  for (int32_t order : kOrders)
+    large_test::checkAgainstFftw(order, 8, avxLevels());
 }
 
 TEST(LargeOrderReal, InPlaceUnalignedAndOwnWorkGiveSameBits) {

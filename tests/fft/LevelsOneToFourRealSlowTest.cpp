@@ -18,14 +18,13 @@ namespace {
 int32_t maxOrder() { return fft_test::lastOrder(27, 23, 20, 28); }
 
 TEST(LevelsOneToFourRealSlow, LargeOrdersMatchFftwBothWays) {
-  for (int32_t level : {1, 2, 3, 4}) {
-    if (!nrv::fft::hardwareRunsLevel(level)) continue;
-    large_test::AtLevel at(level);
-    // Level 3 ends at order 27.
-    for (int32_t order = 20; order <= maxOrder() && order <= (level == 3 ? 27 : 28); ++order) {
-      SCOPED_TRACE(testing::Message() << "level " << level << " order " << order);
-      large_test::checkAgainstFftw(order, 8);
-    }
+  for (int32_t order = 20; order <= maxOrder(); ++order) {
+    std::vector<int32_t> levels;
+    for (int32_t level : {1, 2, 3, 4})
+      // Level 3 ends at order 27.
+      if (nrv::fft::hardwareRunsLevel(level) && order <= (level == 3 ? 27 : 28))
+        levels.push_back(level);
+    large_test::checkAgainstFftw(order, 8, levels);
   }
   fft_test::expectWithinResidentBudget();
 }

@@ -77,13 +77,8 @@ TEST(LevelsOneToFourReal, SmallerMidOrdersMatchTheLongDoubleDft) {
 // two-level recombination; 19: level 4's two-level recombination. The larger
 // orders run in the slow test.
 TEST(LevelsOneToFourReal, EveryOrderUpToNineteenMatchesFftwBothWays) {
-  for (int32_t level : levelsOneToFour()) {
-    AtLevel at(level);
-    for (int32_t order = 7; order <= 19; ++order) {
-      SCOPED_TRACE(testing::Message() << "level " << level << " order " << order);
-      large_test::checkAgainstFftw(order, 8);
-    }
-  }
+  for (int32_t order = 7; order <= 19; ++order)
+    large_test::checkAgainstFftw(order, 8, levelsOneToFour());
 }
 
 TEST(LevelsOneToFourReal, InPlaceUnalignedAndOwnWorkGiveSameBits) {

@@ -379,6 +379,21 @@ bool settledCapture(EditorHostWindow& host, Capture& out)
         3s);
 }
 
+/// A capture once the picture differs from before and has settled: the
+/// editor repaints at its next frame after a host call or a click, so the
+/// first read that differs tells the change has begun.
+bool changedCapture(EditorHostWindow& host, const Capture& before, Capture& out)
+{
+    const bool changed = waitFor(
+        [&] {
+            Capture now;
+            return host.capture(onlyChild(host), now) && now.width == before.width && now.height == before.height &&
+                   changedPixels(before, now) > 0;
+        },
+        10s);
+    return changed && settledCapture(host, out);
+}
+
 /// The host's edit calls in order: "begin I", "automate I V", "end I".
 std::vector<std::string> editCalls(const RecordingHost& recorder)
 {
@@ -562,15 +577,17 @@ TEST(SorrelGeqEditor, HostAutomationOfABandMovesItsKnob)
             host->click(1);
             ASSERT_TRUE(host->moveTo(onlyChild(*host), kWidth - 4, 4));
             shown = g;
-            std::this_thread::sleep_for(300ms);
-            ASSERT_TRUE(settledCapture(*host, c));
+            // The other group's knobs and its highlighted button.
+            const Capture before = c;
+            ASSERT_TRUE(changedCapture(*host, before, c));
             SCOPED_TRACE("group " + std::to_string(g + 1) + " shown");
             expectKnobs(g);
         }
+        // Every step moves a knob of the group shown.
+        const Capture before = c;
         p->setParameter(step.param, step.value);
         values[std::size_t(step.param)] = step.value;
-        std::this_thread::sleep_for(300ms);
-        ASSERT_TRUE(settledCapture(*host, c));
+        ASSERT_TRUE(changedCapture(*host, before, c));
         expectKnobs(g);
         if (step.param == 1 && step.value == 1.0f)
             top0 = bandKnobCentres(c)[0];
