@@ -150,6 +150,51 @@ void CVSTAudioProcessor::Start() {
   mEffect->dispatcher(mEffect, effMainsChanged, 0, 1, nullptr, 0.0f);
 }
 
+// In line in Process: the call and its frame are a fair part of what the
+// usual block costs here.
+inline bool CVSTAudioProcessor::RunDirectBlock(SBlock& block, int frames, const MIDI::MIDIEvents* midiIn) {
+  const int inputs = ChannelCount(mEffect->numInputs);
+  const int outputs = ChannelCount(mEffect->numOutputs);
+  if (inputs > block.in.GetCount() || outputs > block.out.GetCount())
+    return false;
+  for (int j = 0; j < inputs; ++j) {
+    const DSP::SConstStreamView view = block.in.GetView(j);
+    if (view.samples == nullptr || view.stride != 1 || view.length < frames)
+      return false;
+    // Plug-ins take non-const pointers but must not write their inputs.
+    mInputPointers[static_cast<std::size_t>(j)] = const_cast<float*>(view.samples);
+  }
+  for (int i = 0; i < outputs; ++i) {
+    // Asked for writable samples only when the general path would ask too
+    // (stride 1, the slice's length), so a block left to it part way keeps
+    // the silent flags that path gives.
+    const DSP::SConstStreamView view = block.out.GetView(i);
+    if (view.samples == nullptr || view.stride != 1 || view.length < frames)
+      return false;
+    float* out = block.out.GetSamples(i);
+    if (out == nullptr)
+      return false;
+    mOutputPointers[static_cast<std::size_t>(i)] = out;
+  }
+  // Before the delay feed, as in the general path: the events may change
+  // the latency the feed reads.
+  if (midiIn != nullptr)
+    SendEvents(*midiIn, 0, frames, frames);
+  if (!mSoftBypass) {
+    // As RunSlice feeds the bypass delay: the latest samples a bypass would
+    // read back, and every ring advanced by the whole block.
+    const int keep = std::min(frames, std::clamp(GetLatency(), 0, mBypassCapacity));
+    for (int j = 0; j < inputs; ++j) {
+      Core::TCircularBuffer<float>& ring = mBypassDelay[static_cast<std::size_t>(j)];
+      if (keep > 0)
+        FeedDelay(ring, mInputPointers[static_cast<std::size_t>(j)], frames, keep);
+      ring.Position() = (ring.Position() + frames) & ring.GetMask();
+    }
+  }
+  mEffect->processReplacing(mEffect, mInputPointers.data(), mOutputPointers.data(), frames);
+  return true;
+}
+
 void CVSTAudioProcessor::Process(const Audio::Plugin::ProcessContext& context) {
   if (mEffect->numInputs > static_cast<int>(mInputPointers.size()) ||
       mEffect->numOutputs > static_cast<int>(mOutputPointers.size()) ||
@@ -162,12 +207,22 @@ void CVSTAudioProcessor::Process(const Audio::Plugin::ProcessContext& context) {
       (context.transport != nullptr || !mPlainTimeInfo || mTimeInfo.sampleRate != mSampleRate ||
        mNanosWanted.load(std::memory_order_relaxed)))
     SetTimeInfo(context.transport);
-  SetMIDIOutputTarget(context.midiOut);
+  // Tested here too: the usual block has no target, and the call alone costs
+  // more than the test.
+  if (context.midiOut != nullptr)
+    SetMIDIOutputTarget(context.midiOut);
   const int length = std::max(0, context.length);
   // Sliced at the promised block size whenever a block is longer, not only
   // without one: plug-ins size their own buffers by effSetBlockSize.
   const int slice = SliceSize();
   SBlock block{DSP::CStreamsAccess(context.inputs), DSP::CStreamsAccess(context.outputs)};
+  if (length > 0 && length <= slice && (mSoftBypass || !mBypassed) && RunDirectBlock(block, length, context.midiIn)) {
+    if (context.midiOut == nullptr)
+      return;
+    std::lock_guard<std::mutex> lock(mMIDILock);
+    mMIDITarget = nullptr;
+    return;
+  }
   ResolveStreams(block, std::min(slice, length));
   if (!mSoftBypass && mBypassed) {
     const int delay = std::clamp(GetLatency(), 0, GetBypassDelayCapacity());

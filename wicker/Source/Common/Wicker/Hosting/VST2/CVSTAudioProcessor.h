@@ -119,6 +119,12 @@ private:
     DSP::SConstStreamView view;
     float* samples = nullptr;
   };
+  /// The usual block in one straight line: one slice (frames > 0, at most
+  /// the slice size), not bypassed by the host, and every stream the plug-in
+  /// uses has its own samples at stride 1 for the whole block. False, with
+  /// nothing run and nothing changed the general path would not change
+  /// alike, when the block is not such a block.
+  bool RunDirectBlock(SBlock& block, int frames, const MIDI::MIDIEvents* midiIn);
   /// The counts and every stream's view, once a block; firstFrames is the
   /// first slice's length.
   void ResolveStreams(SBlock& block, int firstFrames);

@@ -582,10 +582,26 @@ void CVST3AudioProcessor::SendMidiOut(const Audio::Plugin::ProcessContext& conte
 }
 
 void CVST3AudioProcessor::FillTimeContext(Audio::Plugin::ITransportInfo* transport) {
-  mTime = ProcessContext{};
-  mTime.sampleRate = mSampleRate;
-  mTime.systemTime = mBlockClock.now();
+  // Every field is written, as a fresh record would have it (the plug-in may
+  // have changed any of them through its pointer): one by one, since a
+  // whole-record clear compiles to a string store that costs more than the
+  // stores together. The padding stays as the member's initialiser left it.
   mTime.state = ProcessContext::kSystemTimeValid;
+  mTime.sampleRate = mSampleRate;
+  mTime.projectTimeSamples = 0;
+  mTime.systemTime = mBlockClock.now();
+  mTime.continousTimeSamples = 0;
+  mTime.projectTimeMusic = 0.0;
+  mTime.barPositionMusic = 0.0;
+  mTime.cycleStartMusic = 0.0;
+  mTime.cycleEndMusic = 0.0;
+  mTime.tempo = 0.0;
+  mTime.timeSigNumerator = 0;
+  mTime.timeSigDenominator = 0;
+  mTime.chord = Chord{};
+  mTime.smpteOffsetSubframes = 0;
+  mTime.frameRate = FrameRate{};
+  mTime.samplesToNextClock = 0;
   if (!transport)
     return;
   mTime.projectTimeSamples = transport->GetSamplePosition();
