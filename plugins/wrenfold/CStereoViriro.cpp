@@ -61,6 +61,8 @@ bool CStereoViriro::ProcessWithoutInput(const CProcessBlock* block) {
   return produced;
 }
 
-IFilter* CreateViriroFilter() { return new CStereoViriro(); }
+IFilter* CreateViriroFilter() {
+  return new CStereoViriro();
+}
 
 } // namespace PluginsFilters

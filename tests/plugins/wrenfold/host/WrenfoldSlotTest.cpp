@@ -98,8 +98,7 @@ std::string SlotElement(const std::string& file) {
   const std::size_t end = whole.find("</obj0>");
   EXPECT_NE(start, std::string::npos) << whole;
   EXPECT_NE(end, std::string::npos) << whole;
-  return start == std::string::npos || end == std::string::npos ? std::string()
-                                                                 : whole.substr(start, end + 7 - start);
+  return start == std::string::npos || end == std::string::npos ? std::string() : whole.substr(start, end + 7 - start);
 }
 
 /// chunk with its slot element replaced by element.
