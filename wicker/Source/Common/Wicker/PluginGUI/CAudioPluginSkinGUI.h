@@ -497,9 +497,6 @@ private:
   /// The slot factory (the slot's menu on the skin's action, editor windows
   /// owned by the skin widget) offered to every load's model language.
   void InstallHostedSlots();
-  /// One "Plug-in Slot" entry (numbered when there are several) per hosted
-  /// slot of the open skin, each opening that slot's menu; how many.
-  int AddHostedSlotItems(GUI::IMenu& menu);
   /// Declared last, so it goes first: the skin (its slots) is unloaded by
   /// then (ReleaseWindows, in the destructor when not called before).
   std::shared_ptr<CHostedSlots> mHostedSlots;

@@ -84,9 +84,6 @@ void CAudioPluginSkinGUI::ShowMainMenu() {
     AddPresetSkinMenu(*skins);
     menu.AddSeparator();
   }
-  // The skin's hosted plug-in slots, each behind its entry.
-  if (AddHostedSlotItems(menu) > 0)
-    menu.AddSeparator();
   if (mUndo != nullptr)
     menu.AddActionItem(mUndo.get(), false, nullptr);
   if (mRedo != nullptr)
