@@ -75,10 +75,9 @@ Wicker::Audio::Plugin::IAudioPlugin* CHostedInsert::GetActivePlugin(double sampl
   if (!(config.sampleRate == sampleRate) || config.maxBlockSize <= 0)
     return nullptr;
   // The value is shared and const; the instance it holds is what runs.
-  Wicker::Audio::Plugin::IAudioPlugin& plugin = hosted->GetPlugin()->Get();
-  if (plugin.GetAudioProcessor().IsBypassed())
-    return nullptr;
-  return &plugin;
+  // A bypassed plug-in runs too: its processor then passes the input on
+  // delayed by the plug-in's latency, so the output keeps its timing.
+  return &hosted->GetPlugin()->Get();
 }
 
 bool CHostedInsert::Run(AudioStreams& outputs, std::int32_t count, double sampleRate,

@@ -33,13 +33,15 @@ namespace PluginsFilters::detail {
 /// empty then.
 ///
 /// The plug-in runs when the value is a hosted plug-in's (any format) that is
-/// loaded, not bypassed, and was initialised (by the core's preparation or
+/// loaded and was initialised (by the core's preparation or
 /// the value's initialiser) for the filter's sample rate with a known block
 /// size. Blocks are fed in pieces of at most that size and kMaxFrames. The
 /// plug-in reads a copy of the pair and writes scratch that is copied back:
 /// inputs it has beyond the pair read silence, outputs beyond the pair are
 /// dropped, a single output feeds both channels, and a plug-in without
-/// outputs leaves the pair as it was.
+/// outputs leaves the pair as it was. A bypassed plug-in runs as well: its
+/// processor passes the pair on delayed by its latency, which stays
+/// reported, so bypassing never shifts the signal in time.
 ///
 /// Audio thread (Take, Run): no allocation, no lock of ours (the
 /// hosted processor's own Process may take its MIDI lock only when given a

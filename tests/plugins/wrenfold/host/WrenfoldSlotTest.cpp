@@ -82,12 +82,14 @@ std::vector<uint8_t> Bytes(const std::string& text) {
 
 /// The stored form of a slot holding file's plug-in with its delay set, as
 /// the plug-in core writes its first custom property ("obj0").
-std::string SlotElement(const std::string& file) {
+std::string SlotElement(const std::string& file, bool bypassed = false) {
   Wicker::Audio::VSTHost::CVSTPluginPropertyValue value;
   EXPECT_TRUE(value.LoadPlugin(file, 0)) << file;
   if (value.GetPlugin() == nullptr)
     return {};
   value.GetPlugin()->Get().GetAudioProcessor().SetParameter(kDelayParam, kDelay);
+  if (bypassed)
+    value.GetPlugin()->Get().GetAudioProcessor().SetBypass(true);
   Wicker::Serialization::CXmlDataObject doc("Root");
   EXPECT_TRUE(Wicker::Math::WriteTypedFunction(doc, "obj0", &value));
   char* text = nullptr;
@@ -182,6 +184,28 @@ TEST(WrenfoldSlot, ADelayInTheSlotGivesTheViriroFollowedByTheDelayRunDirectly) {
     EXPECT_LE(worst, 1e-6);
     EXPECT_GT(changed, 0.05) << "the delay moved the signal";
   }
+}
+
+TEST(WrenfoldSlot, ABypassedPluginInTheSlotPassesTheViriroOnInTime) {
+  // Bypassed, the delay is not heard: its processor passes the viriro's
+  // output on, delayed by the latency it reports (none).
+  PinPluginFolder();
+  const std::string file = std::string(kLspFolder) + "comp-delay-stereo.so";
+  REQUIRE_LSP(file);
+  RecordingHost hosts[2];
+  auto alone = Load(hosts[0]);
+  auto slotted = Load(hosts[1]);
+  ASSERT_TRUE(alone && slotted);
+  ASSERT_TRUE(slotted->setChunk(WithSlot(slotted->getChunk(false), SlotElement(file, true)), false));
+  PlanarBuffer<float> in(2, kBlock), mid(2, kBlock), out(2, kBlock);
+  double worst = 0.0;
+  for (int b = 0; b < 20; ++b) {
+    Signal(in, b * kBlock);
+    alone->process(in.data(), mid.data(), kBlock);
+    slotted->process(in.data(), out.data(), kBlock);
+    worst = std::max(worst, Worst(out, mid));
+  }
+  EXPECT_LE(worst, 1e-6);
 }
 
 TEST(WrenfoldSlot, TheChunkBringsThePluginAndItsSettingBackIntoAFreshInstance) {
