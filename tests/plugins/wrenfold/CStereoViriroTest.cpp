@@ -38,6 +38,19 @@ TEST(CStereoViriro, Descriptions) {
   EXPECT_STREQ(f.GetProductInfo().GetName(), "Viriro (Stereo)");
   std::unique_ptr<Wicker::Audio::DSP::IFilter> made(PluginsFilters::CreateViriroFilter());
   EXPECT_STREQ(made->GetProductInfo().GetName(), "Viriro (Stereo)");
+  // One input object: the plug-in slot, empty by default; the mono viriro
+  // has none.
+  const auto& custom = f.GetInputCustomPropertyInfos();
+  ASSERT_EQ(custom.GetCount(), 1);
+  EXPECT_STREQ(custom.GetItem(0).GetName(), "Plug-in Slot");
+  ASSERT_NE(custom.GetItem(0).GetDefaultValue(), nullptr);
+  EXPECT_STREQ(custom.GetItem(0).GetDefaultValue()->GetTypeId(),
+               Wicker::DataModel::Objects::CEmptyDynamicPropertyValue::GetClassId());
+  EXPECT_EQ(made->GetInputCustomPropertyInfos().GetCount(), 1);
+  EXPECT_EQ(f.GetLeft().GetInputCustomPropertyInfos().GetCount(), 0);
+  EXPECT_EQ(f.GetInputStringInfos().GetCount() + f.GetInputCurveInfos().GetCount() +
+                f.GetInputSurfaceInfos().GetCount() + f.GetOutputCustomPropertyInfos().GetCount(),
+            0);
   EXPECT_EQ(made->GetOutputDataSync(), nullptr);
 }
 

@@ -4,9 +4,11 @@
 // LSP limiter and DPF's Kars.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "HostedBlocks.h"
@@ -153,6 +155,45 @@ TEST(VSTAudioProcessing, MainsComeInPairsAroundEveryReconfiguration) {
   EXPECT_EQ(calls,
             (std::vector<std::string>{"dispatch 12 0 1", "process 64", "dispatch 12 0 0", "dispatch 12 0 1",
                                       "dispatch 12 0 0", "dispatch 12 0 1", "dispatch 12 0 0", "dispatch 12 0 1"}));
+}
+
+TEST(VSTAudioProcessing, AnInitOnAnotherThreadNeverMeetsABlock) {
+  // A slot's audio I/O changed while the host plays: Init runs on the UI
+  // thread while blocks run. No block may reach the plug-in between its
+  // mains off and on (nor use the slice buffers Init replaces: the sliced
+  // interleaved blocks go through them, alternately 256 and 512 frames).
+  Recorder recorder;
+  auto plugin = LoadVSTPlugin(recorder.path(), 0);
+  ASSERT_TRUE(plugin);
+  auto& processor = plugin->GetAudioProcessor();
+  processor.Init(48000.0, initParams(256, 2, 2));
+  recorder.clear();
+  std::atomic<bool> done{false};
+  std::thread ui([&] {
+    for (int i = 0; i < 1000; ++i)
+      processor.Init(48000.0, initParams(i % 2 == 0 ? 512 : 256, 2, 2));
+    done = true;
+  });
+  Streams in(2, 700, true), out(2, 700, true);
+  in.fill(0.25f);
+  int blocks = 0;
+  while (!done || blocks < 10) {
+    process(processor, &in, &out, 700);
+    ++blocks;
+  }
+  ui.join();
+  bool on = true;
+  int inside = 0, processed = 0;
+  for (const std::string& line : linesStartingWith(recorder.log(), "")) {
+    if (line.rfind("dispatch 12 0 0", 0) == 0)
+      on = false;
+    else if (line.rfind("dispatch 12 0 1", 0) == 0)
+      on = true;
+    else if (line.rfind("process", 0) == 0)
+      (on ? processed : inside) += 1;
+  }
+  EXPECT_EQ(inside, 0) << "blocks reached the plug-in while Init had it off";
+  EXPECT_GT(processed, 0);
 }
 
 TEST(VSTAudioProcessing, BypassIsThePluginsOwnOrOursDelayedByItsLatency) {

@@ -118,6 +118,15 @@ public:
   void ShareCurve(int index, std::shared_ptr<const Math::IFunction> item);
   void ShareSurface(int index, std::shared_ptr<const Math::IBinaryFunction> item);
   void ShareCustomProperty(int index, std::shared_ptr<const DataModel::Objects::IDynamicPropertyValue> item);
+  /// A share of custom property index's item (null for an empty slot or an
+  /// index outside the list): one more reference, no copy, no allocation. A
+  /// filter that keeps a value past the call holds it this way, so the value
+  /// outlives whichever properties handed it over.
+  std::shared_ptr<const DataModel::Objects::IDynamicPropertyValue> GetCustomPropertyItem(int index) const {
+    if (index < 0 || index >= mCustom.GetCount())
+      return nullptr;
+    return mCustom.GetItem(index);
+  }
   /// For every value flagged in source: take its value (items shared) and
   /// set the flag here. No allocation; counts must match (extra indexes of
   /// either side are skipped).

@@ -91,6 +91,8 @@ int CVSTAudioProcessor::GetTailSize() {
 }
 
 void CVSTAudioProcessor::Init(double sampleRate, const Audio::Plugin::InitParams& params) {
+  // The buffers and the plug-in's own set-up change under a block otherwise.
+  PluginHost::CHostedAudioHold hold(mAudioLock, true);
   Stop();
   mEffect->dispatcher(mEffect, effSetSampleRate, 0, 0, nullptr, static_cast<float>(sampleRate));
   mSampleRate = sampleRate;
@@ -196,6 +198,12 @@ inline bool CVSTAudioProcessor::RunDirectBlock(SBlock& block, int frames, const 
 }
 
 void CVSTAudioProcessor::Process(const Audio::Plugin::ProcessContext& context) {
+  PluginHost::CHostedAudioHold hold(mAudioLock, false);
+  if (!hold.Owns()) {
+    // Init is setting the plug-in up: the input passes, nothing waits.
+    PluginHost::PassInputOn(context);
+    return;
+  }
   if (mEffect->numInputs > static_cast<int>(mInputPointers.size()) ||
       mEffect->numOutputs > static_cast<int>(mOutputPointers.size()) ||
       std::max(mEffect->numInputs, mEffect->numOutputs) > mBufferChannels)

@@ -9,6 +9,7 @@
 #include "Wicker/Audio/Plugin/MIDI/CBufferMIDITarget.h"
 #include "Wicker/Core/CEventProvider.h"
 #include "Wicker/Core/TCircularBuffer.h"
+#include "Wicker/Hosting/CHostedAudioLock.h"
 #include "Wicker/Hosting/IAudioProcessor.h"
 #include "Wicker/Hosting/VST2/CVSTHostParamAdapter.h"
 #include "Wicker/PluginInfo/CProcessInfo.h"
@@ -26,7 +27,9 @@ namespace Wicker::Audio::VSTHost {
 ///
 /// Process never allocates for a plug-in whose channel counts stay as they
 /// were at Init: the event records, the slice buffers and the bypass delay
-/// lines are made at construction and Init.
+/// lines are made at construction and Init. Init may run on another thread
+/// than Process (a slot's audio I/O changed while the host plays): it holds
+/// the audio lock, and a block that finds it held passes its input on.
 class CVSTAudioProcessor : public virtual Audio::Plugin::IAudioProcessor {
 public:
   CVSTAudioProcessor(AEffect* effect, audioMasterCallback host);
@@ -157,6 +160,7 @@ private:
   bool mBypassed = false;
   Core::CEventProvider mBypassChanged;
   std::mutex mMIDILock;
+  PluginHost::CHostedAudioLock mAudioLock;
   MIDI::IMIDITarget* mMIDITarget = nullptr;
   MIDI::CBufferMIDITarget mMIDIBuffer{platform::vst2::MidiEventBlock::kCapacity};
   platform::vst2::MidiEventBlock mEvents;

@@ -648,19 +648,7 @@ void CVST3AudioProcessor::AdvanceTime(int samples) {
 }
 
 void CVST3AudioProcessor::PassDry(const Audio::Plugin::ProcessContext& context) {
-  if (!context.outputs)
-    return;
-  const int ins = context.inputs ? context.inputs->GetCount() : 0;
-  for (int c = 0; c < context.outputs->GetCount(); ++c) {
-    DSP::IAudioStream& out = context.outputs->GetItem(c);
-    if (c >= ins) {
-      out.SetSilent(true);
-      continue;
-    }
-    const DSP::IAudioStream& in = context.inputs->GetItem(c);
-    for (int i = 0; i < context.length; ++i)
-      WriteAt(out, i, SampleAt(in, i));
-  }
+  PluginHost::PassInputOn(context);
 }
 
 void CVST3AudioProcessor::FeedDelay(CDelayLine& line, const DSP::SConstStreamView& in, int length) {

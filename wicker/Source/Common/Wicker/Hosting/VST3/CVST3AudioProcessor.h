@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Wicker/Core/TCommand.h"
+#include "Wicker/Hosting/CHostedAudioLock.h"
 #include "Wicker/Hosting/IAudioProcessor.h"
 #include "Wicker/Hosting/VST3/CVST3HostParamAdapter.h"
 #include "Wicker/PluginInfo/CProcessInfo.h"
@@ -110,39 +111,10 @@ private:
     std::vector<float*> direct;   // per channel: the block's host samples, else null
     int total = 0;
   };
-  /// The audio lock: one flag, so that the audio thread's try costs one
-  /// exchange. Init and the release wait for it (yielding); Process and the
-  /// idle tick only try.
-  class CAudioLock {
-  public:
-    bool TryLock() {
-      return !mHeld.load(std::memory_order_relaxed) && !mHeld.exchange(true, std::memory_order_acquire);
-    }
-    void Lock() {
-      while (!TryLock())
-        std::this_thread::yield();
-    }
-    void Unlock() { mHeld.store(false, std::memory_order_release); }
-
-  private:
-    std::atomic<bool> mHeld{false};
-  };
-  /// Holds the lock for a scope: taken at once (wait) or only tried.
-  class CHold {
-  public:
-    CHold(CAudioLock& lock, bool wait) : mLock(lock), mOwns(wait ? (lock.Lock(), true) : lock.TryLock()) {}
-    ~CHold() {
-      if (mOwns)
-        mLock.Unlock();
-    }
-    CHold(const CHold&) = delete;
-    CHold& operator=(const CHold&) = delete;
-    bool Owns() const { return mOwns; }
-
-  private:
-    CAudioLock& mLock;
-    bool mOwns;
-  };
+  /// The audio lock: Init and the release wait for it (yielding); Process
+  /// and the idle tick only try.
+  using CAudioLock = PluginHost::CHostedAudioLock;
+  using CHold = PluginHost::CHostedAudioHold;
   struct CDelayLine {
     std::vector<float> ring;
     int length = 0;

@@ -1,0 +1,220 @@
+// The build's wrenfold.so beside its data folder in the test host under a
+// private X server: a click on the default skin's name "wrenfold" opens the
+// plug-in's own menu ("Plug-in Slot...", a separator, "About wrenfold..."),
+// and its first entry opens the slot's menu: for an empty slot "Load
+// VST...", "Load VST3...", "Paste", a separator and "Track Undo". With
+// Debian's LSP delay compensator in the slot (put there through the state,
+// as a saved song brings it back) the skin shows the slot's plug-in by name
+// under the zoom read-out, where an empty slot shows nothing. Screenshots:
+// wrenfold-slot-menu.png (the screen with the slot's menu open) and
+// wrenfold-slot-loaded.png (the editor with the slot's name).
+#include "EditorTestHost.h"
+#include "PrivateConfigFolder.h"
+
+#include "Wicker/Hosting/VST2/CVSTPluginPropertyValue.h"
+#include "Wicker/Math/FunctionStorage.h"
+#include "Wicker/Serialization/CXmlDataObject.h"
+
+#include <platform/vst2/host/EditorHostWindow.h>
+#include <platform/vst2/host/Module.h>
+#include <platform/vst2/host/Plugin.h>
+#include <platform/vst2/host/RecordingHost.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+// Last: Xlib's macros would clash with the names above.
+#include "EditorTopLevels.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using lmx::test::mappedTopLevels;
+using lmx::test::newTopLevels;
+using lmx::test::STopLevel;
+using lmx::test::waitFor;
+using platform::vst2::host::Capture;
+using platform::vst2::host::EditorHostWindow;
+using platform::vst2::host::Plugin;
+using platform::vst2::host::RecordingHost;
+using namespace std::chrono_literals;
+
+[[maybe_unused]] const std::string& kConfigFolder = lmx::test::usePrivateConfigFolder("wrenfold-slot-menu-config");
+
+constexpr int kWidth = 640, kHeight = 342;
+// The name "wrenfold" in the top bar, after the main menu's button.
+constexpr int kNameX = 97, kNameY = 25;
+// A menu's items and separators.
+constexpr int kItem = 20, kSeparator = 7;
+// Where the skin shows the slot's plug-in: the bottom of the SHAPE panel.
+constexpr int kSlotLeft = 492, kSlotTop = 306, kSlotRight = 628, kSlotBottom = 330;
+constexpr const char* kLsp = "/usr/lib/vst/lsp-plugins/comp-delay-stereo.so";
+
+unsigned long onlyChild(EditorHostWindow& host) {
+  const auto kids = host.children();
+  return kids.size() == 1 ? kids[0] : 0;
+}
+
+bool amber(std::uint32_t pixel) {
+  const int r = (pixel >> 16) & 0xFF, g = (pixel >> 8) & 0xFF, b = pixel & 0xFF;
+  return r > 150 && r > g + 30 && g > b + 30;
+}
+
+/// Pixels of the slot name's blue (#5FB4E6, blended into the panel).
+int slotTextPixels(const Capture& c) {
+  int n = 0;
+  for (int y = kSlotTop; y < kSlotBottom && y < c.height; ++y)
+    for (int x = kSlotLeft; x < kSlotRight && x < c.width; ++x) {
+      const std::uint32_t p = c.at(x, y);
+      const int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+      n += b > 120 && b > r + 50 && g > r + 20;
+    }
+  return n;
+}
+
+/// The stored form of a slot holding file's plug-in, as the plug-in core
+/// writes its first custom property ("obj0").
+std::string slotElement(const std::string& file) {
+  Wicker::Audio::VSTHost::CVSTPluginPropertyValue value;
+  EXPECT_TRUE(value.LoadPlugin(file, 0)) << file;
+  Wicker::Serialization::CXmlDataObject doc("Root");
+  EXPECT_TRUE(Wicker::Math::WriteTypedFunction(doc, "obj0", &value));
+  char* text = nullptr;
+  doc.ToText(text);
+  const std::string whole(text != nullptr ? text : "");
+  delete[] text;
+  const std::size_t start = whole.find("<obj0");
+  const std::size_t end = whole.find("</obj0>");
+  return start == std::string::npos || end == std::string::npos ? std::string() : whole.substr(start, end + 7 - start);
+}
+
+/// chunk (a text) with its slot element replaced by element.
+std::vector<std::uint8_t> withSlot(const std::vector<std::uint8_t>& chunk, const std::string& element) {
+  std::string text = std::string(chunk.begin(), chunk.end()).c_str();
+  const std::size_t start = text.find("<obj0");
+  const std::size_t end = text.find("</obj0>");
+  EXPECT_NE(start, std::string::npos) << text;
+  EXPECT_NE(end, std::string::npos) << text;
+  if (start != std::string::npos && end != std::string::npos)
+    text.replace(start, end + 7 - start, element);
+  std::vector<std::uint8_t> bytes(text.begin(), text.end());
+  bytes.push_back(0);
+  return bytes;
+}
+
+struct SPeer {
+  Display* d = XOpenDisplay(nullptr);
+  ~SPeer() {
+    if (d != nullptr)
+      XCloseDisplay(d);
+  }
+};
+
+/// Opens the editor of p in a new host window and waits for its paint.
+std::unique_ptr<EditorHostWindow> openPainted(Plugin& p, Capture& c) {
+  auto host = lmx::test::makeHost(kWidth, kHeight, "wrenfold slot");
+  if (!host || !p.openEditor(host->windowId()))
+    return nullptr;
+  if (!waitFor([&] { return host->capture(onlyChild(*host), c) && c.width == kWidth && amber(c.at(245, 49)); }, 5s))
+    return nullptr;
+  return host;
+}
+
+TEST(WrenfoldSlotMenu, TheNameOpensThePluginsMenuWhoseFirstEntryOpensTheSlotsMenu) {
+  ASSERT_TRUE(lmx::test::privateServer());
+  SPeer peer;
+  ASSERT_NE(peer.d, nullptr);
+  RecordingHost recorder;
+  auto p = lmx::test::loadModule(WRENFOLD_MODULE, recorder);
+  ASSERT_TRUE(p);
+  Capture c;
+  auto host = openPainted(*p, c);
+  ASSERT_TRUE(host);
+  ASSERT_TRUE(host->hasXTest());
+  const unsigned long editor = onlyChild(*host);
+  // An empty slot shows no name.
+  EXPECT_EQ(slotTextPixels(c), 0);
+  const auto shown = mappedTopLevels(peer.d, *host);
+  ASSERT_TRUE(host->moveTo(editor, kNameX, kNameY));
+  std::this_thread::sleep_for(100ms);
+  host->click(1);
+  std::vector<STopLevel> levels;
+  ASSERT_TRUE(waitFor(
+      [&] {
+        host->pump();
+        levels = newTopLevels(peer.d, *host, shown);
+        return levels.size() == 1;
+      },
+      5s))
+      << "the plug-in's menu did not open";
+  // Two items and a separator; what is left is the menu's frame.
+  const STopLevel own = levels[0];
+  const int frame = own.height - 2 * kItem - kSeparator;
+  ASSERT_GE(frame, 0) << own.height;
+  ASSERT_LE(frame, 8) << own.height;
+  const int top = frame / 2;
+  host->moveTo(own.id, 20, top + kItem / 2);
+  // The menu takes the release once it has seen the pointer arrive.
+  std::this_thread::sleep_for(300ms);
+  host->click(1);
+  // The plug-in's menu closes and the slot's opens in its place.
+  ASSERT_TRUE(waitFor(
+      [&] {
+        host->pump();
+        levels = newTopLevels(peer.d, *host, shown);
+        return levels.size() == 1 && levels[0].id != own.id;
+      },
+      5s))
+      << "the slot's menu did not open";
+  // "Load VST...", "Load VST3...", "Paste", a separator, "Track Undo".
+  EXPECT_EQ(levels[0].height, frame + 4 * kItem + kSeparator);
+  {
+    Capture screen;
+    if (host->capture(DefaultRootWindow(peer.d), screen)) {
+      fs::create_directories(LMX_SCREENSHOT_DIR);
+      EditorHostWindow::writePng(screen, std::string(LMX_SCREENSHOT_DIR) + "/wrenfold-slot-menu.png");
+    }
+  }
+  host->key("Escape");
+  EXPECT_TRUE(waitFor(
+      [&] {
+        host->pump();
+        return newTopLevels(peer.d, *host, shown).empty();
+      },
+      5s))
+      << "the slot's menu stayed open";
+  p->closeEditor();
+}
+
+TEST(WrenfoldSlotMenu, APluginInTheSlotIsShownByNameUnderTheZoom) {
+  if (!fs::exists(kLsp))
+    GTEST_SKIP() << kLsp << " is not installed (Debian peer plug-in)";
+  // Stored slot paths are relative to the first VST2 folder.
+  setenv("VST_PATH", "/usr/lib/vst", 1);
+  std::string error;
+  platform::vst2::host::Module::keepMapped(kLsp, error);
+  ASSERT_TRUE(lmx::test::privateServer());
+  RecordingHost recorder;
+  auto p = lmx::test::loadModule(WRENFOLD_MODULE, recorder);
+  ASSERT_TRUE(p);
+  const std::string element = slotElement(kLsp);
+  ASSERT_FALSE(element.empty());
+  ASSERT_TRUE(p->setChunk(withSlot(p->getChunk(false), element), false));
+  Capture c;
+  auto host = openPainted(*p, c);
+  ASSERT_TRUE(host);
+  EXPECT_TRUE(waitFor([&] { return host->capture(onlyChild(*host), c) && slotTextPixels(c) > 20; }, 5s))
+      << slotTextPixels(c);
+  fs::create_directories(LMX_SCREENSHOT_DIR);
+  EditorHostWindow::writePng(c, std::string(LMX_SCREENSHOT_DIR) + "/wrenfold-slot-loaded.png");
+  p->closeEditor();
+}
+
+} // namespace
