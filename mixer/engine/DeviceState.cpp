@@ -106,8 +106,10 @@ void TAudioDeviceStream::SaveState(TIniFile& File) {
         for (std::size_t j = 0; j < P.Params.size(); ++j)
             File.WriteFloat(S, K + " - Param " + std::to_string(j), P.Params[j]);
         // An output's section is written over, not erased first: a chunk left
-        // from another plug-in at this index would be handed to this one.
-        if (!P.Chunk.empty())
+        // from another plug-in at this index would be handed to this one. A
+        // chunk past the reader's bound is not written either (it would only
+        // be dropped, and bring the file nearer the INI store's size limit).
+        if (!P.Chunk.empty() && P.Chunk.size() <= kMaxStatePluginChunkBytes)
             File.WriteString(S, K + " - Chunk", EncodeBase64(P.Chunk));
         else
             File.DeleteKey(S, K + " - Chunk");

@@ -6,8 +6,9 @@
 // bounded, and a missing or broken value reads as its default. The parameter
 // values of a section's plug-ins are at most kMaxStatePluginParams each and,
 // together, at most as many as the section has lines. A plug-in's state
-// chunk is base64 text of at most kMaxStatePluginChunkBytes bytes; a chunk
-// that is too large or no base64 is left out (its parameters still load).
+// chunk is base64 text of at most kMaxStatePluginChunkBytes bytes; a larger
+// chunk is not written, and one that is too large or no base64 is not read
+// (its parameters still load).
 #include "AudioDevices.h"
 
 namespace lanternmix {

@@ -343,7 +343,7 @@ TEST(DeviceStateTest, ChunkValues_ReadWhenCanonicalBase64WithinTheBound_ElseLeft
     }
 }
 
-TEST(DeviceStateTest, AnOutputsSecondSave_DropsTheChunkOfAPluginThatHasNoneNow) {
+TEST(DeviceStateTest, AnOutputsSecondSave_DropsTheChunkOfAPluginThatHasNoneNowOrOnePastTheBound) {
     TOutputAudioDeviceStream out;
     out.ID = "Output: DS lmx_file";
     auto p = std::make_unique<TVSTDSPPluginAssigned>();
@@ -356,6 +356,10 @@ TEST(DeviceStateTest, AnOutputsSecondSave_DropsTheChunkOfAPluginThatHasNoneNow) 
     // Another plug-in at the same index, without a chunk: none is kept for it.
     out.VSTDSPs[0]->Name = "Without";
     out.VSTDSPs[0]->Chunk.clear();
+    out.SaveState(f);
+    EXPECT_FALSE(f.ValueExists(out.ID, "VST DSP plugin 0 - Chunk"));
+    // Nor for one whose chunk the reader would refuse.
+    out.VSTDSPs[0]->Chunk.assign(kMaxStatePluginChunkBytes + 1, 0x5a);
     out.SaveState(f);
     EXPECT_FALSE(f.ValueExists(out.ID, "VST DSP plugin 0 - Chunk"));
     TOutputAudioDeviceStream back;
