@@ -30,6 +30,7 @@ enum TEncodingPresetType {
 using THandle = std::uint32_t;          ///< a BASS channel, DSP, effect or encoder handle
 using TChannelsPeaks = std::vector<float>;
 using TVSTDSPPluginParams = std::vector<float>;
+using TVSTDSPPluginChunk = std::vector<std::uint8_t>;  ///< a plug-in's state chunk, its own format
 using TVUFrame = std::vector<double>;
 using TVUFrames = std::vector<TVUFrame>;
 /// Days since 30 December 1899; the fraction is the time of day.

@@ -1,5 +1,6 @@
 #include "DeviceState.h"
 
+#include "Base64.h"
 #include "IniFile.h"
 #include "VSTDSPPluginsManagement.h"
 
@@ -97,12 +98,21 @@ void TAudioDeviceStream::SaveState(TIniFile& File) {
     for (std::size_t i = 0; i < VSTDSPs.size(); ++i) {
         TVSTDSPPluginAssigned& P = *VSTDSPs[i];
         P.GetParams();  // a live instance writes its current values
+        P.GetChunk();
         const std::string K = PluginKey(i);
         File.WriteString(S, K, P.Name);
         File.WriteBool(S, K + " - Activate", P.Handle != 0);
         File.WriteInteger(S, K + " - Param count", static_cast<int>(P.Params.size()));
         for (std::size_t j = 0; j < P.Params.size(); ++j)
             File.WriteFloat(S, K + " - Param " + std::to_string(j), P.Params[j]);
+        // An output's section is written over, not erased first: a chunk left
+        // from another plug-in at this index would be handed to this one. A
+        // chunk past the reader's bound is not written either (it would only
+        // be dropped, and bring the file nearer the INI store's size limit).
+        if (!P.Chunk.empty() && P.Chunk.size() <= kMaxStatePluginChunkBytes)
+            File.WriteString(S, K + " - Chunk", EncodeBase64(P.Chunk));
+        else
+            File.DeleteKey(S, K + " - Chunk");
     }
     File.WriteString(S, PluginKey(VSTDSPs.size()), kEndOfList);
     File.WriteString(S, "Recording file name", DeviceRecording.FileName);
@@ -152,6 +162,9 @@ void TAudioDeviceStream::LoadState(const TIniFile& File) {
         for (int j = 0; j < Count; ++j)
             P->Params[static_cast<std::size_t>(j)] =
                 static_cast<float>(File.ReadFloat(S, K + " - Param " + std::to_string(j), 0.0));
+        // A chunk that is no base64 or too large is dropped; the parameters
+        // above still reach the plug-in.
+        DecodeBase64(File.ReadString(S, K + " - Chunk", ""), kMaxStatePluginChunkBytes, P->Chunk);
         VSTDSPs.push_back(std::move(P));
     }
     TAudioDeviceRecording& R = DeviceRecording;

@@ -62,8 +62,11 @@ bool TVSTDSPPlugin::Apply(TAudioDeviceStream& Stream) {
     Record->Name = Name;
     Record->Handle = H;
     Record->Target = this;
-    Record->StoredValues = !Record->Params.empty();
+    Record->StoredValues = !Record->Params.empty() || !Record->Chunk.empty();
+    // The chunk after the parameters: it is the whole state, so whatever it
+    // holds (parameters too) wins.
     Record->SetParams();
+    Record->SetChunk();
     Record->GetParams();
     return true;
 }
@@ -88,6 +91,25 @@ bool TVSTDSPPluginAssigned::GetParams() {
 bool TVSTDSPPluginAssigned::SetParams() {
     for (std::size_t i = 0; i < Params.size(); ++i) BASS_VST_SetParam(Handle, static_cast<int>(i), Params[i]);
     return !Params.empty();
+}
+
+bool TVSTDSPPluginAssigned::GetChunk() {
+    if (!Handle) return false;
+    DWORD Length = 0;
+    const char* Bytes = BASS_VST_GetChunk(Handle, FALSE, &Length);
+    if (!Bytes || Length == 0) {
+        Chunk.clear();
+        return false;
+    }
+    Chunk.assign(reinterpret_cast<const std::uint8_t*>(Bytes), reinterpret_cast<const std::uint8_t*>(Bytes) + Length);
+    return true;
+}
+
+bool TVSTDSPPluginAssigned::SetChunk() {
+    if (!Handle || Chunk.empty()) return false;
+    const DWORD Answer =
+        BASS_VST_SetChunk(Handle, FALSE, reinterpret_cast<const char*>(Chunk.data()), static_cast<DWORD>(Chunk.size()));
+    return Answer != 0 && Answer != static_cast<DWORD>(-1);
 }
 
 void CloseVSTDSPPluginEditors(const TVSTDSPPlugin* Plugin, TAudioDeviceStream& Stream) {

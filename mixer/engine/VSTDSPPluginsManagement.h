@@ -20,8 +20,9 @@ public:
     BASS_VST_INFO Info{};
 
     /// Creates an instance on `Stream`'s SourceChannel; a record of the same
-    /// name (read from a state file) hands its stored values to it. False when
-    /// the library cannot create the instance.
+    /// name (read from a state file) hands its stored values to it, the
+    /// parameters first, then the chunk. False when the library cannot
+    /// create the instance.
     bool Apply(TAudioDeviceStream& Stream);
     /// Removes this plug-in's instance from `Stream`; false when it has none.
     bool Remove(TAudioDeviceStream& Stream);
@@ -34,6 +35,9 @@ public:
     THandle Handle = 0;              ///< the live instance, 0 when not applied
     TVSTDSPPlugin* Target = nullptr; ///< not owned; nil for a record read from a state file
     TVSTDSPPluginParams Params;
+    /// The plug-in's whole state (its bank chunk), for plug-ins that keep one;
+    /// empty otherwise. Handed to the instance after Params.
+    TVSTDSPPluginChunk Chunk;
     bool Activate = false;
     /// The instance runs values read from a state file rather than one of the
     /// plug-in's own programs (whose index the file does not keep), until a
@@ -44,6 +48,11 @@ public:
     bool GetParams();
     /// Writes Params into the live instance in order; true with at least one.
     bool SetParams();
+    /// Reads the live instance's chunk into Chunk (empty when the plug-in
+    /// keeps none); true with a chunk. Without an instance Chunk stays.
+    bool GetChunk();
+    /// Hands Chunk to the live instance; true when the plug-in took it.
+    bool SetChunk();
 };
 
 /// A row of the plug-in list: caption (name, " by " vendor), the input channel

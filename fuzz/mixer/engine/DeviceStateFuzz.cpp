@@ -1,6 +1,7 @@
 // Device state sections from disk: any text goes through the INI store into
-// an input's and an output's LoadState; what they read is bounded, written
-// back and read again to the same values.
+// an input's and an output's LoadState; what they read is bounded (plug-in
+// chunks too, whatever their base64 text), written back and read again to the
+// same values.
 #include "DeviceState.h"
 #include "IniFile.h"
 #include "VSTDSPPluginsManagement.h"
@@ -23,7 +24,10 @@ void CheckBounded(const TAudioDeviceStream& s) {
     Check(s.SampleRate >= 1 && s.SampleRate <= kMaxSampleRate);
     Check(s.Channels >= 1 && s.Channels <= kMaxMatrixChannels);
     Check(s.VSTDSPs.size() <= static_cast<std::size_t>(kMaxStatePlugins));
-    for (const auto& p : s.VSTDSPs) Check(p->Params.size() <= static_cast<std::size_t>(kMaxStatePluginParams));
+    for (const auto& p : s.VSTDSPs) {
+      Check(p->Params.size() <= static_cast<std::size_t>(kMaxStatePluginParams));
+      Check(p->Chunk.size() <= kMaxStatePluginChunkBytes);
+    }
     Check(s.DeviceRecording.EncodingPresetType >= eptUnknown && s.DeviceRecording.EncodingPresetType <= eptAC3);
 }
 
@@ -63,6 +67,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (std::find(names.begin(), names.end(), in.ID) != names.end()) {
         Check(back.Channels == in.Channels && back.SampleRate == in.SampleRate && back.BitDepth == in.BitDepth);
         Check(back.VSTDSPs.size() == in.VSTDSPs.size());
+        for (std::size_t i = 0; i < back.VSTDSPs.size(); ++i)
+          Check(back.VSTDSPs[i]->Chunk == in.VSTDSPs[i]->Chunk);
         Check(back.OutputChannels.size() <= in.OutputChannels.size());
     }
     in.OutputChannels.clear();

@@ -89,6 +89,20 @@ int BASS_VST_GetProgram(DWORD vstHandle);
 BOOL BASS_VST_SetProgram(DWORD vstHandle, int programIndex);
 const char* BASS_VST_GetProgramName(DWORD vstHandle, int programIndex);
 
+/* The plug-in's whole state (effGetChunk/effSetChunk), for plug-ins that keep
+ * it in chunks (effFlagsProgramChunks); TRUE isPreset is the current program's,
+ * FALSE the whole bank's. GetChunk answers the plug-in's own bytes: the pointer
+ * stays the plug-in's and is valid until the next call for the instance. It is
+ * NULL with *length 0 (BASS_ERROR_NOTAVAIL) when the plug-in keeps no chunks or
+ * gives none. SetChunk hands the plug-in a copy of `length` bytes and answers
+ * what the plug-in answers (1 when it took them, normally), or -1 with
+ * BASS_ERROR_HANDLE, BASS_ERROR_NOTAVAIL (no chunks) or BASS_ERROR_ILLPARAM
+ * (no bytes). Like SetParam and SetProgram, both run on the calling thread
+ * while the channel goes on processing: a plug-in guards its state against
+ * its own process call, as VST2 asks of it. */
+char* BASS_VST_GetChunk(DWORD vstHandle, BOOL isPreset, DWORD* length);
+DWORD BASS_VST_SetChunk(DWORD vstHandle, BOOL isPreset, const char* chunk, DWORD length);
+
 /* Opens the plug-in's editor as a child of the X11 window `parentWindow`
  * (the window id, cast to a pointer), or with NULL closes it. FALSE with
  * BASS_ERROR_NOTAVAIL when the plug-in has no editor or refuses to open. The

@@ -7,7 +7,10 @@
 // "15" and "35" (held to the range's 30 ms) typed into Delay's read-out, the first
 // factory preset chosen from the presets menu, the light skin chosen from
 // the main menu and 150 typed into its zoom read-out, each read back by the
-// mixer (the parameter's text, the window's size; mixer-wrenfold-light-150.png).
+// mixer (the parameter's text, the window's size; mixer-wrenfold-light-150.png);
+// the mixer's state file keeps that as the plug-in's chunk, and a new mixer
+// started from it opens the editor on the light skin at 150 % again
+// (mixer-wrenfold-light-150-reloaded.png).
 #include "AppServers.h"
 #include "PanelTestInput.h"
 
@@ -172,8 +175,10 @@ TEST(MixerWrenfoldEditor, TheEditorWindowShowsTheDefaultSkinAndAKnobDragReachesT
     EXPECT_TRUE(TFormVSTHost::VSTEditorForms().empty());
 }
 
-TEST(MixerWrenfoldEditor, TypingPresetsSkinChoiceAndZoomInTheEditorReachTheMixer) {
-    TFormMain Form;
+TEST(MixerWrenfoldEditor, TypingPresetsSkinChoiceAndZoomInTheEditorReachTheMixerAndComeBackAfterARestart) {
+    // Owned here so that this mixer is gone before the next one starts.
+    auto First = std::make_unique<TFormMain>();
+    TFormMain& Form = *First;
     ASSERT_NO_FATAL_FAILURE(RouteInput(Form));
     TFrameVSTDSPPlugins& L = *Form.Panels->VSTDSPPlugins;
     ASSERT_EQ(L.ListViewVSTDSP->topLevelItemCount(), 1);
@@ -256,9 +261,44 @@ TEST(MixerWrenfoldEditor, TypingPresetsSkinChoiceAndZoomInTheEditorReachTheMixer
     // The preset's values stayed through the skin's reloads.
     EXPECT_EQ(ParamText(W->VSTHandle, kDelay), "18.00");
 
+    // Saved as on exit: the skin and zoom are no parameters, the chunk keeps them.
+    const std::string Last = GetLastStateFileName();
+    Form.SaveState(Last);
+    TIniFile State;
+    ASSERT_TRUE(State.LoadFromFile(Last));
+    const std::string InID = Form.StreamOf(Form.FindInputItem(kIn))->ID;
+    EXPECT_FALSE(State.ReadString(InID, "VST DSP plugin 0 - Chunk", "").empty());
     Item->setCheckState(0, Qt::Unchecked);
     QApplication::processEvents();
     EXPECT_TRUE(TFormVSTHost::VSTEditorForms().empty());
+    First.reset();
+
+    // A new mixer starts from that file: the plug-in is applied again, and
+    // its editor opens on the light skin at one and a half times.
+    TFormMain Again;
+    ASSERT_NO_FATAL_FAILURE(RouteInput(Again));
+    auto* In = static_cast<TInputAudioDeviceStream*>(Again.StreamOf(Again.FindInputItem(kIn)));
+    TFrameVSTDSPPlugins& L2 = *Again.Panels->VSTDSPPlugins;
+    ASSERT_EQ(L2.ListViewVSTDSP->topLevelItemCount(), 1);
+    QTreeWidgetItem* Item2 = L2.ListViewVSTDSP->topLevelItem(0);
+    ASSERT_NE(In->FindVSTDSPPlugin(L2.PluginOf(Item2)), nullptr) << "the plug-in was not applied from the state";
+    EXPECT_EQ(Item2->checkState(0), Qt::Checked);
+    TFormVSTHost* W2 = L2.OpenEditor(Item2);
+    ASSERT_NE(W2, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(W2));
+    EXPECT_TRUE(lmx::test::pumpUntil(
+        Pump, [&] { return EditorSized(*W2, kLightWidth * 3 / 2, kLightHeight * 3 / 2); }, 10s))
+        << W2->PanelEditor->width() << " x " << W2->PanelEditor->height();
+    EXPECT_EQ(ParamText(W2->VSTHandle, kDelay), "18.00");
+    Pause(500ms);
+    EXPECT_TRUE(W2->screen()
+                    ->grabWindow(W2->winId())
+                    .save(QString(LMX_SCREENSHOT_DIR) + "/mixer-wrenfold-light-150-reloaded.png", "PNG"));
+
+    Item2->setCheckState(0, Qt::Unchecked);
+    QApplication::processEvents();
+    EXPECT_TRUE(TFormVSTHost::VSTEditorForms().empty());
+    fs::remove(Last);
 }
 
 }  // namespace

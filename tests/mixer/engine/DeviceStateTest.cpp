@@ -1,7 +1,8 @@
 // Device state sections and the INI store under them: key-by-key round trips
 // of every stream type, the version-1 form, "End of list", defaults for
-// missing or broken values, bounded counts, and the earlier section name of
-// ASIO output mono channels.
+// missing or broken values, bounded counts, plug-in chunks as base64 (a
+// table of values that are left out), and the earlier section name of ASIO
+// output mono channels.
 #include "DeviceState.h"
 #include "IniFile.h"
 #include "VSTDSPPluginsManagement.h"
@@ -73,6 +74,7 @@ void Configure(TInputAudioDeviceStream& in) {
     auto p = std::make_unique<TVSTDSPPluginAssigned>();
     p->Name = "Fixture Gain";
     p->Params = {0.25f, 0.5f};
+    p->Chunk = {'L', 0, 0xff, '=', 0x80};
     in.VSTDSPs.push_back(std::move(p));
     auto q = std::make_unique<TVSTDSPPluginAssigned>();
     q->Name = "Second";
@@ -121,6 +123,8 @@ TEST(DeviceStateTest, Input_WritesEveryKeyInOrder_AndReadsBackKeyByKey) {
                           "Recording sample rate", "Recording channels", "Recording bit depth", "Recording bit rate",
                           "Recording encoding format"})
         want.push_back(k);
+    // The first plug-in's chunk follows its parameters (the second has none).
+    want.insert(std::find(want.begin(), want.end(), "VST DSP plugin 1"), "VST DSP plugin 0 - Chunk");
     EXPECT_EQ(f.ReadSection(s), want);
     EXPECT_EQ(f.ReadString(s, "VST DSP plugin 2", ""), "End of list");
     EXPECT_EQ(f.ReadString(s, "Mixing matrix input chanels Output: DS lmx_file", ""), "2");
@@ -131,6 +135,7 @@ TEST(DeviceStateTest, Input_WritesEveryKeyInOrder_AndReadsBackKeyByKey) {
     EXPECT_EQ(f.ReadString(s, "Solo state", ""), "2");
     EXPECT_EQ(f.ReadString(s, "Recording encoding format", ""), "2");
     EXPECT_EQ(f.ReadString(s, "VST DSP plugin 0 - Activate", ""), "0");
+    EXPECT_EQ(f.ReadString(s, "VST DSP plugin 0 - Chunk", ""), "TAD/PYA=");
 
     TInputAudioDeviceStream back;
     back.ID = in.ID;
@@ -146,6 +151,8 @@ TEST(DeviceStateTest, Input_WritesEveryKeyInOrder_AndReadsBackKeyByKey) {
     EXPECT_EQ(back.EqualizerSettings->Bandwith, 1.25f);
     ASSERT_EQ(back.VSTDSPs.size(), 2u);
     EXPECT_EQ(back.VSTDSPs[0]->Params, (TVSTDSPPluginParams{0.25f, 0.5f}));
+    EXPECT_EQ(back.VSTDSPs[0]->Chunk, (TVSTDSPPluginChunk{'L', 0, 0xff, '=', 0x80}));
+    EXPECT_TRUE(back.VSTDSPs[1]->Chunk.empty());
     EXPECT_EQ(back.VSTDSPs[1]->Name, "Second");
     EXPECT_EQ(back.VSTDSPs[1]->Handle, 0u);
     ASSERT_EQ(back.OutputChannels.size(), 2u);
@@ -294,6 +301,72 @@ TEST(DeviceStateTest, DeclaredParameterCounts_AreBoundedTogetherByTheSectionsLin
     in.ID = "S";
     in.LoadState(f, false);
     EXPECT_EQ(in.VSTDSPs[0]->Params, (std::vector<float>{0.0f, 0.0f, 1.0f}));
+}
+
+TEST(DeviceStateTest, ChunkValues_ReadWhenCanonicalBase64WithinTheBound_ElseLeftOutWithTheParametersKept) {
+    struct Case {
+        const char* what;
+        std::string text;
+        std::size_t size;  ///< bytes read; 0: no chunk
+    };
+    // 3 bytes per 4 characters; "AA==" ends the text with one byte more.
+    const std::size_t bound = kMaxStatePluginChunkBytes;
+    std::string atBound((bound - 1) / 3 * 4, 'A');
+    atBound += "AA==";
+    const std::string section = "Output: DS lmx_file";
+    const Case cases[] = {
+        {"five bytes", "TAD/PYA=", 5},
+        {"empty", "", 0},
+        {"blanks only", "   ", 0},
+        {"not base64", "TAD/PYA*", 0},
+        {"cut short", "TAD/PYA", 0},
+        {"padding inside", "TA==PYA=", 0},
+        {"bits past the last byte", "TAD/PYB=", 0},
+        {"exactly the bound", atBound, bound},
+        {"one group past the bound", std::string((bound / 3 + 1) * 4, 'A'), 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TIniFile f;
+        f.WriteString(section, "VST DSP plugin 0", "P");
+        f.WriteInteger(section, "VST DSP plugin 0 - Param count", 2);
+        f.WriteFloat(section, "VST DSP plugin 0 - Param 0", 0.5);
+        f.WriteFloat(section, "VST DSP plugin 0 - Param 1", 0.25);
+        f.WriteString(section, "VST DSP plugin 0 - Chunk", c.text);
+        f.WriteString(section, "VST DSP plugin 1", "End of list");
+        TOutputAudioDeviceStream out;
+        out.ID = section;
+        out.LoadState(f);
+        ASSERT_EQ(out.VSTDSPs.size(), 1u);
+        EXPECT_EQ(out.VSTDSPs[0]->Params, (TVSTDSPPluginParams{0.5f, 0.25f}));
+        EXPECT_EQ(out.VSTDSPs[0]->Chunk.size(), c.size);
+    }
+}
+
+TEST(DeviceStateTest, AnOutputsSecondSave_DropsTheChunkOfAPluginThatHasNoneNowOrOnePastTheBound) {
+    TOutputAudioDeviceStream out;
+    out.ID = "Output: DS lmx_file";
+    auto p = std::make_unique<TVSTDSPPluginAssigned>();
+    p->Name = "With chunk";
+    p->Chunk = {1, 2, 3};
+    out.VSTDSPs.push_back(std::move(p));
+    TIniFile f;
+    out.SaveState(f);
+    EXPECT_EQ(f.ReadString(out.ID, "VST DSP plugin 0 - Chunk", ""), "AQID");
+    // Another plug-in at the same index, without a chunk: none is kept for it.
+    out.VSTDSPs[0]->Name = "Without";
+    out.VSTDSPs[0]->Chunk.clear();
+    out.SaveState(f);
+    EXPECT_FALSE(f.ValueExists(out.ID, "VST DSP plugin 0 - Chunk"));
+    // Nor for one whose chunk the reader would refuse.
+    out.VSTDSPs[0]->Chunk.assign(kMaxStatePluginChunkBytes + 1, 0x5a);
+    out.SaveState(f);
+    EXPECT_FALSE(f.ValueExists(out.ID, "VST DSP plugin 0 - Chunk"));
+    TOutputAudioDeviceStream back;
+    back.ID = out.ID;
+    back.LoadState(f);
+    ASSERT_EQ(back.VSTDSPs.size(), 1u);
+    EXPECT_TRUE(back.VSTDSPs[0]->Chunk.empty());
 }
 
 TEST(DeviceStateTest, OutputMonoChannel_WritesItsOwnId_ReadsTheEarlierOneWhenItsOwnIsMissing) {

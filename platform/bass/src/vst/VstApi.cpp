@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 #include "FpuGuard.h"
 #include "VstInstance.h"
@@ -228,6 +229,37 @@ const char* BASS_VST_GetProgramName(DWORD vstHandle, int programIndex) {
   instance->programName = name.substr(0, 24 * 4);
   setError(BASS_OK);
   return instance->programName.c_str();
+}
+
+char* BASS_VST_GetChunk(DWORD vstHandle, BOOL isPreset, DWORD* length) {
+  if (length) *length = 0;
+  LockedInstance instance(vstHandle);
+  if (!instance) return nullptr;
+  auto& p = instance->plugin();
+  if (!p.hasFlag(effFlagsProgramChunks)) return fail(BASS_ERROR_NOTAVAIL, static_cast<char*>(nullptr));
+  FpuGuard fpu;
+  void* data = nullptr;
+  const VstIntPtr size = p.dispatch(effGetChunk, isPreset ? 1 : 0, 0, &data);
+  // A size no DWORD holds is garbage, not a state to hand on.
+  if (size <= 0 || size > VstIntPtr(0x7fffffff) || !data) return fail(BASS_ERROR_NOTAVAIL, static_cast<char*>(nullptr));
+  if (length) *length = DWORD(size);
+  setError(BASS_OK);
+  return static_cast<char*>(data);
+}
+
+DWORD BASS_VST_SetChunk(DWORD vstHandle, BOOL isPreset, const char* chunk, DWORD length) {
+  LockedInstance instance(vstHandle);
+  if (!instance) return DWORD(-1);
+  auto& p = instance->plugin();
+  if (!p.hasFlag(effFlagsProgramChunks)) return fail(BASS_ERROR_NOTAVAIL, DWORD(-1));
+  if (!chunk || length == 0 || length > 0x7fffffffu) return fail(BASS_ERROR_ILLPARAM, DWORD(-1));
+  FpuGuard fpu;
+  // The plug-in gets a pointer it may write through; it reads a copy, so the
+  // caller's bytes stay as they were.
+  std::vector<char> copy(chunk, chunk + length);
+  const VstIntPtr answer = p.dispatch(effSetChunk, isPreset ? 1 : 0, VstIntPtr(length), copy.data());
+  setError(BASS_OK);
+  return DWORD(answer);
 }
 
 BOOL BASS_VST_EmbedEditor(DWORD vstHandle, void* parentWindow) {

@@ -1,9 +1,11 @@
 // bass_vst on decoding push streams: the fixture gain plug-in changes the
 // audio exactly as its parameter says, in every channel layout; Debian's LSP
-// and Dragonfly plug-ins load, describe themselves and process; files that are
+// and Dragonfly plug-ins load, describe themselves, process and take their
+// own state chunks back (as the fixture does); files that are
 // no plug-in fail cleanly; editors open as X11 children under Xvfb.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cfenv>
 #include <cmath>
 #include <cstdlib>
@@ -13,6 +15,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 #include <atomic>
 #include <unistd.h>
 
@@ -444,6 +447,106 @@ TEST_F(BassVst, DragonflyDryLevelScalesTheSignal) {
   EXPECT_NEAR(displayed(h, dry), 50.0, 0.01);
   EXPECT_NEAR(gainDb(s), -6.02, 0.1);
   EXPECT_TRUE(BASS_VST_ChannelRemoveDSP(s, h));
+}
+
+// The fixture's chunk holds its gain: taken at 0.25 and handed back after the
+// parameter moved, the instance plays at 0.25 again (-6.02 dB) and the
+// caller's bytes are left as they were.
+TEST_F(BassVst, FixtureChunkTakenAndHandedBackRestoresItsState) {
+  const HSTREAM s = stream(48000, 2);
+  const DWORD h = BASS_VST_ChannelSetDSP(s, LMX_VST2_FIXTURE, 0, 0);
+  ASSERT_NE(h, 0u) << BASS_ErrorGetCode();
+  ASSERT_TRUE(BASS_VST_SetParam(h, 0, 0.25f));
+  DWORD length = 99;
+  const char* chunk = BASS_VST_GetChunk(h, FALSE, &length);
+  ASSERT_NE(chunk, nullptr) << BASS_ErrorGetCode();
+  ASSERT_EQ(length, 12u);
+  EXPECT_EQ(std::string(chunk, 4), "LMXG");
+  const std::string kept(chunk, length);
+  ASSERT_TRUE(BASS_VST_SetParam(h, 0, 0.5f));
+  EXPECT_NEAR(gainDb(s), 0.0, 0.1);
+  EXPECT_EQ(BASS_VST_SetChunk(h, FALSE, kept.data(), DWORD(kept.size())), 1u);
+  EXPECT_EQ(BASS_ErrorGetCode(), BASS_OK);
+  EXPECT_FLOAT_EQ(BASS_VST_GetParam(h, 0), 0.25f);
+  EXPECT_NEAR(gainDb(s), -6.02, 0.1);
+  EXPECT_EQ(std::string(kept.data(), 4), "LMXG");
+  // The program's chunk is the same state for a one-program plug-in.
+  const char* preset = BASS_VST_GetChunk(h, TRUE, &length);
+  ASSERT_NE(preset, nullptr);
+  EXPECT_EQ(std::string(preset, length), kept);
+  EXPECT_TRUE(BASS_VST_ChannelRemoveDSP(s, h));
+}
+
+// What is no chunk call fails without touching the instance.
+TEST_F(BassVst, ChunkCallsWithoutAHandleChunksOrBytesFail) {
+  const DWORD fixture = BASS_VST_ChannelSetDSP(0, LMX_VST2_FIXTURE, 0, 0);
+  const DWORD noChunks = BASS_VST_ChannelSetDSP(0, LMX_VST2_MAINONLY, 0, 0);
+  ASSERT_NE(fixture, 0u);
+  ASSERT_NE(noChunks, 0u);
+  ASSERT_TRUE(BASS_VST_SetParam(fixture, 0, 0.75f));
+  DWORD length = 0;
+  const std::string good(BASS_VST_GetChunk(fixture, FALSE, &length), 12);
+  const std::string wrongMagic = "LMXH" + good.substr(4);
+  struct Case {
+    const char* label;
+    DWORD handle;
+    const char* bytes;
+    DWORD length;
+    DWORD answer;
+    int error;
+  };
+  const Case cases[] = {
+      {"unknown handle", fixture + 1000, good.data(), 12, DWORD(-1), BASS_ERROR_HANDLE},
+      {"no chunk support", noChunks, good.data(), 12, DWORD(-1), BASS_ERROR_NOTAVAIL},
+      {"no bytes", fixture, nullptr, 12, DWORD(-1), BASS_ERROR_ILLPARAM},
+      {"empty", fixture, good.data(), 0, DWORD(-1), BASS_ERROR_ILLPARAM},
+      {"short", fixture, good.data(), 11, 0, BASS_OK},             // the plug-in refuses
+      {"wrong magic", fixture, wrongMagic.data(), 12, 0, BASS_OK}, // the plug-in refuses
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    ASSERT_TRUE(BASS_VST_SetParam(fixture, 0, 0.5f));
+    EXPECT_EQ(BASS_VST_SetChunk(c.handle, FALSE, c.bytes, c.length), c.answer);
+    EXPECT_EQ(BASS_ErrorGetCode(), c.error);
+    EXPECT_FLOAT_EQ(BASS_VST_GetParam(fixture, 0), 0.5f);
+  }
+  for (const DWORD h : {noChunks, fixture + 1000}) {
+    SCOPED_TRACE(h);
+    length = 99;
+    EXPECT_EQ(BASS_VST_GetChunk(h, FALSE, &length), nullptr);
+    EXPECT_EQ(length, 0u);
+    EXPECT_EQ(BASS_ErrorGetCode(), h == noChunks ? BASS_ERROR_NOTAVAIL : BASS_ERROR_HANDLE);
+  }
+  EXPECT_NE(BASS_VST_GetChunk(fixture, FALSE, nullptr), nullptr); // the length is optional
+  EXPECT_TRUE(BASS_VST_ChannelRemoveDSP(0, fixture));
+  EXPECT_TRUE(BASS_VST_ChannelRemoveDSP(0, noChunks));
+}
+
+// A Debian plug-in that keeps chunks takes its own chunk back: parameters
+// moved after it was taken return to what they were.
+TEST_P(BassVstPeer, ItsOwnChunkHandedBackRestoresItsParameters) {
+  const DWORD h = BASS_VST_ChannelSetDSP(0, GetParam().path, 0, 0);
+  ASSERT_NE(h, 0u) << BASS_ErrorGetCode();
+  DWORD length = 0;
+  const char* chunk = BASS_VST_GetChunk(h, FALSE, &length);
+  if (!chunk) {
+    EXPECT_EQ(length, 0u);
+    EXPECT_TRUE(BASS_VST_ChannelRemoveDSP(0, h));
+    GTEST_SKIP() << GetParam().label << " keeps no chunks";
+  }
+  ASSERT_GT(length, 0u);
+  const std::string kept(chunk, length);
+  const int params = std::min(BASS_VST_GetParamCount(h), 8);
+  std::vector<float> before;
+  for (int i = 0; i < params; ++i) {
+    before.push_back(BASS_VST_GetParam(h, i));
+    ASSERT_TRUE(BASS_VST_SetParam(h, i, before.back() > 0.5f ? 0.1f : 0.9f));
+  }
+  EXPECT_NE(BASS_VST_SetChunk(h, FALSE, kept.data(), DWORD(kept.size())), DWORD(-1));
+  EXPECT_EQ(BASS_ErrorGetCode(), BASS_OK);
+  for (int i = 0; i < params; ++i)
+    EXPECT_NEAR(BASS_VST_GetParam(h, i), before[std::size_t(i)], 1e-3) << i;
+  EXPECT_TRUE(BASS_VST_ChannelRemoveDSP(0, h));
 }
 
 INSTANTIATE_TEST_SUITE_P(Debian, BassVstPeer,
