@@ -117,16 +117,11 @@ bool AudacityFixture::installed() {
 }
 
 void AudacityFixture::release() {
-  if (mTo >= 0)
-    ::close(mTo);
-  if (mFrom >= 0)
-    ::close(mFrom);
-  mTo = mFrom = -1;
+  closePipe();
   mProcess.stop(5000);
   if (mLock >= 0)
     ::close(mLock); // releases the flock
   mLock = -1;
-  mBuffer.clear();
 }
 
 bool AudacityFixture::start(const std::string& home, const std::string& vstPath, const std::string& logFile,
@@ -154,7 +149,7 @@ bool AudacityFixture::start(const std::string& home, const std::string& vstPath,
   // module makes the pipes again, and the first process's server is left
   // waiting on a pipe file nobody can open any more. So a first start with
   // the module off registers every installed plug-in (the registry is
-  // written when the scan ends) and is ended; the second start has nothing
+  // written when the scan ends) and is ended; the next start has nothing
   // new to scan and serves the pipe.
   writeConfig(home, false);
   if (!mProcess.start({kAudacity}, environment(home, vstPath), logFile)) {
@@ -163,27 +158,52 @@ bool AudacityFixture::start(const std::string& home, const std::string& vstPath,
     return false;
   }
   const std::string registry = home + "/.config/audacity/pluginregistry.cfg";
-  const auto scanEnd = Clock::now() + limit;
-  int quiet = 0; // looks in a row with the folder registered and no scanner
-  while (quiet < 10) {
-    if (!mProcess.running() || Clock::now() > scanEnd) {
-      error = mProcess.running() ? "the plug-in scan did not end in time" : "audacity ended while scanning";
-      release();
-      return false;
-    }
-    std::this_thread::sleep_for(200ms);
-    const bool done =
-        readAll(registry).find("Path=" + vstPath + "/") != std::string::npos && !hasChildren(mProcess.pid());
-    quiet = done ? quiet + 1 : 0;
-  }
-  mProcess.stop(5000);
-
-  writeConfig(home, true);
-  if (!mProcess.start({kAudacity}, environment(home, vstPath), logFile)) {
-    error = "cannot start audacity again";
+  if (!waitForScan([&] { return readAll(registry).find("Path=" + vstPath + "/") != std::string::npos; }, limit,
+                   error)) {
     release();
     return false;
   }
+  mProcess.stop(5000);
+  // A start that scans after all (a plug-in the registry did not keep) has
+  // lost its pipe the same way: it is ended and made again.
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    writeConfig(home, true);
+    if (!mProcess.start({kAudacity}, environment(home, vstPath), logFile)) {
+      error = "cannot start audacity again";
+      release();
+      return false;
+    }
+    bool scanned = false;
+    if (connect(limit, scanned, error))
+      return true;
+    if (!scanned) {
+      release();
+      return false;
+    }
+    closePipe();
+    mProcess.stop(5000);
+  }
+  error = "audacity scanned plug-ins at every start";
+  release();
+  return false;
+}
+
+bool AudacityFixture::waitForScan(const std::function<bool()>& registered, std::chrono::milliseconds limit,
+                                  std::string& error) {
+  const auto end = Clock::now() + limit;
+  int quiet = 0; // looks in a row with the folder registered and no scanner
+  while (quiet < 10) {
+    if (!mProcess.running() || Clock::now() > end) {
+      error = mProcess.running() ? "the plug-in scan did not end in time" : "audacity ended while scanning";
+      return false;
+    }
+    std::this_thread::sleep_for(200ms);
+    quiet = registered() && !hasChildren(mProcess.pid()) ? quiet + 1 : 0;
+  }
+  return true;
+}
+
+bool AudacityFixture::connect(std::chrono::milliseconds limit, bool& scanned, std::string& error) {
   // The module makes both pipes, then opens ours for reading: a writer can
   // open it only from then on (ENXIO before, also while an older run's
   // pipe file is still there). Our end of the replies is opened for
@@ -191,12 +211,23 @@ bool AudacityFixture::start(const std::string& home, const std::string& vstPath,
   // file between Audacity's replies. A try that gets no answer closes our
   // ends, which lets the server start over on the pipe files as they are.
   const auto end = Clock::now() + limit;
+  auto scanEnded = Clock::time_point::max();
   std::string answer;
   for (;;) {
     if (!mProcess.running() || Clock::now() > end) {
       error =
           mProcess.running() ? "the script pipe did not answer in time: " + answer : "audacity ended while starting";
-      release();
+      return false;
+    }
+    if (hasChildren(mProcess.pid())) {
+      scanned = true;
+      scanEnded = Clock::time_point::max();
+    } else if (scanned && scanEnded == Clock::time_point::max()) {
+      scanEnded = Clock::now();
+    }
+    // A pipe made again by a scan leaves the server nobody to talk to.
+    if (scanned && Clock::now() - scanEnded > 10s) {
+      error = "a plug-in scan made the script pipe again";
       return false;
     }
     mTo = ::open(pipePath("to").c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
@@ -207,14 +238,18 @@ bool AudacityFixture::start(const std::string& home, const std::string& vstPath,
     ::fcntl(mTo, F_SETFL, ::fcntl(mTo, F_GETFL) & ~O_NONBLOCK);
     mFrom = ::open(pipePath("from").c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
     if (mFrom >= 0 && command("Help: Command=Help", answer, 20s))
-      break;
-    ::close(mTo);
-    if (mFrom >= 0)
-      ::close(mFrom);
-    mTo = mFrom = -1;
-    mBuffer.clear();
+      return true;
+    closePipe();
   }
-  return true;
+}
+
+void AudacityFixture::closePipe() {
+  if (mTo >= 0)
+    ::close(mTo);
+  if (mFrom >= 0)
+    ::close(mFrom);
+  mTo = mFrom = -1;
+  mBuffer.clear();
 }
 
 bool AudacityFixture::send(const std::string& line) {

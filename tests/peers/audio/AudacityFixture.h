@@ -10,6 +10,7 @@
 #include "Process.h"
 
 #include <chrono>
+#include <functional>
 #include <string>
 
 namespace lmx::peer {
@@ -25,11 +26,11 @@ public:
   static bool installed();
 
   /// Writes home's configuration, waits up to lockLimit for the per-user
-  /// pipe lock, then starts Audacity twice (output to logFile): once with
-  /// the script module off until its plug-in scan has registered vstPath
-  /// (up to limit), then for good, up to limit for the pipe to answer.
-  /// False with error set on any failure, after which the fixture holds
-  /// nothing.
+  /// pipe lock, then starts Audacity (output to logFile) once with the
+  /// script module off until its plug-in scan has registered vstPath (up to
+  /// limit), then for good, up to limit for the pipe to answer (again, at
+  /// most three times, when that start scans too). False with error set on
+  /// any failure, after which the fixture holds nothing.
   bool start(const std::string& home, const std::string& vstPath, const std::string& logFile,
              std::chrono::milliseconds limit, std::chrono::milliseconds lockLimit, std::string& error);
 
@@ -51,6 +52,12 @@ public:
   pid_t pid() const { return mProcess.pid(); }
 
 private:
+  /// Until registered() holds and no scanner process has run for 2 s.
+  bool waitForScan(const std::function<bool()>& registered, std::chrono::milliseconds limit, std::string& error);
+  /// Opens the pipe and asks for help until answered; scanned tells a
+  /// failure because a scan made the pipe again.
+  bool connect(std::chrono::milliseconds limit, bool& scanned, std::string& error);
+  void closePipe();
   void release();
 
   Process mProcess;

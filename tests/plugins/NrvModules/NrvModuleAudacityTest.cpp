@@ -15,9 +15,11 @@
 // Gain=… Wet=… are parsed and dropped), so the scripted run uses the
 // plug-in's defaults, which a fresh HOME guarantees.
 //
-// Audacity is not built with our sanitizers, so a module built with them
-// cannot load into it: the test runs in the Release tree configured with
-// LMX_BUILD_TESTS=ON and is skipped in the sanitizer tree.
+// Audacity is not built with our sanitizers, and a module built with them
+// ends any process that loads it without their runtime first ("ASan runtime
+// does not come first in initial library list"): the test runs in the
+// Release tree configured with LMX_BUILD_TESTS=ON and is skipped in the
+// sanitizer tree.
 #include "AudacityFixture.h"
 #include "TempFolder.h"
 #include "Wav.h"
@@ -36,6 +38,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iomanip>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -143,6 +146,14 @@ Audio throughTestHost(const char* module, const Audio& in)
     return out;
 }
 
+/// A measured value for the test's report (--gtest_output=xml).
+std::string scientific(double v)
+{
+    std::ostringstream s;
+    s << std::scientific << std::setprecision(3) << v;
+    return s.str();
+}
+
 double rms(const std::vector<float>& s)
 {
     double sum = 0;
@@ -181,7 +192,7 @@ protected:
         if (!AudacityFixture::installed())
             s->skip = "Debian's audacity package is not installed (scripts/packages/peers.txt)";
         else if (std::string(LMX_SCAN_PRELOAD).find_first_not_of(' ') != std::string::npos)
-            s->skip = "the module is built with sanitizers, whose runtimes Audacity does not load: this test runs "
+            s->skip = "the module is built with sanitizers, whose runtime Audacity does not load first: this test runs "
                       "in the Release tree (configured with -DLMX_BUILD_TESTS=ON)";
         if (s->skip.empty()) {
             std::string error;
@@ -286,8 +297,9 @@ TEST_F(NrvModuleAudacity, ScriptedWithItsDefaults_TheToneComesOutAsTheTestHostMa
     // wrenfold's: float WAV both ways, so only rounding tells them apart.
     EXPECT_GT(maxDifference(out.samples, in.samples), 0.02);
     std::size_t where = 0;
-    EXPECT_LT(maxDifference(out.samples, expected.samples, &where), 1e-5)
-        << "first worst at frame " << where / 2 << " channel " << where % 2;
+    const double difference = maxDifference(out.samples, expected.samples, &where);
+    RecordProperty("max_difference_from_test_host", scientific(difference));
+    EXPECT_LT(difference, 1e-5) << "first worst at frame " << where / 2 << " channel " << where % 2;
 }
 
 TEST_F(NrvModuleAudacity, EditorInTheEffectDialog_GainDraggedUp_AppliesLouder)
@@ -330,14 +342,6 @@ TEST_F(NrvModuleAudacity, EditorInTheEffectDialog_GainDraggedUp_AppliesLouder)
     std::string hostError;
     auto hand = EditorHostWindow::create(1, 1, "audacity gui test", hostError);
     ASSERT_TRUE(hand) << hostError;
-    Capture painted;
-    EXPECT_TRUE(waitFor([&] { return hand->capture(editor, painted) && distinctColours(painted) >= 16; }, 60s))
-        << distinctColours(painted) << " colours";
-    Capture window;
-    ASSERT_TRUE(hand->capture(dialog, window));
-    std::filesystem::create_directories(LMX_SCREENSHOT_DIR);
-    EXPECT_TRUE(EditorHostWindow::writePng(window, std::string(LMX_SCREENSHOT_DIR) + "/audacity-wrenfold.png"));
-
     // wx lays the dialog out again after showing it: the hand waits until
     // the editor has stayed in one place on the screen for a second.
     const auto onScreen = [&] {
@@ -354,6 +358,30 @@ TEST_F(NrvModuleAudacity, EditorInTheEffectDialog_GainDraggedUp_AppliesLouder)
             return still >= 10;
         },
         60s));
+
+    // Painted, and what the dialog shows where the editor lies is the
+    // editor's picture (all but the moving LFO curves).
+    Capture painted, window;
+    int dialogX = 0, dialogY = 0, editorX = 0, editorY = 0;
+    ASSERT_TRUE(tree.position(dialog, dialogX, dialogY) && tree.position(editor, editorX, editorY));
+    const auto shownInDialog = [&] {
+        std::size_t same = 0;
+        for (int y = 0; y < painted.height; ++y)
+            for (int x = 0; x < painted.width; ++x) {
+                const int wx = x + editorX - dialogX, wy = y + editorY - dialogY;
+                same += wx < window.width && wy < window.height && window.at(wx, wy) == painted.at(x, y);
+            }
+        return same * 10 >= static_cast<std::size_t>(painted.width) * painted.height * 9;
+    };
+    EXPECT_TRUE(waitFor(
+        [&] {
+            return hand->capture(editor, painted) && distinctColours(painted) >= 16 && hand->capture(dialog, window) &&
+                   shownInDialog();
+        },
+        60s))
+        << distinctColours(painted) << " colours";
+    std::filesystem::create_directories(LMX_SCREENSHOT_DIR);
+    EXPECT_TRUE(EditorHostWindow::writePng(window, std::string(LMX_SCREENSHOT_DIR) + "/audacity-wrenfold.png"));
 
     // Gain dragged up step by step, as a hand would: the press, each move,
     // the release; its read-out shows the new value.
@@ -405,13 +433,15 @@ TEST_F(NrvModuleAudacity, EditorInTheEffectDialog_GainDraggedUp_AppliesLouder)
         norm += static_cast<double>(byDefault.samples[i]) * byDefault.samples[i];
     }
     const double gain = dot / norm;
+    RecordProperty("applied_gain", scientific(gain));
     EXPECT_GT(gain, std::pow(10.0, 1.0 / 20)) << "rms " << rms(byDefault.samples) << " -> " << rms(out.samples);
     std::vector<float> scaled(byDefault.samples);
     for (float& v : scaled)
         v = static_cast<float>(v * gain);
     std::size_t where = 0;
-    EXPECT_LT(maxDifference(out.samples, scaled, &where), 1e-4)
-        << "gain " << gain << ", first worst at frame " << where / 2 << " channel " << where % 2;
+    const double residual = maxDifference(out.samples, scaled, &where);
+    RecordProperty("max_difference_from_scaled_default", scientific(residual));
+    EXPECT_LT(residual, 1e-4) << "gain " << gain << ", first worst at frame " << where / 2 << " channel " << where % 2;
 }
 
 TEST_F(NrvModuleAudacity, ScriptedExit_EndsAudacityWithoutAPromptOrACrash)
