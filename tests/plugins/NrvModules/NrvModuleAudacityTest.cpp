@@ -11,9 +11,9 @@
 // in its log.
 //
 // Audacity 3.2 passes no parameters to a real-time capable VST2 effect from
-// a scripted command (its settings stay "<Current Settings>"; wrenfold's
-// Gain=… Wet=… are parsed and dropped), so the scripted run uses the
-// plug-in's defaults, which a fresh HOME guarantees.
+// a scripted command: "FnViriro4(stereo): Gain=0.75 Dry=1 Wet=0" (all nine
+// named too) answers OK and comes out as the defaults do. So the scripted
+// run uses the plug-in's defaults, which a fresh HOME guarantees.
 //
 // Audacity is not built with our sanitizers, and a module built with them
 // ends any process that loads it without their runtime first ("ASan runtime
@@ -87,6 +87,20 @@ bool waitFor(const std::function<bool()>& done, std::chrono::milliseconds limit)
         std::this_thread::sleep_for(100ms);
     }
     return done();
+}
+
+/// The threads of process pid named name.
+int threadsNamed(pid_t pid, const std::string& name)
+{
+    int n = 0;
+    std::error_code ec;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task", ec)) {
+        std::string comm = readAll(task.path().string() + "/comm");
+        while (!comm.empty() && comm.back() == '\n')
+            comm.pop_back();
+        n += comm == name;
+    }
+    return n;
 }
 
 /// Colours in a capture (painted, not one cleared colour).
@@ -336,8 +350,10 @@ TEST_F(NrvModuleAudacity, EditorInTheEffectDialog_GainDraggedUp_AppliesLouder)
         kCommandLimit);
     ASSERT_TRUE(shown && editor != 0) << "no window of " << width << " x " << height << " in the effect dialog\n"
                                       << readAll(sSession->log);
-    // Our root, made by the module's own connection, inside Audacity's dialog.
+    // Our root, made by the module's own connection on its UI thread, inside
+    // Audacity's dialog.
     EXPECT_NE(tree.client(editor), tree.client(dialog));
+    EXPECT_EQ(threadsNamed(audacity().pid(), "wrenfold-ui"), 1);
 
     std::string hostError;
     auto hand = EditorHostWindow::create(1, 1, "audacity gui test", hostError);
