@@ -49,15 +49,14 @@
 #include <vector>
 
 #include <X11/Xlib.h>
-#include <X11/Xlibint.h> // the connection's resource mask tells clients' windows apart
+#include "XWindowTree.h"
 #include <X11/Xutil.h>
-#undef min // Xlibint.h's
-#undef max
 #include "EditorTopLevels.h"
 
 namespace {
 
 using namespace std::chrono_literals;
+using lmx::test::XWindowTree;
 using platform::vst2::host::Capture;
 using platform::vst2::host::EditorHostWindow;
 using platform::vst2::host::Plugin;
@@ -321,121 +320,12 @@ std::string controllableValue(const std::string& xml, const std::string& process
     return {};
 }
 
-/// The second X client: reads the window tree as any outside tool would.
-/// Ardour makes and destroys windows all the time it starts, so a window
-/// listed by one request may be gone by the next: an X error on this
-/// connection only makes that request fail (Xlib's default handler would
-/// end the test program); errors of other connections go to the handler
-/// that was there before.
-class TreeReader {
-public:
-    TreeReader() : mDisplay(XOpenDisplay(nullptr))
-    {
-        sDisplay = mDisplay;
-        sPrevious = XSetErrorHandler(&onError);
-    }
-    ~TreeReader()
-    {
-        if (mDisplay) {
-            XSync(mDisplay, False);
-            XCloseDisplay(mDisplay);
-        }
-        XSetErrorHandler(sPrevious);
-        sDisplay = nullptr;
-    }
-    TreeReader(const TreeReader&) = delete;
-    TreeReader& operator=(const TreeReader&) = delete;
-    bool ok() const { return mDisplay != nullptr; }
-
-    struct Node {
-        Window window = 0;
-        XWindowAttributes attributes{};
-    };
-
-    std::vector<Window> children(Window w) const
-    {
-        Window root = 0, parent = 0, *list = nullptr;
-        unsigned n = 0;
-        std::vector<Window> out;
-        if (XQueryTree(mDisplay, w, &root, &parent, &list, &n)) {
-            out.assign(list, list + n);
-            if (list)
-                XFree(list);
-        }
-        return out;
-    }
-    Window parent(Window w) const
-    {
-        Window root = 0, parent = 0, *list = nullptr;
-        unsigned n = 0;
-        if (!XQueryTree(mDisplay, w, &root, &parent, &list, &n))
-            return 0;
-        if (list)
-            XFree(list);
-        return parent;
-    }
-    std::string name(Window w) const
-    {
-        char* n = nullptr;
-        std::string out;
-        if (XFetchName(mDisplay, w, &n) && n) {
-            out = n;
-            XFree(n);
-        }
-        return out;
-    }
-    bool attributes(Window w, XWindowAttributes& a) const { return XGetWindowAttributes(mDisplay, w, &a) != 0; }
-    Window root() const { return DefaultRootWindow(mDisplay); }
-    /// Which client made a window (its resource base).
-    unsigned long client(Window w) const { return w & ~mDisplay->resource_mask; }
-    /// A viewable top-level whose title holds both parts.
-    Window topLevel(const std::string& part, const std::string& other) const
-    {
-        XSync(mDisplay, False);
-        for (Window w : children(root())) {
-            XWindowAttributes a{};
-            const std::string n = name(w);
-            if (n.find(part) != std::string::npos && n.find(other) != std::string::npos && attributes(w, a) &&
-                a.map_state == IsViewable)
-                return w;
-        }
-        return 0;
-    }
-    /// The deepest window below top of the given size, depth first.
-    Window deepestOfSize(Window top, int width, int height) const
-    {
-        Window found = 0;
-        std::function<void(Window)> walk = [&](Window w) {
-            for (Window c : children(w)) {
-                XWindowAttributes a{};
-                if (attributes(c, a) && a.width == width && a.height == height)
-                    found = c;
-                walk(c);
-            }
-        };
-        walk(top);
-        return found;
-    }
-
-private:
-    static int onError(Display* display, XErrorEvent* event)
-    {
-        if (display == sDisplay)
-            return 0; // the request reports its failure itself
-        return sPrevious ? sPrevious(display, event) : 0;
-    }
-
-    Display* mDisplay;
-    static inline Display* sDisplay = nullptr;
-    static inline XErrorHandler sPrevious = nullptr;
-};
-
 /// Ctrl+key over window near its lower right corner (clear of the plug-in
 /// window, which Ardour places at the top left), as a user's shortcut. The
 /// keyboard follows the pointer again first, as a window manager gives the
 /// focus back to the window the user turns to: an editor clicked into keeps
 /// it otherwise.
-void shortcut(EditorHostWindow& hand, const TreeReader& tree, Window window, const char* key)
+void shortcut(EditorHostWindow& hand, const XWindowTree& tree, Window window, const char* key)
 {
     if (Display* d = XOpenDisplay(nullptr)) {
         XSetInputFocus(d, PointerRoot, RevertToPointerRoot, CurrentTime);
@@ -572,7 +462,7 @@ TEST_P(NrvModuleArdourGui, TheEditorOpensInsideArdoursPluginWindowAtItsSize)
                               {"XDG_DATA_HOME", home + "/.local/share"}},
                              log));
 
-    TreeReader tree;
+    XWindowTree tree;
     ASSERT_TRUE(tree.ok());
     std::string hostError;
     auto shooter = EditorHostWindow::create(1, 1, "ardour gui test", hostError);
