@@ -91,8 +91,8 @@ class Instance {
   static constexpr std::size_t kLineFloats = 16;
   static_assert(kPlaneStride % kLineFloats == 0);
   std::vector<float> mPlanes;
-  float* mPlaneBase = nullptr;  ///< mPlanes' first line boundary
-  StereoPlanes mStereo{};       ///< the copies' form, chosen at load
+  float* mPlaneBase = nullptr;          ///< mPlanes' first line boundary
+  StereoPlanes mStereo{};               ///< the copies' form, chosen at load
   std::vector<float*> mInPtr, mOutPtr;  ///< made with the planes; never resized
   std::size_t mInPlanes = 0, mOutPlanes = 0;
   double mFramesDone = 0;

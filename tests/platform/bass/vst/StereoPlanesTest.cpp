@@ -21,9 +21,12 @@ constexpr float kGuardValue = -7.5f;
 // Distinct bit patterns, a NaN and a denormal among them: a copy moves bits.
 std::vector<float> pattern(std::size_t n, uint32_t seed) {
   std::vector<float> v(n);
-  for (std::size_t i = 0; i < n; ++i) v[i] = float(seed) + float(i) * 0.25f;
-  if (n > 3) v[3] = std::nanf("");
-  if (n > 5) v[5] = 1e-40f;
+  for (std::size_t i = 0; i < n; ++i)
+    v[i] = float(seed) + float(i) * 0.25f;
+  if (n > 3)
+    v[3] = std::nanf("");
+  if (n > 5)
+    v[5] = 1e-40f;
   return v;
 }
 
@@ -36,9 +39,11 @@ struct Guarded {
   /// Index of the first guard float changed, or -1.
   long brokenGuard() const {
     for (const float* p = store.data(); p < data; ++p)
-      if (*p != kGuardValue) return long(p - store.data());
+      if (*p != kGuardValue)
+        return long(p - store.data());
     for (const float* p = data + size; p < store.data() + store.size(); ++p)
-      if (*p != kGuardValue) return long(p - store.data());
+      if (*p != kGuardValue)
+        return long(p - store.data());
     return -1;
   }
   std::vector<float> store;
@@ -48,12 +53,14 @@ struct Guarded {
 
 long firstDifference(const float* a, const float* b, std::size_t n) {
   for (std::size_t i = 0; i < n; ++i)
-    if (std::memcmp(a + i, b + i, sizeof(float)) != 0) return long(i);
+    if (std::memcmp(a + i, b + i, sizeof(float)) != 0)
+      return long(i);
   return -1;
 }
 
 TEST(StereoPlanes, Avx2FormMovesTheSameBitsAsTheGenericForm) {
-  if (!platform::os::cpuSupportsAvx2Fma()) GTEST_SKIP() << "no AVX2 on this processor";
+  if (!platform::os::cpuSupportsAvx2Fma())
+    GTEST_SKIP() << "no AVX2 on this processor";
   for (std::size_t n = 0; n <= 40; ++n) {
     for (std::size_t offset = 0; offset < 16; ++offset) {
       SCOPED_TRACE(testing::Message() << "frames " << n << ", offset " << offset);
@@ -66,7 +73,8 @@ TEST(StereoPlanes, Avx2FormMovesTheSameBitsAsTheGenericForm) {
       vst::avx2::split(frameCopy.data, l1.data, r1.data, n);
       EXPECT_EQ(firstDifference(l0.data, l1.data, n), -1);
       EXPECT_EQ(firstDifference(r0.data, r1.data, n), -1);
-      for (const Guarded* g : {&l1, &r1}) EXPECT_EQ(g->brokenGuard(), -1);
+      for (const Guarded* g : {&l1, &r1})
+        EXPECT_EQ(g->brokenGuard(), -1);
       // The generic split itself takes every other float.
       for (std::size_t i = 0; i < n; ++i) {
         ASSERT_EQ(std::memcmp(&l0.data[i], &frames[2 * i], sizeof(float)), 0) << i;
@@ -98,4 +106,4 @@ TEST(StereoPlanes, FormFollowsTheForcedLevel) {
   }
 }
 
-}  // namespace
+} // namespace
