@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <platform/os/SimdLevel.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -66,7 +67,7 @@ TEST(StereoPlanes, Avx2FormMovesTheSameBitsAsTheGenericForm) {
       SCOPED_TRACE(testing::Message() << "frames " << n << ", offset " << offset);
       const auto frames = pattern(2 * n, 11);
       Guarded frameCopy(2 * n, offset);
-      std::memcpy(frameCopy.data, frames.data(), frames.size() * sizeof(float));
+      std::copy(frames.begin(), frames.end(), frameCopy.data);
 
       Guarded l0(n, offset), r0(n, (offset + 5) % 16), l1(n, offset), r1(n, (offset + 5) % 16);
       vst::generic::split(frameCopy.data, l0.data, r0.data, n);
