@@ -1,8 +1,8 @@
 // Built with -mavx2 -mfma (lmx_add_level_object). Eight frames per step, with
 // in-lane shuffles and one 128-bit lane swap per vector: the compiler's
-// lowering of the same shuffles to two lane-crossing vpermd each ran the
-// 512-frame copy several times slower on Zen 3. The tail goes sample by
-// sample, as the generic form does.
+// lowering of the same shuffles (two lane-crossing vpermd and a blend per
+// vector) made a hosted 512-frame block some 10 % slower on Zen 3. The tail
+// goes sample by sample, as the generic form does.
 #include "StereoPlanes.h"
 
 #include <immintrin.h>
