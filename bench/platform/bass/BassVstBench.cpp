@@ -4,7 +4,11 @@
 // buffers, in one run, at 64, 512 and 4096 frames. Both refill their input
 // from the same noise each time with the same two copies of block floats
 // (one 4096-float copy takes another path in the C library than two of
-// 2048: the refill would differ, not the host).
+// 2048: the refill would differ, not the host), and every buffer starts on
+// a cache line: the C library's large copy (rep movsb) runs some forty times
+// slower on this machine's AMD cores when the destination sits 16 bytes past
+// the source's line offset, so malloc's placement alone moved a 4096-frame
+// row by more than the host costs.
 // The plug-in is LSP's Delay Compensator Stereo from Debian (cheap, so the
 // host's own cost shows); LMX_BASS_VST_BENCH_MODULE names another module.
 // Counter "per_sample_ch": time per sample and channel. Run with
@@ -14,11 +18,12 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
-#include <vector>
+#include <utility>
 
 namespace {
 
@@ -29,8 +34,24 @@ std::string modulePath() {
   return path && *path ? path : "/usr/lib/vst/lsp-plugins/comp-delay-stereo.so";
 }
 
-std::vector<float> noise(std::size_t samples) {
-  std::vector<float> v(samples);
+/// Floats on a 64-byte boundary, zeroed (see the note on copies above).
+struct LineAligned {
+  static constexpr std::size_t kLine = 64;
+  explicit LineAligned(std::size_t n)
+      : size(n), data(static_cast<float*>(std::aligned_alloc(kLine, (n * sizeof(float) + kLine - 1) / kLine * kLine))) {
+    std::fill(data, data + n, 0.0f);
+  }
+  ~LineAligned() { std::free(data); }
+  LineAligned(LineAligned&& other) noexcept : size(other.size), data(std::exchange(other.data, nullptr)) {}
+  LineAligned& operator=(LineAligned&&) = delete;
+  float* begin() { return data; }
+  float* end() { return data + size; }
+  std::size_t size;
+  float* data;
+};
+
+LineAligned noise(std::size_t samples) {
+  LineAligned v(samples);
   unsigned x = 1;
   for (float& s : v) {
     x = x * 1664525u + 1013904223u;
@@ -65,12 +86,12 @@ void BM_DirectProcessReplacing(benchmark::State& state) {
     return;
   AEffect* effect = instance->plugin().effect();
   const auto source = noise(std::size_t(block) * 2);
-  std::vector<float> in0(block), in1(block), out0(block), out1(block);
-  float* ins[] = {in0.data(), in1.data()};
-  float* outs[] = {out0.data(), out1.data()};
+  LineAligned in0(block), in1(block), out0(block), out1(block);
+  float* ins[] = {in0.data, in1.data};
+  float* outs[] = {out0.data, out1.data};
   for (auto _ : state) {
-    std::memcpy(in0.data(), source.data(), std::size_t(block) * sizeof(float));
-    std::memcpy(in1.data(), source.data() + block, std::size_t(block) * sizeof(float));
+    std::memcpy(in0.data, source.data, std::size_t(block) * sizeof(float));
+    std::memcpy(in1.data, source.data + block, std::size_t(block) * sizeof(float));
     effect->processReplacing(effect, ins, outs, block);
     benchmark::DoNotOptimize(outs[0]);
     benchmark::DoNotOptimize(outs[1]);
@@ -87,14 +108,14 @@ void BM_BassVstStereoStream(benchmark::State& state) {
   if (!instance)
     return;
   const auto source = noise(std::size_t(block) * 2);
-  std::vector<float> buffer(source.size());
-  const auto bytes = uint32_t(buffer.size() * sizeof(float));
+  LineAligned buffer(source.size);
+  const auto bytes = uint32_t(buffer.size * sizeof(float));
   const std::size_t half = std::size_t(block) * sizeof(float);
   for (auto _ : state) {
-    std::memcpy(buffer.data(), source.data(), half);
-    std::memcpy(buffer.data() + block, source.data() + block, half);
-    vst::Instance::CALLBACK_dsp(instance->dsp, instance->channel, buffer.data(), bytes, instance.get());
-    benchmark::DoNotOptimize(buffer.data());
+    std::memcpy(buffer.data, source.data, half);
+    std::memcpy(buffer.data + block, source.data + block, half);
+    vst::Instance::CALLBACK_dsp(instance->dsp, instance->channel, buffer.data, bytes, instance.get());
+    benchmark::DoNotOptimize(buffer.data);
   }
   count(state, block);
 }

@@ -112,7 +112,11 @@ void LevelHistory::publishMeasured(const float* peak, const float* sum, uint32_t
   // read-modify-write of the counters is enough.
   const uint64_t block = mPublished.load(std::memory_order_relaxed);
   Slot& s = slot(block);
-  const uint32_t seq = s.sequence.load(std::memory_order_relaxed);
+  // The slot's sequence is 2 per publication into it so far, which the block
+  // count gives: the record is only written, never read first. Its line was
+  // last touched kSlots blocks ago, and a load of it stalled the pull on a
+  // miss per route and block, where stores leave the fetch to the background.
+  const auto seq = uint32_t(2 * (block / kSlots));
   s.sequence.store(seq + 1, std::memory_order_relaxed);
   std::atomic_thread_fence(std::memory_order_release);
   s.block.store(block, std::memory_order_relaxed);

@@ -105,9 +105,13 @@ std::unique_ptr<Instance> Instance::load(const std::string& path, const ChannelF
   const std::size_t planesOut = std::max<std::size_t>(std::size_t(outs), format.channels);
   self->mInPlanes = planesIn;
   self->mOutPlanes = planesOut;
-  self->mPlanes.assign((planesIn + planesOut) * kPlaneStride, 0.0f);
+  self->mPlanes.assign((planesIn + planesOut) * kPlaneStride + kLineFloats, 0.0f);
+  const auto start = reinterpret_cast<std::uintptr_t>(self->mPlanes.data());
+  const std::uintptr_t line = kLineFloats * sizeof(float);
+  self->mPlaneBase = reinterpret_cast<float*>((start + line - 1) / line * line);
   for (std::size_t c = 0; c < planesIn + planesOut; ++c)
-    (c < planesIn ? self->mInPtr : self->mOutPtr).push_back(self->mPlanes.data() + c * kPlaneStride);
+    (c < planesIn ? self->mInPtr : self->mOutPtr).push_back(self->mPlaneBase + c * kPlaneStride);
+  self->mStereo = stereoPlanes();
   // A plug-in without inputs or outputs still gets a valid pointer array.
   self->mInPtr.push_back(nullptr);
   self->mOutPtr.push_back(nullptr);
@@ -131,13 +135,7 @@ void Instance::processBlock(float* f32, int16_t* s16, uint32_t n, uint32_t ins, 
   if (monoInPlace) {
     mInPtr[0] = f32;
   } else if (f32 && chans == 2 && used == 2) {
-    float* __restrict l = in[0];
-    float* __restrict r = in[1];
-    const float* __restrict x = f32;
-    for (std::size_t i = 0; i < n; ++i) {
-      l[i] = x[2 * i];
-      r[i] = x[2 * i + 1];
-    }
+    mStereo.split(f32, in[0], in[1], n);
   } else {
     for (uint32_t c = 0; c < used; ++c) {
       float* __restrict p = in[c];
@@ -152,15 +150,9 @@ void Instance::processBlock(float* f32, int16_t* s16, uint32_t n, uint32_t ins, 
   for (uint32_t c = used; c < ins; ++c) std::fill(in[c], in[c] + n, 0.0f);
   mHost.advance(mFramesDone);
   mPlugin->process(mInPtr.data(), mOutPtr.data(), VstInt32(n));
-  if (monoInPlace) mInPtr[0] = mPlanes.data();
+  if (monoInPlace) mInPtr[0] = mPlaneBase;
   if (f32 && chans == 2 && back == 2) {
-    const float* __restrict l = out[0];
-    const float* __restrict r = out[1];
-    float* __restrict y = f32;
-    for (std::size_t i = 0; i < n; ++i) {
-      y[2 * i] = l[i];
-      y[2 * i + 1] = r[i];
-    }
+    mStereo.join(out[0], out[1], f32, n);
   } else if (f32 && chans == 1 && back == 1) {
     std::memcpy(f32, out[0], std::size_t(n) * sizeof(float));
   } else {
@@ -191,7 +183,7 @@ void Instance::process(void* buffer, uint32_t length) {
   FpuGuard fpu(true);
   tProcessing = true;
   while (frames > 0) {
-    const uint32_t n = std::min(frames, kBlockFrames);
+    const uint32_t n = std::min(frames, kPieceFrames);
     processBlock(f32, s16, n, ins, used, back);
     if (f32)
       f32 += std::size_t(n) * chans;

@@ -9,12 +9,19 @@
 #include <vector>
 
 #include "bass.h"
+#include "StereoPlanes.h"
 #include "platform/vst2/host/Plugin.h"
 
 namespace platform::bass::vst {
 
-/// Frames per process call: the core hands DSPs at most this many.
+/// Frames per process call at most: the block size the plug-in is told.
 inline constexpr uint32_t kBlockFrames = 4096;
+
+/// Frames per process call when the channel's block is longer: a stereo
+/// float piece's frames, planes in and planes out (24 KB) stay in the level-1
+/// cache from the de-interleave through the plug-in to the interleave back,
+/// where a 4096-frame block's 96 KB went through the level-2 cache each time.
+inline constexpr uint32_t kPieceFrames = 1024;
 
 /// The channel's format as the DSP sees it.
 struct ChannelFormat {
@@ -77,9 +84,15 @@ class Instance {
 
   // Every plane in one allocation, kPlaneStride floats apart: planes a whole
   // number of pages apart made the plug-in's reads of an input and writes of
-  // the output at the same index wait on each other (4K aliasing).
+  // the output at the same index wait on each other (4K aliasing). The stride
+  // is a whole number of cache lines and the first plane starts on one, so
+  // no plane's vector loads straddle lines.
   static constexpr std::size_t kPlaneStride = kBlockFrames + 272;
+  static constexpr std::size_t kLineFloats = 16;
+  static_assert(kPlaneStride % kLineFloats == 0);
   std::vector<float> mPlanes;
+  float* mPlaneBase = nullptr;          ///< mPlanes' first line boundary
+  StereoPlanes mStereo{};               ///< the copies' form, chosen at load
   std::vector<float*> mInPtr, mOutPtr;  ///< made with the planes; never resized
   std::size_t mInPlanes = 0, mOutPlanes = 0;
   double mFramesDone = 0;
