@@ -16,6 +16,7 @@ namespace {
 // states fit in eight registers. The operations per lane are those of
 // writeLoopImpl, in the same order, so the bits are the same.
 using DPair = double __attribute__((vector_size(16)));
+using DPairU = double __attribute__((vector_size(16), aligned(8), may_alias));
 
 void writeLoopsPairs(const DMReverbLanes& l, std::int32_t n)
 {
@@ -61,6 +62,30 @@ void writeLoopsPairs(const DMReverbLanes& l, std::int32_t n)
     }
 }
 
+// Two samples at a time; within a sample the lanes in order, so each sum
+// takes the products in the order lane-by-lane accumulate calls gave them.
+void sumTapsGeneric(const DMReverbLanes& l, std::int32_t n)
+{
+    const int count = l.count;
+    double* sl = l.sum[0];
+    double* sr = l.sum[1];
+    std::int32_t t = 0;
+    for (; t + 2 <= n; t += 2) {
+        DPair acc[2] = {*reinterpret_cast<const DPairU*>(sl + t), *reinterpret_cast<const DPairU*>(sr + t)};
+        for (int k = 0; k < count; ++k)
+            acc[k & 1] = l.tapGain[k] * *reinterpret_cast<const DPairU*>(l.tap[k] + t) + acc[k & 1];
+        *reinterpret_cast<DPairU*>(sl + t) = acc[0];
+        *reinterpret_cast<DPairU*>(sr + t) = acc[1];
+    }
+    for (; t < n; ++t) {
+        double acc[2] = {sl[t], sr[t]};
+        for (int k = 0; k < count; ++k)
+            acc[k & 1] = l.tapGain[k] * l.tap[k][t] + acc[k & 1];
+        sl[t] = acc[0];
+        sr[t] = acc[1];
+    }
+}
+
 void crossFeedGeneric(double* tl, double* tr, const double* l, const double* r, double c, std::int32_t n)
 {
     for (std::int32_t t = 0; t < n; ++t) {
@@ -82,7 +107,7 @@ void accumulateGeneric(double* out, double g, const double* y, std::int32_t n)
         out[t] = g * y[t] + out[t];
 }
 
-const DMReverbKernels kGeneric{&writeLoopImpl,    &addLoopInputImpl, &writeLoopsPairs,
+const DMReverbKernels kGeneric{&writeLoopImpl,    &addLoopInputImpl, &writeLoopsPairs,  &sumTapsGeneric,
                                &crossFeedGeneric, &scaleGeneric,     &accumulateGeneric};
 
 } // namespace

@@ -57,6 +57,31 @@ void writeLoopsFma(const DMReverbLanes& l, std::int32_t n)
     }
 }
 
+// Four samples at a time; within a sample the lanes in order (as
+// accumulateFma lane by lane: one fused multiply-add per lane).
+void sumTapsFma(const DMReverbLanes& l, std::int32_t n)
+{
+    const int count = l.count;
+    double* sl = l.sum[0];
+    double* sr = l.sum[1];
+    std::int32_t t = 0;
+    for (; t + 4 <= n; t += 4) {
+        __m256d acc[2] = {_mm256_loadu_pd(sl + t), _mm256_loadu_pd(sr + t)};
+#pragma GCC unroll 8
+        for (int k = 0; k < count; ++k)
+            acc[k & 1] = _mm256_fmadd_pd(_mm256_set1_pd(l.tapGain[k]), _mm256_loadu_pd(l.tap[k] + t), acc[k & 1]);
+        _mm256_storeu_pd(sl + t, acc[0]);
+        _mm256_storeu_pd(sr + t, acc[1]);
+    }
+    for (; t < n; ++t) {
+        double acc[2] = {sl[t], sr[t]};
+        for (int k = 0; k < count; ++k)
+            acc[k & 1] = RV_MADD(l.tapGain[k], l.tap[k][t], acc[k & 1]);
+        sl[t] = acc[0];
+        sr[t] = acc[1];
+    }
+}
+
 void crossFeedFma(double* tl, double* tr, const double* l, const double* r, double c, std::int32_t n)
 {
     const __m256d vc = _mm256_set1_pd(c);
@@ -99,7 +124,8 @@ void accumulateFma(double* out, double g, const double* y, std::int32_t n)
 
 const DMReverbKernels& dmReverbKernelsFma()
 {
-    static const DMReverbKernels table{&writeLoopImpl, &addLoopInputImpl, &writeLoopsFma, &crossFeedFma, &scaleFma, &accumulateFma};
+    static const DMReverbKernels table{&writeLoopImpl, &addLoopInputImpl, &writeLoopsFma, &sumTapsFma,
+                                       &crossFeedFma,  &scaleFma,         &accumulateFma};
     return table;
 }
 

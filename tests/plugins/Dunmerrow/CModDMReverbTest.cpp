@@ -359,6 +359,44 @@ TEST(CModDMReverb, EightLoopsInStepEqualEachLoopAlone)
     }
 }
 
+TEST(CModDMReverb, SummedTapsEqualTheLanesAccumulatedInTurn)
+{
+    // Lane counts from one to all, odd lengths (the samples after the last
+    // whole vector), taps that overlap; every form against its own
+    // accumulate, bit for bit.
+    constexpr int K = nrv::DMReverbLanes::kCount;
+    std::vector<const nrv::DMReverbKernels*> forms = {&nrv::genericDMReverbKernels()};
+    if (nrv::avx2DMReverbKernels())
+        forms.push_back(nrv::avx2DMReverbKernels());
+    std::vector<double> taps(4096);
+    for (std::size_t i = 0; i < taps.size(); ++i)
+        taps[i] = std::sin(0.011 * double(i)) * (1.0 + 0.001 * double(i));
+    for (const nrv::DMReverbKernels* form : forms)
+        for (int count : {1, 2, 5, 8})
+            for (int n : {1, 3, 64, 131}) {
+                SCOPED_TRACE(testing::Message() << "count " << count << ", n " << n);
+                nrv::DMReverbLanes lanes;
+                lanes.count = count;
+                for (int k = 0; k < K; ++k) {
+                    lanes.tap[k] = taps.data() + 97 * k + (k % 3);
+                    lanes.tapGain[k] = 0.3 + 0.17 * k;
+                }
+                std::vector<double> sums[2], expected[2];
+                for (int c = 0; c < 2; ++c) {
+                    sums[c].assign(std::size_t(n), 0.25 * (c + 1));
+                    expected[c] = sums[c];
+                }
+                lanes.sum[0] = sums[0].data();
+                lanes.sum[1] = sums[1].data();
+                form->sumTaps(lanes, n);
+                for (int k = 0; k < count; ++k)
+                    form->accumulate(expected[k % 2].data(), lanes.tapGain[k], lanes.tap[k], n);
+                for (int c = 0; c < 2; ++c)
+                    for (int t = 0; t < n; ++t)
+                        ASSERT_EQ(sums[c][std::size_t(t)], expected[c][std::size_t(t)]) << "side " << c << " at " << t;
+            }
+}
+
 TEST(CModDMReverb, GenericAndFmaFormsAgree)
 {
     if (!nrv::avx2DMReverbKernels())
