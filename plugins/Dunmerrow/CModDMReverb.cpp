@@ -74,6 +74,9 @@ void prefetchFollowing(const DMReverbLanes& lanes, std::int32_t lane, std::int32
     }
 }
 
+/// What an idle lane reads: one chunk of zeros, never written.
+constexpr double kSilence[CDSPModDelayBase::kChunk] = {};
+
 } // namespace
 
 CModDMReverb::CModDMReverb()
@@ -295,7 +298,6 @@ void CModDMReverb::process()
     // the operators in bank order.
     constexpr std::int32_t kLanes = DMReverbLanes::kCount;
     constexpr std::int32_t kChunk = CDSPModDelayBase::kChunk;
-    double silence[kChunk] = {};
     double scratch[kChunk];
     DMReverbDamping idle;
     std::int32_t members[kLanes];
@@ -313,8 +315,8 @@ void CModDMReverb::process()
             CModDMReverbDelay* o = j >= 0 ? mOperators[std::uint32_t(j)] : nullptr;
             ops[lane] = o;
             lanes.dst[lane] = scratch;
-            lanes.loop[lane] = silence;
-            lanes.tap[lane] = silence;
+            lanes.loop[lane] = kSilence;
+            lanes.tap[lane] = kSilence;
             lanes.gain[lane] = o ? o->feedbackTap.gain : 0.0;
             lanes.tapGain[lane] = o ? mGains[std::uint32_t(j)] : 0.0;
             lanes.damping[lane] = o ? &o->damping : &idle;
