@@ -397,6 +397,32 @@ TEST(CModDMReverb, SummedTapsEqualTheLanesAccumulatedInTurn)
             }
 }
 
+TEST(CModDMReverb, KeptSpansReadWhatFreshlyLocatedOnesRead)
+{
+    // Blocks of 61 cross the ring blocks' ends at every offset; a time
+    // change midway crossfades every loop, after which the spans are kept
+    // again. One bank drops its kept spans before every block.
+    std::vector<double> outs[2];
+    for (int fresh = 0; fresh < 2; ++fresh) {
+        Reverb r(48000.0);
+        r.rig.g.source.signal = [](int c, long t) { return std::sin(0.002 * double(t) * (c + 3)); };
+        for (int block = 0; block < 1600; ++block) {
+            if (block == 800)
+                r.set(8, 1.2);
+            if (fresh)
+                for (int j = 0; j < r.node().operatorCount(); ++j)
+                    r.node().op(j)->forgetSpan();
+            auto b = r.rig.block(61);
+            outs[fresh].insert(outs[fresh].end(), b[0].begin(), b[0].end());
+            outs[fresh].insert(outs[fresh].end(), b[1].begin(), b[1].end());
+        }
+    }
+    ASSERT_EQ(outs[0].size(), outs[1].size());
+    for (std::size_t i = 0; i < outs[0].size(); ++i)
+        ASSERT_EQ(outs[0][i], outs[1][i]) << "at " << i;
+    EXPECT_GT(dunmerrowtest::peak(outs[0]), 0.0);
+}
+
 TEST(CModDMReverb, GenericAndFmaFormsAgree)
 {
     if (!nrv::avx2DMReverbKernels())
