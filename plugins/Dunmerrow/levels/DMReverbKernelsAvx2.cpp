@@ -58,28 +58,52 @@ void writeLoopsFma(const DMReverbLanes& l, std::int32_t n)
 }
 
 // Four samples at a time; within a sample the lanes in order (as
-// accumulateFma lane by lane: one fused multiply-add per lane).
-void sumTapsFma(const DMReverbLanes& l, std::int32_t n)
+// accumulateFma lane by lane: one fused multiply-add per lane). The gains
+// are spread once and the two sums kept apart.
+template <int Count> void sumTapsFmaN(const DMReverbLanes& l, int count, std::int32_t n)
 {
-    const int count = l.count;
+    constexpr int K = DMReverbLanes::kCount;
+    const int c = Count > 0 ? Count : count;
+    __m256d g[K];
+    const double* tap[K];
+    for (int k = 0; k < c; ++k) {
+        g[k] = _mm256_set1_pd(l.tapGain[k]);
+        tap[k] = l.tap[k];
+    }
     double* sl = l.sum[0];
     double* sr = l.sum[1];
     std::int32_t t = 0;
     for (; t + 4 <= n; t += 4) {
-        __m256d acc[2] = {_mm256_loadu_pd(sl + t), _mm256_loadu_pd(sr + t)};
-#pragma GCC unroll 8
-        for (int k = 0; k < count; ++k)
-            acc[k & 1] = _mm256_fmadd_pd(_mm256_set1_pd(l.tapGain[k]), _mm256_loadu_pd(l.tap[k] + t), acc[k & 1]);
-        _mm256_storeu_pd(sl + t, acc[0]);
-        _mm256_storeu_pd(sr + t, acc[1]);
+        __m256d left = _mm256_loadu_pd(sl + t), right = _mm256_loadu_pd(sr + t);
+        int k = 0;
+        for (; k + 2 <= c; k += 2) {
+            left = _mm256_fmadd_pd(g[k], _mm256_loadu_pd(tap[k] + t), left);
+            right = _mm256_fmadd_pd(g[k + 1], _mm256_loadu_pd(tap[k + 1] + t), right);
+        }
+        if (k < c)
+            left = _mm256_fmadd_pd(g[k], _mm256_loadu_pd(tap[k] + t), left);
+        _mm256_storeu_pd(sl + t, left);
+        _mm256_storeu_pd(sr + t, right);
     }
     for (; t < n; ++t) {
-        double acc[2] = {sl[t], sr[t]};
-        for (int k = 0; k < count; ++k)
-            acc[k & 1] = RV_MADD(l.tapGain[k], l.tap[k][t], acc[k & 1]);
-        sl[t] = acc[0];
-        sr[t] = acc[1];
+        double left = sl[t], right = sr[t];
+        for (int k = 0; k < c; ++k) {
+            if (k & 1)
+                right = RV_MADD(l.tapGain[k], tap[k][t], right);
+            else
+                left = RV_MADD(l.tapGain[k], tap[k][t], left);
+        }
+        sl[t] = left;
+        sr[t] = right;
     }
+}
+
+void sumTapsFma(const DMReverbLanes& l, std::int32_t n)
+{
+    if (l.count == DMReverbLanes::kCount)
+        sumTapsFmaN<DMReverbLanes::kCount>(l, l.count, n);
+    else
+        sumTapsFmaN<0>(l, l.count, n);
 }
 
 void crossFeedFma(double* tl, double* tr, const double* l, const double* r, double c, std::int32_t n)
