@@ -57,22 +57,25 @@ std::int32_t rangeDelay(std::int32_t j, std::int32_t n, double sr)
 }
 
 /// Asks the processor for the `ahead` samples that follow a steady
-/// operator's last chunk of a block (n samples from the span): where the
+/// operator's last chunk of a block (n samples from its lane): where the
 /// next block reads its taps and writes its line, unless a ring block ends
 /// first (then the touches land in pool memory and are only wasted). A bank
 /// reads far more streams (two taps and a write position per operator) than
 /// the processor's prefetcher follows, so at small blocks every operator's
 /// reads began cold and the loop and sum kernels waited on them. A prefetch
 /// never faults and changes no sample.
-void prefetchFollowing(const CModDMReverbDelay::Span& span, std::int32_t n, std::int32_t ahead)
+void prefetchFollowing(const DMReverbLanes& lanes, std::int32_t lane, std::int32_t n, std::int32_t ahead)
 {
     constexpr std::int32_t kLine = 64 / sizeof(double);
     for (std::int32_t t = 0; t < ahead; t += kLine) {
-        __builtin_prefetch(span.out + n + t, 0, 3);
-        __builtin_prefetch(span.loop + n + t, 0, 3);
-        __builtin_prefetch(span.dst + n + t, 1, 3);
+        __builtin_prefetch(lanes.tap[lane] + n + t, 0, 3);
+        __builtin_prefetch(lanes.loop[lane] + n + t, 0, 3);
+        __builtin_prefetch(lanes.dst[lane] + n + t, 1, 3);
     }
 }
+
+/// What an idle lane reads: one chunk of zeros, never written.
+constexpr double kSilence[CDSPModDelayBase::kChunk] = {};
 
 } // namespace
 
@@ -115,6 +118,7 @@ void CModDMReverb::prepare()
         o->damping.s2 = 0.0;
         o->finishDamping();
         o->takeEveryBlock();
+        o->forgetSpan();
     }
 }
 
@@ -233,6 +237,8 @@ void CModDMReverb::updateStructure()
     const double X = (1.0 + n / 24.0) * m / S;
     for (double& gain : mGains)
         gain *= X;
+    for (CModDMReverbDelay* o : mOperators)
+        o->forgetSpan();
 
     if (rebuilt || countChanged || mMasks[kOpCount] || mMasks[kDampLo] || mMasks[kDampHi]) {
         const double hi = slot(kDampHi, 5000.0, 0.0, 0.5 * sr);
@@ -286,12 +292,12 @@ void CModDMReverb::process()
             o[t] = 0.0;
 
     // Steady operators run eight at a time in step (lane k takes the
-    // bank's side k % 2, so a left operator never lands in a right lane);
-    // an operator in a crossfade runs alone through the line's kernels.
-    // Either way every output sample sums the operators in bank order.
+    // bank's side k % 2, so a left operator never lands in a right lane),
+    // their output taps summed in one pass; an operator in a crossfade runs
+    // alone through the line's kernels. Either way every output sample sums
+    // the operators in bank order.
     constexpr std::int32_t kLanes = DMReverbLanes::kCount;
     constexpr std::int32_t kChunk = CDSPModDelayBase::kChunk;
-    double silence[kChunk] = {};
     double scratch[kChunk];
     DMReverbDamping idle;
     std::int32_t members[kLanes];
@@ -301,40 +307,43 @@ void CModDMReverb::process()
         if (used == 0)
             return;
         DMReverbLanes lanes;
+        lanes.count = used;
         idle = DMReverbDamping();
+        CModDMReverbDelay* ops[kLanes];
         for (std::int32_t lane = 0; lane < kLanes; ++lane) {
-            CModDMReverbDelay* o = lane < used && members[lane] >= 0 ? mOperators[std::uint32_t(members[lane])] : nullptr;
+            const std::int32_t j = lane < used ? members[lane] : -1;
+            CModDMReverbDelay* o = j >= 0 ? mOperators[std::uint32_t(j)] : nullptr;
+            ops[lane] = o;
             lanes.dst[lane] = scratch;
-            lanes.loop[lane] = silence;
+            lanes.loop[lane] = kSilence;
+            lanes.tap[lane] = kSilence;
             lanes.gain[lane] = o ? o->feedbackTap.gain : 0.0;
+            lanes.tapGain[lane] = o ? mGains[std::uint32_t(j)] : 0.0;
             lanes.damping[lane] = o ? &o->damping : &idle;
         }
-        CModDMReverbDelay::Span spans[kLanes];
         for (std::int32_t at = 0; at < b;) {
             std::int32_t n = b - at < kChunk ? b - at : kChunk;
             for (std::int32_t lane = 0; lane < used; ++lane) {
-                if (members[lane] < 0)
+                if (!ops[lane])
                     continue;
-                spans[lane] = mOperators[std::uint32_t(members[lane])]->steadySpan();
-                n = spans[lane].room < n ? spans[lane].room : n;
-            }
-            for (std::int32_t lane = 0; lane < used; ++lane) {
-                if (members[lane] < 0)
-                    continue;
-                lanes.dst[lane] = spans[lane].dst;
-                lanes.loop[lane] = spans[lane].loop;
+                const CModDMReverbDelay::Span span = ops[lane]->steadySpan();
+                n = span.room < n ? span.room : n;
+                lanes.dst[lane] = span.dst;
+                lanes.loop[lane] = span.loop;
+                lanes.tap[lane] = span.out;
             }
             lanes.in[0] = feed[0] + at;
             lanes.in[1] = feed[1] + at;
+            lanes.sum[0] = out[0] + at;
+            lanes.sum[1] = out[1] + at;
             k.writeLoops(lanes, n);
+            k.sumTaps(lanes, n);
             for (std::int32_t lane = 0; lane < used; ++lane) {
-                const std::int32_t j = members[lane];
-                if (j < 0)
+                if (!ops[lane])
                     continue;
-                k.accumulate(out[j & 1] + at, mGains[std::uint32_t(j)], spans[lane].out, n);
-                mOperators[std::uint32_t(j)]->steadyAdvance(n);
                 if (at + n == b)
-                    prefetchFollowing(spans[lane], n, ahead);
+                    prefetchFollowing(lanes, lane, n, ahead);
+                ops[lane]->steadyAdvance(n);
             }
             at += n;
         }
@@ -357,6 +366,7 @@ void CModDMReverb::process()
             continue;
         }
         runLanes();
+        o->forgetSpan();
         // The line reads a crossfading loop for a whole chunk before it
         // writes; a loop shorter than the chunk would read stale samples, so
         // such a loop runs in pieces no longer than itself.

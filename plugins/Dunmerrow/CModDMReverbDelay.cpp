@@ -80,18 +80,24 @@ void CModDMReverbDelay::setLoop(std::int32_t length, double gain)
 
 CModDMReverbDelay::Span CModDMReverbDelay::steadySpan()
 {
+    if (mSpanKnown && mSpanCursor == writeCursor && mSpanLoopDelay == feedbackTap.delay &&
+        mSpanOutDelay == outputTap.delay)
+        return mSpan;
     std::int32_t loopSlot, loopOffset, outSlot, outOffset;
     locate(outputTap.delay, outSlot, outOffset);
     locate(feedbackTap.delay, loopSlot, loopOffset);
-    std::int32_t room = kChunk;
-    for (std::int32_t offset : {writeOffset, loopOffset, outOffset})
+    std::int32_t room = blockSize - writeOffset;
+    for (std::int32_t offset : {loopOffset, outOffset})
         room = blockSize - offset < room ? blockSize - offset : room;
-    Span span;
-    span.out = readBlock(outSlot) + outOffset;
-    span.loop = readBlock(loopSlot) + loopOffset;
-    span.dst = writeBlockData() + writeOffset;
-    span.room = room;
-    return span;
+    mSpan.out = readBlock(outSlot) + outOffset;
+    mSpan.loop = readBlock(loopSlot) + loopOffset;
+    mSpan.dst = writeBlockData() + writeOffset;
+    mSpan.room = room;
+    mSpanKnown = true;
+    mSpanCursor = writeCursor;
+    mSpanLoopDelay = feedbackTap.delay;
+    mSpanOutDelay = outputTap.delay;
+    return mSpan;
 }
 
 } // namespace nrv

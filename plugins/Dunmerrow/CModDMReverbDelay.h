@@ -39,8 +39,9 @@ public:
     }
     /// Where a steady operator stands: the write position, the loop read
     /// and the output read, and how many samples all three run on before
-    /// a ring block ends (at most the line's chunk). Absent read blocks are
-    /// taken (filled) first, then the write block, as the line does.
+    /// a ring block ends. Absent read blocks are taken (filled) first, then
+    /// the write block, as the line does. Kept from call to call while only
+    /// steadyAdvance moves the line (locating a read costs a division).
     struct Span {
         double* dst;
         const double* loop;
@@ -49,12 +50,35 @@ public:
     };
     Span steadySpan();
     /// Moves a steady operator on by n samples (n <= the span's room).
-    void steadyAdvance(std::int32_t n) { advance(n); }
+    void steadyAdvance(std::int32_t n)
+    {
+        advance(n);
+        if (n < mSpan.room) {
+            mSpan.dst += n;
+            mSpan.loop += n;
+            mSpan.out += n;
+            mSpan.room -= n;
+            mSpanCursor = writeCursor;
+        } else {
+            mSpanKnown = false;
+        }
+    }
+    /// Drops the kept span: for the owner after anything but steadyAdvance
+    /// moved the line, its ring or its taps (a crossfading block, a clear,
+    /// new taps). The span also checks the write cursor and both delays.
+    void forgetSpan() { mSpanKnown = false; }
 
     bool dampingInitialised = false;
     double dampHi = 5000.0;
     double dampLo = 5.0;
     DMReverbDamping damping;
+
+private:
+    Span mSpan{};
+    bool mSpanKnown = false;
+    std::int32_t mSpanCursor = 0;
+    std::int32_t mSpanLoopDelay = 0;
+    std::int32_t mSpanOutDelay = 0;
 };
 
 } // namespace nrv

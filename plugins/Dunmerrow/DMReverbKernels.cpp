@@ -16,6 +16,7 @@ namespace {
 // states fit in eight registers. The operations per lane are those of
 // writeLoopImpl, in the same order, so the bits are the same.
 using DPair = double __attribute__((vector_size(16)));
+using DPairU = double __attribute__((vector_size(16), aligned(8), may_alias));
 
 void writeLoopsPairs(const DMReverbLanes& l, std::int32_t n)
 {
@@ -61,6 +62,57 @@ void writeLoopsPairs(const DMReverbLanes& l, std::int32_t n)
     }
 }
 
+// Two samples at a time; within a sample the lanes in order, so each sum
+// takes the products in the order lane-by-lane accumulate calls gave them.
+// The gains are spread once and the two sums kept apart (an array indexed
+// by side went through the stack on every product).
+template <int Count> void sumTapsPairs(const DMReverbLanes& l, int count, std::int32_t n)
+{
+    constexpr int K = DMReverbLanes::kCount;
+    const int c = Count > 0 ? Count : count;
+    DPair g[K];
+    const double* tap[K];
+    for (int k = 0; k < c; ++k) {
+        g[k] = DPair{l.tapGain[k], l.tapGain[k]};
+        tap[k] = l.tap[k];
+    }
+    double* sl = l.sum[0];
+    double* sr = l.sum[1];
+    std::int32_t t = 0;
+    for (; t + 2 <= n; t += 2) {
+        DPair left = *reinterpret_cast<const DPairU*>(sl + t);
+        DPair right = *reinterpret_cast<const DPairU*>(sr + t);
+        int k = 0;
+        for (; k + 2 <= c; k += 2) {
+            left = g[k] * *reinterpret_cast<const DPairU*>(tap[k] + t) + left;
+            right = g[k + 1] * *reinterpret_cast<const DPairU*>(tap[k + 1] + t) + right;
+        }
+        if (k < c)
+            left = g[k] * *reinterpret_cast<const DPairU*>(tap[k] + t) + left;
+        *reinterpret_cast<DPairU*>(sl + t) = left;
+        *reinterpret_cast<DPairU*>(sr + t) = right;
+    }
+    for (; t < n; ++t) {
+        double left = sl[t], right = sr[t];
+        for (int k = 0; k < c; ++k) {
+            if (k & 1)
+                right = l.tapGain[k] * tap[k][t] + right;
+            else
+                left = l.tapGain[k] * tap[k][t] + left;
+        }
+        sl[t] = left;
+        sr[t] = right;
+    }
+}
+
+void sumTapsGeneric(const DMReverbLanes& l, std::int32_t n)
+{
+    if (l.count == DMReverbLanes::kCount)
+        sumTapsPairs<DMReverbLanes::kCount>(l, l.count, n);
+    else
+        sumTapsPairs<0>(l, l.count, n);
+}
+
 void crossFeedGeneric(double* tl, double* tr, const double* l, const double* r, double c, std::int32_t n)
 {
     for (std::int32_t t = 0; t < n; ++t) {
@@ -82,7 +134,7 @@ void accumulateGeneric(double* out, double g, const double* y, std::int32_t n)
         out[t] = g * y[t] + out[t];
 }
 
-const DMReverbKernels kGeneric{&writeLoopImpl,    &addLoopInputImpl, &writeLoopsPairs,
+const DMReverbKernels kGeneric{&writeLoopImpl,    &addLoopInputImpl, &writeLoopsPairs,  &sumTapsGeneric,
                                &crossFeedGeneric, &scaleGeneric,     &accumulateGeneric};
 
 } // namespace

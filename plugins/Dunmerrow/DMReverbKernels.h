@@ -4,8 +4,10 @@
 // the damped loop write of one operator (steady and crossfading loop tap),
 // the damped loop writes of eight steady operators in step (one operator's
 // recursion is one long dependency chain per sample; eight of them side by
-// side fill the vector lanes and hide the latency), the cross-feed of the two inputs and the weighted sums of the operator
-// outputs. Audio thread; no allocation; counts of 0 or less do nothing.
+// side fill the vector lanes and hide the latency) and the sum of their
+// output taps, the cross-feed of the two inputs and the weighted sums of the
+// operator outputs. Audio thread; no allocation; counts of 0 or less do
+// nothing.
 #include <cstdint>
 
 namespace nrv {
@@ -25,9 +27,10 @@ struct DMReverbDamping {
 };
 
 /// Eight steady operators' loops side by side (lane k one operator, fed
-/// by in[k % 2]: the bank's left and right operators alternate). A lane
-/// that is not in use points at silence, a scratch destination and a
-/// scratch damping.
+/// by in[k % 2]: the bank's left and right operators alternate), and the
+/// weighted sum of their output taps. A lane that holds no operator points
+/// at silence (loop and tap, gain 0), a scratch destination and a scratch
+/// damping.
 struct DMReverbLanes {
     static constexpr int kCount = 8;
     double* dst[kCount];
@@ -35,6 +38,10 @@ struct DMReverbLanes {
     const double* in[2];
     double gain[kCount];
     DMReverbDamping* damping[kCount];
+    const double* tap[kCount];
+    double tapGain[kCount];
+    double* sum[2];
+    std::int32_t count = kCount; ///< lanes sumTaps adds (the first count)
 };
 
 struct DMReverbKernels {
@@ -49,6 +56,10 @@ struct DMReverbKernels {
     /// the lanes in step, t increasing (each lane's loop may lie behind its
     /// dst in the same ring block).
     void (*writeLoops)(const DMReverbLanes& lanes, std::int32_t n);
+    /// For every t, sum_(k % 2)[t] += tapGain_k * tap_k[t] for k = 0 .. count
+    /// - 1 in turn: the bits of accumulate called lane by lane, with each
+    /// sum read and written once.
+    void (*sumTaps)(const DMReverbLanes& lanes, std::int32_t n);
     /// tl = l + c * r, tr = r + c * l.
     void (*crossFeed)(double* tl, double* tr, const double* l, const double* r, double c, std::int32_t n);
     /// out = g * y.

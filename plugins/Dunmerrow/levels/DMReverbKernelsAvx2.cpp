@@ -57,6 +57,55 @@ void writeLoopsFma(const DMReverbLanes& l, std::int32_t n)
     }
 }
 
+// Four samples at a time; within a sample the lanes in order (as
+// accumulateFma lane by lane: one fused multiply-add per lane). The gains
+// are spread once and the two sums kept apart.
+template <int Count> void sumTapsFmaN(const DMReverbLanes& l, int count, std::int32_t n)
+{
+    constexpr int K = DMReverbLanes::kCount;
+    const int c = Count > 0 ? Count : count;
+    __m256d g[K];
+    const double* tap[K];
+    for (int k = 0; k < c; ++k) {
+        g[k] = _mm256_set1_pd(l.tapGain[k]);
+        tap[k] = l.tap[k];
+    }
+    double* sl = l.sum[0];
+    double* sr = l.sum[1];
+    std::int32_t t = 0;
+    for (; t + 4 <= n; t += 4) {
+        __m256d left = _mm256_loadu_pd(sl + t), right = _mm256_loadu_pd(sr + t);
+        int k = 0;
+        for (; k + 2 <= c; k += 2) {
+            left = _mm256_fmadd_pd(g[k], _mm256_loadu_pd(tap[k] + t), left);
+            right = _mm256_fmadd_pd(g[k + 1], _mm256_loadu_pd(tap[k + 1] + t), right);
+        }
+        if (k < c)
+            left = _mm256_fmadd_pd(g[k], _mm256_loadu_pd(tap[k] + t), left);
+        _mm256_storeu_pd(sl + t, left);
+        _mm256_storeu_pd(sr + t, right);
+    }
+    for (; t < n; ++t) {
+        double left = sl[t], right = sr[t];
+        for (int k = 0; k < c; ++k) {
+            if (k & 1)
+                right = RV_MADD(l.tapGain[k], tap[k][t], right);
+            else
+                left = RV_MADD(l.tapGain[k], tap[k][t], left);
+        }
+        sl[t] = left;
+        sr[t] = right;
+    }
+}
+
+void sumTapsFma(const DMReverbLanes& l, std::int32_t n)
+{
+    if (l.count == DMReverbLanes::kCount)
+        sumTapsFmaN<DMReverbLanes::kCount>(l, l.count, n);
+    else
+        sumTapsFmaN<0>(l, l.count, n);
+}
+
 void crossFeedFma(double* tl, double* tr, const double* l, const double* r, double c, std::int32_t n)
 {
     const __m256d vc = _mm256_set1_pd(c);
@@ -99,7 +148,8 @@ void accumulateFma(double* out, double g, const double* y, std::int32_t n)
 
 const DMReverbKernels& dmReverbKernelsFma()
 {
-    static const DMReverbKernels table{&writeLoopImpl, &addLoopInputImpl, &writeLoopsFma, &crossFeedFma, &scaleFma, &accumulateFma};
+    static const DMReverbKernels table{&writeLoopImpl, &addLoopInputImpl, &writeLoopsFma, &sumTapsFma,
+                                       &crossFeedFma,  &scaleFma,         &accumulateFma};
     return table;
 }
 

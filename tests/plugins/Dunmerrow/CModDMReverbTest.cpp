@@ -359,6 +359,70 @@ TEST(CModDMReverb, EightLoopsInStepEqualEachLoopAlone)
     }
 }
 
+TEST(CModDMReverb, SummedTapsEqualTheLanesAccumulatedInTurn)
+{
+    // Lane counts from one to all, odd lengths (the samples after the last
+    // whole vector), taps that overlap; every form against its own
+    // accumulate, bit for bit.
+    constexpr int K = nrv::DMReverbLanes::kCount;
+    std::vector<const nrv::DMReverbKernels*> forms = {&nrv::genericDMReverbKernels()};
+    if (nrv::avx2DMReverbKernels())
+        forms.push_back(nrv::avx2DMReverbKernels());
+    std::vector<double> taps(4096);
+    for (std::size_t i = 0; i < taps.size(); ++i)
+        taps[i] = std::sin(0.011 * double(i)) * (1.0 + 0.001 * double(i));
+    for (const nrv::DMReverbKernels* form : forms)
+        for (int count : {1, 2, 5, 8})
+            for (int n : {1, 3, 64, 131}) {
+                SCOPED_TRACE(testing::Message() << "count " << count << ", n " << n);
+                nrv::DMReverbLanes lanes;
+                lanes.count = count;
+                for (int k = 0; k < K; ++k) {
+                    lanes.tap[k] = taps.data() + 97 * k + (k % 3);
+                    lanes.tapGain[k] = 0.3 + 0.17 * k;
+                }
+                std::vector<double> sums[2], expected[2];
+                for (int c = 0; c < 2; ++c) {
+                    sums[c].assign(std::size_t(n), 0.25 * (c + 1));
+                    expected[c] = sums[c];
+                }
+                lanes.sum[0] = sums[0].data();
+                lanes.sum[1] = sums[1].data();
+                form->sumTaps(lanes, n);
+                for (int k = 0; k < count; ++k)
+                    form->accumulate(expected[k % 2].data(), lanes.tapGain[k], lanes.tap[k], n);
+                for (int c = 0; c < 2; ++c)
+                    for (int t = 0; t < n; ++t)
+                        ASSERT_EQ(sums[c][std::size_t(t)], expected[c][std::size_t(t)]) << "side " << c << " at " << t;
+            }
+}
+
+TEST(CModDMReverb, KeptSpansReadWhatFreshlyLocatedOnesRead)
+{
+    // Blocks of 61 cross the ring blocks' ends at every offset; a time
+    // change midway crossfades every loop, after which the spans are kept
+    // again. One bank drops its kept spans before every block.
+    std::vector<double> outs[2];
+    for (int fresh = 0; fresh < 2; ++fresh) {
+        Reverb r(48000.0);
+        r.rig.g.source.signal = [](int c, long t) { return std::sin(0.002 * double(t) * (c + 3)); };
+        for (int block = 0; block < 1600; ++block) {
+            if (block == 800)
+                r.set(8, 1.2);
+            if (fresh)
+                for (int j = 0; j < r.node().operatorCount(); ++j)
+                    r.node().op(j)->forgetSpan();
+            auto b = r.rig.block(61);
+            outs[fresh].insert(outs[fresh].end(), b[0].begin(), b[0].end());
+            outs[fresh].insert(outs[fresh].end(), b[1].begin(), b[1].end());
+        }
+    }
+    ASSERT_EQ(outs[0].size(), outs[1].size());
+    for (std::size_t i = 0; i < outs[0].size(); ++i)
+        ASSERT_EQ(outs[0][i], outs[1][i]) << "at " << i;
+    EXPECT_GT(dunmerrowtest::peak(outs[0]), 0.0);
+}
+
 TEST(CModDMReverb, GenericAndFmaFormsAgree)
 {
     if (!nrv::avx2DMReverbKernels())
