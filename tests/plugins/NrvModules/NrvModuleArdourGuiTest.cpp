@@ -846,13 +846,14 @@ TEST_P(NrvModuleArdourGui, TheEditorOpensInsideArdoursPluginWindowAtItsSize)
             return v.empty() ? -1.0 : std::stod(v);
         };
         const auto near = [](double a, double b) { return std::abs(a - b) < 1e-3; };
-        // Saved again every 15 s in case a busy Ardour missed the key.
+        // Saved again every 15 s in case a busy Ardour missed the key (more
+        // often where the saves themselves tell the transport's state).
         std::string xml;
-        const auto savedWith = [&](const std::function<bool()>& holds) {
+        const auto savedWith = [&](const std::function<bool()>& holds, std::chrono::seconds every = 15s) {
             auto lastSave = std::chrono::steady_clock::now() - 1h;
             return waitFor(
                 [&] {
-                    if (std::chrono::steady_clock::now() - lastSave > 15s) {
+                    if (std::chrono::steady_clock::now() - lastSave > every) {
                         shortcut(*shooter, tree, main, "s");
                         lastSave = std::chrono::steady_clock::now();
                     }
@@ -895,7 +896,7 @@ TEST_P(NrvModuleArdourGui, TheEditorOpensInsideArdoursPluginWindowAtItsSize)
         double rolledTo = 0;
         if (m.touch.rolling) {
             shortcut(*shooter, tree, main, "space", nullptr);
-            ASSERT_TRUE(savedWith([&] { return (rolledTo = playhead()) > 0; }))
+            ASSERT_TRUE(savedWith([&] { return (rolledTo = playhead()) > 0; }, 2s))
                 << "the transport did not roll: playhead " << rolledTo << "\n"
                 << readAll(sessionFile);
         }
@@ -927,7 +928,7 @@ TEST_P(NrvModuleArdourGui, TheEditorOpensInsideArdoursPluginWindowAtItsSize)
                 const bool same = p > 0 && p == stopAt;
                 stopAt = p;
                 return same;
-            })) << "the transport did not stop: playhead "
+            }, 2s)) << "the transport did not stop: playhead "
                 << stopAt;
             ASSERT_TRUE(ardour.running()) << readAll(log);
             std::vector<double> times = automationTimes(xml, processor, knob, base);
