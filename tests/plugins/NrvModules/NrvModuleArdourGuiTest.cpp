@@ -765,8 +765,7 @@ TEST_P(NrvModuleArdourGui, TheEditorOpensInsideArdoursPluginWindowAtItsSize)
         int x = 0, y = 0;
         if (!waitFor(
                 [&] {
-                    return shooter->capture(tree.root(), mixer) &&
-                           findFill(mixer, kPrefaderEntryFill, 24, 24, 8, x, y);
+                    return shooter->capture(tree.root(), mixer) && findFill(mixer, kPrefaderEntryFill, 24, 24, 8, x, y);
                 },
                 10s))
             return;
@@ -918,18 +917,20 @@ TEST_P(NrvModuleArdourGui, TheEditorOpensInsideArdoursPluginWindowAtItsSize)
             // (Ardour ends its automation pass at the stop).
             double stopAt = std::nan("");
             std::filesystem::file_time_type lastSaved{};
-            EXPECT_TRUE(savedWith([&] {
-                std::error_code ec;
-                const auto saved = std::filesystem::last_write_time(sessionDir + "/instant.xml", ec);
-                if (ec || saved == lastSaved)
-                    return false;
-                lastSaved = saved;
-                const double p = playhead();
-                const bool same = p > 0 && p == stopAt;
-                stopAt = p;
-                return same;
-            }, 2s)) << "the transport did not stop: playhead "
-                << stopAt;
+            EXPECT_TRUE(savedWith(
+                [&] {
+                    std::error_code ec;
+                    const auto saved = std::filesystem::last_write_time(sessionDir + "/instant.xml", ec);
+                    if (ec || saved == lastSaved)
+                        return false;
+                    lastSaved = saved;
+                    const double p = playhead();
+                    const bool same = p > 0 && p == stopAt;
+                    stopAt = p;
+                    return same;
+                },
+                2s))
+                << "the transport did not stop: playhead " << stopAt;
             ASSERT_TRUE(ardour.running()) << readAll(log);
             std::vector<double> times = automationTimes(xml, processor, knob, base);
             ASSERT_TRUE(std::none_of(times.begin(), times.end(), [](double t) { return std::isnan(t); }))
