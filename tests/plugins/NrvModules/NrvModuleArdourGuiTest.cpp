@@ -16,6 +16,14 @@
 // parameter's automation in Touch in the session file, drag only its knob
 // (wrenfold's Gain, Dunmerrow's EQ Mid) and save: Ardour lives on (an edit
 // reaching it on the wrong thread crashed it there) and keeps the new value.
+// The rolling touch row drags Gain up and, after a pause, down again while
+// the transport rolls (the space bar), lets it roll on and stops it: the
+// saved automation holds two runs of events inside the two gestures and
+// none near the stop, which Ardour's Touch writes only when each begin and
+// its end reached it. The mixer row leaves the editor closed in the session
+// and opens it as a user does: Alt+M shows the Mixer, and a double-click on
+// the plug-in's entry in the track strip's processor box (found by its fill
+// in a picture of the screen) opens Ardour's plug-in window with our editor.
 //
 // Ardour is not built with our sanitizers and hangs with their runtimes
 // preloaded (see ArdourVstScan.cpp), so the test runs against optimized
@@ -86,7 +94,19 @@ struct GuiCase {
     struct Touch {
         const char* parameter = nullptr; ///< its name as the plug-in gives it
         int x = 0, y = 0;
+        /// The automation state put in the session file (null: left as
+        /// Ardour made it, Manual).
+        const char* state = "Touch";
+        /// Two gestures while the transport rolls, then the transport
+        /// stopped a while after the second: Ardour's Touch writes only
+        /// between a begin and its end, so the saved automation's events
+        /// fall into the two gestures' spans (see kRoll... below).
+        bool rolling = false;
     } touch{};
+    /// The editor not recorded as open in the session: the user shows the
+    /// Mixer (Alt+M) and double-clicks the plug-in's entry in the track
+    /// strip's processor box.
+    bool fromMixer = false;
 };
 
 // wrenfold's factory skin at 100 %: Gain's knob, Delay's and the zoom's
@@ -100,6 +120,15 @@ constexpr int kWrenfoldMenuX = 24, kSkinMenuItem = 1 + 20 + 7 + 20 / 2;
 // The light skin: its size, its zoom read-out, its size at 150 %.
 constexpr int kLightWidth = 538, kLightHeight = 132, kLightZoomX = 504, kLightZoomY = 114;
 constexpr int kLightZoomedWidth = 807, kLightZoomedHeight = 198;
+
+// The rolling touch row: the pause between the two gestures and the time
+// the transport rolls on after the second. The checks allow half of each
+// (Ardour, the X server and this program share a loaded machine).
+constexpr auto kRollPause = 4s, kRollOn = 6s;
+
+// The fill of a pre-fader plug-in's entry in a strip's processor box in
+// Ardour's default (dark) theme: "processor prefader: fill", widget:ruddy.
+constexpr std::uint32_t kPrefaderEntryFill = 0x7c3a3a;
 
 // Ardour's windows come and go slowly: a look every 100 ms is enough.
 bool waitFor(const std::function<bool()>& done, std::chrono::milliseconds limit)
@@ -140,6 +169,28 @@ const GuiCase kCases[] = {
      16,
      false,
      {"EQMid", 551, 80}},
+    // The dark factory skin opened from the Mixer, Gain's knob dragged (no
+    // automation).
+    {"wrenfold_mixer",
+     WRENFOLD_MODULE,
+     "FN Viriro 4 (Stereo)",
+     "wrenfold-ui",
+     "ardour-wrenfold-mixer.png",
+     WRENFOLD_FACTORY_SKINS,
+     16,
+     false,
+     {"Gain", kWrenfoldGainX, kWrenfoldGainY, nullptr},
+     true},
+    // Gain in Touch, dragged twice while the transport rolls.
+    {"wrenfold_touch_rolling",
+     WRENFOLD_MODULE,
+     "FN Viriro 4 (Stereo)",
+     "wrenfold-ui",
+     "ardour-wrenfold-touch-rolling.png",
+     WRENFOLD_FACTORY_SKINS,
+     16,
+     false,
+     {"Gain", kWrenfoldGainX, kWrenfoldGainY, "Touch", true}},
 };
 
 /// The module copied into plugins, with its data folder beside it when the
@@ -207,8 +258,9 @@ void writeArdourConfig(const std::string& config, const std::string& plugins)
            "  </Extra>\n</Ardour>\n";
 }
 
-/// Makes the session (one stereo track, the plug-in as its first
-/// processor) and prints the route's and the plug-in's ids.
+/// Makes the session (one grey stereo track, the plug-in as its first
+/// processor) and prints the route's and the plug-in's ids and Ardour's
+/// superclock rate (its audio time's ticks per second).
 std::string sessionScript(const std::string& dir, const char* pluginName)
 {
     std::ostringstream s;
@@ -219,12 +271,16 @@ std::string sessionScript(const std::string& dir, const char* pluginName)
       << "\", \"gui\", 48000), \"no session\")\n"
          "local t = Session:new_audio_track (2, 2, nil, 1, \"T\", ARDOUR.PresentationInfo.max_order, "
          "ARDOUR.TrackMode.Normal, true):front ()\n"
+         // A grey of its own: a track colour from Ardour's palette could
+         // match a processor entry's fill (the test finds the entry by it).
+         "t:presentation_info_ptr ():set_color (0x6f6f6fff)\n"
          "local p = ARDOUR.LuaAPI.new_plugin (Session, \""
       << pluginName
       << "\", ARDOUR.PluginType.LXVST, \"\")\n"
          "assert (not p:isnil (), \"no plugin\")\n"
          "t:add_processor_by_index (p, 0, nil, true)\n"
          "print (\"ids\", t:to_stateful ():id ():to_s (), p:to_stateful ():id ():to_s ())\n"
+         "print (\"superclock\", Temporal.superclock_ticks_per_second ())\n"
          "Session:save_state (\"\", false, false, false, false, false)\n"
          "close_session ()\n";
     return s.str();
@@ -277,26 +333,127 @@ bool setAutomationState(const std::string& sessionFile, const std::string& proce
     return true;
 }
 
-/// The number of events (one per line: "time value") in parameter's
-/// automation list in the session's processor whose id is processor.
-int automationEvents(const std::string& xml, const std::string& processor, int parameter)
+/// Ardour's times in seconds: audio time ("a<superclock ticks>"), beat time
+/// ("b<ticks>", 1920 to a quarter note, at the session's one tempo) and
+/// plain samples.
+struct STimeBase {
+    double superclock = 0;        ///< ticks per second
+    double quartersPerMinute = 0; ///< the session's tempo
+    double sampleRate = 48000;
+    /// NaN for anything else.
+    double seconds(const std::string& time) const
+    {
+        if (time.empty())
+            return std::nan("");
+        char* end = nullptr;
+        const bool prefixed = time[0] == 'a' || time[0] == 'b';
+        const double v = std::strtod(time.c_str() + (prefixed ? 1 : 0), &end);
+        if (end == time.c_str() + (prefixed ? 1 : 0))
+            return std::nan("");
+        if (time[0] == 'a')
+            return superclock > 0 ? v / superclock : std::nan("");
+        if (time[0] == 'b')
+            return quartersPerMinute > 0 ? v / 1920 * 60 / quartersPerMinute : std::nan("");
+        return v / sampleRate;
+    }
+};
+
+/// The session's tempo (its tempo map's first), 0 when it has none.
+double sessionTempo(const std::string& xml)
+{
+    const std::size_t tempo = xml.find("<Tempo ");
+    const std::size_t at = tempo == std::string::npos ? tempo : xml.find(" npm=\"", tempo);
+    return at == std::string::npos ? 0 : std::strtod(xml.c_str() + at + 6, nullptr);
+}
+
+/// The times (seconds) of the events (one per line: "time value") in
+/// parameter's automation list in the session's processor whose id is
+/// processor, in the file's order; NaN for a time in another form.
+std::vector<double> automationTimes(const std::string& xml, const std::string& processor, int parameter,
+                                    const STimeBase& base = {})
 {
     const std::size_t start = xml.find("<Processor id=\"" + processor + "\"");
     if (start == std::string::npos)
-        return 0;
+        return {};
     const std::size_t end = xml.find("</Processor>", start);
     const std::size_t list =
         xml.find("<AutomationList automation-id=\"parameter-" + std::to_string(parameter) + "\"", start);
     if (list == std::string::npos || list > end)
-        return 0;
+        return {};
     const std::size_t events = xml.find("<events>", list), last = xml.find("</AutomationList>", list);
     if (events == std::string::npos || events > last)
-        return 0;
+        return {};
     std::istringstream lines(xml.substr(events + 8, xml.find("</events>", events) - events - 8));
-    int n = 0;
-    for (std::string line; std::getline(lines, line);)
-        n += line.find_first_not_of(" \t\r") != std::string::npos;
-    return n;
+    std::vector<double> times;
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream fields(line);
+        std::string time;
+        if (fields >> time)
+            times.push_back(base.seconds(time));
+    }
+    return times;
+}
+
+/// The playhead position (seconds) Ardour's editor saved with its state
+/// (the session folder's instant.xml); NaN when there is none.
+double savedPlayhead(const std::string& xml, const STimeBase& base)
+{
+    const std::size_t editor = xml.find("<Editor ");
+    const std::size_t at = editor == std::string::npos ? editor : xml.find(" playhead=\"", editor);
+    if (at == std::string::npos || at > xml.find('>', editor))
+        return std::nan("");
+    return base.seconds(xml.substr(at + 11, xml.find('"', at + 11) - at - 11));
+}
+
+/// The centre of the largest connected area of colour (each channel within
+/// tolerance) of at least minWidth x minHeight in a capture: a processor
+/// box entry by its fill, whatever the fonts make of its size and place.
+/// False when there is none.
+bool findFill(const Capture& c, std::uint32_t colour, int tolerance, int minWidth, int minHeight, int& x, int& y)
+{
+    const auto near = [&](std::uint32_t p) {
+        for (int shift : {16, 8, 0})
+            if (std::abs(static_cast<int>((p >> shift) & 0xFF) - static_cast<int>((colour >> shift) & 0xFF)) >
+                tolerance)
+                return false;
+        return true;
+    };
+    std::vector<char> seen(c.pixels.size(), 0);
+    std::size_t best = 0;
+    for (int y0 = 0; y0 < c.height; ++y0)
+        for (int x0 = 0; x0 < c.width; ++x0) {
+            const std::size_t i0 = static_cast<std::size_t>(y0) * c.width + x0;
+            if (seen[i0] || !near(c.pixels[i0]))
+                continue;
+            // Flood fill (4-connected) from here, keeping the area's box.
+            std::vector<std::pair<int, int>> todo{{x0, y0}};
+            seen[i0] = 1;
+            std::size_t n = 0;
+            int left = x0, right = x0, top = y0, bottom = y0;
+            while (!todo.empty()) {
+                const auto [px, py] = todo.back();
+                todo.pop_back();
+                ++n;
+                left = std::min(left, px), right = std::max(right, px);
+                top = std::min(top, py), bottom = std::max(bottom, py);
+                for (const auto& [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
+                    const int qx = px + dx, qy = py + dy;
+                    if (qx < 0 || qy < 0 || qx >= c.width || qy >= c.height)
+                        continue;
+                    const std::size_t q = static_cast<std::size_t>(qy) * c.width + qx;
+                    if (!seen[q] && near(c.pixels[q])) {
+                        seen[q] = 1;
+                        todo.emplace_back(qx, qy);
+                    }
+                }
+            }
+            if (n > best && right - left + 1 >= minWidth && bottom - top + 1 >= minHeight) {
+                best = n;
+                x = (left + right) / 2;
+                y = (top + bottom) / 2;
+            }
+        }
+    return best > 0;
 }
 
 /// The value attribute of the controllable of parameter in the session's
@@ -320,12 +477,13 @@ std::string controllableValue(const std::string& xml, const std::string& process
     return {};
 }
 
-/// Ctrl+key over window near its lower right corner (clear of the plug-in
+/// Ctrl+key (another modifier's, or the key alone) over window near its lower right corner (clear of the plug-in
 /// window, which Ardour places at the top left), as a user's shortcut. The
 /// keyboard follows the pointer again first, as a window manager gives the
 /// focus back to the window the user turns to: an editor clicked into keeps
 /// it otherwise.
-void shortcut(EditorHostWindow& hand, const XWindowTree& tree, Window window, const char* key)
+void shortcut(EditorHostWindow& hand, const XWindowTree& tree, Window window, const char* key,
+              const char* modifier = "Control_L")
 {
     if (Display* d = XOpenDisplay(nullptr)) {
         XSetInputFocus(d, PointerRoot, RevertToPointerRoot, CurrentTime);
@@ -335,9 +493,11 @@ void shortcut(EditorHostWindow& hand, const XWindowTree& tree, Window window, co
     XWindowAttributes a{};
     const bool known = tree.attributes(window, a);
     hand.moveTo(window, known ? a.width - 40 : 300, known ? a.height - 40 : 300);
-    hand.keyDown("Control_L");
+    if (modifier != nullptr)
+        hand.keyDown(modifier);
     hand.key(key);
-    hand.keyUp("Control_L");
+    if (modifier != nullptr)
+        hand.keyUp(modifier);
 }
 
 int threadsNamed(pid_t pid, const std::string& name)
@@ -432,6 +592,7 @@ TEST_P(NrvModuleArdourGui, TheEditorOpensInsideArdoursPluginWindowAtItsSize)
     // and third try start from nothing.
     const std::string sessionFile = sessionDir + "/gui.ardour";
     std::string made, route, processor;
+    double superclock = 0; // ticks per second of Ardour's audio time
     for (int attempt = 0; attempt < 3 && processor.empty(); ++attempt) {
         std::filesystem::remove_all(sessionDir);
         const std::string out =
@@ -443,13 +604,18 @@ TEST_P(NrvModuleArdourGui, TheEditorOpensInsideArdoursPluginWindowAtItsSize)
             std::string word;
             if (fields >> word && word == "ids")
                 fields >> route >> processor;
+            else if (word == "superclock")
+                fields >> superclock;
         }
         if (!std::filesystem::exists(sessionFile))
             processor.clear();
     }
     ASSERT_FALSE(processor.empty()) << made;
-    ASSERT_TRUE(markEditorOpen(sessionFile, route, processor)) << readAll(sessionFile);
-    if (touched >= 0) {
+    ASSERT_GT(superclock, 0.0) << made;
+    if (!m.fromMixer) {
+        ASSERT_TRUE(markEditorOpen(sessionFile, route, processor)) << readAll(sessionFile);
+    }
+    if (touched >= 0 && m.touch.state != nullptr) {
         ASSERT_TRUE(setAutomationState(sessionFile, processor, touched, "Touch")) << readAll(sessionFile);
     }
 
@@ -471,18 +637,50 @@ TEST_P(NrvModuleArdourGui, TheEditorOpensInsideArdoursPluginWindowAtItsSize)
     // Ardour's plug-in window ("T: <name> (by <maker>) [VST]") and, inside
     // it, our root: made by a connection other than Ardour's window's and
     // its parent's, mapped at effEditGetRect's size.
+    // From the Mixer: Alt+M over Ardour's main window, then a double-click
+    // on the entry found by its fill in the screen's picture (Ardour's main
+    // window may reach past the screen's edge, which a capture of the
+    // window itself refuses); both again every 20 s while no plug-in window
+    // shows (a busy Ardour may miss an event, or be still laying out the
+    // Mixer).
     Window plugin = 0, child = 0;
+    auto lastTry = std::chrono::steady_clock::now() - 1h;
+    Capture mixer;
+    const auto openFromMixer = [&] {
+        const Window main = tree.topLevel(" - Ardour", "");
+        if (main == 0 || std::chrono::steady_clock::now() - lastTry < 20s)
+            return;
+        lastTry = std::chrono::steady_clock::now();
+        shortcut(*shooter, tree, main, "m", "Alt_L");
+        int x = 0, y = 0;
+        if (!waitFor(
+                [&] {
+                    return shooter->capture(tree.root(), mixer) && findFill(mixer, kPrefaderEntryFill, 24, 24, 8, x, y);
+                },
+                10s))
+            return;
+        shooter->moveTo(tree.root(), x, y);
+        std::this_thread::sleep_for(100ms);
+        shooter->doubleClick(1);
+    };
     const bool found = waitFor(
         [&] {
             if (!ardour.running())
                 return true;
+            if (m.fromMixer && (plugin = tree.topLevel(std::string(m.pluginName) + " (by", "[VST]")) == 0)
+                openFromMixer();
             plugin = tree.topLevel(std::string(m.pluginName) + " (by", "[VST]");
             child = plugin ? tree.deepestOfSize(plugin, width, height) : 0;
             XWindowAttributes a{};
             return child && tree.attributes(child, a) && a.map_state == IsViewable;
         },
         300s);
+    if (m.fromMixer && !mixer.pixels.empty()) {
+        std::filesystem::create_directories(LMX_SCREENSHOT_DIR);
+        EditorHostWindow::writePng(mixer, std::string(LMX_SCREENSHOT_DIR) + "/ardour-mixer.png");
+    }
     ASSERT_TRUE(found && ardour.running()) << readAll(log);
+    ASSERT_TRUE(!m.fromMixer || !mixer.pixels.empty()) << "no Mixer window";
     ASSERT_NE(child, 0u) << "no window of " << width << " x " << height << " in Ardour's plug-in window\n"
                          << readAll(log);
     const Window parent = tree.parent(child);
@@ -537,13 +735,14 @@ TEST_P(NrvModuleArdourGui, TheEditorOpensInsideArdoursPluginWindowAtItsSize)
             return v.empty() ? -1.0 : std::stod(v);
         };
         const auto near = [](double a, double b) { return std::abs(a - b) < 1e-3; };
-        // Saved again every 15 s in case a busy Ardour missed the key.
+        // Saved again every 15 s in case a busy Ardour missed the key (more
+        // often where the saves themselves tell the transport's state).
         std::string xml;
-        const auto savedWith = [&](const std::function<bool()>& holds) {
+        const auto savedWith = [&](const std::function<bool()>& holds, std::chrono::seconds every = 15s) {
             auto lastSave = std::chrono::steady_clock::now() - 1h;
             return waitFor(
                 [&] {
-                    if (std::chrono::steady_clock::now() - lastSave > 15s) {
+                    if (std::chrono::steady_clock::now() - lastSave > every) {
                         shortcut(*shooter, tree, main, "s");
                         lastSave = std::chrono::steady_clock::now();
                     }
@@ -557,27 +756,108 @@ TEST_P(NrvModuleArdourGui, TheEditorOpensInsideArdoursPluginWindowAtItsSize)
         const int dragX = touched >= 0 ? m.touch.x : kWrenfoldGainX, dragY = touched >= 0 ? m.touch.y : kWrenfoldGainY;
         const double gain = value(readAll(sessionFile), knob);
         ASSERT_GE(gain, 0.0) << readAll(sessionFile);
-        // Step by step, as a hand would: the press, each move, the release.
+        // Step by step, as a hand would: the press, each move (up, or down
+        // with a negative step), the release; when each happened.
+        using Clock = std::chrono::steady_clock;
+        struct SGesture {
+            Clock::time_point pressed, released;
+        };
+        const auto drag = [&](int step) {
+            SGesture g;
+            shooter->moveTo(child, dragX, dragY);
+            std::this_thread::sleep_for(200ms);
+            g.pressed = Clock::now();
+            shooter->press(1);
+            for (int dy = step; std::abs(dy) <= 60; dy += step) {
+                std::this_thread::sleep_for(30ms);
+                shooter->moveTo(child, dragX, dragY - dy);
+            }
+            std::this_thread::sleep_for(100ms);
+            shooter->release(1);
+            g.released = Clock::now();
+            return g;
+        };
         ASSERT_TRUE(shooter->hasXTest());
-        ASSERT_TRUE(shooter->moveTo(child, dragX, dragY));
-        std::this_thread::sleep_for(200ms);
-        shooter->press(1);
-        for (int dy = 5; dy <= 60; dy += 5) {
-            std::this_thread::sleep_for(30ms);
-            shooter->moveTo(child, dragX, dragY - dy);
+        // The rolling touch row starts the transport with the space bar; it
+        // rolls once a save shows the playhead moved.
+        const STimeBase base{superclock, sessionTempo(readAll(sessionFile))};
+        const auto playhead = [&] { return savedPlayhead(readAll(sessionDir + "/instant.xml"), base); };
+        double rolledTo = 0;
+        if (m.touch.rolling) {
+            shortcut(*shooter, tree, main, "space", nullptr);
+            ASSERT_TRUE(savedWith([&] { return (rolledTo = playhead()) > 0; }, 2s))
+                << "the transport did not roll: playhead " << rolledTo << "\n"
+                << readAll(sessionFile);
         }
-        std::this_thread::sleep_for(100ms);
-        shooter->release(1);
+        const SGesture first = drag(5);
         // The knob turned on screen.
         Capture dragged;
         EXPECT_TRUE(waitFor([&] { return shooter->capture(plugin, dragged) && dragged.pixels != window.pixels; }, 30s));
         EditorHostWindow::writePng(dragged, std::string(LMX_SCREENSHOT_DIR) + "/" +
                                                 (touched >= 0 ? std::string("ardour-") + m.label + "-dragged.png"
                                                               : std::string("ardour-wrenfold-dragged.png")));
-        if (touched >= 0) {
+        if (m.touch.rolling) {
+            // Back down after a pause, then the transport rolls on and stops.
+            std::this_thread::sleep_for(kRollPause);
+            const SGesture second = drag(-5);
+            std::this_thread::sleep_for(kRollOn);
+            const Clock::time_point stopped = Clock::now();
+            shortcut(*shooter, tree, main, "space", nullptr);
+            // Stopped once two saves a while apart show the same playhead
+            // (Ardour ends its automation pass at the stop).
+            double stopAt = std::nan("");
+            std::filesystem::file_time_type lastSaved{};
+            EXPECT_TRUE(savedWith(
+                [&] {
+                    std::error_code ec;
+                    const auto saved = std::filesystem::last_write_time(sessionDir + "/instant.xml", ec);
+                    if (ec || saved == lastSaved)
+                        return false;
+                    lastSaved = saved;
+                    const double p = playhead();
+                    const bool same = p > 0 && p == stopAt;
+                    stopAt = p;
+                    return same;
+                },
+                2s))
+                << "the transport did not stop: playhead " << stopAt;
+            ASSERT_TRUE(ardour.running()) << readAll(log);
+            std::vector<double> times = automationTimes(xml, processor, knob, base);
+            ASSERT_TRUE(std::none_of(times.begin(), times.end(), [](double t) { return std::isnan(t); }))
+                << readAll(sessionFile);
+            std::sort(times.begin(), times.end());
+            const auto secs = [](Clock::duration d) { return std::chrono::duration<double>(d).count(); };
+            // Touch wrote at each begin until its end: two runs of events
+            // with the pause between them, none in the last half of the roll
+            // on (a missing end writes until the stop, a missing begin
+            // writes nothing).
+            std::vector<std::pair<double, double>> runs;
+            for (double t : times) {
+                if (runs.empty() || t - runs.back().second > secs(kRollPause) / 2)
+                    runs.emplace_back(t, t);
+                runs.back().second = t;
+            }
+            std::ostringstream seen;
+            for (const auto& [from, to] : runs)
+                seen << " " << from << "-" << to << " s";
+            std::printf("Touch: %zu events, runs%s; gestures %.2f s and %.2f s long, %.2f s apart; stopped at %.2f s, "
+                        "%.2f s after the second\n",
+                        times.size(), seen.str().c_str(), secs(first.released - first.pressed),
+                        secs(second.released - second.pressed), secs(second.pressed - first.released), stopAt,
+                        secs(stopped - second.released));
+            ASSERT_FALSE(times.empty()) << "no automation written: no begin reached Ardour\n" << readAll(sessionFile);
+            EXPECT_LE(times.back(), stopAt - secs(stopped - second.released) / 2)
+                << seen.str() << ", stopped at " << stopAt << " s: an end did not reach Ardour";
+            ASSERT_EQ(runs.size(), 2u) << "runs of events:" << seen.str() << "\n" << readAll(sessionFile);
+            EXPECT_GE(runs[0].first, rolledTo) << seen.str();
+            EXPECT_LE(runs[0].second - runs[0].first, secs(first.released - first.pressed + kRollPause / 2))
+                << seen.str();
+            EXPECT_LE(runs[1].second - runs[1].first, secs(second.released - second.pressed + kRollPause / 2))
+                << seen.str();
+        } else if (touched >= 0) {
             EXPECT_TRUE(savedWith([&] { return !ardour.running() || value(xml, knob) > gain; }) && ardour.running())
                 << m.touch.parameter << " " << gain << " -> " << value(xml, knob) << ", "
-                << automationEvents(xml, processor, knob) << " automation events\n"
+                << automationTimes(xml, processor, knob).size() << " automation events\n"
                 << readAll(log);
             ASSERT_TRUE(ardour.running()) << readAll(log);
         }
