@@ -47,6 +47,7 @@ struct CQuadConstants {
   __m128i maxDelay;
   __m128 depth, delay, dryGain, wetGain;
   __m128d offset;
+  CQuadConstants() = default;
   explicit CQuadConstants(const CViriroKernelState& s)
       // A batch writes its four inputs to the line before any of its reads.
       // That equals the sample-by-sample order as long as no read reaches a
@@ -56,51 +57,9 @@ struct CQuadConstants {
         dryGain(_mm_set1_ps(s.DryGain)), wetGain(_mm_set1_ps(s.WetGain)), offset(_mm_set1_pd(s.Offset)) {}
 };
 
-// The accumulators of a chunk's batches, in order. Where the running sum of
-// the increments has a closed form of the same bits (ViriroStepsInClosedForm:
-// almost always) each batch's come from the chunk's start alone and the
-// batches do not wait on one another; else by the running sum itself.
-class CQuadAccumulators {
-public:
-  /// Starts a chunk of batches batches from accumulator start.
-  void Begin(double start, double increment, int batches) {
-    mStart = mNext = start;
-    mIncrement = increment;
-    mBatch = 0;
-    mClosed = ViriroStepsInClosedForm(start, increment, kLanes * batches, mStep);
-  }
-
-  /// The accumulator after the batches taken so far.
-  double Next() const { return mNext; }
-  /// The next batch's four accumulators (lanes 0 and 1, lanes 2 and 3).
-  void Take(__m128d& first, __m128d& second) {
-    if (mClosed) {
-      // Every product and sum is exact here.
-      const __m128d start = _mm_set1_pd(mStart), step = _mm_set1_pd(mStep);
-      const __m128d n = _mm_set1_pd(static_cast<double>(kLanes) * mBatch);
-      first = _mm_add_pd(start, _mm_mul_pd(_mm_add_pd(n, _mm_setr_pd(0, 1)), step));
-      second = _mm_add_pd(start, _mm_mul_pd(_mm_add_pd(n, _mm_setr_pd(2, 3)), step));
-      ++mBatch;
-      mNext = mStart + (static_cast<double>(kLanes) * mBatch) * mStep;
-    } else {
-      const double a0 = mNext, a1 = a0 + mIncrement, a2 = a1 + mIncrement, a3 = a2 + mIncrement;
-      first = _mm_setr_pd(a0, a1);
-      second = _mm_setr_pd(a2, a3);
-      mNext = a3 + mIncrement;
-    }
-  }
-
-private:
-  double mStart = 0.0, mIncrement = 0.0, mNext = 0.0;
-  double mStep = 0.0;
-  int mBatch = 0;
-  bool mClosed = false;
-};
-
-// The oscillator's half of four samples (ViriroDelay per lane).
-inline __m128 QuadDelay(const CViriroKernelState& s, const CQuadConstants& c, CQuadAccumulators& accumulators) {
-  __m128d a01, a23;
-  accumulators.Take(a01, a23);
+// The oscillator's half of four samples (ViriroDelay per lane) from their
+// accumulators a01 (lanes 0 and 1) and a23.
+inline __m128 QuadDelay(const CViriroKernelState& s, const CQuadConstants& c, __m128d a01, __m128d a23) {
   const __m128d p01 = _mm_add_pd(a01, c.offset), p23 = _mm_add_pd(a23, c.offset);
   const __m128i k01 = _mm_cvttpd_epi32(p01), k23 = _mm_cvttpd_epi32(p23);
   const __m128 f = _mm_movelh_ps(_mm_cvtpd_ps(_mm_sub_pd(p01, _mm_cvtepi32_pd(k01))),
@@ -153,14 +112,22 @@ inline void QuadLineMix(CViriroKernelState& s, const CQuadConstants& c, const fl
     for (int l = 0; l < kLanes; ++l)
       s.Line[(static_cast<std::uint32_t>(w) + l) & lineMask] = in[l];
   }
-  // The delay moves slowly: the batch's whole delays are usually one, and
-  // its reads two runs of consecutive line samples (same values).
+  // The delay moves slowly: the batch's whole delays differ from lane 0's
+  // by at most one, and its reads come from four runs of consecutive line
+  // samples around lane 0's, selected per lane without a branch that would
+  // guess wrong each time the delay steps (same values).
   const std::int32_t mFirst = _mm_cvtsi128_si32(m);
   const std::uint32_t at = (static_cast<std::uint32_t>(w) - static_cast<std::uint32_t>(mFirst)) & lineMask;
+  const __m128i dm = _mm_sub_epi32(m, _mm_set1_epi32(mFirst));
   __m128 s0, s1;
-  if (_mm_movemask_epi8(_mm_cmpeq_epi32(m, _mm_set1_epi32(mFirst))) == 0xffff && at >= 1 && at + 3 <= lineMask) {
-    s0 = _mm_loadu_ps(s.Line + at);
-    s1 = _mm_loadu_ps(s.Line + at - 1);
+  if (at >= 2 && at + 4 <= lineMask && AllWithin(dm, -1, 1)) {
+    const float* p = s.Line + at;
+    const __m128 before2 = _mm_loadu_ps(p - 2), before = _mm_loadu_ps(p - 1), here = _mm_loadu_ps(p);
+    const __m128 after = _mm_loadu_ps(p + 1);
+    const __m128 longer = _mm_castsi128_ps(_mm_cmpeq_epi32(dm, _mm_set1_epi32(1)));
+    const __m128 shorter = _mm_castsi128_ps(_mm_cmpeq_epi32(dm, _mm_set1_epi32(-1)));
+    s0 = Select(longer, before, Select(shorter, after, here));
+    s1 = Select(longer, before2, Select(shorter, here, before));
   } else {
     alignas(16) std::uint32_t um[kLanes];
     _mm_store_si128(reinterpret_cast<__m128i*>(um), m);
@@ -192,44 +159,88 @@ inline void QuadLineMix(CViriroKernelState& s, const CQuadConstants& c, const fl
   s.WriteIndex = static_cast<std::int32_t>((static_cast<std::uint32_t>(w) + kLanes) & lineMask);
 }
 
-// One channel's view of the stride-1 loops.
-struct CQuadChannel {
-  CViriroKernelState s;
-  CQuadConstants c;
-  CQuadAccumulators accumulators;
-  const float* in;
-  float* out;
-  alignas(16) float delays[kChunk];
-  explicit CQuadChannel(const CViriroKernelState& state, const float* input, float* output)
-      : s(state), c(s), in(input), out(output) {}
-};
-
-// The chunk of n samples from j of every channel, the channels' batches
-// interleaved so that their chains overlap.
-template <int Channels> void RunQuadChunk(CQuadChannel* (&channels)[Channels], int j, int n) {
-  const int batches = n / kLanes;
-  for (CQuadChannel* q : channels)
-    q->accumulators.Begin(q->s.Accumulator, q->s.Increment, batches);
-  for (int b = 0; b < batches; ++b)
-    for (CQuadChannel* q : channels)
-      _mm_store_ps(q->delays + kLanes * b, QuadDelay(q->s, q->c, q->accumulators));
-  for (int ch = 0; ch < Channels; ++ch) {
-    CQuadChannel& q = *channels[ch];
-    q.s.Accumulator = q.accumulators.Next();
-    for (int k = kLanes * batches; k < n; ++k)
-      q.delays[k] = ViriroDelay(q.s);
+// The oscillators' halves of a chunk's batches batches into delays[ch],
+// advancing each state's accumulator past them.
+template <int Channels>
+void RunQuadDelays(CViriroKernelState (&s)[Channels], const CQuadConstants (&c)[Channels],
+                   float (&delays)[Channels][kChunk], int batches) {
+  double step[Channels] = {};
+  bool closed = true;
+  for (int ch = 0; ch < Channels; ++ch)
+    closed = ViriroStepsInClosedForm(s[ch].Accumulator, s[ch].Increment, kLanes * batches, step[ch]) && closed;
+  if (!closed) {
+    // By the running sum itself, exactly as the per-sample step adds.
+    for (int b = 0; b < batches; ++b)
+      for (int ch = 0; ch < Channels; ++ch) {
+        const double i = s[ch].Increment;
+        const double a0 = s[ch].Accumulator, a1 = a0 + i, a2 = a1 + i, a3 = a2 + i;
+        s[ch].Accumulator = a3 + i;
+        _mm_store_ps(delays[ch] + kLanes * b, QuadDelay(s[ch], c[ch], _mm_setr_pd(a0, a1), _mm_setr_pd(a2, a3)));
+      }
+    return;
   }
-  for (int b = 0; b < batches; ++b)
+  // The running sum has a closed form of the same bits: each batch's
+  // accumulators come from the chunk's start alone (every product and sum
+  // is exact), so the batches do not wait on one another. The stereo
+  // viriro's oscillators differ only in their offsets: one set of
+  // accumulators then serves both.
+  bool shared = Channels == 2;
+  for (int ch = 1; ch < Channels; ++ch)
+    shared = shared && s[ch].Accumulator == s[0].Accumulator && step[ch] == step[0];
+  __m128d start[Channels], steps[Channels];
+  for (int ch = 0; ch < Channels; ++ch) {
+    start[ch] = _mm_set1_pd(s[ch].Accumulator);
+    steps[ch] = _mm_set1_pd(step[ch]);
+  }
+  __m128d n01 = _mm_setr_pd(0, 1), n23 = _mm_setr_pd(2, 3);
+  const __m128d lanes = _mm_set1_pd(kLanes);
+  for (int b = 0; b < batches; ++b) {
+    __m128d a01 = _mm_add_pd(start[0], _mm_mul_pd(n01, steps[0]));
+    __m128d a23 = _mm_add_pd(start[0], _mm_mul_pd(n23, steps[0]));
     for (int ch = 0; ch < Channels; ++ch) {
-      CQuadChannel& q = *channels[ch];
-      const int at = j + kLanes * b;
-      QuadLineMix(q.s, q.c, q.delays + kLanes * b, q.in + at, q.out + at);
+      if (ch > 0 && !shared) {
+        a01 = _mm_add_pd(start[ch], _mm_mul_pd(n01, steps[ch]));
+        a23 = _mm_add_pd(start[ch], _mm_mul_pd(n23, steps[ch]));
+      }
+      _mm_store_ps(delays[ch] + kLanes * b, QuadDelay(s[ch], c[ch], a01, a23));
     }
-  for (int ch = 0; ch < Channels; ++ch) {
-    CQuadChannel& q = *channels[ch];
-    for (int k = kLanes * batches; k < n; ++k)
-      q.out[j + k] = ViriroLineMix(q.s, q.delays[k], q.in[j + k]);
+    n01 = _mm_add_pd(n01, lanes);
+    n23 = _mm_add_pd(n23, lanes);
   }
+  for (int ch = 0; ch < Channels; ++ch)
+    s[ch].Accumulator += static_cast<double>(kLanes * batches) * step[ch];
+}
+
+// The stride-1 loops of Channels channels over count samples. The states,
+// constants and delays are locals whose address never leaves: the stores to
+// the lines and outputs cannot reach them, so they stay in registers. The
+// channels' batches interleave so that their chains overlap.
+template <int Channels>
+void RunQuad(CViriroKernelState* const (&states)[Channels], const float* const (&ins)[Channels],
+             float* const (&outs)[Channels], int count) {
+  CViriroKernelState s[Channels];
+  CQuadConstants c[Channels] = {};
+  alignas(16) float delays[Channels][kChunk];
+  for (int ch = 0; ch < Channels; ++ch) {
+    s[ch] = *states[ch];
+    c[ch] = CQuadConstants(s[ch]);
+  }
+  for (int j = 0; j < count; j += kChunk) {
+    const int n = count - j < kChunk ? count - j : kChunk;
+    const int batches = n / kLanes;
+    RunQuadDelays(s, c, delays, batches);
+    for (int ch = 0; ch < Channels; ++ch)
+      for (int k = kLanes * batches; k < n; ++k)
+        delays[ch][k] = ViriroDelay(s[ch]);
+    for (int b = 0; b < batches; ++b)
+      for (int ch = 0; ch < Channels; ++ch)
+        QuadLineMix(s[ch], c[ch], delays[ch] + kLanes * b, ins[ch] + j + kLanes * b, outs[ch] + j + kLanes * b);
+    for (int ch = 0; ch < Channels; ++ch)
+      for (int k = kLanes * batches; k < n; ++k)
+        outs[ch][j + k] = ViriroLineMix(s[ch], delays[ch][k], ins[ch][j + k]);
+  }
+  for (int ch = 0; ch < Channels; ++ch)
+    *states[ch] = s[ch];
 }
 #endif
 
@@ -239,11 +250,10 @@ void ProcessViriroBlockGeneric(CViriroKernelState& state, const float* in, int i
                                int outStride, int count) {
 #if defined(__SSE2__)
   if (inStride == 1 && outStride == 1) {
-    CQuadChannel q(state, in, out);
-    CQuadChannel* channels[1] = {&q};
-    for (int j = 0; j < count; j += kChunk)
-      RunQuadChunk(channels, j, count - j < kChunk ? count - j : kChunk);
-    state = q.s;
+    CViriroKernelState* const states[1] = {&state};
+    const float* const ins[1] = {in};
+    float* const outs[1] = {out};
+    RunQuad(states, ins, outs, count);
     return;
   }
 #endif
@@ -264,12 +274,10 @@ void ProcessViriroBlockGeneric(CViriroKernelState& state, const float* in, int i
 void ProcessViriroStereoBlockGeneric(CViriroKernelState& left, CViriroKernelState& right, const float* inLeft,
                                      const float* inRight, float* outLeft, float* outRight, int count) {
 #if defined(__SSE2__)
-  CQuadChannel l(left, inLeft, outLeft), r(right, inRight, outRight);
-  CQuadChannel* channels[2] = {&l, &r};
-  for (int j = 0; j < count; j += kChunk)
-    RunQuadChunk(channels, j, count - j < kChunk ? count - j : kChunk);
-  left = l.s;
-  right = r.s;
+  CViriroKernelState* const states[2] = {&left, &right};
+  const float* const ins[2] = {inLeft, inRight};
+  float* const outs[2] = {outLeft, outRight};
+  RunQuad(states, ins, outs, count);
 #else
   CViriroKernelState l = left, r = right;
   float delaysLeft[kChunk], delaysRight[kChunk];
