@@ -222,7 +222,7 @@ void RunQuad(CViriroKernelState* const (&states)[Channels], const float* const (
   CQuadConstants c[Channels] = {};
   alignas(16) float delays[Channels][kChunk];
   for (int ch = 0; ch < Channels; ++ch) {
-    s[ch] = *states[ch];
+    s[ch] = ViriroLoadState(*states[ch]);
     c[ch] = CQuadConstants(s[ch]);
   }
   for (int j = 0; j < count; j += kChunk) {
@@ -240,7 +240,7 @@ void RunQuad(CViriroKernelState* const (&states)[Channels], const float* const (
         outs[ch][j + k] = ViriroLineMix(s[ch], delays[ch][k], ins[ch][j + k]);
   }
   for (int ch = 0; ch < Channels; ++ch)
-    *states[ch] = s[ch];
+    ViriroTakeProgress(*states[ch], s[ch]);
 }
 #endif
 
@@ -259,7 +259,7 @@ void ProcessViriroBlockGeneric(CViriroKernelState& state, const float* in, int i
 #endif
   // A local copy keeps the state in registers across the loop; the two
   // passes per chunk as in the vector loops.
-  CViriroKernelState s = state;
+  CViriroKernelState s = ViriroLoadState(state);
   float delays[kChunk];
   for (int j = 0; j < count; j += kChunk) {
     const int n = count - j < kChunk ? count - j : kChunk;
@@ -268,7 +268,7 @@ void ProcessViriroBlockGeneric(CViriroKernelState& state, const float* in, int i
     for (int k = 0; k < n; ++k)
       out[(j + k) * outStride] = ViriroLineMix(s, delays[k], in[(j + k) * inStride]);
   }
-  state = s;
+  ViriroTakeProgress(state, s);
 }
 
 void ProcessViriroStereoBlockGeneric(CViriroKernelState& left, CViriroKernelState& right, const float* inLeft,
@@ -279,7 +279,7 @@ void ProcessViriroStereoBlockGeneric(CViriroKernelState& left, CViriroKernelStat
   float* const outs[2] = {outLeft, outRight};
   RunQuad(states, ins, outs, count);
 #else
-  CViriroKernelState l = left, r = right;
+  CViriroKernelState l = ViriroLoadState(left), r = ViriroLoadState(right);
   float delaysLeft[kChunk], delaysRight[kChunk];
   for (int j = 0; j < count; j += kChunk) {
     const int n = count - j < kChunk ? count - j : kChunk;
@@ -292,8 +292,8 @@ void ProcessViriroStereoBlockGeneric(CViriroKernelState& left, CViriroKernelStat
       outRight[j + k] = ViriroLineMix(r, delaysRight[k], inRight[j + k]);
     }
   }
-  left = l;
-  right = r;
+  ViriroTakeProgress(left, l);
+  ViriroTakeProgress(right, r);
 #endif
 }
 

@@ -247,7 +247,7 @@ __attribute__((always_inline)) inline void RunBatch(CViriroKernelState& s, const
 } // namespace
 
 void ProcessViriroBlock(CViriroKernelState& state, const float* in, int, float* out, int, int count) {
-  CViriroKernelState s = state;
+  CViriroKernelState s = ViriroLoadState(state);
   const CBatchConstants c(s);
   alignas(32) float delays[kChunkBatches][8];
   double starts[kChunkBatches];
@@ -265,12 +265,12 @@ void ProcessViriroBlock(CViriroKernelState& state, const float* in, int, float* 
   }
   for (; j < count; ++j)
     out[j] = ViriroSample(s, in[j]);
-  state = s;
+  ViriroTakeProgress(state, s);
 }
 
 void ProcessViriroStereoBlock(CViriroKernelState& leftState, CViriroKernelState& rightState, const float* inLeft,
                               const float* inRight, float* outLeft, float* outRight, int count) {
-  CViriroKernelState l = leftState, r = rightState;
+  CViriroKernelState l = ViriroLoadState(leftState), r = ViriroLoadState(rightState);
   const CBatchConstants cl(l), cr(r);
   alignas(32) float delaysLeft[kChunkBatches][8], delaysRight[kChunkBatches][8];
   double startsLeft[kChunkBatches], startsRight[kChunkBatches];
@@ -310,8 +310,8 @@ void ProcessViriroStereoBlock(CViriroKernelState& leftState, CViriroKernelState&
     outLeft[j] = ViriroSample(l, inLeft[j]);
     outRight[j] = ViriroSample(r, inRight[j]);
   }
-  leftState = l;
-  rightState = r;
+  ViriroTakeProgress(leftState, l);
+  ViriroTakeProgress(rightState, r);
 }
 
 } // namespace PluginsFilters::detail::avx2
