@@ -210,28 +210,33 @@ __attribute__((always_inline)) inline void RunBatch(CViriroKernelState& s, const
     _mm256_storeu_ps(s.Line + w, x);
   else
     WriteAcrossTheEnd(s.Line, s.LineMask, w, x);
-  const __m256i r = _mm256_sub_epi32(_mm256_add_epi32(_mm256_set1_epi32(w), lanes), m);
   // The delay changes slowly too: the read positions r - 1 … r of the
-  // batch usually fit in the 16 line samples from lane 0's r - 4, two loads
-  // and four permutations instead of two gathers (same values).
+  // batch (r = w + lane - m) usually fit in the 16 line samples from lane
+  // 0's r - 4, two loads and four permutations instead of two gathers (same
+  // values). The lanes' positions are only formed when the batch's delays
+  // differ.
   __m256 s0, s1;
-  const int rBase = _mm256_cvtsi256_si32(r) - 4;
+  const int m0 = _mm256_cvtsi256_si32(m);
+  const int rBase = w - m0 - 4;
   const int lineAt = rBase & s.LineMask;
-  const __m256i dr = _mm256_sub_epi32(r, _mm256_set1_epi32(rBase));
-  const __m256i dm = _mm256_sub_epi32(m, _mm256_set1_epi32(_mm256_cvtsi256_si32(m)));
+  const __m256i dm = _mm256_sub_epi32(m, _mm256_set1_epi32(m0));
   if (_mm256_testz_si256(dm, dm) != 0 && lineAt + 12 <= lineSize) {
     // One whole delay for the batch (the common case): the positions are
     // consecutive, and two unaligned loads read them.
     s0 = _mm256_loadu_ps(s.Line + lineAt + 4);
     s1 = _mm256_loadu_ps(s.Line + lineAt + 3);
-  } else if (lineAt + 16 <= lineSize && AllWithin(dr, 1, 15)) {
-    const __m256 lo = _mm256_loadu_ps(s.Line + lineAt);
-    const __m256 hi = _mm256_loadu_ps(s.Line + lineAt + 8);
-    s0 = Pick16(lo, hi, dr);
-    s1 = Pick16(lo, hi, _mm256_sub_epi32(dr, one));
   } else {
-    s0 = GatherMasked(s.Line, r, c.lineMask);
-    s1 = GatherMasked(s.Line, _mm256_sub_epi32(r, one), c.lineMask);
+    const __m256i r = _mm256_sub_epi32(_mm256_add_epi32(_mm256_set1_epi32(w), lanes), m);
+    const __m256i dr = _mm256_sub_epi32(r, _mm256_set1_epi32(rBase));
+    if (lineAt + 16 <= lineSize && AllWithin(dr, 1, 15)) {
+      const __m256 lo = _mm256_loadu_ps(s.Line + lineAt);
+      const __m256 hi = _mm256_loadu_ps(s.Line + lineAt + 8);
+      s0 = Pick16(lo, hi, dr);
+      s1 = Pick16(lo, hi, _mm256_sub_epi32(dr, one));
+    } else {
+      s0 = GatherMasked(s.Line, r, c.lineMask);
+      s1 = GatherMasked(s.Line, _mm256_sub_epi32(r, one), c.lineMask);
+    }
   }
   const __m256 wet = _mm256_fmadd_ps(_mm256_sub_ps(s1, s0), g, s0);
   const __m256 y = _mm256_fmadd_ps(wet, c.wetGain, _mm256_mul_ps(x, c.dryGain));
