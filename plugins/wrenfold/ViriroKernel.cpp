@@ -112,15 +112,19 @@ inline void QuadLineMix(CViriroKernelState& s, const CQuadConstants& c, const fl
     for (int l = 0; l < kLanes; ++l)
       s.Line[(static_cast<std::uint32_t>(w) + l) & lineMask] = in[l];
   }
-  // The delay moves slowly: the batch's whole delays differ from lane 0's
-  // by at most one, and its reads come from four runs of consecutive line
-  // samples around lane 0's, selected per lane without a branch that would
-  // guess wrong each time the delay steps (same values).
+  // The delay moves slowly: the batch's whole delays are usually lane 0's,
+  // and its reads two runs of consecutive line samples; else they differ
+  // from lane 0's by at most one, and the reads come from four runs around
+  // lane 0's, selected per lane (same values either way).
   const std::int32_t mFirst = _mm_cvtsi128_si32(m);
   const std::uint32_t at = (static_cast<std::uint32_t>(w) - static_cast<std::uint32_t>(mFirst)) & lineMask;
   const __m128i dm = _mm_sub_epi32(m, _mm_set1_epi32(mFirst));
   __m128 s0, s1;
-  if (at >= 2 && at + 4 <= lineMask && AllWithin(dm, -1, 1)) {
+  const bool inside = at >= 2 && at + 4 <= lineMask;
+  if (inside && _mm_movemask_epi8(_mm_cmpeq_epi32(dm, _mm_setzero_si128())) == 0xffff) {
+    s0 = _mm_loadu_ps(s.Line + at);
+    s1 = _mm_loadu_ps(s.Line + at - 1);
+  } else if (inside && AllWithin(dm, -1, 1)) {
     const float* p = s.Line + at;
     const __m128 before2 = _mm_loadu_ps(p - 2), before = _mm_loadu_ps(p - 1), here = _mm_loadu_ps(p);
     const __m128 after = _mm_loadu_ps(p + 1);
