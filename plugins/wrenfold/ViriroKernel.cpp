@@ -168,10 +168,19 @@ inline void QuadLineMix(CViriroKernelState& s, const CQuadConstants& c, const fl
 template <int Channels>
 void RunQuadDelays(CViriroKernelState (&s)[Channels], const CQuadConstants (&c)[Channels],
                    float (&delays)[Channels][kChunk], int batches) {
+  // The stereo viriro's oscillators differ only in their offsets: one set
+  // of accumulators then serves both, and one test of the closed form.
+  bool shared = Channels == 2;
+  for (int ch = 1; ch < Channels; ++ch)
+    shared = shared && s[ch].Accumulator == s[0].Accumulator && s[ch].Increment == s[0].Increment;
   double step[Channels] = {};
   bool closed = true;
-  for (int ch = 0; ch < Channels; ++ch)
-    closed = ViriroStepsInClosedForm(s[ch].Accumulator, s[ch].Increment, kLanes * batches, step[ch]) && closed;
+  for (int ch = 0; ch < Channels; ++ch) {
+    if (ch > 0 && shared)
+      step[ch] = step[0];
+    else
+      closed = ViriroStepsInClosedForm(s[ch].Accumulator, s[ch].Increment, kLanes * batches, step[ch]) && closed;
+  }
   if (!closed) {
     // By the running sum itself, exactly as the per-sample step adds.
     for (int b = 0; b < batches; ++b)
@@ -185,12 +194,7 @@ void RunQuadDelays(CViriroKernelState (&s)[Channels], const CQuadConstants (&c)[
   }
   // The running sum has a closed form of the same bits: each batch's
   // accumulators come from the chunk's start alone (every product and sum
-  // is exact), so the batches do not wait on one another. The stereo
-  // viriro's oscillators differ only in their offsets: one set of
-  // accumulators then serves both.
-  bool shared = Channels == 2;
-  for (int ch = 1; ch < Channels; ++ch)
-    shared = shared && s[ch].Accumulator == s[0].Accumulator && step[ch] == step[0];
+  // is exact), so the batches do not wait on one another.
   __m128d start[Channels], steps[Channels];
   for (int ch = 0; ch < Channels; ++ch) {
     start[ch] = _mm_set1_pd(s[ch].Accumulator);
