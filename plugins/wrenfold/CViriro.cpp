@@ -122,9 +122,11 @@ bool Disjoint(const float* a, const float* b, std::int32_t n) {
   return a + n <= b || b + n <= a;
 }
 
-// Samples of a stride-1 stream covering n frames, or null.
+// Samples of a stride-1 stream covering n frames, or null; one call per
+// stream (the view), not one per property.
 const float* Plain(const IAudioStream& s, std::int32_t n) {
-  return s.GetStride() == 1 && s.GetLength() >= n ? s.GetConstSamples() : nullptr;
+  const SConstStreamView v = s.GetConstView();
+  return v.stride == 1 && v.length >= n ? v.samples : nullptr;
 }
 
 } // namespace
@@ -132,8 +134,8 @@ const float* Plain(const IAudioStream& s, std::int32_t n) {
 bool CViriro::ProcessPair(CViriro& left, CViriro& right, const CProcessBlock& block) {
   const std::int32_t n = block.Count;
   if (block.Variations != nullptr || block.Inputs == nullptr || block.Outputs == nullptr || n <= 0 ||
-      block.Inputs->GetCount() < 2 || block.Outputs->GetCount() < 2 || !left.mEngine.HasLine() ||
-      !right.mEngine.HasLine())
+      !left.mEngine.HasLine() || !right.mEngine.HasLine() || block.Inputs->GetCount() < 2 ||
+      block.Outputs->GetCount() < 2)
     return false;
   IAudioStream& out0 = block.Outputs->GetItem(0);
   IAudioStream& out1 = block.Outputs->GetItem(1);

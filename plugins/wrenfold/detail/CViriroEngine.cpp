@@ -91,7 +91,9 @@ void CViriroEngine::UpdateCoefficients() {
   mCurrent->SetRateAndPhase(s[Rate], static_cast<float>(s[Phase]), mSampleRate);
 }
 
-CViriroKernelState CViriroEngine::MakeState() const {
+// Inline: every block builds and takes back a state per channel, and the
+// calls cost more than the copies.
+inline CViriroKernelState CViriroEngine::MakeState() const {
   CViriroKernelState st;
   st.DryGain = mDryGain;
   st.WetGain = mWetGain;
@@ -108,7 +110,7 @@ CViriroKernelState CViriroEngine::MakeState() const {
   return st;
 }
 
-void CViriroEngine::TakeState(const CViriroKernelState& state) {
+inline void CViriroEngine::TakeState(const CViriroKernelState& state) {
   mCurrent->SetAccumulator(state.Accumulator);
   mLine.SetWriteIndex(state.WriteIndex);
 }

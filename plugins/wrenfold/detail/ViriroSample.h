@@ -36,6 +36,37 @@ static inline std::int32_t TruncToInt32(float x) {
 #endif
 }
 
+// A block loop's local copy of its state is made, and its progress handed
+// back, field by field: a whole-struct copy moves the fields in 16-byte
+// loads, which the core cannot serve from the narrower stores that just
+// wrote them (the caller's, or the loop's own), and the block then waits
+// until all of the work before it has retired, at every block's start and end.
+
+/// The local copy of state a block loop works on.
+static inline CViriroKernelState ViriroLoadState(const CViriroKernelState& state) {
+  CViriroKernelState s;
+  s.DryGain = state.DryGain;
+  s.WetGain = state.WetGain;
+  s.Delay = state.Delay;
+  s.Depth = state.Depth;
+  s.Increment = state.Increment;
+  s.Offset = state.Offset;
+  s.Accumulator = state.Accumulator;
+  s.Table = state.Table;
+  s.TableMask = state.TableMask;
+  s.Line = state.Line;
+  s.LineMask = state.LineMask;
+  s.WriteIndex = state.WriteIndex;
+  return s;
+}
+
+/// Hands back what a block loop advanced in its local copy s: the
+/// accumulator and the write index (nothing else changes).
+static inline void ViriroTakeProgress(CViriroKernelState& state, const CViriroKernelState& s) {
+  state.Accumulator = s.Accumulator;
+  state.WriteIndex = s.WriteIndex;
+}
+
 /// The mix of one sample again in double precision, held to the float range.
 /// Only taken when the float mix left the range: with samples near +-FLT_MAX
 /// the line's difference s1 - s0 or the gains (up to +20 dB) overflow, and an

@@ -86,10 +86,9 @@ __attribute__((noinline, cold)) void MixAgainSaturated(__m256 s0, __m256 s1, __m
       out[l] = ViriroSaturatedMix(lo[l], hi[l], frac[l], xs[l], wetGain, dryGain);
 }
 
-// A batch's eight oscillator accumulators and the next batch's first.
+// A batch's eight oscillator accumulators.
 struct CAccumulatorChain {
   __m256d first, second;
-  double next;
 };
 
 // The accumulators of a chunk's batches, in order. Where the running sum
@@ -103,38 +102,39 @@ struct CAccumulatorChain {
 class CChunkAccumulators {
 public:
   CChunkAccumulators(double start, double increment, int batches)
-      : mStart(start), mIncrement(increment), mNext(start),
-        mClosed(ViriroStepsInClosedForm(start, increment, 8 * batches, mStep)) {}
+      : mStart(start), mIncrement(increment), mNext(start), mBatches(batches),
+        mClosed(ViriroStepsInClosedForm(start, increment, 8 * batches, mStep)), mStarts(_mm256_set1_pd(start)),
+        mSteps(_mm256_set1_pd(mStep)), mLow(_mm256_setr_pd(0, 1, 2, 3)), mHigh(_mm256_setr_pd(4, 5, 6, 7)) {}
 
-  /// The accumulator the next batch starts from.
-  double Start() const { return mNext; }
-  /// The next batch's chain.
+  /// The next batch's chain (the batch starts from lane 0 of first).
   CAccumulatorChain Next() {
     CAccumulatorChain chain;
     if (mClosed) {
-      // Every product and sum is exact here.
-      const __m256d start = _mm256_set1_pd(mStart), step = _mm256_set1_pd(mStep);
-      const __m256d n = _mm256_set1_pd(8.0 * mBatch);
-      chain.first = _mm256_add_pd(start, _mm256_mul_pd(_mm256_add_pd(n, _mm256_setr_pd(0, 1, 2, 3)), step));
-      chain.second = _mm256_add_pd(start, _mm256_mul_pd(_mm256_add_pd(n, _mm256_setr_pd(4, 5, 6, 7)), step));
-      ++mBatch;
-      chain.next = mStart + (8.0 * mBatch) * mStep;
+      // Every product and sum is exact here, and so are the sample counts
+      // carried from batch to batch.
+      chain.first = _mm256_add_pd(mStarts, _mm256_mul_pd(mLow, mSteps));
+      chain.second = _mm256_add_pd(mStarts, _mm256_mul_pd(mHigh, mSteps));
+      const __m256d eight = _mm256_set1_pd(8.0);
+      mLow = _mm256_add_pd(mLow, eight);
+      mHigh = _mm256_add_pd(mHigh, eight);
     } else {
       const double a0 = mNext, i = mIncrement;
       const double a1 = a0 + i, a2 = a1 + i, a3 = a2 + i, a4 = a3 + i, a5 = a4 + i, a6 = a5 + i, a7 = a6 + i;
       chain.first = _mm256_setr_pd(a0, a1, a2, a3);
       chain.second = _mm256_setr_pd(a4, a5, a6, a7);
-      chain.next = a7 + i;
+      mNext = a7 + i;
     }
-    mNext = chain.next;
     return chain;
   }
+  /// The accumulator after the chunk, once all its batches were taken.
+  double End() const { return mClosed ? mStart + (8.0 * mBatches) * mStep : mNext; }
 
 private:
   double mStart, mIncrement, mNext;
+  int mBatches;
   double mStep = 0.0;
-  int mBatch = 0;
   bool mClosed;
+  __m256d mStarts, mSteps, mLow, mHigh;
 };
 
 // A block runs in chunks of up to kChunkBatches batches, in two passes: the
@@ -210,28 +210,33 @@ __attribute__((always_inline)) inline void RunBatch(CViriroKernelState& s, const
     _mm256_storeu_ps(s.Line + w, x);
   else
     WriteAcrossTheEnd(s.Line, s.LineMask, w, x);
-  const __m256i r = _mm256_sub_epi32(_mm256_add_epi32(_mm256_set1_epi32(w), lanes), m);
   // The delay changes slowly too: the read positions r - 1 … r of the
-  // batch usually fit in the 16 line samples from lane 0's r - 4, two loads
-  // and four permutations instead of two gathers (same values).
+  // batch (r = w + lane - m) usually fit in the 16 line samples from lane
+  // 0's r - 4, two loads and four permutations instead of two gathers (same
+  // values). The lanes' positions are only formed when the batch's delays
+  // differ.
   __m256 s0, s1;
-  const int rBase = _mm256_cvtsi256_si32(r) - 4;
+  const int m0 = _mm256_cvtsi256_si32(m);
+  const int rBase = w - m0 - 4;
   const int lineAt = rBase & s.LineMask;
-  const __m256i dr = _mm256_sub_epi32(r, _mm256_set1_epi32(rBase));
-  const __m256i dm = _mm256_sub_epi32(m, _mm256_set1_epi32(_mm256_cvtsi256_si32(m)));
+  const __m256i dm = _mm256_sub_epi32(m, _mm256_set1_epi32(m0));
   if (_mm256_testz_si256(dm, dm) != 0 && lineAt + 12 <= lineSize) {
     // One whole delay for the batch (the common case): the positions are
     // consecutive, and two unaligned loads read them.
     s0 = _mm256_loadu_ps(s.Line + lineAt + 4);
     s1 = _mm256_loadu_ps(s.Line + lineAt + 3);
-  } else if (lineAt + 16 <= lineSize && AllWithin(dr, 1, 15)) {
-    const __m256 lo = _mm256_loadu_ps(s.Line + lineAt);
-    const __m256 hi = _mm256_loadu_ps(s.Line + lineAt + 8);
-    s0 = Pick16(lo, hi, dr);
-    s1 = Pick16(lo, hi, _mm256_sub_epi32(dr, one));
   } else {
-    s0 = GatherMasked(s.Line, r, c.lineMask);
-    s1 = GatherMasked(s.Line, _mm256_sub_epi32(r, one), c.lineMask);
+    const __m256i r = _mm256_sub_epi32(_mm256_add_epi32(_mm256_set1_epi32(w), lanes), m);
+    const __m256i dr = _mm256_sub_epi32(r, _mm256_set1_epi32(rBase));
+    if (lineAt + 16 <= lineSize && AllWithin(dr, 1, 15)) {
+      const __m256 lo = _mm256_loadu_ps(s.Line + lineAt);
+      const __m256 hi = _mm256_loadu_ps(s.Line + lineAt + 8);
+      s0 = Pick16(lo, hi, dr);
+      s1 = Pick16(lo, hi, _mm256_sub_epi32(dr, one));
+    } else {
+      s0 = GatherMasked(s.Line, r, c.lineMask);
+      s1 = GatherMasked(s.Line, _mm256_sub_epi32(r, one), c.lineMask);
+    }
   }
   const __m256 wet = _mm256_fmadd_ps(_mm256_sub_ps(s1, s0), g, s0);
   const __m256 y = _mm256_fmadd_ps(wet, c.wetGain, _mm256_mul_ps(x, c.dryGain));
@@ -247,7 +252,7 @@ __attribute__((always_inline)) inline void RunBatch(CViriroKernelState& s, const
 } // namespace
 
 void ProcessViriroBlock(CViriroKernelState& state, const float* in, int, float* out, int, int count) {
-  CViriroKernelState s = state;
+  CViriroKernelState s = ViriroLoadState(state);
   const CBatchConstants c(s);
   alignas(32) float delays[kChunkBatches][8];
   double starts[kChunkBatches];
@@ -256,21 +261,22 @@ void ProcessViriroBlock(CViriroKernelState& state, const float* in, int, float* 
     const int batches = std::min((count - j) / 8, kChunkBatches);
     CChunkAccumulators accumulators(s.Accumulator, s.Increment, batches);
     for (int b = 0; b < batches; ++b) {
-      starts[b] = accumulators.Start();
-      _mm256_store_ps(delays[b], BatchDelay(s, c, accumulators.Next()));
+      const CAccumulatorChain chain = accumulators.Next();
+      starts[b] = _mm256_cvtsd_f64(chain.first);
+      _mm256_store_ps(delays[b], BatchDelay(s, c, chain));
     }
     for (int b = 0; b < batches; ++b, j += 8)
       RunBatch(s, c, _mm256_load_ps(delays[b]), starts[b], in + j, out + j);
-    s.Accumulator = accumulators.Start();
+    s.Accumulator = accumulators.End();
   }
   for (; j < count; ++j)
     out[j] = ViriroSample(s, in[j]);
-  state = s;
+  ViriroTakeProgress(state, s);
 }
 
 void ProcessViriroStereoBlock(CViriroKernelState& leftState, CViriroKernelState& rightState, const float* inLeft,
                               const float* inRight, float* outLeft, float* outRight, int count) {
-  CViriroKernelState l = leftState, r = rightState;
+  CViriroKernelState l = ViriroLoadState(leftState), r = ViriroLoadState(rightState);
   const CBatchConstants cl(l), cr(r);
   alignas(32) float delaysLeft[kChunkBatches][8], delaysRight[kChunkBatches][8];
   double startsLeft[kChunkBatches], startsRight[kChunkBatches];
@@ -284,22 +290,23 @@ void ProcessViriroStereoBlock(CViriroKernelState& leftState, CViriroKernelState&
     CChunkAccumulators left(l.Accumulator, l.Increment, batches);
     if (shared) {
       for (int k = 0; k < batches; ++k) {
-        startsLeft[k] = startsRight[k] = left.Start();
         const CAccumulatorChain chain = left.Next();
+        startsLeft[k] = startsRight[k] = _mm256_cvtsd_f64(chain.first);
         _mm256_store_ps(delaysLeft[k], BatchDelay(l, cl, chain));
         _mm256_store_ps(delaysRight[k], BatchDelay(r, cr, chain));
       }
-      l.Accumulator = r.Accumulator = left.Start();
+      l.Accumulator = r.Accumulator = left.End();
     } else {
       CChunkAccumulators right(r.Accumulator, r.Increment, batches);
       for (int k = 0; k < batches; ++k) {
-        startsLeft[k] = left.Start();
-        startsRight[k] = right.Start();
-        _mm256_store_ps(delaysLeft[k], BatchDelay(l, cl, left.Next()));
-        _mm256_store_ps(delaysRight[k], BatchDelay(r, cr, right.Next()));
+        const CAccumulatorChain chainLeft = left.Next(), chainRight = right.Next();
+        startsLeft[k] = _mm256_cvtsd_f64(chainLeft.first);
+        startsRight[k] = _mm256_cvtsd_f64(chainRight.first);
+        _mm256_store_ps(delaysLeft[k], BatchDelay(l, cl, chainLeft));
+        _mm256_store_ps(delaysRight[k], BatchDelay(r, cr, chainRight));
       }
-      l.Accumulator = left.Start();
-      r.Accumulator = right.Start();
+      l.Accumulator = left.End();
+      r.Accumulator = right.End();
     }
     for (int k = 0; k < batches; ++k, j += 8) {
       RunBatch(l, cl, _mm256_load_ps(delaysLeft[k]), startsLeft[k], inLeft + j, outLeft + j);
@@ -310,8 +317,8 @@ void ProcessViriroStereoBlock(CViriroKernelState& leftState, CViriroKernelState&
     outLeft[j] = ViriroSample(l, inLeft[j]);
     outRight[j] = ViriroSample(r, inRight[j]);
   }
-  leftState = l;
-  rightState = r;
+  ViriroTakeProgress(leftState, l);
+  ViriroTakeProgress(rightState, r);
 }
 
 } // namespace PluginsFilters::detail::avx2

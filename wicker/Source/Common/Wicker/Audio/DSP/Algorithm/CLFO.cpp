@@ -64,12 +64,9 @@ void CLFO::Advance(double samples) {
   mAccumulator = Finite(std::fmod(samples * mIncrement + mAccumulator, static_cast<double>(mTable.GetSize())));
 }
 
-void CLFO::Wrap() {
+void CLFO::WrapAround() {
   const double size = static_cast<double>(mTable.GetSize());
-  // fmod returns an accumulator of smaller magnitude than size unchanged:
-  // the division is left to the block whose accumulator left the table
-  // (and to a NaN or an infinity, which fail the test).
-  if (size != 0.0 && !(std::fabs(mAccumulator) < size))
+  if (size != 0.0)
     mAccumulator = Finite(std::fmod(mAccumulator, size));
 }
 

@@ -2,6 +2,8 @@
 
 #include "Wicker/Audio/DSP/Algorithm/CCircularAudioBuffer.h"
 
+#include <cmath>
+
 namespace Wicker::Audio::DSP::Algorithm {
 
 /// Wave-table low-frequency oscillator with a free-running phase accumulator
@@ -33,7 +35,14 @@ public:
   /// accumulator = fmod(samples * increment + accumulator, size).
   void Advance(double samples);
   /// accumulator = fmod(accumulator, size).
-  void Wrap();
+  void Wrap() {
+    // fmod returns an accumulator of smaller magnitude than size unchanged:
+    // the test runs inline after every block, and the division is left to
+    // the block whose accumulator left the table (and to a NaN or an
+    // infinity, which fail the test).
+    if (!(std::fabs(mAccumulator) < static_cast<double>(mTable.GetSize())))
+      WrapAround();
+  }
 
   double GetIncrement() const { return mIncrement; }
   double GetOffset() const { return mOffset; }
@@ -43,6 +52,8 @@ public:
   CCircularAudioBuffer& GetTable() { return mTable; }
 
 private:
+  /// Wrap's division (nothing for an empty table).
+  void WrapAround();
   static double Finite(double accumulator);
 
   double mIncrement = 0.0;
