@@ -20,11 +20,11 @@ namespace platform::os {
 
 /// One lazily bound library, laid out by the generated stubs.
 struct LazyLibrary {
-    const char* soname;      ///< What dlopen is given.
-    const char* names;       ///< The functions' names, each ending in '\0', in slot order.
-    void** slots;            ///< count slots, each the address a stub jumps to.
+    const char* soname; ///< What dlopen is given.
+    const char* names;  ///< The functions' names, each ending in '\0', in slot order.
+    void** slots;       ///< count slots, each the address a stub jumps to.
     unsigned count;
-    std::atomic<int> bound;  ///< 1 once every slot holds its function.
+    std::atomic<int> bound; ///< 1 once every slot holds its function.
 };
 
 } // namespace platform::os

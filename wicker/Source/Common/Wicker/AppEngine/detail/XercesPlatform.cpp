@@ -51,8 +51,12 @@ void EnsureXercesInitialized() {
   });
 }
 
-xercesc::MemoryManager* XercesMemoryManager() { return gMemoryManager; }
+xercesc::MemoryManager* XercesMemoryManager() {
+  return gMemoryManager;
+}
 
-xercesc::XMLTransService* XercesTransService() { return gTransService; }
+xercesc::XMLTransService* XercesTransService() {
+  return gTransService;
+}
 
 } // namespace Wicker::AppEngine::detail
