@@ -50,6 +50,10 @@ function(lmx_plugin_module name)
   target_compile_options(${name} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-fno-gnu-unique>)
   target_link_options(${name} PRIVATE
     "-Wl,--version-script=${script}" -Wl,-Bsymbolic -Wl,--no-undefined)
+  # The loader applies the tens of thousands of relative relocations of a
+  # framework's tables (vtables, type information, string tables) from a
+  # packed bitmap (DT_RELR, glibc 2.36) instead of one record each.
+  target_link_options(${name} PRIVATE -Wl,-z,pack-relative-relocs)
   target_link_libraries(${name} PRIVATE ${A_LIBS})
 endfunction()
 

@@ -17,7 +17,8 @@
 #   (namespace <ns>, with RESOURCES_SOURCE), which the module and the tests
 #   that load the same definitions share;
 # - the module links the framework's global allocation operators and the
-#   editors' generated fonts and image sets.
+#   editors' generated fonts and image sets, and binds the editor's system
+#   libraries lazily (lmx_bind_lazily).
 function(nrv_add_module name)
   cmake_parse_arguments(A "" "DEFINITION;TAGS;NAMESPACE;RESOURCES_SOURCE;BANK_SOURCE;BANK;USER_INTERFACE"
                         "EMBED;EMBED_NAMES;SOURCES;LIBS" ${ARGN})
@@ -79,4 +80,6 @@ function(nrv_add_module name)
   # The editors' fonts and image sets, generated at build time (tools/nrvgfx);
   # the module's start-up registers them (nrvgfx::registerGraphicsResources).
   target_sources(${name} PRIVATE $<TARGET_OBJECTS:nrv_gfx_resources>)
+  # The editor's libraries load when the editor first calls them.
+  lmx_bind_lazily(${name} LIBRARIES ${LMX_LAZY_EDITOR_LIBRARIES})
 endfunction()

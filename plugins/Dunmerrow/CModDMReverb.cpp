@@ -1,6 +1,8 @@
 #include "CModDMReverb.h"
 
+#include "Audio/Params/CAudioEnv.h"
 #include "Audio/Process/CAudioBufferPool.h"
+#include "Audio/Process/CAudioProcessEnv.h"
 #include "Audio/Params/CAudioParamStorage.h"
 #include "Core/NumberText.h"
 
@@ -109,6 +111,23 @@ double CModDMReverb::slot(std::int32_t i, double fallback, double lo, double hi)
     return v < lo ? lo : (v > hi ? hi : v);
 }
 
+bool CModDMReverb::starting() const
+{
+    return environment && environment->audioEnv && environment->audioEnv->starting.load(std::memory_order_relaxed);
+}
+
+void CModDMReverb::takeRings()
+{
+    if (starting())
+        return;
+    // Spans kept from before point into the rings' old blocks.
+    for (CModDMReverbDelay* o : mOperators) {
+        o->takeEveryBlock();
+        o->forgetSpan();
+    }
+    mRingsTaken = true;
+}
+
 void CModDMReverb::prepare()
 {
     CAudioProcessBase::prepare();
@@ -117,9 +136,10 @@ void CModDMReverb::prepare()
         o->damping.s1 = 0.0;
         o->damping.s2 = 0.0;
         o->finishDamping();
-        o->takeEveryBlock();
         o->forgetSpan();
     }
+    mRingsTaken = false;
+    takeRings();
 }
 
 void CModDMReverb::resizeBank(std::int32_t n)
@@ -152,8 +172,9 @@ void CModDMReverb::resizeBank(std::int32_t n)
             CModDMReverbDelay* o = mOperators[std::uint32_t(j)];
             o->minCapacity = rangeDelay(j, n, sampleRate);
             o->updateCapacity();
-            o->takeEveryBlock();
         }
+        mRingsTaken = false;
+        takeRings();
     }
     mGains.setSize(std::uint32_t(want));
 }
@@ -260,6 +281,10 @@ void CModDMReverb::updateStructure()
 void CModDMReverb::process()
 {
     run();
+    // The rings the start-up pass left untaken: the wrapper's resume runs
+    // this before the audio thread's first block.
+    if (!mRingsTaken)
+        takeRings();
     const std::int32_t b = blockLength;
     const std::int32_t inputs = mainPort ? mainPort->channelCount : 0;
     if (b <= 0 || mOperators.empty()) {

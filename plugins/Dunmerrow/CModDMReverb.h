@@ -23,7 +23,10 @@
 // can give it, its blocks taken and filled at once (allocation, as any
 // structure change); a change of any other slot neither resizes a ring nor
 // takes a ring block, and the steady block takes scratch blocks from the
-// graph's pool only.
+// graph's pool only. While the wrapper starts up (CAudioEnv::starting) the
+// rings are sized but their blocks wait for the first process after it,
+// which the wrapper's resume runs before any audio block: the start-up pass
+// runs at the default rate, which a host at another rate replaces.
 #include "Audio/Process/CAudioProcessBase.h"
 #include "Audio/Process/CAudioProcessDefBase.h"
 #include "CModDMReverbDelay.h"
@@ -41,8 +44,8 @@ public:
     /// Binds the 13 slots.
     void hook() override;
     /// The base's, then every operator is cleared: silent ring (its blocks
-    /// taken again and filled), fresh, crossfades ended at their latest
-    /// values, damping states zero.
+    /// taken again and filled, but for the start-up pass), fresh, crossfades
+    /// ended at their latest values, damping states zero.
     void prepare() override;
     /// Re-reads the slots and sets the operators up (see the file comment).
     void updateStructure() override;
@@ -57,10 +60,16 @@ public:
 private:
     double slot(std::int32_t i, double fallback, double lo, double hi) const;
     void resizeBank(std::int32_t n);
+    /// Whether the wrapper's start-up pass is running.
+    bool starting() const;
+    /// Takes and fills every operator's ring blocks, unless starting().
+    void takeRings();
 
     const CAudioParamStorage* mValues[kSlots];
     std::int32_t mMasks[kSlots] = {};
     std::int32_t mPairs = 0;
+    /// Every operator's ring holds all its blocks.
+    bool mRingsTaken = true;
     CSmallArray<CModDMReverbDelay*, 8> mOperators;
     CSmallArray<double, 8> mGains;
     double mCrossGain = 0.1;

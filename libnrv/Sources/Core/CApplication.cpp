@@ -5,18 +5,31 @@
 #include "Core/CObject.h"
 #include "Core/CResourceTable.h"
 
+#include <mutex>
+
 namespace nrv {
 namespace {
 constexpr const char* kSourcePath = "libnrv/Sources/Core/CApplication";
 
+/// The record of a creator table's class, filled by its registration on
+/// the first lookup of the tag: a module's table names some 1500 classes, most
+/// of them the editor's, and filling every record at load took a fifth of the
+/// module's start.
+struct TableRecord {
+    CRegisterFunction registration = nullptr;
+    CClassRecord record;
+    std::once_flag filled;
+};
+
 struct Creator {
     CCreatorFunction creator = nullptr;
     const CClassRecord* record = nullptr;
+    TableRecord* table = nullptr; ///< Set for a creator table's class.
 };
 
 struct State {
     CSortedMap<CTextString, Creator> creators;
-    CSmallArray<CClassRecord*, 4> records;
+    CSmallArray<TableRecord*, 4> records;
     CObject* shared = nullptr;
 };
 
@@ -43,6 +56,11 @@ bool CApplication::findCreator(const CTextString& tag, CCreatorFunction& creator
     auto* entry = state().creators.find(tag);
     if (!entry)
         return false;
+    if (TableRecord* table = entry->value.table)
+        std::call_once(table->filled, [table] {
+            if (table->registration)
+                table->registration(table->record);
+        });
     creator = entry->value.creator;
     record = entry->value.record;
     return true;
@@ -59,11 +77,12 @@ CError* CApplication::init(const CCreatorTableEntry* creators, const CResourceTa
     objectClassRecord();
     State& s = state();
     for (const CCreatorTableEntry* e = creators; e && e->creator; ++e) {
-        CClassRecord* record = new CClassRecord();
-        s.records.add(record);
-        if (e->registration)
-            e->registration(*record);
-        NRV_RETURN_IF_ERROR(registerCreator(CTextString(e->tag), e->creator, record));
+        auto* table = new TableRecord();
+        table->registration = e->registration;
+        s.records.add(table);
+        const CTextString tag(e->tag);
+        NRV_RETURN_IF_ERROR(registerCreator(tag, e->creator, &table->record));
+        s.creators.find(tag)->value.table = table;
     }
     for (const CResourceTableEntry* r = resources; r && r->data; ++r)
         CResourceTable::instance().registerCountPrefixed(CTextString(r->name), r->data);
@@ -126,7 +145,7 @@ void CApplication::finalize()
         s.shared = nullptr;
     }
     s.creators.clear();
-    for (CClassRecord* record : s.records)
+    for (TableRecord* record : s.records)
         delete record;
     s.records.reset();
 }

@@ -4,7 +4,8 @@
 // the tree every instance sees, without a notify server) and the making of
 // root objects with their notify servers. Start-up and finalisation run on the
 // thread that loads and unloads the library; the registry is only read after
-// start-up, so lookups take no lock.
+// start-up, so lookups take no lock. A creator table's class records are
+// filled on the first lookup of their tag (once, on any thread).
 #include "Core/CClassRecord.h"
 #include "Core/CError.h"
 #include "Core/CTextString.h"
@@ -42,7 +43,8 @@ public:
     static void finalize();
 
     static CObject* sharedObject();
-    /// The registry entry of a tag; false when it has none.
+    /// The registry entry of a tag, its class record filled (by the table's
+    /// registration, the first time); false when it has none.
     static bool findCreator(const CTextString& tag, CCreatorFunction& creator, const CClassRecord*& record);
 };
 

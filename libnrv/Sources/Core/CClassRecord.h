@@ -2,7 +2,8 @@
 // What the creator registry keeps per class: the attribute-handler table and
 // the event table. Filled once by the class's registration function (base
 // class first, so an entry of the class replaces its base's entry of the same
-// name) during start-up; read-only afterwards, so any thread may read it.
+// name) before the record is first handed out (CApplication::findCreator);
+// read-only afterwards, so any thread may read it.
 #include "Core/CAttrValue.h"
 #include "Core/CSortedMap.h"
 #include "Core/CTextString.h"

@@ -225,8 +225,12 @@ void CAudioWrapper::finishInit()
 {
     mInterfaceBase->setDataProvider(this);
     mEnv.collector->bindRegistries();
+    // One pass at the default rate sets the graph up for the host's first
+    // questions; what waits for a rate (CAudioEnv::starting) waits for resume.
+    mEnv.audioEnv->starting.store(true, std::memory_order_relaxed);
     resume();
     suspend();
+    mEnv.audioEnv->starting.store(false, std::memory_order_relaxed);
     mHostLinkReady = true;
     mProgramChangeListener.listen(mRegistry, 0);
 }

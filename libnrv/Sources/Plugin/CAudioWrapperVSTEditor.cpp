@@ -206,7 +206,7 @@ bool CAudioWrapperVSTEditor::onWheel(float distance)
 
 void CAudioWrapperVSTEditor::keepGraphicsLibrariesLoaded()
 {
-    // Already loaded with the module: no new reference, only the flag.
+    // When loaded with the module: no new reference, only the flag.
     for (const char* name : {"libpixman-1.so.0", "libcairo.so.2"})
         platform::os::pinLoadedLibrary(name);
 }

@@ -51,7 +51,9 @@ public:
     /// Keeps the graphics libraries the module brought in (pixman, cairo)
     /// loaded after the module is unloaded: their load-time tables are
     /// never freed, so each unload would lose them and each load make new
-    /// ones. Call at module start; any thread.
+    /// ones. Call at module start; any thread. A module that binds them on
+    /// their first call (lmx_bind_lazily) finds them not yet loaded here:
+    /// its binding keeps them loaded for the rest of the process anyway.
     static void keepGraphicsLibrariesLoaded();
 
     /// The module's UI thread, named after the module file ("sorrelgeq-ui").

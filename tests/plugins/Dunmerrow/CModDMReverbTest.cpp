@@ -11,6 +11,8 @@
 
 #include <cmath>
 #include <complex>
+#include <tuple>
+#include <utility>
 
 using processtest::desc;
 
@@ -238,6 +240,40 @@ TEST(CModDMReverb, SilenceAfterPrepareAndSilenceInGivesSilenceOut)
     const auto out = r.run(0.5);
     EXPECT_EQ(dunmerrowtest::peak(out[0]), 0.0);
     EXPECT_EQ(dunmerrowtest::peak(out[1]), 0.0);
+}
+
+/// Ring blocks the operators hold, and the slots they could hold.
+std::pair<int, int> takenBlocks(Reverb& r)
+{
+    int taken = 0, slots = 0;
+    for (int j = 0; j < r.node().operatorCount(); ++j)
+        for (int k = 0; k < r.node().op(j)->slotCount(); ++k) {
+            ++slots;
+            taken += r.node().op(j)->slot(k) != nullptr;
+        }
+    return {taken, slots};
+}
+
+TEST(CModDMReverb, TheStartUpPassLeavesTheRingsToTheFirstProcessAfterIt)
+{
+    Reverb r(48000.0);
+    r.rig.g.audioEnv.starting = true;
+    r.run(0.01);
+    r.node().prepare();
+    auto [taken, slots] = takenBlocks(r);
+    EXPECT_GT(slots, 48) << "sized while starting";
+    EXPECT_EQ(taken, 0) << "prepare while starting releases every block and takes none";
+    r.rig.g.audioEnv.starting = false;
+    r.rig.block(1);
+    std::tie(taken, slots) = takenBlocks(r);
+    EXPECT_EQ(taken, slots) << "the first process after the start-up takes them all";
+    r.node().prepare();
+    std::tie(taken, slots) = takenBlocks(r);
+    EXPECT_EQ(taken, slots) << "and so does a prepare after it";
+    r.set(0, 30.0);
+    r.rig.block(64);
+    std::tie(taken, slots) = takenBlocks(r);
+    EXPECT_EQ(taken, slots) << "and a new bank";
 }
 
 TEST(CModDMReverb, ExtremeAndBrokenValuesStayFiniteAndStable)

@@ -1,8 +1,8 @@
 #pragma once
 // The audio environment (tag "audio:audio-env") shared by the parameter and
 // visual-data collectors: the exchange lock of the pending list, the running
-// flag (set by the wrapper on resume, cleared on suspend), the sample rate
-// and whether the host renders offline.
+// flag (set by the wrapper on resume, cleared on suspend), the sample rate,
+// whether the host renders offline and whether the wrapper is starting up.
 #include "Core/CCriticalSection.h"
 #include "Core/CObject.h"
 
@@ -28,6 +28,13 @@ public:
     /// build thread is done in its own update instead, so what comes out
     /// after a change depends on sample positions only, never on the clock.
     std::atomic<bool> offline{false};
+    /// The wrapper is running the graph once at start-up, before the host
+    /// has set its rate or switched it on (written by the wrapper, read by
+    /// the graph's modules on the same thread): memory a module takes so
+    /// that its audio thread never has to (rings filled ahead) may wait for
+    /// its first process after, which the wrapper's resume runs before any
+    /// audio block. A host at another rate rebuilds it anyway.
+    std::atomic<bool> starting{false};
 
     static CObject* create() { return new CAudioEnv; }
 };

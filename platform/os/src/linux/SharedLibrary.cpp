@@ -57,4 +57,15 @@ bool pinLoadedLibrary(const char* soname) noexcept
     return true;
 }
 
+void* loadedLibrarySymbol(const char* soname, const char* name) noexcept
+{
+    void* handle = dlopen(soname, RTLD_LAZY | RTLD_NOLOAD);
+    if (!handle)
+        return nullptr;
+    void* address = dlsym(handle, name);
+    // The library stays loaded by whoever loaded it; only this reference goes.
+    dlclose(handle);
+    return address;
+}
+
 } // namespace platform::os

@@ -33,4 +33,11 @@ private:
 /// safe when the host unloads the module. True when the library was loaded.
 bool pinLoadedLibrary(const char* soname) noexcept;
 
+/// The address of a symbol (a variable as well as a function) of an already
+/// loaded library, without loading it: null when the library is not loaded
+/// or lacks the name. For a module that binds the library on its first call
+/// (LazyLibrary.h), where the module cannot refer to the library's
+/// variables directly.
+void* loadedLibrarySymbol(const char* soname, const char* name) noexcept;
+
 } // namespace platform::os

@@ -7,6 +7,8 @@
 #include <xercesc/util/TransService.hpp>
 #include <xercesc/util/XMLString.hpp>
 
+#include "XercesPlatform.h"
+
 namespace Wicker::AppEngine::detail {
 
 namespace {
@@ -14,10 +16,11 @@ namespace {
 /// no look-up of the encoding.
 xercesc::XMLTranscoder* Utf8Transcoder() {
   thread_local std::unique_ptr<xercesc::XMLTranscoder> transcoder;
-  if (!transcoder) {
+  xercesc::XMLTransService* service = XercesTransService();
+  if (!transcoder && service != nullptr) {
     xercesc::XMLTransService::Codes code = xercesc::XMLTransService::Ok;
     transcoder.reset(
-        xercesc::XMLPlatformUtils::fgTransService->makeNewTranscoderFor(xercesc::XMLRecognizer::UTF_8, code, 16 * 1024));
+        service->makeNewTranscoderFor(xercesc::XMLRecognizer::UTF_8, code, 16 * 1024, XercesMemoryManager()));
   }
   return transcoder.get();
 }
@@ -47,7 +50,7 @@ void WithUtf8Text(const char16_t* text, void (*use)(void*, const char*, std::siz
     use(context, "", 0);
     return;
   }
-  xercesc::TranscodeToStr utf8(text, xercesc::XMLString::stringLen(text), transcoder);
+  xercesc::TranscodeToStr utf8(text, xercesc::XMLString::stringLen(text), transcoder, XercesMemoryManager());
   use(context, reinterpret_cast<const char*>(utf8.str()), utf8.length());
 }
 
@@ -66,7 +69,7 @@ void AssignUtf8(const char16_t* text, Core::CString& out) {
     out.Assign("");
     return;
   }
-  xercesc::TranscodeToStr utf8(text, xercesc::XMLString::stringLen(text), transcoder);
+  xercesc::TranscodeToStr utf8(text, xercesc::XMLString::stringLen(text), transcoder, XercesMemoryManager());
   out.Assign("");
   out.Append(reinterpret_cast<const char*>(utf8.str()), static_cast<int>(utf8.length()), false);
 }

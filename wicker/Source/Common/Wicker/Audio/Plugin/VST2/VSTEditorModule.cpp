@@ -98,7 +98,9 @@ platform::gui::ModuleUi& EditorModuleUi() {
 }
 
 void KeepGraphicsLibrariesLoaded() {
-  // Already loaded with the module: no new reference, only the flag.
+  // When loaded with the module: no new reference, only the flag. Bound on
+  // their first call (lmx_bind_lazily), they are not loaded yet here, and
+  // the binding keeps them loaded for the rest of the process.
   for (const char* name : {"libpixman-1.so.0", "libcairo.so.2"})
     platform::os::pinLoadedLibrary(name);
 }
