@@ -42,8 +42,8 @@ namespace {
 #if defined(__SSE2__)
 /// One split group's four bins for every partition, two lanes a register:
 /// the scalar loop's sums, lane for lane, in its order.
-void multiplyGroupSse2(const double* const* x, const double* const* h, std::int32_t count, std::int32_t at,
-                       double* out, std::int32_t bins)
+void multiplyGroupSse2(const double* const* x, const double* const* h, std::int32_t count, std::int32_t at, double* out,
+                       std::int32_t bins)
 {
     __m128d rr0 = _mm_setzero_pd(), ri0 = rr0, ci0 = rr0, cr0 = rr0;
     __m128d rr1 = rr0, ri1 = rr0, ci1 = rr0, cr1 = rr0;
