@@ -34,8 +34,9 @@ void splitSpectrum(const double* packed, double* split, std::int32_t n);
 /// out = sum over j < count of x[j] times h[j]: x and h spectra of real
 /// transforms of 2n points in the split form, out packed (2n doubles).
 /// count >= 1; out is distinct from the inputs. Each bin's sums run over j
-/// in order, in fused steps, the real part as (sum re re) - (sum im im), the
-/// imaginary one as (sum im re) + (sum re im), in both forms alike.
+/// in order, each product and each sum rounded on its own (no fused step, so
+/// the generic form needs no FMA), the real part as (sum re re) - (sum im im),
+/// the imaginary one as (sum im re) + (sum re im), in both forms alike.
 void multiplySplitSpectra(const double* const* x, const double* const* h, std::int32_t count, double* out,
                           std::int32_t n);
 

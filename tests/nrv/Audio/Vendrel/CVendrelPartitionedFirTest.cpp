@@ -244,9 +244,15 @@ TEST(VendrelKernels, GenericAndFmaFormsAgree)
 TEST(VendrelKernels, SpectrumProductsSumEveryPartitionAndAgreeBitForBit)
 {
     // Packed spectra of 2n points: DC and Nyquist reals, then n - 1 complex bins.
-    for (const std::int32_t n : {1, 2, 3, 5, 8, 9, 13, 128}) {
-        SCOPED_TRACE(n);
-        const std::int32_t count = 3;
+    struct Case {
+        std::int32_t n, count;
+    };
+    // Whole and partial groups of four bins; one partition, a few, and more
+    // than the vector forms keep in flight.
+    for (const Case c : {Case{1, 3}, Case{2, 3}, Case{3, 1}, Case{5, 3}, Case{8, 7}, Case{9, 3}, Case{13, 1},
+                         Case{128, 3}, Case{129, 7}}) {
+        SCOPED_TRACE(testing::Message() << "n " << c.n << " count " << c.count);
+        const std::int32_t n = c.n, count = c.count;
         std::vector<std::vector<double>> x, packed, xSplit, split;
         for (std::int32_t j = 0; j < count; ++j) {
             x.push_back(randomTaps(2 * n, 71 + unsigned(j)));

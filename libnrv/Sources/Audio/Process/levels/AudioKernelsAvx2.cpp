@@ -116,17 +116,13 @@ void scale3(double* out, double s, const double* a, const double* b, const doubl
 
 void copy(double* out, const double* in, std::int32_t n)
 {
-    if (n <= 0 || out == in)
-        return;
-    if (out < in + n && in < out + n) {
+    // The C library's copy, as in the generic form: it loads a short block
+    // whole before storing it, where a load-store loop waited on each load
+    // that followed a store 4 KiB apart (the delay ring's blocks and the
+    // channel buffers come from one pool and often sit so), which made the
+    // AVX2 form the slower one at 32-sample blocks.
+    if (n > 0 && out != in)
         std::memmove(out, in, std::size_t(n) * sizeof(double));
-        return;
-    }
-    std::int32_t i = 0;
-    for (; i + 4 <= n; i += 4)
-        _mm256_storeu_pd(out + i, _mm256_loadu_pd(in + i));
-    for (; i < n; ++i)
-        out[i] = in[i];
 }
 
 void fill(double* out, double value, std::int32_t n)

@@ -121,14 +121,16 @@ void multiplySplitSpectraFma(const double* const* x, const double* const* h, std
 {
     double dc = 0.0, nyquist = 0.0;
     for (std::int32_t j = 0; j < count; ++j) {
-        dc = __builtin_fma(x[j][0], h[j][0], dc);
-        nyquist = __builtin_fma(x[j][1], h[j][1], nyquist);
+        dc += x[j][0] * h[j][0];
+        nyquist += x[j][1] * h[j][1];
     }
     // Split groups of four bins: one register of real parts and one of
-    // imaginary parts per group and side, so each partition is four fused
-    // multiply-adds per group on whole registers, no shuffle; two groups per
-    // step give eight independent sums along the partitions. The same
-    // roundings as the generic form.
+    // imaginary parts per group and side, so each partition is four
+    // products and four sums per group on whole registers, no shuffle; two
+    // groups per step give eight independent sums along the partitions.
+    // Products and sums round separately (no fused step): the generic form
+    // gives the same bits on SSE2 alone, and the sums' chain waits on an add
+    // (3 cycles) rather than a fused multiply-add (4 or 5).
     const std::int32_t bins = n - 1;
     const std::int32_t groups = (bins + 3) / 4;
     std::int32_t g = 0;
@@ -141,18 +143,18 @@ void multiplySplitSpectraFma(const double* const* x, const double* const* h, std
             const double* hj = h[j] + at;
             __m256d xr = _mm256_loadu_pd(xj), xi = _mm256_loadu_pd(xj + 4);
             __m256d hr = _mm256_loadu_pd(hj), hi = _mm256_loadu_pd(hj + 4);
-            rr0 = _mm256_fmadd_pd(xr, hr, rr0);
-            ri0 = _mm256_fmadd_pd(xi, hr, ri0);
-            ci0 = _mm256_fmadd_pd(xr, hi, ci0);
-            cr0 = _mm256_fmadd_pd(xi, hi, cr0);
+            rr0 = _mm256_add_pd(rr0, _mm256_mul_pd(xr, hr));
+            ri0 = _mm256_add_pd(ri0, _mm256_mul_pd(xi, hr));
+            ci0 = _mm256_add_pd(ci0, _mm256_mul_pd(xr, hi));
+            cr0 = _mm256_add_pd(cr0, _mm256_mul_pd(xi, hi));
             xr = _mm256_loadu_pd(xj + 8);
             xi = _mm256_loadu_pd(xj + 12);
             hr = _mm256_loadu_pd(hj + 8);
             hi = _mm256_loadu_pd(hj + 12);
-            rr1 = _mm256_fmadd_pd(xr, hr, rr1);
-            ri1 = _mm256_fmadd_pd(xi, hr, ri1);
-            ci1 = _mm256_fmadd_pd(xr, hi, ci1);
-            cr1 = _mm256_fmadd_pd(xi, hi, cr1);
+            rr1 = _mm256_add_pd(rr1, _mm256_mul_pd(xr, hr));
+            ri1 = _mm256_add_pd(ri1, _mm256_mul_pd(xi, hr));
+            ci1 = _mm256_add_pd(ci1, _mm256_mul_pd(xr, hi));
+            cr1 = _mm256_add_pd(cr1, _mm256_mul_pd(xi, hi));
         }
         const std::int32_t m = 4 * g;
         storePackedGroup(rr0, ri0, ci0, cr0, out + 2 + 2 * m, bins - m);
@@ -164,10 +166,10 @@ void multiplySplitSpectraFma(const double* const* x, const double* const* h, std
         for (std::int32_t j = 0; j < count; ++j) {
             const __m256d xr = _mm256_loadu_pd(x[j] + at), xi = _mm256_loadu_pd(x[j] + at + 4);
             const __m256d hr = _mm256_loadu_pd(h[j] + at), hi = _mm256_loadu_pd(h[j] + at + 4);
-            rr = _mm256_fmadd_pd(xr, hr, rr);
-            ri = _mm256_fmadd_pd(xi, hr, ri);
-            ci = _mm256_fmadd_pd(xr, hi, ci);
-            cr = _mm256_fmadd_pd(xi, hi, cr);
+            rr = _mm256_add_pd(rr, _mm256_mul_pd(xr, hr));
+            ri = _mm256_add_pd(ri, _mm256_mul_pd(xi, hr));
+            ci = _mm256_add_pd(ci, _mm256_mul_pd(xr, hi));
+            cr = _mm256_add_pd(cr, _mm256_mul_pd(xi, hi));
         }
         const std::int32_t m = 4 * g;
         storePackedGroup(rr, ri, ci, cr, out + 2 + 2 * m, bins - m);
