@@ -32,7 +32,11 @@ public:
     bool layOut(CDSPModDelayBase* const* lines, std::int32_t count);
     /// Unmaps the region. The lines laid over it must have been cleared
     /// (clearRing) or destroyed first.
-    void release() { mRegion.reset(); mUsed = 0; }
+    void release()
+    {
+        mRegion.reset();
+        mUsed = 0;
+    }
 
     /// Bytes the lines take laid out (alignment included).
     static std::size_t bytesFor(CDSPModDelayBase* const* lines, std::int32_t count);
