@@ -12,9 +12,11 @@ HugePageRegion::HugePageRegion(std::size_t bytes, bool allowHugePages) noexcept
     const std::size_t size = (bytes + kAlignment - 1) & ~(kAlignment - 1);
     // mmap aligns to 4 KiB only: map one alignment more and give back the
     // unaligned head and the tail, so every 2 MiB of the region can be one
-    // huge page.
+    // huge page. The mapping is accounted as usual (no MAP_NORESERVE): where
+    // the kernel cannot promise the memory, the caller hears it here rather
+    // than a page fault failing later.
     const std::size_t span = size + kAlignment;
-    void* raw = mmap(nullptr, span, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    void* raw = mmap(nullptr, span, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (raw == MAP_FAILED)
         return;
     const auto start = reinterpret_cast<std::uintptr_t>(raw);
