@@ -116,15 +116,24 @@ bool CModDMReverb::starting() const
     return environment && environment->audioEnv && environment->audioEnv->starting.load(std::memory_order_relaxed);
 }
 
-void CModDMReverb::takeRings()
+void CModDMReverb::takeRings(bool mayMap)
 {
     if (starting())
         return;
+    CDSPModDelayBase* lines[2 * kMaxPairs];
+    const std::int32_t count = std::int32_t(mOperators.size());
+    for (std::int32_t j = 0; j < count; ++j)
+        lines[j] = mOperators[std::uint32_t(j)];
+    // Only a silent bank (mayMap: nothing ran since it was built or
+    // cleared) moves to a fresh arena, whose zero pages are its silence; a
+    // bank changed on the audio thread keeps its rings' samples and takes
+    // pool blocks for its new slots, as any structure change allocates.
+    if (!mayMap || !mArena.layOut(lines, count))
+        for (CModDMReverbDelay* o : mOperators)
+            o->takeEveryBlock();
     // Spans kept from before point into the rings' old blocks.
-    for (CModDMReverbDelay* o : mOperators) {
-        o->takeEveryBlock();
+    for (CModDMReverbDelay* o : mOperators)
         o->forgetSpan();
-    }
     mRingsTaken = true;
 }
 
@@ -138,8 +147,11 @@ void CModDMReverb::prepare()
         o->finishDamping();
         o->forgetSpan();
     }
+    // Every ring was cleared above: nothing points into the old arena.
+    mArena.release();
     mRingsTaken = false;
-    takeRings();
+    mResuming = true;
+    takeRings(true);
 }
 
 void CModDMReverb::resizeBank(std::int32_t n)
@@ -174,7 +186,7 @@ void CModDMReverb::resizeBank(std::int32_t n)
             o->updateCapacity();
         }
         mRingsTaken = false;
-        takeRings();
+        takeRings(mResuming);
     }
     mGains.setSize(std::uint32_t(want));
 }
@@ -284,7 +296,8 @@ void CModDMReverb::process()
     // The rings the start-up pass left untaken: the wrapper's resume runs
     // this before the audio thread's first block.
     if (!mRingsTaken)
-        takeRings();
+        takeRings(mResuming);
+    mResuming = false;
     const std::int32_t b = blockLength;
     const std::int32_t inputs = mainPort ? mainPort->channelCount : 0;
     if (b <= 0 || mOperators.empty()) {

@@ -27,8 +27,16 @@
 // rings are sized but their blocks wait for the first process after it,
 // which the wrapper's resume runs before any audio block: the start-up pass
 // runs at the default rate, which a host at another rate replaces.
+//
+// The rings lie in one arena (CRingArena: huge pages where the kernel gives
+// them), operator after operator in bank order, mapped by prepare or by the
+// first process after a prepare or after creation (the wrapper's suspend
+// and resume, never the audio thread) and unmapped by the next prepare or
+// the destructor. A bank rebuilt later, on the audio thread, takes pool
+// blocks for the rings it adds until the next prepare.
 #include "Audio/Process/CAudioProcessBase.h"
 #include "Audio/Process/CAudioProcessDefBase.h"
+#include "Audio/Process/CRingArena.h"
 #include "CModDMReverbDelay.h"
 
 namespace nrv {
@@ -43,9 +51,10 @@ public:
     ~CModDMReverb() override;
     /// Binds the 13 slots.
     void hook() override;
-    /// The base's, then every operator is cleared: silent ring (its blocks
-    /// taken again and filled, but for the start-up pass), fresh, crossfades
-    /// ended at their latest values, damping states zero.
+    /// The base's, then every operator is cleared: silent ring (laid out in
+    /// a fresh arena, or its blocks taken again and filled, but for the
+    /// start-up pass), fresh, crossfades ended at their latest values,
+    /// damping states zero.
     void prepare() override;
     /// Re-reads the slots and sets the operators up (see the file comment).
     void updateStructure() override;
@@ -55,6 +64,7 @@ public:
     std::int32_t operatorCount() const { return std::int32_t(mOperators.size()); }
     CModDMReverbDelay* op(std::int32_t j) const { return mOperators[std::uint32_t(j)]; }
     double operatorGain(std::int32_t j) const { return mGains[std::uint32_t(j)]; }
+    const CRingArena& arena() const { return mArena; }
     double crossGain() const { return mCrossGain; }
 
 private:
@@ -62,14 +72,19 @@ private:
     void resizeBank(std::int32_t n);
     /// Whether the wrapper's start-up pass is running.
     bool starting() const;
-    /// Takes and fills every operator's ring blocks, unless starting().
-    void takeRings();
+    /// Lays every operator's ring out in the arena (mapping one only when
+    /// mayMap) or else takes and fills its pool blocks, unless starting().
+    void takeRings(bool mayMap);
 
     const CAudioParamStorage* mValues[kSlots];
     std::int32_t mMasks[kSlots] = {};
     std::int32_t mPairs = 0;
     /// Every operator's ring holds all its blocks.
     bool mRingsTaken = true;
+    /// No process ran since the last prepare (or since creation): the
+    /// caller is the resuming thread, which may map an arena.
+    bool mResuming = true;
+    CRingArena mArena;
     CSmallArray<CModDMReverbDelay*, 8> mOperators;
     CSmallArray<double, 8> mGains;
     double mCrossGain = 0.1;

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <complex>
 #include <tuple>
 #include <utility>
@@ -274,6 +275,53 @@ TEST(CModDMReverb, TheStartUpPassLeavesTheRingsToTheFirstProcessAfterIt)
     r.rig.block(64);
     std::tie(taken, slots) = takenBlocks(r);
     EXPECT_EQ(taken, slots) << "and a new bank";
+}
+
+/// Operators whose rings lie in the reverb's arena (every slot inside the
+/// part it uses); -1 when one lies there only in part.
+int operatorsInArena(Reverb& r)
+{
+    const auto* base = static_cast<const double*>(r.node().arena().data());
+    const auto* end = base + r.node().arena().used() / sizeof(double);
+    int inside = 0;
+    for (int j = 0; j < r.node().operatorCount(); ++j) {
+        const auto* o = r.node().op(j);
+        if (!o->usesStorage())
+            continue;
+        for (int k = 0; k < o->slotCount(); ++k)
+            if (o->slot(k) < base || o->slot(k) + o->blockSize > end)
+                return -1;
+        ++inside;
+    }
+    return inside;
+}
+
+TEST(CModDMReverb, RingsLieInAnArenaMappedByPrepareAndTheFirstProcessOnly)
+{
+    Reverb r(48000.0);
+    r.run(0.01);
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(r.node().arena().data()) % (std::uintptr_t(2) << 20), 0u);
+    EXPECT_EQ(operatorsInArena(r), 48) << "the first process lays the bank out";
+    const void* first = r.node().arena().data();
+    const std::size_t firstUsed = r.node().arena().used();
+
+    // A bank grown on the audio thread keeps the arena and takes pool
+    // blocks for the rings it adds.
+    r.set(0, 30.0);
+    r.rig.block(64);
+    const int inArena = operatorsInArena(r);
+    EXPECT_GE(inArena, 0);
+    EXPECT_LT(inArena, 60);
+    EXPECT_EQ(r.node().arena().data(), first);
+    auto [taken, slots] = takenBlocks(r);
+    EXPECT_EQ(taken, slots);
+
+    r.node().prepare();
+    EXPECT_EQ(operatorsInArena(r), 60) << "prepare lays the new bank out in a fresh arena";
+    EXPECT_GT(r.node().arena().used(), firstUsed);
+    r.rig.g.source.signal = [](int, long) { return 0.0; };
+    const auto out = r.run(0.05);
+    EXPECT_EQ(dunmerrowtest::peak(out[0]) + dunmerrowtest::peak(out[1]), 0.0) << "the fresh arena is silent";
 }
 
 TEST(CModDMReverb, ExtremeAndBrokenValuesStayFiniteAndStable)

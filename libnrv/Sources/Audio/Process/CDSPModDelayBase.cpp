@@ -7,8 +7,33 @@ namespace nrv {
 
 CDSPModDelayBase::~CDSPModDelayBase()
 {
+    if (mOwnStorage)
+        return;
     for (double* block : blocks)
         CAudioBufferPool::release(block);
+}
+
+void CDSPModDelayBase::useStorage(double* samples)
+{
+    for (std::int32_t i = 0; i < slotCount(); ++i) {
+        double*& block = blocks[std::uint32_t(i)];
+        if (!mOwnStorage)
+            CAudioBufferPool::release(block);
+        block = samples + std::int64_t(i) * blockSize;
+    }
+    mOwnStorage = true;
+}
+
+void CDSPModDelayBase::leaveStorage()
+{
+    if (!mOwnStorage)
+        return;
+    mOwnStorage = false;
+    for (double*& block : blocks) {
+        double* own = pool->take(blockSize);
+        audioKernels().copy(own, block, blockSize);
+        block = own;
+    }
 }
 
 std::int32_t CDSPModDelayBase::resizeForDelay(std::int32_t delay)
@@ -20,6 +45,8 @@ std::int32_t CDSPModDelayBase::resizeForDelay(std::int32_t delay)
     const std::int32_t old = slotCount();
     if (count == old)
         return count;
+    // The owner's storage holds this slot count only.
+    leaveStorage();
     CSmallArray<double*, kInlineSlots> next;
     next.setSize(std::uint32_t(count));
     for (std::int32_t i = 0; i < count; ++i)
@@ -71,9 +98,11 @@ void CDSPModDelayBase::takeEveryBlock()
 void CDSPModDelayBase::clearRing()
 {
     for (double*& block : blocks) {
-        CAudioBufferPool::release(block);
+        if (!mOwnStorage)
+            CAudioBufferPool::release(block);
         block = nullptr;
     }
+    mOwnStorage = false;
     writeBlock = 0;
     writeOffset = 0;
     writeCursor = ringLength;

@@ -10,7 +10,9 @@
 // blocks and on the heap beyond; resizing and first touches are the only
 // allocations. An owner that sizes the ring for its delays' whole range
 // (minCapacity) and takes every block before the audio runs
-// (takeEveryBlock) has none.
+// (takeEveryBlock) has none. An owner may instead lay the blocks over
+// memory of its own (useStorage): one contiguous run, slot after slot,
+// which the ring never releases to the pool.
 #include "Core/CSmallArray.h"
 
 #include <cstdint>
@@ -45,7 +47,18 @@ public:
     /// takes nothing from its pool until the ring is cleared or grows.
     void takeEveryBlock();
     /// Releases every block (slots stay, empty) and restarts writing at slot 0.
+    /// Blocks over the owner's storage are dropped, not released.
     void clearRing();
+    /// Lays every slot's block over samples: slot i at samples + i x
+    /// blockSize (storageSamples() doubles), which already hold fillValue
+    /// and outlive the ring's use of them (until clearRing, a resize that
+    /// changes the slot count, which first copies them into pool blocks, or
+    /// destruction). Any pool blocks held go back first. No allocation.
+    void useStorage(double* samples);
+    /// Doubles useStorage needs: slotCount() x blockSize.
+    std::int64_t storageSamples() const { return std::int64_t(slotCount()) * blockSize; }
+    /// Whether the blocks lie over the owner's storage.
+    bool usesStorage() const { return mOwnStorage; }
 
     std::int32_t slotCount() const { return std::int32_t(blocks.size()); }
     const double* slot(std::int32_t index) const { return blocks[std::uint32_t(index)]; }
@@ -77,6 +90,12 @@ protected:
     void advance(std::int32_t n);
 
     CSmallArray<double*, kInlineSlots> blocks;
+
+private:
+    /// Copies blocks over the owner's storage into pool blocks.
+    void leaveStorage();
+
+    bool mOwnStorage = false;
 };
 
 } // namespace nrv
