@@ -10,7 +10,6 @@ constexpr std::int32_t kHeaderBytes = 48;
 
 } // namespace
 
-
 CAudioBufferPool::CAudioBufferPool()
 {
     for (void*& head : mHeads)

@@ -352,7 +352,7 @@ TEST(CDSPModDelay, FedBlocksLeaveTheRingAsProcessedOnes)
     struct Case {
         const char* text;
         std::int32_t delay;
-        std::vector<int> blocks;  ///< lengths; negative: fed, not processed
+        std::vector<int> blocks; ///< lengths; negative: fed, not processed
     };
     const Case cases[] = {
         {"short delay, fed from the start", 100, {-64, -64, 64, 64, 64}},
