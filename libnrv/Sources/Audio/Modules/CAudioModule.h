@@ -39,6 +39,10 @@ public:
     /// One block of length samples: every output channel gets a buffer with
     /// one reference of the module's own (the terminal hands it on).
     virtual void processBlock(std::int32_t length) { (void)length; }
+    /// Input ports (bit n for port number n) whose channels processBlock
+    /// does not read until the next update, as the last update left the
+    /// module; the terminal lets their alignment delays skip the output.
+    virtual std::uint32_t unreadPorts() const { return 0; }
 
     /// Releases the module's references to its output buffers (keys 0 up
     /// to its output count, at least key 0: where modules write them).

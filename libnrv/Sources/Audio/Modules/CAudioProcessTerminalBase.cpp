@@ -66,6 +66,7 @@ void CAudioProcessTerminalBase::prepare()
         r->current->reset();
     endAllFades();
     rebuildRunList();
+    gatherUnreadPorts();
 }
 
 void CAudioProcessTerminalBase::dropPendingTimers()
@@ -335,6 +336,17 @@ void CAudioProcessTerminalBase::updateStructure()
     }
     if (runListChanged)
         rebuildRunList();
+    gatherUnreadPorts();
+}
+
+void CAudioProcessTerminalBase::gatherUnreadPorts()
+{
+    // A port is unread when no module that runs reads it (one fading out
+    // included); with no module running, every port counts as read.
+    std::uint32_t unread = runModules[0] ? ~0u : 0u;
+    for (CAudioModule* const* m = runModules.data(); *m; ++m)
+        unread &= (*m)->unreadPorts();
+    unreadInputPorts = unread;
 }
 
 void CAudioProcessTerminalBase::refillOutputs(bool publish)

@@ -84,6 +84,8 @@ private:
     void reserveCrossFades();
     void refillOutputs(bool publish);
     void rebuildRunList();
+    /// Sets unreadInputPorts from the modules that run.
+    void gatherUnreadPorts();
 
     CSmallArray<CAudioChannelDesc*, 6> outputList;
     bool channelsChanged = false;

@@ -15,6 +15,9 @@ public:
     void update() override;
     void registerParams() override;
     void processBlock(std::int32_t length) override;
+    /// The dry port while the main signal passes or noise plays, the main
+    /// port while the dry signal or noise plays.
+    std::uint32_t unreadPorts() const override { return passMain ? 2u : (silence ? 3u : 1u); }
 
     bool getPassMain() const { return passMain; }
     bool getSilence() const { return silence; }

@@ -10,6 +10,8 @@ struct CAudioChannelDesc;
 struct CAudioAlignDelay : CCheckedObject {
     std::int32_t channelNumber = -1;
     std::int32_t channelGroup = 0;
+    /// The consumer's port the channel arrives at.
+    std::int32_t portNumber = 0;
     /// The connection's channel; the run reads and replaces its buffer.
     CAudioChannelDesc* channel = nullptr;
     CDSPModDelay line;

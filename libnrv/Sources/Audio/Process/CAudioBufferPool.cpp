@@ -8,30 +8,6 @@ namespace {
 
 constexpr std::int32_t kHeaderBytes = 48;
 
-struct Header {
-    void* raw;
-    CAudioBufferPool* pool;
-    std::int32_t sizeClass;
-    std::int32_t capacity;
-    std::int32_t refCount;
-    std::int32_t reserved;
-};
-static_assert(sizeof(Header) == 32, "the header occupies the 32 bytes before the data");
-
-Header* header(const void* data)
-{
-    return reinterpret_cast<Header*>(const_cast<unsigned char*>(static_cast<const unsigned char*>(data)) - 32);
-}
-
-void* nextFree(void* data)
-{
-    void* next;
-    std::memcpy(&next, data, sizeof next);
-    return next;
-}
-
-void setNextFree(void* data, void* next) { std::memcpy(data, &next, sizeof next); }
-
 } // namespace
 
 CAudioBufferPool::CAudioBufferPool()
@@ -113,27 +89,6 @@ void* CAudioBufferPool::takeOwn(std::int32_t bytes)
     return data;
 }
 
-void CAudioBufferPool::release(void* data)
-{
-    if (!data)
-        return;
-    Header* h = header(data);
-    if (h->refCount > 1) {
-        --h->refCount;
-        return;
-    }
-    CAudioBufferPool* pool = h->pool;
-    setNextFree(data, pool->mHeads[h->sizeClass]);
-    pool->mHeads[h->sizeClass] = data;
-}
-
-void CAudioBufferPool::addRef(void* data)
-{
-    if (data)
-        ++header(data)->refCount;
-}
-
-std::int32_t CAudioBufferPool::refCount(const void* data) { return data ? header(data)->refCount : 0; }
 std::int32_t CAudioBufferPool::sizeClass(const void* data) { return header(data)->sizeClass; }
 std::int32_t CAudioBufferPool::capacityBytes(const void* data) { return header(data)->capacity; }
 CAudioBufferPool* CAudioBufferPool::owner(const void* data) { return header(data)->pool; }

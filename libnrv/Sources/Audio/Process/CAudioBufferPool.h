@@ -11,6 +11,7 @@
 #include "Core/CCheckedObject.h"
 
 #include <cstdint>
+#include <cstring>
 
 namespace nrv {
 
@@ -33,12 +34,39 @@ public:
     /// large list's head is too small, which is then freed).
     void* takeBytes(std::int32_t bytes);
     /// A buffer of samples (>= 1) doubles.
-    double* take(std::int32_t samples) { return static_cast<double*>(takeBytes(samples * 8)); }
+    double* take(std::int32_t samples)
+    {
+        // The steady case inline: the class's own list holds a buffer.
+        const std::int32_t c = (samples * 8 - 1) >> 9;
+        if (samples >= 1 && c < kLargeClass)
+            if (void* head = mHeads[c]) {
+                mHeads[c] = nextFree(head);
+                header(head)->refCount = 1;
+                return static_cast<double*>(head);
+            }
+        return static_cast<double*>(takeBytes(samples * 8));
+    }
 
     /// Drops one reference; the last one puts the buffer back on its pool's list.
-    static void release(void* data);
-    static void addRef(void* data);
-    static std::int32_t refCount(const void* data);
+    static void release(void* data)
+    {
+        if (!data)
+            return;
+        Header* h = header(data);
+        if (h->refCount > 1) {
+            --h->refCount;
+            return;
+        }
+        CAudioBufferPool* pool = h->pool;
+        setNextFree(data, pool->mHeads[h->sizeClass]);
+        pool->mHeads[h->sizeClass] = data;
+    }
+    static void addRef(void* data)
+    {
+        if (data)
+            ++header(data)->refCount;
+    }
+    static std::int32_t refCount(const void* data) { return data ? header(data)->refCount : 0; }
     static std::int32_t sizeClass(const void* data);
     static std::int32_t capacityBytes(const void* data);
     static CAudioBufferPool* owner(const void* data);
@@ -56,6 +84,30 @@ public:
     std::int64_t allocationCount() const { return mAllocations; }
 
 private:
+    // The header before each buffer's data (the layout above), here so that
+    // the graph's reference steps per channel and block cost no call.
+    struct Header {
+        void* raw;
+        CAudioBufferPool* pool;
+        std::int32_t sizeClass;
+        std::int32_t capacity;
+        std::int32_t refCount;
+        std::int32_t reserved;
+    };
+    static_assert(sizeof(Header) == 32, "the header occupies the 32 bytes before the data");
+    static Header* header(const void* data)
+    {
+        return reinterpret_cast<Header*>(const_cast<unsigned char*>(static_cast<const unsigned char*>(data)) - 32);
+    }
+    /// A free buffer's first bytes hold the next free one.
+    static void* nextFree(void* data)
+    {
+        void* next;
+        std::memcpy(&next, data, sizeof next);
+        return next;
+    }
+    static void setNextFree(void* data, void* next) { std::memcpy(data, &next, sizeof next); }
+
     /// From the class's own list (or the large list), else a new buffer.
     void* takeOwn(std::int32_t bytes);
 

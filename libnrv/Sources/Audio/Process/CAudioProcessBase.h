@@ -162,6 +162,11 @@ public:
     CAudioPort* mainPort = nullptr;
     double sampleRate = 1.0;
     std::int32_t inputLatency = 0;
+    /// Input ports (bit n for port number n below 32) that nothing of this
+    /// node reads in the coming blocks, as its last update left it (0: all
+    /// read). Their alignment delays keep their rings going but give no
+    /// output: the channel's buffer stays as it arrived.
+    std::uint32_t unreadInputPorts = 0;
     bool structureChanged = false;
     std::int32_t blockLength = 0;
     CSmallArray<CAudioProcessBase*, 2> children;

@@ -64,6 +64,7 @@ void CAudioProcessBase::alignLatencies(bool force)
                 }
                 entry->channelNumber = d.first;
                 entry->channelGroup = d.group;
+                entry->portNumber = port->number;
                 entry->channel = &d;
                 std::int64_t delay = std::int64_t(inputLatency) - d.latency;
                 if (delay < 0)

@@ -84,6 +84,14 @@ void CAudioProcessBase::runAlignment()
                 line.fillValue = x[0];
             line.fresh = false;
         }
+        const std::int32_t port = (*entry)->portNumber;
+        if (port >= 0 && port < 32 && (unreadInputPorts >> port & 1u) && line.isPlain()) {
+            // Nobody reads the delayed signal this block (a bypass switched
+            // off with its dry port): only the ring moves on, so that the
+            // signal is there, aligned, once it is read again.
+            line.feed(x, b);
+            continue;
+        }
         if (CAudioBufferPool::refCount(x) == 1) {
             line.process(x, x, b);
         } else {

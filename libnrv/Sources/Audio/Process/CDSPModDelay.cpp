@@ -154,6 +154,23 @@ void CDSPModDelay::processFeedbackFade(const double* input, double* output, std:
     runChunks(input, output, count, true);
 }
 
+void CDSPModDelay::feed(const double* input, std::int32_t count)
+{
+    // runChunks' write phase alone. A read's only side effect is taking an
+    // absent block filled with fillValue, as the write's first touch fills
+    // it too, so skipping the reads changes no later read.
+    const CAudioKernels& k = audioKernels();
+    while (count > 0) {
+        std::int32_t n = count < kChunk ? count : kChunk;
+        if (blockSize - writeOffset < n)
+            n = blockSize - writeOffset;
+        k.copy(writeBlockData() + writeOffset, input, n);
+        advance(n);
+        input += n;
+        count -= n;
+    }
+}
+
 void CDSPModDelay::runChunks(const double* input, double* output, std::int32_t count, bool feedback)
 {
     const CAudioKernels& k = audioKernels();

@@ -62,6 +62,13 @@ public:
     void processFade(const double* input, double* output, std::int32_t count);
     void processFeedback(const double* input, double* output, std::int32_t count);
     void processFeedbackFade(const double* input, double* output, std::int32_t count);
+    /// True when feed may stand for process: no feedback tap, the output tap not fading.
+    bool isPlain() const { return !hasFeedback && !outputTap.fading; }
+    /// A plain line's process without the output: the ring, the write
+    /// position and every block taken end as process leaves them, so a later
+    /// process reads what it would have read. For an owner whose output
+    /// nobody reads this block; call only while isPlain().
+    void feed(const double* input, std::int32_t count);
 
     /// Sets kernel from hasFeedback and the taps' fading flags.
     void selectKernel();

@@ -77,6 +77,7 @@ void CAudioVizCollector::addSlotReference(std::int32_t handle)
             return;
         }
     pendingLocal.add(CPendingChange{handle, 1});
+    pendingWaiting.store(true, std::memory_order_release);
 }
 
 void CAudioVizCollector::releaseSlotReference(std::int32_t handle)
@@ -88,6 +89,7 @@ void CAudioVizCollector::releaseSlotReference(std::int32_t handle)
             return;
         }
     pendingLocal.add(CPendingChange{handle, -1});
+    pendingWaiting.store(true, std::memory_order_release);
 }
 
 void CAudioVizCollector::addClientListener(std::int32_t slot, const CTextString& name)
@@ -126,17 +128,22 @@ void CAudioVizCollector::processAudio()
         processSlots();
     // Swapped out under the lock, applied without it. The pending list keeps
     // its capacity, so a steady block allocates nothing here.
+    // The interface side sets the flag under the lock after adding an
+    // entry; one added just after the look waits for the next block, as one
+    // added while the lock is busy does (the audio thread never waits for it).
     CPendingChange taken[16];
     std::uint32_t count = 0;
-    for (;;) {
-        {
-            CCriticalSectionLock guard(pendingLock);
-            count = 0;
-            while (!pendingLocal.empty() && count < 16) {
-                taken[count++] = pendingLocal[0];
-                pendingLocal.removeAt(0);
-            }
+    while (pendingWaiting.load(std::memory_order_acquire)) {
+        if (!pendingLock.tryEnter())
+            return;
+        count = 0;
+        while (!pendingLocal.empty() && count < 16) {
+            taken[count++] = pendingLocal[0];
+            pendingLocal.removeAt(0);
         }
+        if (pendingLocal.empty())
+            pendingWaiting.store(false, std::memory_order_relaxed);
+        pendingLock.leave();
         if (count == 0)
             return;
         for (std::uint32_t i = 0; i < count; ++i)

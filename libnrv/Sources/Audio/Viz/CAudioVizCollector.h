@@ -74,7 +74,8 @@ public:
     /// u32 0 without a slot manager, else the manager's labels.
     CError* writeExportSlotNames(COutputStream& stream) override;
 
-    /// Audio thread, once per host block: applies the queued listener changes.
+    /// Audio thread, once per host block: applies the queued listener
+    /// changes. Never waits: with the queue's lock busy they wait for the next block.
     void processAudio();
     /// Applies one change to a data set's count (group -1 local, 0..7
     /// through that group's export slot) and switches "-enable" when the
@@ -158,6 +159,9 @@ private:
     CCriticalSection localDataLock;
     CCriticalSection pendingLock;
     CSmallArray<CPendingChange, 4> pendingLocal;
+    /// Set under pendingLock when pendingLocal gains an entry, cleared when
+    /// the audio side empties it: most blocks find nothing and skip the lock.
+    std::atomic<bool> pendingWaiting{false};
 };
 
 } // namespace nrv

@@ -74,6 +74,10 @@ TEST(CModBypass, ChoiceTableWithSolo)
         // Group 2 has no dry channel: noise when engaged or when others are soloed.
         const Out g2 = c.soloGroups.empty() && c.enable < 0.5 ? Out::Main : Out::Noise;
         EXPECT_EQ(classify(out[2], 8), g2);
+        // A port counts as unread only when no group's choice reads it:
+        // main reads port 0, dry port 1, noise neither.
+        auto unread = [](Out o) { return o == Out::Main ? 2u : (o == Out::Dry ? 1u : 3u); };
+        EXPECT_EQ(rig.node->unreadInputPorts, unread(c.group0) & unread(c.group1) & unread(g2));
     }
 }
 

@@ -154,3 +154,24 @@ TEST(CAudioProcessBaseAlign, PrepareEmptiesTheLinesAndEndsFades)
     EXPECT_EQ(out[0][299], 0.0);
     EXPECT_EQ(out[0][300], 2.0);
 }
+
+TEST(CAudioProcessBaseAlign, AnUnreadPortKeepsItsDelayGoingWithoutOutput)
+{
+    TwoPaths p;
+    p.g.source.signal = [](int, long t) { return double(t + 1); };
+    p.late.signal = [](int, long t) { return -double(t + 1); };
+    p.formats(44100.0, 4, 10);
+    p.block(32);
+    // Port 0 unread: its early channel arrives undelayed, the ring still fills.
+    p.node->unreadInputPorts = 1u;
+    auto out = p.block(20);
+    for (int t = 0; t < 20; ++t)
+        EXPECT_EQ(out[0][t], double(32 + t + 1)) << t;
+    // Read again: delayed by 6 as if it had been read all along.
+    p.node->unreadInputPorts = 0u;
+    out = p.block(32);
+    for (int t = 0; t < 32; ++t) {
+        EXPECT_EQ(out[0][t], double(52 + t - 6 + 1)) << t;
+        EXPECT_EQ(out[1][t], -double(52 + t + 1)) << t;
+    }
+}

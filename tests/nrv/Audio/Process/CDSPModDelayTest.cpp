@@ -343,3 +343,44 @@ TEST(CDSPModDelay, ABlockTheWriteTakesFirstHoldsTheFillValue)
     for (double y : line.run(std::vector<double>(2000, 0.0)))
         ASSERT_LE(std::fabs(y), 200.0);
 }
+
+TEST(CDSPModDelay, FedBlocksLeaveTheRingAsProcessedOnes)
+{
+    // A line fed (no output) over some blocks and processed again reads what
+    // a line processed all along reads: first blocks after a fresh start, a
+    // block crossing ring blocks, a delay longer than everything fed.
+    struct Case {
+        const char* text;
+        std::int32_t delay;
+        std::vector<int> blocks; ///< lengths; negative: fed, not processed
+    };
+    const Case cases[] = {
+        {"short delay, fed from the start", 100, {-64, -64, 64, 64, 64}},
+        {"delay across ring blocks", 415, {-512, 512, -4096, -64, 4096}},
+        {"delay beyond what was fed", 3000, {-200, -300, 4096}},
+        {"fed between processed blocks", 700, {1000, -1500, 37, -2000, 2048}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        nrv::CAudioBufferPool pool;
+        Line fed(pool, 662, 662), processed(pool, 662, 662);
+        fed.fillValue = processed.fillValue = -2.0;
+        fed.outputTap.setTarget(c.delay, 0.5);
+        processed.outputTap.setTarget(c.delay, 0.5);
+        ASSERT_TRUE(fed.isPlain());
+        double start = 1.0;
+        for (int b : c.blocks) {
+            const auto in = ramp(b < 0 ? -b : b, start);
+            start += double(in.size());
+            const auto expected = processed.run(in);
+            if (b < 0) {
+                fed.feed(in.data(), std::int32_t(in.size()));
+                fed.fresh = false;
+            } else {
+                ASSERT_EQ(fed.run(in), expected);
+            }
+        }
+        for (std::int32_t d = 1; d <= fed.ringLength - CDSPModDelay::kChunk; ++d)
+            ASSERT_EQ(fed.at(d), processed.at(d)) << d;
+    }
+}

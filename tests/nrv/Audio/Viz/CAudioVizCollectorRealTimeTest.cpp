@@ -52,3 +52,34 @@ TEST(CAudioVizCollectorRealTime, SettingTheExportSettingsOnTheAudioThreadAllocat
     ASSERT_EQ(a.viz.writeVizData(data, 30.0), nullptr);
     EXPECT_EQ(ExportFixture::labelsOf(a.viz), (viztest::Labels{{7, "8: Vocals (Main)|color=10"}}));
 }
+
+TEST(CAudioVizCollectorRealTime, AnAudioPassWithNothingQueuedTakesNoLock)
+{
+    using viztest::ExportFixture;
+    nrv::CAudioVizSlotManager manager;
+    ExportFixture a(manager);
+    // No group exported: an owned slot is the slot manager's, under its own lock.
+    ExportFixture::setReal(*a.exportSlot, 0, 0, true);
+    const std::int32_t handle = a.viz.findSlotHandle(nrv::CTextString("levels"));
+    a.viz.processAudio();
+    ASSERT_FALSE(a.viz.ownsSlotOf(0));
+    lmx::test::RealTimeCounts steady, queued;
+    std::thread audio([&] {
+        lmx::test::RealTimeProbe probe;
+        probe.start();
+        for (int i = 0; i < 100; ++i)
+            a.viz.processAudio();
+        steady = probe.stop();
+        a.viz.addSlotReference(handle);
+        probe.start();
+        a.viz.processAudio();
+        queued = probe.stop();
+    });
+    audio.join();
+    EXPECT_EQ(steady.locks + steady.tryLocks, 0);
+    EXPECT_EQ(steady.allocations, 0);
+    // A queued change is taken on the next pass, trying the lock, never waiting.
+    EXPECT_EQ(queued.locks, 0);
+    EXPECT_GE(queued.tryLocks, 1);
+    EXPECT_EQ(a.viz.dataSet(handle)->listeners, 1);
+}
