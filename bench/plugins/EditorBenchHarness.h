@@ -1,8 +1,11 @@
 // How the editor benchmarks of the plug-ins measure: a module's editor
 // opened in a host window of the run's private Xvfb, effEditOpen until the
-// first paint is on the server, the CPU an editor's threads and the whole
-// process take over a measured window, and a knob dragged up and down
-// through XTest at 40 steps a second.
+// first paint is on the server, the CPU an editor's threads, the bench's
+// own host loop and the whole process take over a measured window, and a
+// knob dragged up and down through XTest at 40 steps a second. A bare 50 Hz
+// sleep loop costs the host thread some 0.25 % of a core here (each wake
+// is about 50 us of kernel time), so the host loop's share is its own and
+// not the editor's.
 #pragma once
 
 #include "EditorBenchSupport.h"
