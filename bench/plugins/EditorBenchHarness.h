@@ -1,8 +1,11 @@
 // How the editor benchmarks of the plug-ins measure: a module's editor
 // opened in a host window of the run's private Xvfb, effEditOpen until the
-// first paint is on the server, the CPU an editor's threads and the whole
-// process take over a measured window, and a knob dragged up and down
-// through XTest at 40 steps a second.
+// first paint is on the server, the CPU an editor's threads, the bench's
+// own host loop and the whole process take over a measured window, and a
+// knob dragged up and down through XTest at 40 steps a second. A bare 50 Hz
+// sleep loop costs the host thread some 0.25 % of a core here (each wake
+// is about 50 us of kernel time), so the host loop's share is its own and
+// not the editor's.
 #pragma once
 
 #include "EditorBenchSupport.h"
@@ -54,25 +57,37 @@ struct EditorBenchHost {
   unsigned long child() const { return host->children()[0]; }
 };
 
-/// What one measured window of CPU came to: the editor's threads and the
-/// whole process, in percent of the wall time.
+/// What one measured window of CPU came to: the editor's threads, the
+/// bench's own thread that ran the window (the host's loop: its idle calls
+/// and, where a bench runs them, its audio blocks) and the whole process,
+/// in percent of the wall time.
 struct CpuShare {
   double wall = 0;
   double editorPercent = 0;
+  double hostPercent = 0;
   double processPercent = 0;
 };
+
+/// CPU seconds of the calling thread.
+inline double callingThreadSeconds() {
+  timespec ts{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return double(ts.tv_sec) + 1e-9 * double(ts.tv_nsec);
+}
 
 /// Runs body (it returns when the window is over) and what the clocks of
 /// the editor's threads and the process's counted meanwhile.
 inline CpuShare measureCpu(const std::vector<clockid_t>& editorClocks, const std::function<void()>& body) {
   using Clock = std::chrono::steady_clock;
   const double e0 = clockSeconds(editorClocks);
+  const double h0 = callingThreadSeconds();
   const double p0 = processSeconds();
   const auto t0 = Clock::now();
   body();
   CpuShare share;
   share.wall = std::chrono::duration<double>(Clock::now() - t0).count();
   share.editorPercent = 100.0 * (clockSeconds(editorClocks) - e0) / share.wall;
+  share.hostPercent = 100.0 * (callingThreadSeconds() - h0) / share.wall;
   share.processPercent = 100.0 * (processSeconds() - p0) / share.wall;
   return share;
 }
@@ -90,6 +105,7 @@ inline std::vector<clockid_t> threadClocksOf(const std::vector<std::string>& nam
 /// The counters every CPU benchmark reports.
 inline void reportCpu(benchmark::State& state, const CpuShare& share) {
   state.counters["editor_pct"] = share.editorPercent;
+  state.counters["host_pct"] = share.hostPercent;
   state.counters["process_pct"] = share.processPercent;
 }
 

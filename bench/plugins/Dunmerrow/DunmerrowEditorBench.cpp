@@ -65,10 +65,15 @@ void BM_EditorOpenToFirstPaint(benchmark::State& state) {
 }
 BENCHMARK(BM_EditorOpenToFirstPaint)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// range(0): 0 idle with a 50 Hz effEditIdle and a block of audio each time;
-// 1 the knob dragged up and down by 40 pointer moves a second, a block and
-// an idle after each (the audio side's work is counted in the process only);
-// 2 idle as 0 with no effEditIdle at all (a host that never idles).
+// range(0): 0 idle with a 50 Hz effEditIdle and a 256-frame block of audio
+// each time; 1 the knob dragged up and down by 40 pointer moves a second, a
+// block and an idle after each; 2 idle as 0 with no effEditIdle at all (a
+// host that never idles); 3 idle with the 50 Hz effEditIdle and the audio
+// stopped (suspended, no blocks): the editor's own idle cost.
+// editor_pct counts the UI thread and the render workers; host_pct the
+// bench's own loop (the blocks of audio, cache-cold after each 20 ms sleep,
+// are nearly all of it while they run); process_pct the whole process,
+// which is what rows 0-2 add audio to.
 void BM_EditorCpu(benchmark::State& state) {
   if (!editorServer().running()) {
     state.SkipWithError("no Xvfb");
@@ -79,9 +84,11 @@ void BM_EditorCpu(benchmark::State& state) {
   auto& host = e.host;
   auto& plugin = e.plugin;
   // The audio side runs: parameter changes reach the host through it.
+  const bool audio = state.range(0) != 3;
   if (plugin) {
     plugin->setup(48000.0f, 256);
-    plugin->resume(true);
+    if (audio)
+      plugin->resume(true);
   }
   if (!host || !plugin || !plugin->openEditor(host->windowId())) {
     state.SkipWithError("the editor did not open");
@@ -119,7 +126,8 @@ void BM_EditorCpu(benchmark::State& state) {
           const int phase = step++ % 40;
           host->moveTo(child, x, y + direction * 2 * (phase < 20 ? phase : 40 - phase));
         }
-        plugin->process(in, out, 256);
+        if (audio)
+          plugin->process(in, out, 256);
         if (idleCalls)
           plugin->idleEditor();
         next += std::chrono::milliseconds(drag ? 25 : 20);
@@ -141,6 +149,6 @@ void BM_EditorCpu(benchmark::State& state) {
   plugin->closeEditor();
   plugin.reset();
 }
-BENCHMARK(BM_EditorCpu)->Arg(0)->Arg(1)->Arg(2)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_EditorCpu)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
 } // namespace

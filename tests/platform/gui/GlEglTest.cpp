@@ -408,22 +408,28 @@ TEST_F(GlEgl, AnImageUploadedAsATextureFillsTheView) {
 }
 
 // The two image modes over a red backdrop, through each way the view puts
-// the texture on: the copy (Replace, the view's size, no multisampling),
-// and the quad (blended for Over; stretched; multisampled).
+// the texture on: the copy (Replace, or Over of an opaque image, at the
+// view's size; into all samples of a multisampled view where the driver
+// allows it), and the quad (blended for a translucent Over; stretched).
 TEST_F(GlEgl, ImageModesReplaceOrBlendOverWhatTheViewHolds) {
   struct Case {
     const char* what;
     GlImageMode mode;
     bool multisampled;
     bool halfSize;
-    std::uint32_t translucent; // what the half-transparent corner shows
+    std::uint32_t corner;      // the image's bottom right quarter
+    std::uint32_t translucent; // what that corner shows
   };
+  // An opaque image over the backdrop is the image: Over takes the copy then.
   const Case cases[] = {
-      {"over, plain", GlImageMode::Over, false, false, 0xFF7F4000u},
-      {"over, multisampled", GlImageMode::Over, true, false, 0xFF7F4000u},
-      {"replace, plain: the copy", GlImageMode::Replace, false, false, 0xFF004000u},
-      {"replace, plain, stretched", GlImageMode::Replace, false, true, 0xFF004000u},
-      {"replace, multisampled", GlImageMode::Replace, true, false, 0xFF004000u},
+      {"over, plain", GlImageMode::Over, false, false, 0x80004000u, 0xFF7F4000u},
+      {"over, multisampled", GlImageMode::Over, true, false, 0x80004000u, 0xFF7F4000u},
+      {"over, plain, opaque", GlImageMode::Over, false, false, 0xFF004000u, 0xFF004000u},
+      {"over, multisampled, opaque", GlImageMode::Over, true, false, 0xFF004000u, 0xFF004000u},
+      {"over, plain, opaque, stretched", GlImageMode::Over, false, true, 0xFF004000u, 0xFF004000u},
+      {"replace, plain: the copy", GlImageMode::Replace, false, false, 0x80004000u, 0xFF004000u},
+      {"replace, plain, stretched", GlImageMode::Replace, false, true, 0x80004000u, 0xFF004000u},
+      {"replace, multisampled", GlImageMode::Replace, true, false, 0x80004000u, 0xFF004000u},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -432,7 +438,7 @@ TEST_F(GlEgl, ImageModesReplaceOrBlendOverWhatTheViewHolds) {
     SharedImage image = SharedImage::allocate(w, h);
     for (std::int32_t y = 0; y < h; ++y)
       for (std::int32_t x = 0; x < w; ++x)
-        image.row(y)[x] = y < h / 2 ? 0xFF336699u : (x < w / 2 ? 0xFFCC0000u : 0x80004000u);
+        image.row(y)[x] = y < h / 2 ? 0xFF336699u : (x < w / 2 ? 0xFFCC0000u : c.corner);
     scene.picture.image = image;
     scene.picture.imageMode = c.mode;
     scene.picture.imageBackdrop = 0xFFFF0000u;

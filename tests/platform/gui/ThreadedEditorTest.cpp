@@ -93,6 +93,8 @@ public:
     std::atomic<int> closeDepth{-1};
     std::atomic<bool> afterClose{false}; // any of its code ran after close
     std::atomic<std::thread::id> keyThread{};
+    // wantsIdle() is true while fewer ticks than this have come.
+    std::atomic<int> idlesWanted{1 << 30};
     std::chrono::milliseconds openDelay{0};
     std::chrono::milliseconds keyDelay{0};
     std::function<void()> duringOpen;
@@ -160,6 +162,7 @@ public:
     AEffEditor::close();
   }
   void idle() override { ++mShared.idles; }
+  bool wantsIdle() override { return mShared.idles.load() < mShared.idlesWanted.load(); }
   bool onKeyDown(VstKeyCode&) override {
     if (mShared.keyDelay.count())
       std::this_thread::sleep_for(mShared.keyDelay);
@@ -556,6 +559,37 @@ TEST_F(ThreadedEditorTest, AnEditorThatWantsNoIdleTicksGetsNoneAndItsOutboxStill
   EXPECT_EQ(shared.idles.load(), 0);
   editor->close();
   EXPECT_EQ(shared.closes.load(), 1);
+  editor.reset();
+  module.releaseInstance();
+}
+
+TEST_F(ThreadedEditorTest, IdleTicksStopWhileTheEditorWantsNoneAndResumeAfterItCallsTheHost) {
+  StubEditor::Shared shared;
+  shared.idlesWanted = 3;
+  ModuleUi module("lmxidlewant", factory());
+  module.retainInstance();
+  auto editor = makeEditor(module, shared);
+  ASSERT_TRUE(editor->open(parent));
+  UiThread* ui = editor->uiThread();
+  ASSERT_NE(ui, nullptr);
+  // Each idle waits for its tick, so the editor's answer is in before the next.
+  const auto idleAndSettle = [&](int n) {
+    for (int i = 0; i < n; ++i) {
+      editor->idle();
+      std::atomic<bool> marker{false};
+      ASSERT_TRUE(ui->post([&] { marker = true; }));
+      ASSERT_TRUE(eventually([&] { return marker.load(); }));
+    }
+  };
+  idleAndSettle(20);
+  EXPECT_EQ(shared.idles.load(), 3);
+  // It wants more and tells the host something: the ticks come again.
+  shared.idlesWanted = 5;
+  ThreadedEditor* raw = editor.get();
+  ASSERT_TRUE(ui->post([raw] { raw->callHost(audioMasterUpdateDisplay); }));
+  idleAndSettle(20);
+  EXPECT_EQ(shared.idles.load(), 5);
+  editor->close();
   editor.reset();
   module.releaseInstance();
 }

@@ -205,9 +205,33 @@ void GlView::readFrame(SharedImage& frame) const {
   }
 }
 
+namespace {
+
+// Every pixel's alpha is 255: then the premultiplied image over anything is
+// the image itself, bit for bit (ONE, ONE_MINUS_SRC_ALPHA with a source
+// alpha of one), and the blend can be left out. Stops at the first
+// translucent row.
+bool isOpaque(const SharedImage& image) {
+  for (std::int32_t y = 0; y < image.height(); ++y) {
+    const std::uint32_t* row = image.row(y);
+    std::uint32_t all = 0xFF000000u;
+    for (std::int32_t x = 0; x < image.width(); ++x)
+      all &= row[x];
+    if ((all & 0xFF000000u) != 0xFF000000u)
+      return false;
+  }
+  return true;
+}
+
+} // namespace
+
 bool GlView::drawImage(const SharedImage& image, GlImageMode mode) {
   if (image.isEmpty() || !isCurrent())
     return false;
+  // A blended quad is a rasterizing pass over the view (on llvmpipe some
+  // 10 ns a pixel); an opaque image replaces what is there all the same.
+  if (mode == GlImageMode::Over && isOpaque(image))
+    mode = GlImageMode::Replace;
   if (mTexture == 0) {
     GLuint texture = 0;
     glGenTextures(1, &texture);
@@ -233,6 +257,7 @@ bool GlView::drawImage(const SharedImage& image, GlImageMode mode) {
     mTextureWidth = image.width();
     mTextureHeight = image.height();
     mCopyRefused = false; // a new storage: the copy framebuffer is checked again
+    mCopyChecked = false;
   }
   glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
   if (mode != GlImageMode::Replace || !copyTexture(image.width(), image.height()))
@@ -243,11 +268,17 @@ bool GlView::drawImage(const SharedImage& image, GlImageMode mode) {
 }
 
 bool GlView::copyTexture(std::int32_t width, std::int32_t height) {
-  // A copy into a multisampled drawable is not allowed everywhere (GLES
-  // refuses it), and a stretch is the quad's job.
-  if (mCopyRefused || mConfig.format.samples > 0 || width != mWidth || height != mHeight || !glBlitFramebuffer ||
-      !glGenFramebuffers || !glFramebufferTexture2D || !glCheckFramebufferStatus)
+  // A stretch is the quad's job. Into a multisampled drawable desktop GL
+  // copies each pixel into all its samples (GLES refuses such a copy): the
+  // first copy into new storage is checked for an error, and the quad is
+  // drawn from then on where the driver refused. On llvmpipe the copy saves
+  // a pass of the rasterizer over every sample of the view.
+  if (mCopyRefused || width != mWidth || height != mHeight || !glBlitFramebuffer || !glGenFramebuffers ||
+      !glFramebufferTexture2D || !glCheckFramebufferStatus)
     return false;
+  const bool check = mConfig.format.samples > 0 && !mCopyChecked;
+  if (check)
+    drainErrors(); // what came before is not the copy's
   GLint previousRead = 0;
   glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &previousRead);
   if (mCopyFramebuffer == 0) {
@@ -267,8 +298,13 @@ bool GlView::copyTexture(std::int32_t width, std::int32_t height) {
   // the view. On a window's drawable, stored top row first, that is a plain
   // row-for-row copy for the driver.
   glBlitFramebuffer(0, 0, width, height, 0, mHeight, mWidth, 0, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  const bool refused = check && glGetError() != GL_NO_ERROR;
   glBindFramebuffer(GL_READ_FRAMEBUFFER, GLuint(previousRead));
-  return true;
+  if (check) {
+    mCopyChecked = true;
+    mCopyRefused = refused;
+  }
+  return !refused;
 }
 
 void GlView::drawTextureQuad(GlImageMode mode) {

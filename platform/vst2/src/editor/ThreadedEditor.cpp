@@ -92,6 +92,8 @@ struct ThreadedEditor::Core : std::enable_shared_from_this<Core> {
   bool gone = false;             // the editor was deleted
   const HostCallback host;
   const std::chrono::milliseconds outboxDelay;
+  // The editor's wantsIdle() as last asked (on the UI thread); read by idle() on any thread.
+  std::atomic<bool> idleWanted{true};
   std::atomic<bool> routeAsked{false};      // the host's product asked (its first idle)
   std::atomic<int> editRoute{kEditsDirect}; // decided at the host's first idle (any thread)
   std::mutex outboxMutex;                   // any thread
@@ -115,6 +117,9 @@ struct ThreadedEditor::Core : std::enable_shared_from_this<Core> {
       armOutboxTimer(t);
     }
   }
+
+  // UI thread: whether the host's next idle should wake this thread.
+  void askIdleWanted() { idleWanted.store(editor != nullptr && editor->wantsIdle(), std::memory_order_relaxed); }
 
   void closeEditor() {
     if (open.load() && editor) {
@@ -255,6 +260,7 @@ bool ThreadedEditor::open(void* ptr) {
         *ok = core->editor->open(ptr);
         core->parent = *ok ? ptr : nullptr;
         core->open.store(*ok);
+        core->askIdleWanted();
       },
       mLimits.hostCall, false,
       [core = mCore, ok] {
@@ -296,11 +302,16 @@ void ThreadedEditor::idle() {
     if (takesEditsOnItsProcessThread(product))
       mCore->editRoute.store(kEditsOnProcessCall);
   }
-  UiThread* t = mIdle == IdleTicks::Wanted ? mModule.existingThread() : nullptr;
+  // A tick the editor has no work for would only wake the UI thread (at
+  // 50 Hz that is most of an idle editor's cost).
+  const bool wanted = mIdle == IdleTicks::Wanted && mCore->idleWanted.load(std::memory_order_relaxed);
+  UiThread* t = wanted ? mModule.existingThread() : nullptr;
   if (t && !t->isDead()) {
     t->post([core = mCore] {
-      if (core->editor)
+      if (core->editor) {
         core->editor->idle();
+        core->askIdleWanted();
+      }
     });
   }
   mCore->runOutbox(false);
@@ -363,6 +374,9 @@ VstIntPtr ThreadedEditor::callHost(VstInt32 opcode, VstInt32 index, VstIntPtr va
   }
   UiThread* t = UiThread::current();
   if (t && t->isCurrent()) {
+    // The editor's state may have changed with what it tells the host (a
+    // new size: it wants its idle ticks again).
+    mCore->askIdleWanted();
     const int route = isGestureOpcode(opcode) ? mCore->editRoute.load() : kEditsDirect;
     // Never on a waiting host thread either: that is the thread the host
     // cannot take edits on.

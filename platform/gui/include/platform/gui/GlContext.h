@@ -105,10 +105,11 @@ public:
   /// ARGB32 uploaded to a GL_BGRA texture and put over the whole view into
   /// the draw framebuffer, through the viewport of the view and the caller's
   /// scissor. The image is stretched when its size is not the view's.
-  /// Replace at the view's size on a drawable without multisampling is a
-  /// framebuffer copy (llvmpipe: one memcpy, no rasterizing); otherwise a
-  /// quad, blended only for Over. False without a current context or for an
-  /// empty image.
+  /// Over with an opaque image is Replace (the same pixels). Replace at the
+  /// view's size is a framebuffer copy (llvmpipe: one memcpy, no
+  /// rasterizing; into a multisampled drawable each pixel goes to all its
+  /// samples, where the driver allows it); otherwise a quad, blended only
+  /// for Over. False without a current context or for an empty image.
   bool drawImage(const SharedImage& image, GlImageMode mode = GlImageMode::Over);
   /// Reads glGetError() until it is clear; the first error of the view is
   /// logged once. Answers how many it read.
@@ -163,7 +164,8 @@ protected:
   std::int32_t mTextureWidth = 0; ///< the texture's storage; 0: none yet
   std::int32_t mTextureHeight = 0;
   unsigned mCopyFramebuffer = 0; ///< the read framebuffer over mTexture
-  bool mCopyRefused = false;     ///< that framebuffer is not complete here
+  bool mCopyRefused = false;     ///< that framebuffer is not complete here, or the copy was refused
+  bool mCopyChecked = false;     ///< a copy into this multisampled drawable went without an error
 
 private:
   friend WindowProc glViewProc(WindowProc inner);

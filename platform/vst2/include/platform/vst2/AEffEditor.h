@@ -38,6 +38,12 @@ class AEffEditor {
   virtual bool isOpen() { return systemWindow != nullptr; }
   /// effEditIdle, on the host's UI thread. Base: nothing.
   virtual void idle() {}
+  /// Whether idle() has work now (on the editor's thread). An editor run on
+  /// a thread of its own is sent no idle tick while this is false: the shim
+  /// asks again after open, after each tick and at each host call the
+  /// editor makes, so an editor that wants ticks again says so by calling
+  /// the host. Base: true.
+  virtual bool wantsIdle() { return true; }
   /// True when the key was used. Base: not handled.
   virtual bool onKeyDown(VstKeyCode& keyCode) {
     (void)keyCode;

@@ -57,6 +57,9 @@ public:
   void close() override;
   bool isOpen() override { return mOpenInHost; }
   void idle() override;
+  /// Only until the GUI's OnOpened has gone out (the fourth idle after an
+  /// open or a new size; the size goes to the host, which asks again).
+  bool wantsIdle() override { return mOpenInHost && !mAfterOpenSent; }
 
   /// The GUI's size, (0, 0) without a GUI.
   void GetSize(int& width, int& height);
