@@ -589,6 +589,11 @@ TEST_F(ThreadedEditorTest, IdleTicksStopWhileTheEditorWantsNoneAndResumeAfterItC
   ASSERT_TRUE(ui->post([raw] { raw->callHost(audioMasterUpdateDisplay); }));
   idleAndSettle(20);
   EXPECT_EQ(shared.idles.load(), 5);
+  // It wants one more without telling the host anything: a tick still goes
+  // now and then to ask, so within 50 host idles it gets it, and only it.
+  shared.idlesWanted = 6;
+  idleAndSettle(50);
+  EXPECT_EQ(shared.idles.load(), 6);
   editor->close();
   editor.reset();
   module.releaseInstance();

@@ -94,6 +94,7 @@ struct ThreadedEditor::Core : std::enable_shared_from_this<Core> {
   const std::chrono::milliseconds outboxDelay;
   // The editor's wantsIdle() as last asked (on the UI thread); read by idle() on any thread.
   std::atomic<bool> idleWanted{true};
+  std::atomic<unsigned> idleSkipped{0};     // ticks not passed on since the last one that was
   std::atomic<bool> routeAsked{false};      // the host's product asked (its first idle)
   std::atomic<int> editRoute{kEditsDirect}; // decided at the host's first idle (any thread)
   std::mutex outboxMutex;                   // any thread
@@ -303,8 +304,15 @@ void ThreadedEditor::idle() {
       mCore->editRoute.store(kEditsOnProcessCall);
   }
   // A tick the editor has no work for would only wake the UI thread (at
-  // 50 Hz that is most of an idle editor's cost).
-  const bool wanted = mIdle == IdleTicks::Wanted && mCore->idleWanted.load(std::memory_order_relaxed);
+  // 50 Hz that is most of an idle editor's cost). One in kIdleRecheck still
+  // goes, so an editor whose wish changed without a host call (a new size
+  // in a host without sizeWindow) is asked again within a second or so.
+  constexpr unsigned kIdleRecheck = 50;
+  bool wanted = mIdle == IdleTicks::Wanted && mCore->idleWanted.load(std::memory_order_relaxed);
+  if (mIdle == IdleTicks::Wanted && !wanted && mCore->idleSkipped.fetch_add(1) + 1 >= kIdleRecheck)
+    wanted = true;
+  if (wanted)
+    mCore->idleSkipped.store(0);
   UiThread* t = wanted ? mModule.existingThread() : nullptr;
   if (t && !t->isDead()) {
     t->post([core = mCore] {
