@@ -403,8 +403,10 @@ void MixerStream::groupJob(void* self, uint32_t group) {
   list.added[group] = added;
   if (group == 0) m->mLongest = length;
   // A group left in its buffer: the later ones must follow it there (the
-  // output adds the groups in order).
-  else if (!added)
+  // output adds the groups in order). Only written while it is set (one
+  // thread): with mixer threads it is false from the start, and jobs on
+  // other cores only read it.
+  else if (!added && into)
     m->mAddInPlace = false;
   // The levels the mix did not measure itself.
   for (std::size_t k = first; k < last; ++k) {
