@@ -58,6 +58,11 @@ public:
     /// or less spaces linearly.
     static CDSPFIREQ* getInstance(double sampleRate, double length, std::int32_t pointCount, double minFreq,
                                   double maxFreq, bool logSpacing);
+    /// The half() of the instance getInstance would give for these keys,
+    /// without making it; 0 where getInstance gives null for its keys.
+    /// Running out of memory for the rows is not foreseen.
+    static std::int32_t plannedHalf(double sampleRate, double length, std::int32_t pointCount, double minFreq,
+                                    double maxFreq);
     /// Drops a reference of getInstance; null is ignored.
     static void releaseInstance(CDSPFIREQ* instance);
     /// Instances in the list now, used or idle (tests).
