@@ -41,7 +41,7 @@ TEST(CInputStream, ReadString_DecodesStreamStrings)
         bool wide;
         std::vector<std::uint32_t> expected;
         std::size_t consumed;
-        bool wideTarget = false;  ///< read into a 16-bit string
+        bool wideTarget = false; ///< read into a 16-bit string
     };
     const Case cases[] = {
         {"empty", counted(0, {}), false, {}, 4},

@@ -69,9 +69,10 @@ TEST(CTextString, Compare_OrdersAsUnsignedCodesAcrossWidths)
         const char* b;
         int sign;
     };
-    const Case cases[] = {{"", "", 0}, {"", "a", -1}, {"a", "", 1}, {"abc", "abd", -1}, {"ab", "abc", -1},
-                          {"\xE9", "z", 1}, {"same", "same", 0},
-                          {"plugin.modMain.size", "plugin.modMain.sizf", -1}, {"z\xE9", "z\x01", 1}};
+    const Case cases[] = {
+        {"", "", 0},          {"", "a", -1},    {"a", "", 1},        {"abc", "abd", -1},
+        {"ab", "abc", -1},    {"\xE9", "z", 1}, {"same", "same", 0}, {"plugin.modMain.size", "plugin.modMain.sizf", -1},
+        {"z\xE9", "z\x01", 1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.a) + " vs " + c.b);
         CTextString a(c.a);

@@ -142,7 +142,7 @@ TEST(SorrelGeqFilter, TheFirstResumeReportsTheLatencyOfTheFilterInPlace)
 {
     struct Case {
         float rate;
-        VstInt32 latency;  // taps half - 1 plus the first partition of 128
+        VstInt32 latency; // taps half - 1 plus the first partition of 128
     };
     const Case cases[] = {{48000.0f, 415}, {44100.0f, 392}};
     for (const Case& c : cases) {

@@ -83,14 +83,13 @@ bool readDesign(double sampleRate, const CAudioFilterGenParams& params, SplineDe
 }
 } // namespace
 
-bool CAudioFilterFIRSplineGen::predict(double sampleRate, const CAudioFilterGenParams& params,
-                                       std::int32_t& latency, bool& fir) const
+bool CAudioFilterFIRSplineGen::predict(double sampleRate, const CAudioFilterGenParams& params, std::int32_t& latency,
+                                       bool& fir) const
 {
     SplineDesign d;
     if (!readDesign(sampleRate, params, d))
-        return true;  // generate adds nothing
-    const std::int32_t half =
-        CDSPFIREQ::plannedHalf(sampleRate, sampleRate * d.length, d.c, d.minFreq, d.maxFreq);
+        return true; // generate adds nothing
+    const std::int32_t half = CDSPFIREQ::plannedHalf(sampleRate, sampleRate * d.length, d.c, d.minFreq, d.maxFreq);
     if (half == 0)
         return true;
     // Rows this large may not be had (CDSPFIREQ::create); only a design can tell.
