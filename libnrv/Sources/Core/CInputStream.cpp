@@ -1,5 +1,7 @@
 #include "Core/CInputStream.h"
 
+#include <cstring>
+
 #include "Core/CPosStream.h"
 #include "Core/NumberText.h"
 #include "Core/UTF8.h"
@@ -115,6 +117,18 @@ CError* CInputStream::readString(CTextString& text)
     const std::uint8_t* cursor = bytes;
     std::int32_t remaining = count;
     text.reserve(std::uint32_t(count));
+    if (!wide) {
+        // The ASCII head (names of definitions and presets are ASCII
+        // throughout) is its own 8-bit text: copied at once, as the loop
+        // below would append it character by character.
+        std::int32_t ascii = 0;
+        while (ascii < count && bytes[ascii] != 0 && bytes[ascii] < 0x80)
+            ++ascii;
+        text.resize(std::uint32_t(ascii), true);
+        std::memcpy(text.narrowChars(), bytes, std::size_t(ascii));
+        cursor += ascii;
+        remaining -= ascii;
+    }
     for (;;) {
         const std::uint32_t code = decodeUTF8Char(cursor, remaining);
         if (code == 0)

@@ -1,5 +1,7 @@
 #include "Core/CTextString.h"
 
+#include <cstring>
+
 #include "Core/CClipboard.h"
 #include "Core/CTextStringArray.h"
 #include "Core/NumberText.h"
@@ -262,6 +264,14 @@ void CTextString::appendChar(std::uint32_t code)
 int CTextString::compare(const CTextString& other) const
 {
     const std::uint32_t n = mLength < other.mLength ? mLength : other.mLength;
+    if (!mWide && !other.mWide) {
+        // Byte order is code order in 8-bit storage (memcmp compares unsigned
+        // chars). The sorted maps of names (definitions, presets) compare
+        // long shared prefixes many times at start-up.
+        if (const int order = n > 0 ? std::memcmp(narrowChars(), other.narrowChars(), n) : 0)
+            return order < 0 ? -1 : 1;
+        return mLength == other.mLength ? 0 : (mLength < other.mLength ? -1 : 1);
+    }
     for (std::uint32_t i = 0; i < n; ++i) {
         const std::uint32_t a = at(i), b = other.at(i);
         if (a != b)

@@ -83,9 +83,21 @@ void buildLinearRamp(CColor& color, int red, int green, int blue)
 {
     std::uint8_t* shades = color.ownedRampForBuild();
     const int components[3] = {red, green, blue};
-    for (int plane = 0; plane < 3; ++plane)
-        for (int i = 0; i < 256; ++i)
-            shades[plane * 256 + i] = std::uint8_t(std::floor(components[plane] * i / 255.0 + 0.5));
+    for (int plane = 0; plane < 3; ++plane) {
+        const int c = components[plane];
+        std::uint8_t* out = shades + plane * 256;
+        if (c >= 0 && c <= 255) {
+            // floor(c·i / 255 + 1/2) in integers: c·i / 255 is never within
+            // a rounding step of a half (its fraction is a multiple of
+            // 1/255), so this is the double formula's result, without its
+            // 768 floors per colour (every palette tone at start-up).
+            for (int i = 0; i < 256; ++i)
+                out[i] = std::uint8_t((2 * c * i + 255) / 510);
+        } else {
+            for (int i = 0; i < 256; ++i)
+                out[i] = std::uint8_t(std::floor(c * i / 255.0 + 0.5));
+        }
+    }
 }
 
 } // namespace nrv

@@ -41,6 +41,7 @@ TEST(CInputStream, ReadString_DecodesStreamStrings)
         bool wide;
         std::vector<std::uint32_t> expected;
         std::size_t consumed;
+        bool wideTarget = false; ///< read into a 16-bit string
     };
     const Case cases[] = {
         {"empty", counted(0, {}), false, {}, 4},
@@ -52,6 +53,9 @@ TEST(CInputStream, ReadString_DecodesStreamStrings)
         {"cut-off sequence ends it", counted(3, {'a', 'b', 0xC3}), false, {'a', 'b'}, 7},
         {"stray bytes skipped", counted(4, {0x80, 'a', 0xFF, 'b'}), false, {'a', 'b'}, 8},
         {"4-byte keeps low 16 bits", counted(4, {0xF0, 0x9F, 0x98, 0x80}), true, {0xF600}, 8},
+        {"ascii head, then latin-1", counted(5, {'a', 'b', 0xC3, 0xA9, 'c'}), false, {'a', 'b', 0xE9, 'c'}, 9},
+        {"ascii head, then widens", counted(4, {'x', 0xE2, 0x82, 0xAC}), true, {'x', 0x20AC}, 8},
+        {"ascii into a 16-bit string", counted(2, {'o', 'k'}), true, {'o', 'k'}, 6, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -59,6 +63,8 @@ TEST(CInputStream, ReadString_DecodesStreamStrings)
         data.push_back(0x77);  // a following byte that must stay unread
         CMemoryReader r(data.data(), std::int32_t(data.size()));
         CTextString s("previous");
+        if (c.wideTarget)
+            s.widen();
         ASSERT_EQ(message(r.readString(s)), "");
         EXPECT_EQ(codes(s), c.expected);
         EXPECT_EQ(s.isWide(), c.wide);

@@ -69,13 +69,16 @@ TEST(CTextString, Compare_OrdersAsUnsignedCodesAcrossWidths)
         const char* b;
         int sign;
     };
-    const Case cases[] = {{"", "", 0}, {"", "a", -1}, {"a", "", 1}, {"abc", "abd", -1}, {"ab", "abc", -1},
-                          {"\xE9", "z", 1}, {"same", "same", 0}};
+    const Case cases[] = {
+        {"", "", 0},          {"", "a", -1},    {"a", "", 1},        {"abc", "abd", -1},
+        {"ab", "abc", -1},    {"\xE9", "z", 1}, {"same", "same", 0}, {"plugin.modMain.size", "plugin.modMain.sizf", -1},
+        {"z\xE9", "z\x01", 1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.a) + " vs " + c.b);
         CTextString a(c.a);
         auto sign = [](int v) { return v < 0 ? -1 : (v > 0 ? 1 : 0); };
         EXPECT_EQ(sign(a.compare(c.b)), c.sign);
+        EXPECT_EQ(a.compare(CTextString(c.b)), c.sign);
         CTextString wide(c.b);
         wide.widen();
         EXPECT_EQ(sign(a.compare(wide)), c.sign);

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using namespace nrv;
 using nrvtest::Bytes;
 
@@ -91,6 +93,22 @@ TEST(CColor, AColourWithoutShadesIsNotWritten)
     lmx::test::VectorWriter out;
     EXPECT_NE(nrvtest::message(color.write(out)), "");
     EXPECT_TRUE(out.bytes.empty());
+}
+
+TEST(CColor, LinearRampIsTheRoundedProductForEveryComponentAndShade)
+{
+    // Every component a tone can give: floor(component · shade / 255 + 1/2) in doubles.
+    for (int component = 0; component <= 255; ++component) {
+        CColor color;
+        buildLinearRamp(color, component, 255 - component, component / 2);
+        const int planes[3] = {component, 255 - component, component / 2};
+        for (int plane = 0; plane < 3; ++plane)
+            for (int shade = 0; shade < 256; ++shade) {
+                const auto want = std::uint8_t(std::floor(planes[plane] * shade / 255.0 + 0.5));
+                ASSERT_EQ(color.ramp()[plane * 256 + shade], want)
+                    << "component " << planes[plane] << ", shade " << shade;
+            }
+    }
 }
 
 TEST(CColor, LinearRampRoundsHalfAwayAndCountsRebuilds)

@@ -133,6 +133,42 @@ TEST(SorrelGeqFilter, LatencyIsReportedAtResumeAndItsChangeThroughIoChanged)
     EXPECT_NEAR(h[peak], 1.0, 1e-9);
 }
 
+// The first resume reports the latency for good: at the start-up pass's rate
+// (44.1 kHz, whose design the module makes only now) and at another (48 kHz,
+// designed anew), initialDelay after effOpen is 0, at mains on it is that of
+// the filter in place, no ioChanged follows in the first blocks, and the
+// impulse leaves the filter where it says.
+TEST(SorrelGeqFilter, TheFirstResumeReportsTheLatencyOfTheFilterInPlace)
+{
+    struct Case {
+        float rate;
+        VstInt32 latency; // taps half - 1 plus the first partition of 128
+    };
+    const Case cases[] = {{48000.0f, 415}, {44100.0f, 392}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rate);
+        RecordingHost host;
+        host.config().sampleRate = double(c.rate);
+        auto plugin = load(host);
+        ASSERT_TRUE(plugin);
+        EXPECT_EQ(plugin->effect()->initialDelay, 0);
+        plugin->setup(c.rate, 512);
+        plugin->resume();
+        EXPECT_EQ(plugin->effect()->initialDelay, c.latency);
+        for (int i = 0; i < 8; ++i)
+            run32(*plugin, noise(512, unsigned(i)));
+        EXPECT_TRUE(host.callsOf(audioMasterIOChanged).empty());
+        const std::vector<double> h = impulseResponse(*plugin);
+        std::size_t peak = 0;
+        for (std::size_t i = 0; i < h.size(); ++i)
+            if (std::fabs(h[i]) > std::fabs(h[peak]))
+                peak = i;
+        EXPECT_EQ(peak, std::size_t(c.latency));
+        EXPECT_NEAR(h[peak], 1.0, 1e-9);
+        EXPECT_EQ(plugin->effect()->initialDelay, c.latency);
+    }
+}
+
 TEST(SorrelGeqFilter, ABandGainMovesTheSweptResponse)
 {
     RecordingHost host;

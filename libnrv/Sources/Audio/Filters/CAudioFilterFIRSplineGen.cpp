@@ -29,50 +29,88 @@ double decibels(double gain)
 {
     return std::log(gain > kGainFloor ? gain : kGainFloor) * kDbPerNeper;
 }
-} // namespace
 
-void CAudioFilterFIRSplineGen::generate(CAudioFilterGenOutput& output, double sampleRate,
-                                        const CAudioFilterGenParams& params, void*)
+/// The values of one design, read and checked as generate needs them.
+struct SplineDesign {
+    double length = 0, minPhase = 0, minFreq = 0, maxFreq = 0;
+    std::int32_t es = 0, c = 0, ec = 0;
+    std::int32_t groups[3] = {};
+    std::int32_t groupCount = 0;
+};
+
+/// False when the values describe no filter (generate then adds nothing).
+bool readDesign(double sampleRate, const CAudioFilterGenParams& params, SplineDesign& d)
 {
-    double length = 0, minPhase = 0, minFreq = 0, maxFreq = 0, precision = 0, elementSize = 0, elementCount = 0;
-    if (!params.getValue("length", &length) || !params.getValue("min-phase", &minPhase) ||
-        !params.getValue("min-freq", &minFreq) || !params.getValue("max-freq", &maxFreq) ||
+    double precision = 0, elementSize = 0, elementCount = 0;
+    if (!params.getValue("length", &d.length) || !params.getValue("min-phase", &d.minPhase) ||
+        !params.getValue("min-freq", &d.minFreq) || !params.getValue("max-freq", &d.maxFreq) ||
         !params.getValue("precision", &precision) || !params.getValue("element-size", &elementSize) ||
         !params.getValue("element-count", &elementCount))
-        return;
+        return false;
     double pointCountValue = -1.0;
     params.getValue("point-count", &pointCountValue);
-    std::int32_t es = 0, c = 0, ec = 0, pointCount = -1;
-    if (!roundedInt(elementSize, es) || (es != 1 && es != 2) || !roundedInt(precision, c) ||
-        !roundedInt(elementCount, ec) || !roundedInt(pointCountValue, pointCount))
-        return;
-    if (c < 1 || c > kMaxPrecision || !(sampleRate > 0.0) || !(length > 0.0) || !std::isfinite(minFreq) ||
-        !std::isfinite(maxFreq))
-        return;
+    std::int32_t pointCount = -1;
+    if (!roundedInt(elementSize, d.es) || (d.es != 1 && d.es != 2) || !roundedInt(precision, d.c) ||
+        !roundedInt(elementCount, d.ec) || !roundedInt(pointCountValue, pointCount))
+        return false;
+    if (d.c < 1 || d.c > CAudioFilterFIRSplineGen::kMaxPrecision || !(sampleRate > 0.0) || !(d.length > 0.0) ||
+        !std::isfinite(d.minFreq) || !std::isfinite(d.maxFreq))
+        return false;
 
-    std::int32_t groups[3];
-    std::int32_t groupCount = 0;
-    groups[groupCount++] = (es == 1 && pointCount > 1) ? pointCount : ec;
+    d.groupCount = 0;
+    d.groups[d.groupCount++] = (d.es == 1 && pointCount > 1) ? pointCount : d.ec;
     double extra = 0.0;
     std::int32_t n = 0;
     for (const char* name : {"element-count2", "element-count3"}) {
         if (params.getValue(name, &extra)) {
             if (!roundedInt(extra, n))
-                return;
-            groups[groupCount++] = n;
+                return false;
+            d.groups[d.groupCount++] = n;
         }
     }
     // Every point a group names must be in the data.
     std::int64_t needed = 0;
-    for (std::int32_t g = 0; g < groupCount; ++g) {
-        if (groups[g] < 0 || groups[g] > kMaxGroupPoints)
-            return;
-        const std::int32_t used = ec < groups[g] ? (ec > 0 ? ec : 0) : groups[g];
-        const std::int64_t end = es == 1 ? needed + used : 2 * (needed + groups[g]);
+    for (std::int32_t g = 0; g < d.groupCount; ++g) {
+        if (d.groups[g] < 0 || d.groups[g] > CAudioFilterFIRSplineGen::kMaxGroupPoints)
+            return false;
+        const std::int32_t used = d.ec < d.groups[g] ? (d.ec > 0 ? d.ec : 0) : d.groups[g];
+        const std::int64_t end = d.es == 1 ? needed + used : 2 * (needed + d.groups[g]);
         if (end > 0 && (end > params.pointValueCount || !params.points))
-            return;
-        needed += groups[g];
+            return false;
+        needed += d.groups[g];
     }
+    return true;
+}
+} // namespace
+
+bool CAudioFilterFIRSplineGen::predict(double sampleRate, const CAudioFilterGenParams& params, std::int32_t& latency,
+                                       bool& fir) const
+{
+    SplineDesign d;
+    if (!readDesign(sampleRate, params, d))
+        return true; // generate adds nothing
+    const std::int32_t half = CDSPFIREQ::plannedHalf(sampleRate, sampleRate * d.length, d.c, d.minFreq, d.maxFreq);
+    if (half == 0)
+        return true;
+    // Rows this large may not be had (CDSPFIREQ::create); only a design can tell.
+    const std::int64_t stride = half + (half % 2);
+    if (2 * (std::int64_t(d.c) + 1) * stride * 8 > std::int64_t(0x7fffffc0))
+        return false;
+    fir = true;
+    if (!(d.minPhase >= 0.5))
+        latency += half - 1;
+    return true;
+}
+
+void CAudioFilterFIRSplineGen::generate(CAudioFilterGenOutput& output, double sampleRate,
+                                        const CAudioFilterGenParams& params, void*)
+{
+    SplineDesign d;
+    if (!readDesign(sampleRate, params, d))
+        return;
+    const double length = d.length, minPhase = d.minPhase, minFreq = d.minFreq, maxFreq = d.maxFreq;
+    const std::int32_t es = d.es, c = d.c, ec = d.ec, groupCount = d.groupCount;
+    const std::int32_t* groups = d.groups;
 
     CSpline spline;
     spline.init(c, 0.5, false);

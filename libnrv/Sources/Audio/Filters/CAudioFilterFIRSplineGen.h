@@ -18,6 +18,9 @@ public:
 
     void generate(CAudioFilterGenOutput& output, double sampleRate, const CAudioFilterGenParams& params,
                   void* context) override;
+    /// Latency half - 1 of the design grid (linear phase) or 0, as generate adds it.
+    bool predict(double sampleRate, const CAudioFilterGenParams& params, std::int32_t& latency,
+                 bool& fir) const override;
 };
 
 } // namespace nrv

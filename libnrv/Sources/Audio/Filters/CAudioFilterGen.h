@@ -14,6 +14,11 @@ public:
     /// unchanged when the values do not describe a filter. No error.
     virtual void generate(CAudioFilterGenOutput& output, double sampleRate, const CAudioFilterGenParams& params,
                           void* context) = 0;
+    /// Without designing: adds to latency what generate would add for these
+    /// values and sets fir when it would append a plain FIR (taps only);
+    /// false when the generator cannot tell without designing. A design that
+    /// fails on its results (taps not finite) is not foreseen.
+    virtual bool predict(double, const CAudioFilterGenParams&, std::int32_t&, bool&) const { return false; }
 };
 
 } // namespace nrv

@@ -33,7 +33,9 @@ public:
     /// the graph's modules on the same thread): memory a module takes so
     /// that its audio thread never has to (rings filled ahead) may wait for
     /// its first process after, which the wrapper's resume runs before any
-    /// audio block. A host at another rate rebuilds it anyway.
+    /// audio block, and so may a design the host's rate redoes (a FIR
+    /// module's first filter, its latency shown meanwhile). A host at
+    /// another rate rebuilds it anyway.
     std::atomic<bool> starting{false};
 
     static CObject* create() { return new CAudioEnv; }

@@ -20,6 +20,12 @@ constexpr std::uint64_t kMinEntryBytes = 8;
 /// so two names that differ only there are one entry once saved.
 CError* canonicalName(CTextString& entry)
 {
+    // 8-bit ASCII comes back from the UTF-8 round trip as it went in.
+    bool ascii = !entry.isWide();
+    for (std::uint32_t i = 0; ascii && i < entry.length(); ++i)
+        ascii = entry.at(i) != 0 && entry.at(i) < 0x80;
+    if (ascii)
+        return nullptr;
     CWriteSeqBuffer buffer;
     NRV_RETURN_IF_ERROR(buffer.writeString(entry));
     CByteArray bytes;

@@ -71,16 +71,42 @@ bool CModFilterFIRJob::beginDesign()
     return true;
 }
 
-CModFilterFIRFilter* CModFilterFIRJob::build(const CModFilterFIRRequest& request) const
+CAudioFilterGenParams CModFilterFIRJob::paramsOf(const CModFilterFIRRequest& request) const
 {
-    if (!request.designable)
-        return nullptr;
-    CAudioFilterGenOutput output;
     CAudioFilterGenParams params;
     params.names = &names;
     params.valueCount = request.valueCount;
     params.points = request.hasPoints && !request.points.empty() ? request.points.data() : nullptr;
     params.pointValueCount = params.points ? std::int32_t(request.points.size()) : 0;
+    return params;
+}
+
+bool CModFilterFIRJob::predictLatency(const CModFilterFIRRequest& request, std::int32_t& added) const
+{
+    added = 0;
+    if (!request.designable)
+        return true;
+    CAudioFilterGenParams params = paramsOf(request);
+    std::int32_t latency = 0;
+    bool fir = false;
+    for (std::uint32_t j = 0; j < request.elements.size(); ++j) {
+        params.values = request.values.data() + std::size_t(j) * std::size_t(request.valueCount);
+        const CModFilterFIRRequest::Element& e = request.elements[j];
+        if (!e.generator->predict(e.designRate, params, latency, fir))
+            return false;
+    }
+    // As build combines them: every generator's latency, once a FIR is there.
+    if (fir)
+        added = latency + CVendrelChannelFilter::latencyFor(request.firstPartition, request.zeroLatency);
+    return true;
+}
+
+CModFilterFIRFilter* CModFilterFIRJob::build(const CModFilterFIRRequest& request) const
+{
+    if (!request.designable)
+        return nullptr;
+    CAudioFilterGenOutput output;
+    CAudioFilterGenParams params = paramsOf(request);
     for (std::uint32_t j = 0; j < request.elements.size(); ++j) {
         params.values = request.values.data() + std::size_t(j) * std::size_t(request.valueCount);
         const CModFilterFIRRequest::Element& e = request.elements[j];

@@ -54,6 +54,9 @@ public:
     /// Designs the filter of a snapshot (null: no filter, pass-through).
     /// Runs the generators and allocates; not for the audio thread.
     CModFilterFIRFilter* build(const CModFilterFIRRequest& request) const;
+    /// The addedLatency() of the filter build would make, told without
+    /// designing; false when a generator cannot tell (see CAudioFilterGen::predict).
+    bool predictLatency(const CModFilterFIRRequest& request, std::int32_t& added) const;
 
     // Fixed after the module's init (read by both sides).
     CAudioFilterGenParams::NameMap names;
@@ -81,6 +84,8 @@ public:
 
 private:
     ~CModFilterFIRJob() = default;
+    /// The generator inputs of a request but its per-element values.
+    CAudioFilterGenParams paramsOf(const CModFilterFIRRequest& request) const;
 
     std::atomic<std::int32_t> mRefs{1};
     CModFilterFIRRequest mRequests[3];

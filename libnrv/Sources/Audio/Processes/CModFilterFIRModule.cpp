@@ -296,6 +296,46 @@ bool CModFilterFIRModule::offline() const
     return environment && environment->audioEnv && environment->audioEnv->offline.load(std::memory_order_relaxed);
 }
 
+bool CModFilterFIRModule::starting() const
+{
+    return environment && environment->audioEnv && environment->audioEnv->starting.load(std::memory_order_relaxed);
+}
+
+std::int32_t CModFilterFIRModule::shownLatency() const
+{
+    if (mFirstWaiting)
+        return mFirstLatency;
+    return filter() ? filter()->addedLatency() : 0;
+}
+
+bool CModFilterFIRModule::deferFirstDesign(const CModFilterFIRRequest& request)
+{
+    std::int32_t added = 0;
+    if (!mJob->predictLatency(request, added))
+        return false;
+    mFirst = request;
+    mFirstGeneration = mFreshFrom - 1;
+    mFirstLatency = added;
+    mFirstWaiting = true;
+    showLatency(added);
+    return true;
+}
+
+void CModFilterFIRModule::designWaitingFirst()
+{
+    mFirstWaiting = false;
+    // What the start-up pass would have done with it, in the same order.
+    CModFilterFIRFilter* first = mJob->build(mFirst);
+    delete mJob->handover.installNow(first, mFirstGeneration);
+    delete mDesigned;
+    mDesigned = nullptr;
+    mDesignedWaiting = false;
+    delete mJob->handover.endFade();
+    const std::int32_t added = first ? first->addedLatency() : 0;
+    showLatency(added);
+    mLatencyStale = added != mFirstLatency;
+}
+
 void CModFilterFIRModule::freeReturnedFilters()
 {
     // The build thread may collect at the same moment; the exchange hands
@@ -341,7 +381,7 @@ void CModFilterFIRModule::update()
     if (fullUpdate)
         reset();
     // The terminal may have reset the outputs' latencies; the running filter's stands.
-    showLatency(filter() ? filter()->addedLatency() : 0);
+    showLatency(shownLatency());
     CModFilterFIRRequest& request = mJob->backRequest();
     snapshot(request);
     if (!mEverBuilt || (fullUpdate && request.designable)) {
@@ -362,6 +402,13 @@ void CModFilterFIRModule::update()
         // filter the build thread still offers from one of them must not
         // fade in over this one.
         mFreshFrom = mJob->requestedSequence() + 1;
+        // The host sets its rate before any audio (a full update that
+        // designs again): the start-up pass's design waits for whether it
+        // is needed at all.
+        if (starting() && !isBuilding() && deferFirstDesign(request))
+            return;
+        // This design replaces one still waiting, unmade.
+        mFirstWaiting = false;
         CModFilterFIRFilter* first = mJob->build(request);
         delete mJob->handover.installNow(first, mFreshFrom - 1);
         // So is an offline design still waiting for its fade.
@@ -380,6 +427,10 @@ void CModFilterFIRModule::update()
         }
         return;
     }
+    // A change of values after the start-up pass fades from its design,
+    // which has to be there first.
+    if (mFirstWaiting)
+        designWaitingFirst();
     if (offline()) {
         // The process starts it fading in after this structure step.
         designOnTheSpot(request);
@@ -390,6 +441,13 @@ void CModFilterFIRModule::update()
 }
 
 bool CModFilterFIRModule::takeBuiltFilter()
+{
+    const bool stale = mLatencyStale;
+    mLatencyStale = false;
+    return takeOfferedFilter() || stale;
+}
+
+bool CModFilterFIRModule::takeOfferedFilter()
 {
     if (!mJob)
         return false;
@@ -419,6 +477,11 @@ void CModFilterFIRModule::processBlock(std::int32_t length)
     blockLength = length;
     CAudioBufferPool::release(outputs[0].buffer);
     outputs[0].buffer = nullptr;
+    // The first block after the start-up pass (the wrapper's resume) that
+    // no full update redesigned for: its design is made now, before any
+    // host audio.
+    if (mFirstWaiting && !starting())
+        designWaitingFirst();
     double* in = inputBuffer(0);
     if (!mJob || mJob->handover.isPassThrough()) {
         CAudioBufferPool::addRef(in);

@@ -13,6 +13,11 @@
 // reports, from the first block on; every other design is a snapshot handed to the build
 // thread (CModFilterFIRBuilder), and the new filter comes back through a
 // lock-free handover that crossfades it in over the process's "xfade-length".
+// In the wrapper's start-up pass (CAudioEnv::starting) the first design
+// waits: the module shows the latency it will have, told by its generators
+// without designing, and designs it in its first block after, which the
+// wrapper's resume runs before any audio block; a full update before that
+// (the host's rate) designs anew and the waiting one is dropped unmade.
 // The audio thread never waits for a build; the snapshot's arrays keep their
 // capacity, so steady updates allocate nothing. processBlock takes buffers
 // from the pool only; without a filter it passes the input on by reference.
@@ -64,6 +69,8 @@ public:
     bool isBuilding() const { return mJob && mJob->builtSequence() != mJob->requestedSequence(); }
     /// True while a filter designed on the spot waits for a running fade to end.
     bool hasDesignedFilter() const { return mDesignedWaiting; }
+    /// True while the start-up pass's design waits for the first block after it.
+    bool isFirstDesignWaiting() const { return mFirstWaiting; }
     bool isZeroLatency() const { return mZeroLatency; }
     std::int32_t generatorParamCount() const { return std::int32_t(mGenParams.size()); }
     std::int32_t syntheticCount() const { return mSyntheticCount; }
@@ -84,6 +91,17 @@ private:
                       std::int32_t& elementTotal);
     void showLatency(std::int32_t added);
     bool offline() const;
+    bool starting() const;
+    /// The added latency the outputs show: the running filter's, or the
+    /// waiting first design's.
+    std::int32_t shownLatency() const;
+    /// Start-up: keeps the first design's request for its first block after
+    /// and shows its latency; false (nothing kept) when it cannot be told.
+    bool deferFirstDesign(const CModFilterFIRRequest& request);
+    /// Makes and installs the waiting first design as the start-up pass would have.
+    void designWaitingFirst();
+    /// takeBuiltFilter without the latency a waiting first design could not keep.
+    bool takeOfferedFilter();
     /// Offline: designs the request on the spot; it replaces every snapshot
     /// published so far and waits in mDesigned until it can fade in.
     void designOnTheSpot(const CModFilterFIRRequest& request);
@@ -113,6 +131,14 @@ private:
     CModFilterFIRFilter* mDesigned = nullptr;
     std::uint32_t mDesignedGeneration = 0;
     bool mDesignedWaiting = false;
+    /// The start-up pass's design, waiting (see the header comment).
+    CModFilterFIRRequest mFirst;
+    std::uint32_t mFirstGeneration = 0;
+    std::int32_t mFirstLatency = 0;
+    bool mFirstWaiting = false;
+    /// The waiting design came out with another latency than it showed
+    /// (its taps were not finite): the process publishes the outputs again.
+    bool mLatencyStale = false;
 };
 
 } // namespace nrv

@@ -52,12 +52,21 @@ CDSPFIREQ::~CDSPFIREQ()
     fftFree(mRows);
 }
 
-CDSPFIREQ* CDSPFIREQ::getInstance(double sampleRate, double length, std::int32_t pointCount, double minFreq,
-                                  double maxFreq, bool logSpacing)
+std::int32_t CDSPFIREQ::plannedHalf(double sampleRate, double length, std::int32_t pointCount, double minFreq,
+                                    double maxFreq)
 {
     if (!(sampleRate > 0.0) || !(length > 0.0) || pointCount < 1 || !std::isfinite(sampleRate) ||
         !std::isfinite(length) || !std::isfinite(minFreq) || !std::isfinite(maxFreq) ||
         std::ceil(0.5 * length) > double(kMaxHalf))
+        return 0;
+    // As create() sets it.
+    return std::int32_t(std::ceil(0.5 * length));
+}
+
+CDSPFIREQ* CDSPFIREQ::getInstance(double sampleRate, double length, std::int32_t pointCount, double minFreq,
+                                  double maxFreq, bool logSpacing)
+{
+    if (plannedHalf(sampleRate, length, pointCount, minFreq, maxFreq) == 0)
         return nullptr;
     CDSPFIREQList& list = CDSPFIREQList::get();
     // Held while a new grid is computed, so concurrent first requests make it once.

@@ -4,9 +4,9 @@
 // response interpolated linearly over frequency, from 0 up to Nyquist),
 // optionally made minimum phase. Grid points above Nyquist (a 20 kHz grid at
 // a low rate) only shape the line into the last segment below it; nothing
-// beyond Nyquist is integrated, so equal gains give a flat filter at any rate. One instance per design grid precomputes two basis rows per grid
-// segment, so a filter costs a weighted sum of rows, split between the
-// calling thread and one pool worker; the last 16 results per grid are kept.
+// beyond Nyquist is integrated, so equal gains give a flat filter at any rate. One instance per design grid precomputes
+// two basis rows per grid segment, so a filter costs a weighted sum of rows, split between the calling thread and one
+// pool worker when it is large; the last 16 results per grid are kept.
 //
 // Threads: every operation is thread-safe and may allocate, lock and wait for
 // its pool worker: run builds on a build thread, never on the audio thread.
@@ -58,6 +58,11 @@ public:
     /// or less spaces linearly.
     static CDSPFIREQ* getInstance(double sampleRate, double length, std::int32_t pointCount, double minFreq,
                                   double maxFreq, bool logSpacing);
+    /// The half() of the instance getInstance would give for these keys,
+    /// without making it; 0 where getInstance gives null for its keys.
+    /// Running out of memory for the rows is not foreseen.
+    static std::int32_t plannedHalf(double sampleRate, double length, std::int32_t pointCount, double minFreq,
+                                    double maxFreq);
     /// Drops a reference of getInstance; null is ignored.
     static void releaseInstance(CDSPFIREQ* instance);
     /// Instances in the list now, used or idle (tests).

@@ -11,6 +11,11 @@
 
 namespace nrv {
 namespace {
+
+// Row products (segments times half) from which a build shares its sum with a
+// pool worker; the equalizer's 12 ms at 48 kHz is some 19 000.
+constexpr std::int64_t kPooledFromProducts = 1 << 16;
+
 // Sums terms into out (length doubles): the first assigns, the others add;
 // no terms leave zeros.
 void sumTerms(const CDSPFIREQ::Term* terms, std::int32_t count, double* out, std::int32_t length)
@@ -147,7 +152,10 @@ bool CDSPFIREQ::build(const double* gains, double* out, bool minPhase, std::int3
     auto* job = new CBuildThread(terms.data() + own, count - own, workerSum.data(), mHalf);
     CWorkerThreadArray threads;
     bool workerRuns = false;
-    if (CError* error = CWorkerThreadPool::acquire(threads, job)) {
+    if (std::int64_t(count) * mHalf < kPooledFromProducts) {
+        // Both shares here: handing half of a small sum to a worker (and, in
+        // a fresh process, starting that worker) costs more than summing it.
+    } else if (CError* error = CWorkerThreadPool::acquire(threads, job)) {
         logError(error);
         discardError(error);
     } else {

@@ -25,6 +25,12 @@ public:
 
     /// Samples of delay: 0 in zero-latency mode, else the first partition size.
     std::int32_t latency() const { return mLatency; }
+    /// The latency a filter of these settings has once built with taps
+    /// (those that build no filter have none).
+    static std::int32_t latencyFor(std::int32_t firstPartitionSize, bool zeroLatency)
+    {
+        return zeroLatency ? 0 : CVendrelPartitionedFir::latencyFor(firstPartitionSize);
+    }
     /// The taps it was built with (0 when it outputs silence).
     std::int32_t tapCount() const { return mTapCount; }
     /// Input samples a fresh filter must be run over before its output is

@@ -7,11 +7,16 @@
 
 namespace nrv {
 
+std::int32_t CVendrelPartitionedFir::latencyFor(std::int32_t firstPartitionSize)
+{
+    return 16 << CVendrelPartitionPlanner::startLevel(firstPartitionSize);
+}
+
 CVendrelPartitionedFir::CVendrelPartitionedFir(CVendrelBlockSource& pool, std::int32_t firstPartitionSize,
                                                const double* taps, std::int32_t tapCount)
 {
     const std::int32_t level = CVendrelPartitionPlanner::startLevel(firstPartitionSize);
-    mLatency = 16 << level;
+    mLatency = latencyFor(firstPartitionSize);
     if (tapCount <= 0 || !taps)
         return;
     CVendrelPartitionPlanner planner;

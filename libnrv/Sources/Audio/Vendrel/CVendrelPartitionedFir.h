@@ -34,6 +34,8 @@ public:
     /// convolver outputs silence and the caller should treat it as no filter.
     bool isReady() const { return mReady; }
     std::int32_t latency() const { return mLatency; }
+    /// The latency a convolver of first partition size B has, built or not.
+    static std::int32_t latencyFor(std::int32_t firstPartitionSize);
     std::int32_t segmentCount() const { return std::int32_t(mSegments.size()); }
     const CVendrelFirConvolver& segment(std::int32_t i) const { return *mSegments[std::uint32_t(i)]; }
 

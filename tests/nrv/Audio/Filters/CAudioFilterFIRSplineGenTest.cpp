@@ -35,8 +35,15 @@ struct Values {
         params.points = points.data();
         params.pointValueCount = std::int32_t(points.size());
         CAudioFilterFIRSplineGen gen;
-        gen.generate(output, sampleRate, params, nullptr);
+        if (predicted)
+            known = gen.predict(sampleRate, params, output.latency, fir);
+        else
+            gen.generate(output, sampleRate, params, nullptr);
     }
+    /// The next run predicts instead of designing: known and fir are its answers.
+    bool predicted = false;
+    bool known = false;
+    bool fir = false;
 };
 
 // Zero-phase response of a symmetric filter at normalized frequency nu.
@@ -64,6 +71,44 @@ TEST(CAudioFilterFIRSplineGen, DefaultEqualizerHas575TapsAndTheCentreDelay)
     // All gains 1: a flat curve and a unit impulse at the centre tap.
     for (std::uint32_t i = 0; i < taps.size(); ++i)
         ASSERT_NEAR(taps[i], i == 287 ? 1.0 : 0.0, 1e-9) << i;
+}
+
+TEST(CAudioFilterFIRSplineGen, PredictTellsTheLatencyAndTheFirThatGenerateGives)
+{
+    struct Case {
+        const char* name;
+        double rate;
+        std::map<std::string, double> set;
+    };
+    const Case cases[] = {
+        {"default 48 kHz", 48000.0, {}},
+        {"44.1 kHz", 44100.0, {}},
+        {"96 kHz", 96000.0, {}},
+        {"minimum phase", 48000.0, {{"min-phase", 1.0}}},
+        {"long, low rate", 8000.0, {{"length", 2.0}}},
+        {"half too long", 48000.0, {{"length", 2.01}}},
+        {"no precision", 48000.0, {{"precision", 0.0}}},
+        {"pairs without their data", 48000.0, {{"element-size", 2.0}}},
+        {"more points than data", 48000.0, {{"element-count", 17.0}, {"point-count", 1.0}}},
+        {"no rate", 0.0, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Values v;
+        for (const auto& [name, value] : c.set)
+            v.named[name] = value;
+        CAudioFilterGenOutput designed;
+        designed.latency = 7;
+        v.run(designed, c.rate);
+        CAudioFilterGenOutput told;
+        told.latency = 7;
+        v.predicted = true;
+        v.run(told, c.rate);
+        ASSERT_TRUE(v.known);
+        EXPECT_EQ(told.latency, designed.latency);
+        EXPECT_EQ(v.fir, !designed.results.empty());
+        EXPECT_TRUE(told.results.empty());
+    }
 }
 
 TEST(CAudioFilterFIRSplineGen, MinimumPhaseFromOneHalfKeepsTheLatency)

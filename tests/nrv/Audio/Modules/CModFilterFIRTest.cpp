@@ -467,6 +467,20 @@ TEST(CModFilterFIR, AModuleThatGoesMidDesignWaitsForItAndIsNeverDesignedAgain)
     EXPECT_TRUE(gone.load());
 }
 
+/// The equalizer's spline generator, flat (one point of gain 1), 12 ms at first partition 2^7.
+void flatSpline(Fir& f)
+{
+    f.param("latency", 2, "7");
+    f.param("fixsr", 3, "0");
+    f.param("length", 4, "0.012");
+    f.param("min-phase", 5, "0");
+    f.param("min-freq", 6, "20");
+    f.param("max-freq", 7, "20000");
+    f.param("precision", 8, "64");
+    f.param("points", 9, "1", -1e6, 1e6, {{"use-all-elements", "true"}});
+    f.param("point-count", 10, "1");
+}
+
 TEST(CModFilterFIR, TheFirstBlocksImpulseLeavesAtTheReportedLatency)
 {
     // The spline equalizer, flat: a unit impulse at the filter's centre. A
@@ -481,15 +495,7 @@ TEST(CModFilterFIR, TheFirstBlocksImpulseLeavesAtTheReportedLatency)
                          Case{48000.0, 44100.0, "0:0:392"}}) {
         SCOPED_TRACE(std::to_string(c.setUpRate) + " -> " + std::to_string(c.runRate));
         Fir f("audio:fltgen-firspline");
-        f.param("latency", 2, "7");
-        f.param("fixsr", 3, "0");
-        f.param("length", 4, "0.012");
-        f.param("min-phase", 5, "0");
-        f.param("min-freq", 6, "20");
-        f.param("max-freq", 7, "20000");
-        f.param("precision", 8, "64");
-        f.param("points", 9, "1", -1e6, 1e6, {{"use-all-elements", "true"}});
-        f.param("point-count", 10, "1");
+        flatSpline(f);
         ASSERT_EQ(f.build(c.setUpRate), "");
         long start = 0;
         if (c.runRate != c.setUpRate) {
@@ -501,6 +507,41 @@ TEST(CModFilterFIR, TheFirstBlocksImpulseLeavesAtTheReportedLatency)
         }
         f.rig.g.source.signal = [start](int, long t) { return t == start + 1 ? 1.0 : 0.0; };
         const std::vector<double> out = f.rig.block(1024)[0];
+        const std::vector<std::string> shown = moduletest::layout(*f.process);
+        ASSERT_EQ(shown, (std::vector<std::string>{c.layout}));
+        const std::size_t latency = std::size_t(std::stoi(shown[0].substr(4)));
+        for (std::size_t i = 0; i < out.size(); ++i)
+            ASSERT_NEAR(out[i], i == 1 + latency ? 1.0 : 0.0, 1e-9) << i;
+    }
+}
+
+TEST(CModFilterFIR, TheStartUpPassShowsTheLatencyAndItsDesignWaitsForTheFirstBlockAfter)
+{
+    // The wrapper's start-up pass at 44.1 kHz: the module shows the latency
+    // of a design it has not made; the first block after makes it (same
+    // rate) or a full update at the host's rate designs anew.
+    struct Case {
+        double runRate;
+        const char* layout;
+    };
+    for (const Case c : {Case{44100.0, "0:0:392"}, Case{48000.0, "0:0:415"}}) {
+        SCOPED_TRACE(c.runRate);
+        Fir f("audio:fltgen-firspline");
+        flatSpline(f);
+        f.rig.g.audioEnv.starting = true;
+        ASSERT_EQ(f.build(44100.0), "");
+        f.rig.g.source.signal = [](int, long) { return 0.0; };
+        f.rig.block(1);
+        ASSERT_TRUE(f.module()->isFirstDesignWaiting());
+        EXPECT_EQ(f.module()->filter(), nullptr);
+        EXPECT_EQ(moduletest::layout(*f.process), (std::vector<std::string>{"0:0:392"}));
+        f.rig.g.audioEnv.starting = false;
+        if (c.runRate != 44100.0)
+            f.rig.g.source.setFormat(c.runRate, {desc(0)});
+        f.rig.g.source.signal = [](int, long t) { return t == 2 ? 1.0 : 0.0; };
+        const std::vector<double> out = f.rig.block(1024)[0];
+        EXPECT_FALSE(f.module()->isFirstDesignWaiting());
+        ASSERT_NE(f.module()->filter(), nullptr);
         const std::vector<std::string> shown = moduletest::layout(*f.process);
         ASSERT_EQ(shown, (std::vector<std::string>{c.layout}));
         const std::size_t latency = std::size_t(std::stoi(shown[0].substr(4)));

@@ -250,9 +250,29 @@ nrv::CError* failingStart(nrv::CPersistentThread&)
                          nrv::CTextString("11"));
 }
 
+TEST(CDSPFIREQ, ASmallBuildSumsBothSharesWithoutAWorker)
+{
+    // 12 ms at 48 kHz on 64 points: no worker is asked for (none could start).
+    InstanceHold hold({48000, 576, 64, 20, 20000, true});
+    std::vector<double> gains(64);
+    for (int j = 0; j < 64; ++j)
+        gains[std::size_t(j)] = 1.0 + std::sin(0.3 * j);
+    std::vector<double> taps(std::size_t(hold.eq->tapCount()));
+    hold.eq->clearCache();
+    nrv::CWorkerThreadPool::clear();
+    CaptureLog log;
+    nrv::setLogSink(&log);
+    nrv::CWorkerThreadPool::setThreadStarterForTesting(failingStart);
+    EXPECT_TRUE(hold.eq->build(gains.data(), taps.data(), false, 0));
+    nrv::CWorkerThreadPool::setThreadStarterForTesting(nullptr);
+    nrv::setLogSink(nullptr);
+    EXPECT_EQ(log.lines, "");
+}
+
 TEST(CDSPFIREQ, AWorkerThatCannotStartLeavesTheWholeBuildToTheCaller)
 {
-    InstanceHold hold({48000, 1200, 24, 20, 20000, true});
+    // Large enough a sum to share with a worker.
+    InstanceHold hold({48000, 12000, 24, 20, 20000, true});
     std::vector<double> gains(24);
     for (int j = 0; j < 24; ++j)
         gains[std::size_t(j)] = 1.0 + std::sin(0.7 * j);
