@@ -86,9 +86,17 @@ CModDMReverbDelay::Span CModDMReverbDelay::steadySpan()
     std::int32_t loopSlot, loopOffset, outSlot, outOffset;
     locate(outputTap.delay, outSlot, outOffset);
     locate(feedbackTap.delay, loopSlot, loopOffset);
-    std::int32_t room = blockSize - writeOffset;
-    for (std::int32_t offset : {loopOffset, outOffset})
-        room = blockSize - offset < room ? blockSize - offset : room;
+    // Over the owner's storage the next slot's samples follow in memory,
+    // so a span runs on to the end of the last slot: at small host blocks
+    // a span cut at every ring block end split a third of the bank's
+    // steps in two, each part paying the lanes' set-up again.
+    const std::int32_t end = usesStorage() ? slotCount() * blockSize : blockSize;
+    std::int32_t room = (usesStorage() ? end - writeBlock * blockSize : end) - writeOffset;
+    const std::int32_t reads[2][2] = {{loopSlot, loopOffset}, {outSlot, outOffset}};
+    for (const auto& r : reads) {
+        const std::int32_t left = (usesStorage() ? end - r[0] * blockSize : end) - r[1];
+        room = left < room ? left : room;
+    }
     mSpan.out = readBlock(outSlot) + outOffset;
     mSpan.loop = readBlock(loopSlot) + loopOffset;
     mSpan.dst = writeBlockData() + writeOffset;

@@ -39,9 +39,11 @@ public:
     }
     /// Where a steady operator stands: the write position, the loop read
     /// and the output read, and how many samples all three run on before
-    /// a ring block ends. Absent read blocks are taken (filled) first, then
-    /// the write block, as the line does. Kept from call to call while only
-    /// steadyAdvance moves the line (locating a read costs a division).
+    /// a ring block ends (over storage of the owner's, where slot follows
+    /// slot in memory: before the last slot ends). Absent read blocks are
+    /// taken (filled) first, then the write block, as the line does. Kept
+    /// from call to call while only steadyAdvance moves the line (locating
+    /// a read costs a division).
     struct Span {
         double* dst;
         const double* loop;
@@ -52,7 +54,13 @@ public:
     /// Moves a steady operator on by n samples (n <= the span's room).
     void steadyAdvance(std::int32_t n)
     {
-        advance(n);
+        // A span over the owner's storage may cross ring blocks; the line
+        // moves block by block as it always does.
+        for (std::int32_t left = n; left > 0;) {
+            const std::int32_t step = left < blockSize - writeOffset ? left : blockSize - writeOffset;
+            advance(step);
+            left -= step;
+        }
         if (n < mSpan.room) {
             mSpan.dst += n;
             mSpan.loop += n;
