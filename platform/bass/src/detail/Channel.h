@@ -56,8 +56,14 @@ public:
   virtual void resetPosition() {}
   /// The pull: a read of this channel comes next (a mixer hints its next
   /// source while it pulls the one before). Starts fetching what another
-  /// thread wrote that the read touches first; changes nothing.
-  virtual void prefetchRead() const {}
+  /// thread wrote that the read touches first; changes nothing. Not
+  /// virtual: the lines are fixed when the channel is made (a split takes
+  /// its source's), so a mixer's hint per route is no chain of calls.
+  void prefetchRead() const {
+    if (!mPrefetchData) return;
+    __builtin_prefetch(mPrefetchShared, 1);
+    for (std::size_t at = 0; at < kPrefetchBytes; at += 64) __builtin_prefetch(mPrefetchData + at);
+  }
   /// The pull, once done with frames readView() returned: frames it handed
   /// out in place (a push queue's) may be reused. Changes nothing else.
   virtual void releaseView() {}
@@ -112,6 +118,17 @@ protected:
     (void)owedLevels;
     got = produce(scratch, frames);
     return scratch;
+  }
+  /// What prefetchRead() fetches, set when the channel is made: a line its
+  /// producers write, and the first kPrefetchBytes of the data its read
+  /// takes first (nullptr: nothing to fetch).
+  static constexpr std::size_t kPrefetchBytes = 256;
+  const void* mPrefetchShared = nullptr;
+  const uint8_t* mPrefetchData = nullptr;
+  /// A split reads its source first: the same lines.
+  void prefetchAs(const Channel& c) {
+    mPrefetchShared = c.mPrefetchShared;
+    mPrefetchData = c.mPrefetchData;
   }
 
 private:
