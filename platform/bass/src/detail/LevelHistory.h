@@ -37,15 +37,19 @@ public:
   uint64_t collect(uint64_t frames, int64_t maxAgeNs, float* peaks, double* sums) const noexcept;
 
 private:
+  // Which block a slot holds needs no field of its own: its sequence says
+  // how many times it was written, and so which of the blocks that fall on
+  // it it is (sequenceAfter()).
   struct Slot {
     std::atomic<uint32_t> sequence{0};  ///< odd while the pull rewrites the slot
     std::atomic<uint32_t> frames{0};
-    std::atomic<uint64_t> block{0};  ///< which block (count at publication) it holds
     std::atomic<int64_t> atNs{0};
   };
+  /// A slot's sequence once block `k` is whole in it: 2 per publication into it.
+  static uint32_t sequenceAfter(uint64_t k) { return uint32_t(2 * (k / kSlots) + 2); }
   // Each slot is a record of its own, whole cache lines: the Slot, then its
   // `chans` peaks, then its `chans` sums. A publication writes one line
-  // (up to five channels), where a slot apart from its peaks and sums wrote
+  // (up to six channels), where a slot apart from its peaks and sums wrote
   // three, and a mixer's every route publishes per block.
   struct FreeAligned {
     void operator()(std::byte* p) const { ::operator delete[](p, std::align_val_t(64)); }
