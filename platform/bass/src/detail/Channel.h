@@ -65,8 +65,11 @@ public:
     for (std::size_t at = 0; at < kPrefetchBytes; at += 64) __builtin_prefetch(mPrefetchData + at);
   }
   /// The pull, once done with frames readView() returned: frames it handed
-  /// out in place (a push queue's) may be reused. Changes nothing else.
-  virtual void releaseView() {}
+  /// out in place (a push queue's) may be reused. Changes nothing else. Not
+  /// virtual, as prefetchRead(): a split releases its source's word.
+  void releaseView() {
+    if (mViewWord) mViewWord->store(0, std::memory_order_release);
+  }
 
   const ChannelType type;
   const uint32_t rate;
@@ -125,10 +128,14 @@ protected:
   static constexpr std::size_t kPrefetchBytes = 256;
   const void* mPrefetchShared = nullptr;
   const uint8_t* mPrefetchData = nullptr;
-  /// A split reads its source first: the same lines.
-  void prefetchAs(const Channel& c) {
+  /// What releaseView() clears, set when the channel is made: the bytes a
+  /// pull holds in place (nullptr: it never hands frames out in place).
+  std::atomic<std::size_t>* mViewWord = nullptr;
+  /// A split reads its source in place: the same lines and the same word.
+  void readsAs(const Channel& c) {
     mPrefetchShared = c.mPrefetchShared;
     mPrefetchData = c.mPrefetchData;
+    mViewWord = c.mViewWord;
   }
 
 private:

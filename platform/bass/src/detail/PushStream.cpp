@@ -25,6 +25,9 @@ PushStream::PushStream(ChannelType t, uint32_t r, uint32_t c, uint32_t f, double
   // queue's start), which a producer on another core last wrote.
   mPrefetchShared = &mQueueLock;
   mPrefetchData = mQueue.data();
+  // The pull, after its mix, is done with the frames it read in place: no
+  // lock (a producer reads the word under the queue's).
+  mViewWord = &mViewBytes;
 }
 
 void PushStream::restartLocked() {

@@ -62,11 +62,6 @@ protected:
   /// the held ones and free no room for the newest).
   const float* produceView(float* scratch, uint32_t frames, uint32_t& got, LevelHistory**) override;
 
-public:
-  /// The pull, after its mix: the frames handed out in place are done with.
-  /// No lock (a producer reads it under the queue's).
-  void releaseView() override { mViewBytes.store(0, std::memory_order_release); }
-
 private:
   void pushLocked(const uint8_t* data, std::size_t bytes);
   /// Whole frames in `bytes`. A shift when a frame is a power of two bytes
