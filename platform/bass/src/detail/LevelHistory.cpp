@@ -9,8 +9,16 @@
 
 namespace platform::bass::detail {
 
+namespace {
+// A record never straddles a line: half a line when it fits, else whole lines.
+std::size_t recordBytes(std::size_t slotBytes, uint32_t chans) {
+  const std::size_t bytes = slotBytes + 2 * sizeof(std::atomic<float>) * chans;
+  return bytes <= 32 ? 32 : (bytes + 63) / 64 * 64;
+}
+}  // namespace
+
 LevelHistory::LevelHistory(uint32_t chans)
-    : mChans(chans), mStride((sizeof(Slot) + 2 * sizeof(std::atomic<float>) * chans + 63) / 64 * 64),
+    : mChans(chans), mStride(recordBytes(sizeof(Slot), chans)),
       mRecords(new (std::align_val_t(64)) std::byte[kSlots * mStride]) {
   for (uint64_t k = 0; k < kSlots; ++k) {
     new (&slot(k)) Slot;

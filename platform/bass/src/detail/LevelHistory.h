@@ -47,10 +47,13 @@ private:
   };
   /// A slot's sequence once block `k` is whole in it: 2 per publication into it.
   static uint32_t sequenceAfter(uint64_t k) { return uint32_t(2 * (k / kSlots) + 2); }
-  // Each slot is a record of its own, whole cache lines: the Slot, then its
-  // `chans` peaks, then its `chans` sums. A publication writes one line
-  // (up to six channels), where a slot apart from its peaks and sums wrote
-  // three, and a mixer's every route publishes per block.
+  // Each slot is a record of its own: the Slot, then its `chans` peaks, then
+  // its `chans` sums. A publication writes one line (up to six channels),
+  // where a slot apart from its peaks and sums wrote three, and a mixer's
+  // every route publishes per block. A record that fits in half a line (up
+  // to two channels) takes half a line, so every other publication finds
+  // its line still in the cache from the one before, instead of fetching a
+  // line untouched for kSlots blocks.
   struct FreeAligned {
     void operator()(std::byte* p) const { ::operator delete[](p, std::align_val_t(64)); }
   };
@@ -60,7 +63,7 @@ private:
   }
   std::atomic<float>* sumsOf(uint64_t k) const { return peaksOf(k) + mChans; }
   const uint32_t mChans;
-  const std::size_t mStride;  ///< bytes per record, a multiple of 64
+  const std::size_t mStride;  ///< bytes per record: 32 or a multiple of 64
   std::unique_ptr<std::byte[], FreeAligned> mRecords;
   std::atomic<uint64_t> mPublished{0};
 };
