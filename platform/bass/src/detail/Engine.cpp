@@ -26,7 +26,6 @@ int64_t monotonicNs() {
 void setError(int code) { tError = code; }
 int lastError() { return tError; }
 
-
 HandleTable::HandleTable() : mSlots(kSlots) {
   mFree.reserve(kSlots);
   for (uint32_t i = 1; i < kSlots; ++i) mFree.push_back(i);
