@@ -54,13 +54,32 @@ public:
   virtual uint32_t availableFrames() { return 0; }
   /// BASS_ChannelSetPosition(0): drop what is queued or buffered.
   virtual void resetPosition() {}
-  /// The pull: a read of this channel comes next (a mixer hints its next
-  /// source while it pulls the one before). Starts fetching what another
-  /// thread wrote that the read touches first; changes nothing.
-  virtual void prefetchRead() const {}
+  /// What a read of this channel touches first that another thread wrote,
+  /// fixed when the channel is made (a split takes its source's). A mixer
+  /// keeps them with each source and, while it pulls one, starts fetching
+  /// the next one's (prefetch(), which changes nothing): plain pointers, so
+  /// the hint waits for no load and makes no call (a virtual call per split
+  /// and its source, and a miss on the channel's line, per route and block).
+  struct ReadLines {
+    const void* channel = nullptr;  ///< the channel read
+    const void* source = nullptr;   ///< a split's source, read next (else nullptr)
+    const void* shared = nullptr;   ///< a line producers write
+    const uint8_t* data = nullptr;  ///< the data read first (nullptr: none)
+    void prefetch() const {
+      __builtin_prefetch(channel);
+      if (source) __builtin_prefetch(source);
+      if (!data) return;
+      __builtin_prefetch(shared, 1);
+      for (std::size_t at = 0; at < kPrefetchBytes; at += 64) __builtin_prefetch(data + at);
+    }
+  };
+  ReadLines readLines() const { return {this, mPrefetchSource, mPrefetchShared, mPrefetchData}; }
   /// The pull, once done with frames readView() returned: frames it handed
-  /// out in place (a push queue's) may be reused. Changes nothing else.
-  virtual void releaseView() {}
+  /// out in place (a push queue's) may be reused. Changes nothing else. Not
+  /// virtual: a split releases its source's word, set when it is made.
+  void releaseView() {
+    if (mViewWord) mViewWord->store(0, std::memory_order_release);
+  }
 
   const ChannelType type;
   const uint32_t rate;
@@ -112,6 +131,23 @@ protected:
     (void)owedLevels;
     got = produce(scratch, frames);
     return scratch;
+  }
+  /// What readLines() names, set when the channel is made: a line its
+  /// producers write, and the first kPrefetchBytes of the data its read
+  /// takes first (nullptr: nothing to fetch).
+  static constexpr std::size_t kPrefetchBytes = 256;
+  const void* mPrefetchShared = nullptr;
+  const uint8_t* mPrefetchData = nullptr;
+  const Channel* mPrefetchSource = nullptr;
+  /// What releaseView() clears, set when the channel is made: the bytes a
+  /// pull holds in place (nullptr: it never hands frames out in place).
+  std::atomic<std::size_t>* mViewWord = nullptr;
+  /// A split reads its source in place: the same lines and the same word.
+  void readsAs(const Channel& c) {
+    mPrefetchShared = c.mPrefetchShared;
+    mPrefetchData = c.mPrefetchData;
+    mPrefetchSource = &c;
+    mViewWord = c.mViewWord;
   }
 
 private:

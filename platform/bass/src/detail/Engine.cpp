@@ -8,10 +8,6 @@
 namespace platform::bass::detail {
 namespace {
 thread_local int tError = 0;
-thread_local int tPullDepth = 0;
-// The time of the calling thread's outermost pull, taken at its first use; 0:
-// not taken yet.
-thread_local int64_t tPullNs = 0;
 // Graph-lock depth of this thread: exclusive, shared, and borrowed (inside a
 // pull, from a holder parked waiting for the audio side).
 thread_local int tExclusive = 0;
@@ -29,17 +25,6 @@ int64_t monotonicNs() {
 
 void setError(int code) { tError = code; }
 int lastError() { return tError; }
-
-PullScope::PullScope() {
-  if (tPullDepth++ == 0) tPullNs = 0;
-}
-PullScope::~PullScope() { --tPullDepth; }
-bool PullScope::active() { return tPullDepth > 0; }
-int64_t PullScope::now() {
-  if (tPullDepth == 0) return monotonicNs();
-  if (tPullNs == 0) tPullNs = monotonicNs();
-  return tPullNs;
-}
 
 HandleTable::HandleTable() : mSlots(kSlots) {
   mFree.reserve(kSlots);

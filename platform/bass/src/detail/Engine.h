@@ -262,14 +262,30 @@ int lastError();
 /// Pull nesting of the calling thread: while a pull runs (chains, DSP procs),
 /// calls that would change the graph structure are refused with BASS_ERROR_BUSY
 /// instead of freeing what the pull is walking.
+/// Inline: every route's pull of a mixer enters one and every level
+/// publication asks its time, and the calls out of line were a visible share
+/// of a short block.
 struct PullScope {
-  PullScope();
-  ~PullScope();
-  static bool active();
+  PullScope() {
+    if (tDepth++ == 0) tNs = 0;
+  }
+  ~PullScope() { --tDepth; }
+  PullScope(const PullScope&) = delete;
+  PullScope& operator=(const PullScope&) = delete;
+  static bool active() { return tDepth > 0; }
   /// monotonicNs() as of the calling thread's outermost pull: taken once per
   /// pull, however many blocks it publishes (a clock query per channel and
   /// block was a noticeable share of a many-route pull). Outside a pull, now.
-  static int64_t now();
+  static int64_t now() {
+    if (tDepth == 0) return monotonicNs();
+    if (tNs == 0) tNs = monotonicNs();
+    return tNs;
+  }
+
+private:
+  static inline thread_local int tDepth = 0;
+  // The time of the outermost pull, taken at its first use; 0: not taken yet.
+  static inline thread_local int64_t tNs = 0;
 };
 
 }  // namespace platform::bass::detail

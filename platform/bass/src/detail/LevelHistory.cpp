@@ -9,8 +9,16 @@
 
 namespace platform::bass::detail {
 
+namespace {
+// A record never straddles a line: half a line when it fits, else whole lines.
+std::size_t recordBytes(std::size_t slotBytes, uint32_t chans) {
+  const std::size_t bytes = slotBytes + 2 * sizeof(std::atomic<float>) * chans;
+  return bytes <= 32 ? 32 : (bytes + 63) / 64 * 64;
+}
+}  // namespace
+
 LevelHistory::LevelHistory(uint32_t chans)
-    : mChans(chans), mStride((sizeof(Slot) + 2 * sizeof(std::atomic<float>) * chans + 63) / 64 * 64),
+    : mChans(chans), mStride(recordBytes(sizeof(Slot), chans)),
       mRecords(new (std::align_val_t(64)) std::byte[kSlots * mStride]) {
   for (uint64_t k = 0; k < kSlots; ++k) {
     new (&slot(k)) Slot;
@@ -116,10 +124,9 @@ void LevelHistory::publishMeasured(const float* peak, const float* sum, uint32_t
   // count gives: the record is only written, never read first. Its line was
   // last touched kSlots blocks ago, and a load of it stalled the pull on a
   // miss per route and block, where stores leave the fetch to the background.
-  const auto seq = uint32_t(2 * (block / kSlots));
+  const uint32_t seq = sequenceAfter(block) - 2;
   s.sequence.store(seq + 1, std::memory_order_relaxed);
   std::atomic_thread_fence(std::memory_order_release);
-  s.block.store(block, std::memory_order_relaxed);
   s.frames.store(frames, std::memory_order_relaxed);
   s.atNs.store(PullScope::now(), std::memory_order_relaxed);
   std::atomic<float>* p = peaksOf(block);
@@ -149,8 +156,9 @@ uint64_t LevelHistory::collect(uint64_t frames, int64_t maxAgeNs, float* peaks, 
   for (uint64_t k = published; k-- > 0 && published - k <= kSlots && counted < frames;) {
     const Slot& s = slot(k);
     const uint32_t before = s.sequence.load(std::memory_order_acquire);
-    if (before & 1u) break;  // being rewritten: the blocks before it are older still
-    const uint64_t block = s.block.load(std::memory_order_relaxed);
+    // Being rewritten, or holding a later block already: the blocks before
+    // it are older still.
+    if (before != sequenceAfter(k)) break;
     const uint32_t n = s.frames.load(std::memory_order_relaxed);
     const int64_t at = s.atNs.load(std::memory_order_relaxed);
     const std::atomic<float>* p = peaksOf(k);
@@ -160,7 +168,7 @@ uint64_t LevelHistory::collect(uint64_t frames, int64_t maxAgeNs, float* peaks, 
       sum[c] = q[c].load(std::memory_order_relaxed);
     }
     std::atomic_thread_fence(std::memory_order_acquire);
-    if (s.sequence.load(std::memory_order_relaxed) != before || block != k) break;  // overwritten meanwhile
+    if (s.sequence.load(std::memory_order_relaxed) != before) break;  // overwritten meanwhile
     if (at < oldestNs) break;
     for (uint32_t c = 0; c < mChans; ++c) {
       peaks[c] = std::max(peaks[c], peak[c]);

@@ -37,16 +37,23 @@ public:
   uint64_t collect(uint64_t frames, int64_t maxAgeNs, float* peaks, double* sums) const noexcept;
 
 private:
+  // Which block a slot holds needs no field of its own: its sequence says
+  // how many times it was written, and so which of the blocks that fall on
+  // it it is (sequenceAfter()).
   struct Slot {
     std::atomic<uint32_t> sequence{0};  ///< odd while the pull rewrites the slot
     std::atomic<uint32_t> frames{0};
-    std::atomic<uint64_t> block{0};  ///< which block (count at publication) it holds
     std::atomic<int64_t> atNs{0};
   };
-  // Each slot is a record of its own, whole cache lines: the Slot, then its
-  // `chans` peaks, then its `chans` sums. A publication writes one line
-  // (up to five channels), where a slot apart from its peaks and sums wrote
-  // three, and a mixer's every route publishes per block.
+  /// A slot's sequence once block `k` is whole in it: 2 per publication into it.
+  static uint32_t sequenceAfter(uint64_t k) { return uint32_t(2 * (k / kSlots) + 2); }
+  // Each slot is a record of its own: the Slot, then its `chans` peaks, then
+  // its `chans` sums. A publication writes one line (up to six channels),
+  // where a slot apart from its peaks and sums wrote three, and a mixer's
+  // every route publishes per block. A record that fits in half a line (up
+  // to two channels) takes half a line, so every other publication finds
+  // its line still in the cache from the one before, instead of fetching a
+  // line untouched for kSlots blocks.
   struct FreeAligned {
     void operator()(std::byte* p) const { ::operator delete[](p, std::align_val_t(64)); }
   };
@@ -56,7 +63,7 @@ private:
   }
   std::atomic<float>* sumsOf(uint64_t k) const { return peaksOf(k) + mChans; }
   const uint32_t mChans;
-  const std::size_t mStride;  ///< bytes per record, a multiple of 64
+  const std::size_t mStride;  ///< bytes per record: 32 or a multiple of 64
   std::unique_ptr<std::byte[], FreeAligned> mRecords;
   std::atomic<uint64_t> mPublished{0};
 };

@@ -83,6 +83,7 @@ void MixerStream::addSource(Channel& source, uint32_t f) {
   // Everything the source needs is made before it is published with a new list.
   auto s = std::make_unique<MixerSource>();
   s->channel = &source;
+  s->lines = source.readLines();
   s->flags = f;
   s->inChans = source.chans;
   s->outChans = chans;
@@ -392,7 +393,7 @@ void MixerStream::groupJob(void* self, uint32_t group) {
   uint32_t length = 0;
   for (std::size_t k = first; k < last; ++k) {
     MixerSource& s = *list.sources[k];
-    if (k + 1 < last && list.sources[k + 1]->leaf) list.sources[k + 1]->channel->prefetchRead();
+    if (k + 1 < last && list.sources[k + 1]->leaf) list.sources[k + 1]->lines.prefetch();
     if (s.leaf) m->pull(s, m->mBlockFrames);
     m->prepare(s, m->mBlockFrames);
     length = std::max(length, s.got);
@@ -457,7 +458,7 @@ uint32_t MixerStream::produce(float* out, uint32_t frames) {
     // What the next source's read first waits for (a queue another core
     // fills) comes in while this one is pulled (threaded, a group's job
     // pulls the next source on its own core, and hints its own).
-    if (!threaded && k + 1 < count) list->sources[k + 1]->channel->prefetchRead();
+    if (!threaded && k + 1 < count) list->sources[k + 1]->lines.prefetch();
     pull(s, frames);
   }
   // Then every group: the other pulls, resampling, envelopes and its sum.

@@ -57,6 +57,7 @@ struct alignas(64) MixerSource {
   MixerSource& operator=(const MixerSource&) = delete;
 
   Channel* channel = nullptr;
+  Channel::ReadLines lines;  ///< channel->readLines(), fixed when added
   uint32_t flags = 0;       ///< BASS_Mixer_StreamAddChannel flags
   uint32_t inChans = 0;
   uint32_t outChans = 0;

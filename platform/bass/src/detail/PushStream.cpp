@@ -1,6 +1,7 @@
 #include "detail/PushStream.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 namespace platform::bass::detail {
@@ -18,7 +19,15 @@ PushStream::PushStream(ChannelType t, uint32_t r, uint32_t c, uint32_t f, double
     mFlushBytes = static_cast<std::size_t>(kPushFlushSeconds * r) * fb;
   }
   if (!isFloat()) mConvert16.resize(std::size_t(kBlockFrames) * c);
-  mQueueStart = mQueue.data();
+  if (std::has_single_bit(fb)) mFrameShift = static_cast<uint32_t>(std::countr_zero(fb));
+  // What a read stalls on first: the queue's shared line and the first
+  // lines of its data as they lie when a consumer keeps up (from the
+  // queue's start), which a producer on another core last wrote.
+  mPrefetchShared = &mQueueLock;
+  mPrefetchData = mQueue.data();
+  // The pull, after its mix, is done with the frames it read in place: no
+  // lock (a producer reads the word under the queue's).
+  mViewWord = &mViewBytes;
 }
 
 void PushStream::restartLocked() {
@@ -47,7 +56,7 @@ void PushStream::pushLocked(const uint8_t* data, std::size_t bytes) {
   }
   if (bytes > room) {
     // Only the newest part of an oversized block can be kept (whole frames).
-    const std::size_t keep = room / fb * fb;
+    const std::size_t keep = framesIn(room) * fb;
     data += bytes - keep;
     bytes = keep;
   }
@@ -59,13 +68,13 @@ void PushStream::pushLocked(const uint8_t* data, std::size_t bytes) {
     } else {
       // Drop the oldest whole frames so the queue keeps the newest audio.
       std::size_t drop = size + bytes - cap;
-      drop = (drop + fb - 1) / fb * fb;
+      drop = framesIn(drop + fb - 1) * fb;
       drop = std::min(drop, size);
-      mHead = (mHead + drop) % cap;
+      mHead = wrap(mHead + drop);
       size -= drop;
     }
   }
-  std::size_t tail = (mHead + size) % cap;
+  const std::size_t tail = wrap(mHead + size);
   const std::size_t first = std::min(bytes, cap - tail);
   std::memcpy(mQueue.data() + tail, data, first);
   std::memcpy(mQueue.data(), data + first, bytes - first);
@@ -107,7 +116,7 @@ uint32_t PushStream::queuedBytes() { return put(nullptr, 0); }
 uint32_t PushStream::availableFrames() {
   // No lock: it is asked under the audio lock, where waiting for a producer
   // would hold up every device's pull.
-  return static_cast<uint32_t>(mSize.load(std::memory_order_acquire) / frameBytes());
+  return static_cast<uint32_t>(framesIn(mSize.load(std::memory_order_acquire)));
 }
 
 void PushStream::resetPosition() {
@@ -125,7 +134,7 @@ uint32_t PushStream::produce(float* out, uint32_t frames) {
   // frames), under the queue lock: no copy in between.
   const std::size_t fb = frameBytes();
   std::size_t size = mSize.load(std::memory_order_relaxed);
-  const std::size_t bytes = std::min<std::size_t>(std::size_t(frames) * fb, size / fb * fb);
+  const std::size_t bytes = std::min<std::size_t>(std::size_t(frames) * fb, framesIn(size) * fb);
   const std::size_t cap = mQueue.size();
   const std::size_t first = std::min(bytes, cap - mHead);
   if (isFloat()) {
@@ -138,10 +147,10 @@ uint32_t PushStream::produce(float* out, uint32_t frames) {
   size -= bytes;
   // An emptied queue starts again at its beginning, so a consumer that keeps
   // up works in the same few cache lines instead of streaming the whole ring.
-  mHead = size ? (mHead + bytes) % cap : 0;
+  mHead = size ? wrap(mHead + bytes) : 0;
   mSize.store(size, std::memory_order_release);
   mQueueLock.unlock();
-  return static_cast<uint32_t>(bytes / fb);
+  return static_cast<uint32_t>(framesIn(bytes));
 }
 
 const float* PushStream::produceView(float* scratch, uint32_t frames, uint32_t& got, LevelHistory**) {
@@ -155,7 +164,7 @@ const float* PushStream::produceView(float* scratch, uint32_t frames, uint32_t& 
   const std::size_t fb = frameBytes();
   std::size_t size = mSize.load(std::memory_order_relaxed);
   if (size == 0) mHead = 0;  // nothing held any more: the beginning again
-  const std::size_t bytes = std::min<std::size_t>(std::size_t(frames) * fb, size / fb * fb);
+  const std::size_t bytes = std::min<std::size_t>(std::size_t(frames) * fb, framesIn(size) * fb);
   const std::size_t cap = mQueue.size();
   const float* p = scratch;
   if (bytes <= cap - mHead) {
@@ -167,10 +176,10 @@ const float* PushStream::produceView(float* scratch, uint32_t frames, uint32_t& 
     std::memcpy(reinterpret_cast<uint8_t*>(scratch) + first, mQueue.data(), bytes - first);
   }
   size -= bytes;
-  mHead = (mHead + bytes) % cap;
+  mHead = wrap(mHead + bytes);
   mSize.store(size, std::memory_order_release);
   mQueueLock.unlock();
-  got = static_cast<uint32_t>(bytes / fb);
+  got = static_cast<uint32_t>(framesIn(bytes));
   return p;
 }
 

@@ -49,13 +49,6 @@ public:
   /// producers off.
   QueueLock& queueLock() { return mQueueLock; }
   void resetPosition() override;
-  /// The queue's shared line and the first lines of its data as they lie
-  /// when a consumer keeps up (from the queue's start): a producer on
-  /// another core last wrote them, so a read stalls on each.
-  void prefetchRead() const override {
-    __builtin_prefetch(&mQueueLock, 1);
-    for (std::size_t at = 0; at < kPrefetchBytes; at += 64) __builtin_prefetch(mQueueStart + at);
-  }
 
 protected:
   /// The pull: nothing (and the queue untouched) when a producer holds the
@@ -69,19 +62,24 @@ protected:
   /// the held ones and free no room for the newest).
   const float* produceView(float* scratch, uint32_t frames, uint32_t& got, LevelHistory**) override;
 
-public:
-  /// The pull, after its mix: the frames handed out in place are done with.
-  /// No lock (a producer reads it under the queue's).
-  void releaseView() override { mViewBytes.store(0, std::memory_order_release); }
-
 private:
   void pushLocked(const uint8_t* data, std::size_t bytes);
+  /// Whole frames in `bytes`. A shift when a frame is a power of two bytes
+  /// (one, two, four or eight channels): a 64-bit division per put and per
+  /// pull was a visible share of a short block's route.
+  std::size_t framesIn(std::size_t bytes) const {
+    return mFrameShift != kNoShift ? bytes >> mFrameShift : bytes / frameBytes();
+  }
+  /// A queue offset below twice the capacity, brought into the ring (the
+  /// head stays below the capacity and the queued bytes at most it, so one
+  /// subtraction does what a modulo did).
+  std::size_t wrap(std::size_t at) const { return at >= mQueue.size() ? at - mQueue.size() : at; }
   /// Under the lock: the queue empty, from its beginning when no pull holds
   /// frames in place, else from just after them (the head).
   void restartLocked();
 
-  static constexpr std::size_t kPrefetchBytes = 256;
-  const uint8_t* mQueueStart = nullptr;  // mQueue.data(), on a line no producer writes
+  static constexpr uint32_t kNoShift = ~0u;
+  uint32_t mFrameShift = kNoShift;  // log2 of frameBytes() when it is a power of two
   // What producers and the puller both touch per block, on one cache line of
   // its own: a producer on another core takes the line, the puller fetches it
   // back once, and the channel's own fields (the puller's alone) stay where

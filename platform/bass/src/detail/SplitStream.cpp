@@ -70,6 +70,7 @@ SplitStream::SplitStream(Channel& src, uint32_t f, std::vector<int> m, SplitRing
     : Channel(ChannelType::Split, src.rate, uint32_t(m.size()),
               (f & (BASS_STREAM_DECODE | BASS_SPLIT_SLAVE)) | (src.flags & BASS_SAMPLE_FLOAT)),
       source(&src), map(std::move(m)) {
+  readsAs(src);
   mIdentity = map.size() == src.chans;
   for (std::size_t c = 0; c < map.size() && mIdentity; ++c) mIdentity = map[c] == int(c);
   if (ring) return;

@@ -69,8 +69,6 @@ public:
   /// Moves the cursor to the newest data: the pull does it before it next
   /// reads (the cursor is the audio side's).
   void resetPosition() override;
-  void prefetchRead() const override { source->prefetchRead(); }
-  void releaseView() override { source->releaseView(); }
 
 protected:
   uint32_t produce(float* out, uint32_t frames) override;

@@ -116,6 +116,52 @@ TEST(PushStream, HammeringFeederNeverHoldsThePullBeyondItsTries) {
   RecordProperty("longestTries", int(longest));
 }
 
+// Frames of 4, 8, 12 and 24 bytes (a frame count by shift, and by division):
+// a queue kept part full wraps around its ring's end several times, by read()
+// and by readView(), and every frame comes out once, in order, with the
+// queue's count right at every step.
+TEST(PushStream, FramesCrossTheRingEndInOrderForEveryFrameSize) {
+  for (const uint32_t chans : {1u, 2u, 3u, 6u}) {
+    SCOPED_TRACE(chans);
+    // 1 kHz: the queue is its smallest, kBlockFrames (4096) frames.
+    PushStream s(ChannelType::Push, 1000, chans, BASS_SAMPLE_FLOAT | BASS_STREAM_DECODE, 0);
+    const auto frames = [&](uint32_t first, uint32_t count) {
+      std::vector<float> v(std::size_t(count) * chans);
+      for (std::size_t i = 0; i < v.size(); ++i)
+        v[i] = float(first + i / chans) + 0.125f * float(i % chans);
+      return v;
+    };
+    constexpr uint32_t kAhead = 150, kBlock = 301, kBlocks = 48; // ~3.5 laps of the ring
+    uint32_t put = 0, taken = 0, wrong = 0;
+    const auto feed = [&](uint32_t n) {
+      const auto v = frames(put, n);
+      s.put(v.data(), uint32_t(v.size() * sizeof(float)));
+      put += n;
+    };
+    feed(kAhead);
+    std::vector<float> out(std::size_t(kBlock) * chans);
+    for (uint32_t b = 0; b < kBlocks; ++b) {
+      feed(kBlock);
+      ASSERT_EQ(s.availableFrames(), put - taken);
+      uint32_t got = 0;
+      const float* p = out.data();
+      if (b % 2) {
+        got = s.read(out.data(), kBlock);
+      } else {
+        p = s.readView(out.data(), kBlock, got);
+      }
+      ASSERT_EQ(got, kBlock);
+      const auto want = frames(taken, got);
+      for (std::size_t i = 0; i < want.size(); ++i)
+        wrong += p[i] != want[i];
+      s.releaseView();
+      taken += got;
+    }
+    EXPECT_EQ(wrong, 0u);
+    EXPECT_EQ(s.availableFrames(), kAhead);
+  }
+}
+
 } // namespace
 
 // A pull may read a float queue's frames in place. Until it releases them
