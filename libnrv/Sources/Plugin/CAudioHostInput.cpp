@@ -22,10 +22,12 @@ void CAudioHostInput::setChannels(double rate, std::int32_t count)
 void CAudioHostInput::feed(double* const* buffers, std::int32_t count, std::int32_t length)
 {
     blockLength = length;
-    handOver(buffers, count);
-    // The consumers hold their own references now.
+    const std::uint32_t given = firstChannels(count);
+    const std::uint32_t taken = handOver(buffers, count, given);
+    // The consumers hold their own references now (the first one ours).
     for (std::int32_t c = 0; c < count; ++c)
-        CAudioBufferPool::release(buffers[c]);
+        if (c >= 32 || !(taken >> c & 1u))
+            CAudioBufferPool::release(buffers[c]);
 }
 
 } // namespace nrv

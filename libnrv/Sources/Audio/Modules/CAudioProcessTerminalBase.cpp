@@ -396,8 +396,12 @@ void CAudioProcessTerminalBase::process()
         const std::int32_t n = std::int32_t(outputList.size());
         for (std::int32_t i = 0; i < n; ++i)
             buffers[i] = outputList[std::uint32_t(i)]->buffer;
-        handOver(buffers, n);
-        // The consumers hold their own references now.
+        const std::uint32_t taken = handOver(buffers, n, firstChannels(n));
+        // The consumers hold their own references now; an output whose
+        // reference a consumer took is no longer the module's to release.
+        for (std::int32_t i = 0; i < n; ++i)
+            if (taken >> i & 1u)
+                outputList[std::uint32_t(i)]->buffer = nullptr;
         for (CAudioModule* const* m = runModules.data(); *m; ++m)
             (*m)->releaseOutputs();
     }

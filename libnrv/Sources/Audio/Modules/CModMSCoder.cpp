@@ -124,7 +124,8 @@ void CModMSCoder::process()
     run();
     const std::int32_t b = blockLength;
     double* buffers[kAudioChannelKeys] = {};
-    bool owned[kAudioChannelKeys] = {};
+    // Bit i: buffers[i] is the coder's own (a coded channel).
+    std::uint32_t owned = 0;
     const std::int32_t n = mainPort->channelCount < declaredCount ? mainPort->channelCount : declaredCount;
     // Declared channel i is port position i (the layout is the input's).
     for (std::int32_t i = 0; i < passCount; ++i) {
@@ -145,11 +146,11 @@ void CModMSCoder::process()
         routine(first, second, out1, out2, b);
         buffers[p.firstPosition] = out1;
         buffers[p.secondPosition] = out2;
-        owned[p.firstPosition] = owned[p.secondPosition] = true;
+        owned |= 1u << p.firstPosition | 1u << p.secondPosition;
     }
-    handOver(buffers, n);
+    const std::uint32_t kept = owned & ~handOver(buffers, n, owned);
     for (std::int32_t i = 0; i < n; ++i)
-        if (owned[i])
+        if (kept >> i & 1u)
             CAudioBufferPool::release(buffers[i]);
     releaseInputs();
 }

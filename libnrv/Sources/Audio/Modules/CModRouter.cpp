@@ -166,12 +166,13 @@ void CModRouter::process()
     run();
     const std::int32_t b = blockLength;
     double* buffers[kMaxRoutes] = {};
-    bool owned[kMaxRoutes] = {};
+    // Bit r: buffers[r] is the router's own (a mix or the silence).
+    std::uint32_t owned = 0;
     if (b > 0) {
         if (routeCount == 0) {
             buffers[0] = bufferPool->take(b);
             audioKernels().fill(buffers[0], 0.0, b);
-            owned[0] = true;
+            owned = 1u;
         }
         for (std::int32_t r = 0; r < routeCount; ++r) {
             const CRoute& route = routes[r];
@@ -179,13 +180,13 @@ void CModRouter::process()
                 buffers[r] = *route.sources[0] ? (*route.sources[0])->buffer : nullptr;
             } else {
                 buffers[r] = mixRoute(route, b);
-                owned[r] = true;
+                owned |= 1u << r;
             }
         }
     }
-    handOver(buffers, declaredCount);
+    const std::uint32_t kept = owned & ~handOver(buffers, declaredCount, owned);
     for (std::int32_t r = 0; r < kMaxRoutes; ++r)
-        if (owned[r])
+        if (kept >> r & 1u)
             CAudioBufferPool::release(buffers[r]);
     releaseInputs();
 }

@@ -98,24 +98,34 @@ void CAudioProcessBase::releaseInputs()
         }
 }
 
-void CAudioProcessBase::handOver(double* const* buffers, std::int32_t count)
+std::uint32_t CAudioProcessBase::handOver(double* const* buffers, std::int32_t count, std::uint32_t given)
 {
+    // At most 32 declared channels (the key table), so each has a bit.
+    const std::int32_t m = count < declaredCount ? count : declaredCount;
+    std::uint32_t taken = 0;
     const std::int32_t n = std::int32_t(consumers.size());
     for (std::int32_t c = 0; c < n; ++c) {
         CAudioConnection* link = consumerConnections[c];
         if (!link)
             continue;
-        for (std::int32_t i = 0; i < count && i < declaredCount; ++i) {
+        for (std::int32_t i = 0; i < m; ++i) {
             CAudioChannelDesc* target = link->channelForKey(declaredFormat[i].first);
             if (!target || !buffers[i])
                 continue;
-            CAudioBufferPool::addRef(buffers[i]);
+            // The caller's own reference moves to the first taker: a count
+            // step up here and one down in the caller's release are saved.
+            const std::uint32_t bit = 1u << i;
+            if (given & ~taken & bit)
+                taken |= bit;
+            else
+                CAudioBufferPool::addRef(buffers[i]);
             // A buffer left from a block that was never released goes first.
             CAudioBufferPool::release(target->buffer);
             target->buffer = buffers[i];
         }
         link->blockLength = blockLength;
     }
+    return taken;
 }
 
 void CAudioProcessBase::publishFormat()

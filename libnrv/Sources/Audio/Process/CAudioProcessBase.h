@@ -126,8 +126,17 @@ public:
     CAudioPort* findPort(std::int32_t number);
     CAudioPort* existingPort(std::int32_t number) const;
     /// Hands the declared channels to every consumer connection (own output):
-    /// buffers[i] is the buffer of declared channel i; one added reference per consumer.
-    void handOver(double* const* buffers, std::int32_t count);
+    /// buffers[i] is the buffer of declared channel i; one added reference per
+    /// consumer. For each bit i of given the caller gives its own reference to
+    /// buffers[i] up to the first consumer that takes it (no count step).
+    /// Returns the bits of given so taken; the caller still holds (and
+    /// releases) the references of the others.
+    std::uint32_t handOver(double* const* buffers, std::int32_t count, std::uint32_t given = 0);
+    /// The given mask of handOver for channels 0..count-1 (count 0..32).
+    static std::uint32_t firstChannels(std::int32_t count)
+    {
+        return count >= 32 ? ~0u : (count > 0 ? (1u << count) - 1u : 0u);
+    }
     /// Passes the declared format to every consumer connection.
     void publishFormat();
     /// For a node that does not run this block: what it feeds gets no

@@ -65,12 +65,17 @@ void CAudioProcessStack::process()
 {
     run();
     for (const CInputFeed* feed = feeds.data(); feed->connection; ++feed) {
-        const CAudioChannelDesc* source = *feed->channelRef;
+        CAudioChannelDesc* source = *feed->channelRef;
         CAudioChannelDesc* target = feed->connection->channelForKey(source->first);
         if (target) {
-            CAudioBufferPool::addRef(source->buffer);
+            // releaseInputs would drop the stack's reference right after the
+            // last feed of a channel: that feed takes it instead.
+            if (!feed->lastOfChannel)
+                CAudioBufferPool::addRef(source->buffer);
             CAudioBufferPool::release(target->buffer);
             target->buffer = source->buffer;
+            if (feed->lastOfChannel)
+                source->buffer = nullptr;
         }
         feed->connection->blockLength = blockLength;
     }
@@ -418,6 +423,13 @@ void CAudioProcessStack::updateStructure()
                 }
             }
         }
+    }
+    // A port channel's slot stands for one descriptor, so equal slots mean one channel.
+    for (std::uint32_t f = 0; f < feeds.size(); ++f) {
+        bool later = false;
+        for (std::uint32_t g = f + 1; g < feeds.size() && !later; ++g)
+            later = feeds[g].channelRef == feeds[f].channelRef;
+        feeds[f].lastOfChannel = !later;
     }
     feeds.add(CInputFeed{nullptr, nullptr});
 }

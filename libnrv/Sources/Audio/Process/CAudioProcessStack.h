@@ -50,6 +50,8 @@ public:
     struct CInputFeed {
         CAudioConnection* connection;
         CAudioChannelDesc* const* channelRef;
+        /// The channel's last feed: it takes the stack's own reference.
+        bool lastOfChannel = false;
     };
 
     CAudioProcessStack();

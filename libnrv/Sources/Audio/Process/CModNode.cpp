@@ -23,7 +23,12 @@ void CModNode::process()
     const std::int32_t n = mainPort->channelCount < declaredCount ? mainPort->channelCount : declaredCount;
     for (std::int32_t i = 0; i < n; ++i)
         buffers[i] = mainPort->channelRefs[i]->buffer;
-    handOver(buffers, n);
+    const std::uint32_t taken = handOver(buffers, n, firstChannels(n));
+    // A channel whose reference a consumer took is no longer the node's to
+    // release (each port channel has a descriptor of its own).
+    for (std::int32_t i = 0; i < n; ++i)
+        if (taken >> i & 1u)
+            mainPort->channelRefs[i]->buffer = nullptr;
     releaseInputs();
 }
 

@@ -384,3 +384,64 @@ TEST(CAudioProcessBase, SeventeenthConsumerIsRefused)
     for (auto& c : consumers)
         EXPECT_TRUE(c->mainPort->incoming.empty());
 }
+
+TEST(CAudioProcessBase, HandOverMovesAGivenReferenceToTheFirstTaker)
+{
+    struct Case {
+        const char* text;
+        int consumers;
+        std::uint32_t given;
+        /// Channel 2's key is one no consumer carries when set.
+        bool untakenKey;
+        std::uint32_t taken;
+    };
+    const Case cases[] = {
+        {"one consumer, all given", 1, 0b111u, false, 0b111u},
+        {"one consumer, none given", 1, 0u, false, 0u},
+        {"three consumers, some given", 3, 0b101u, false, 0b101u},
+        {"no consumer keeps every reference", 0, 0b111u, false, 0u},
+        {"a key nobody carries stays the caller's", 2, 0b111u, true, 0b011u},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        CAudioBufferPool pool;
+        CAudioProcessBase producer;
+        std::vector<std::unique_ptr<CAudioProcessBase>> consumers;
+        for (int i = 0; i < c.consumers; ++i) {
+            consumers.push_back(std::make_unique<CAudioProcessBase>());
+            producer.connect(consumers.back().get(), 0, 0);
+        }
+        producer.declaredSampleRate = 48000.0;
+        producer.declaredCount = 3;
+        for (int i = 0; i < 3; ++i)
+            producer.declaredFormat[i] = desc(i, 0, 0);
+        producer.publishFormat();
+        // A key the consumers' connections carry no channel for.
+        if (c.untakenKey)
+            producer.declaredFormat[2].first = 7;
+        producer.blockLength = 16;
+        double* buffers[3];
+        for (double*& b : buffers)
+            b = pool.take(16);
+        const std::uint32_t taken = producer.handOver(buffers, 3, c.given);
+        EXPECT_EQ(taken, c.taken);
+        for (int i = 0; i < 3; ++i) {
+            const bool carried = !(c.untakenKey && i == 2);
+            const int holders = carried ? c.consumers : 0;
+            // Every consumer holds one reference; the caller one unless a consumer took it.
+            EXPECT_EQ(CAudioBufferPool::refCount(buffers[i]), holders + (taken >> i & 1u ? 0 : 1));
+            for (auto& consumer : consumers) {
+                const nrv::CAudioChannelDesc* target = onlyConnection(*consumer, 0)->channelForKey(i);
+                ASSERT_NE(target, nullptr);
+                EXPECT_EQ(target->buffer, carried ? buffers[i] : nullptr);
+            }
+            if (!(taken >> i & 1u))
+                CAudioBufferPool::release(buffers[i]);
+        }
+        for (auto& consumer : consumers)
+            onlyConnection(*consumer, 0)->releaseBuffers();
+        // Nothing leaked and nothing went back twice: the three buffers are free.
+        EXPECT_EQ(pool.freeCount(0), 3);
+        producer.disconnectAll();
+    }
+}

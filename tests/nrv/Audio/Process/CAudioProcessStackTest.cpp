@@ -155,3 +155,16 @@ TEST(CAudioProcessStack, ChannelsOnlyOnOtherPortsMakeNoGroup)
     EXPECT_EQ(s.stack->groupRecord(0).ports[1].channelCount, 0);
     side.disconnect(s.stack, 1, 0);
 }
+
+TEST(CAudioProcessStack, SteadyBlocksReuseThePoolsBuffers)
+{
+    // The members' feeds take the stack's references: a step counted wrong
+    // would leak a buffer a block (new allocations) or free one twice.
+    Stack s(Attrs{});
+    s.build({desc(0, 0), desc(1, 2), desc(2, 0)});
+    EXPECT_EQ(s.added(), (std::vector<double>{100, 100, 100}));
+    const std::int64_t allocations = s.g.pool.allocationCount();
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(s.added(), (std::vector<double>{100, 100, 100}));
+    EXPECT_EQ(s.g.pool.allocationCount(), allocations);
+}
