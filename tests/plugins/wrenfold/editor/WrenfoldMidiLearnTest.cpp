@@ -222,10 +222,15 @@ TEST(WrenfoldMidiLearn, AControllerLearnedThroughTheMenuThenMovesItsParameter) {
   const float low = (sendControlChange(*p, 3, 21, 0), p->getParameter(0));
   const float high = (sendControlChange(*p, 3, 21, 127), p->getParameter(0));
   EXPECT_LT(low, high);
-  // Another controller still does nothing.
+  // Learning goes on until it is chosen again or the editor goes (each
+  // controller moved meanwhile is learned on the editor's timer): with the
+  // editor closed, the learned controller stays and another does nothing.
+  p->closeEditor();
   sendControlChange(*p, 3, 22, 0);
   EXPECT_EQ(p->getParameter(0), high);
-  p->closeEditor();
+  sendControlChange(*p, 3, 21, 0);
+  EXPECT_EQ(p->getParameter(0), low);
+  sendControlChange(*p, 3, 21, 127);
 
   // The learned controller travels with the plug-in's state, bank and
   // program chunk alike: a new instance given the chunk follows it, one
