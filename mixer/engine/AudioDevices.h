@@ -127,6 +127,9 @@ public:
     std::vector<TInputAudioDeviceStream*> InputDevicesAssigned;
     int InputCount = 0;
     int OutputCount = 0;
+    /// Why the listing found no channels: the BASS ASIO error code of its
+    /// last open of the device, 0 when it opened.
+    int ListingError = 0;
     std::vector<TInputAudioDeviceStream*> InputDevices;
     std::vector<TOutputAudioDeviceStream*> OutputDevices;
     TInputAudioDeviceStream* RootInputDevice = nullptr;

@@ -4,8 +4,10 @@
 #include "bassasio.h"
 #include "basswasapi.h"
 
+#include <chrono>
 #include <cmath>
 #include <cstring>
+#include <thread>
 
 namespace lanternmix {
 
@@ -33,15 +35,29 @@ namespace {
 
 std::string Text(const char* S) { return S ? S : ""; }
 
-// Opens an ASIO device to read its channels. A driver whose server did not
-// answer within its bound (a busy machine at start-up) gets one more try: a
-// device listed without channels cannot be used until the next start. A
-// device that is gone or already open is not asked again.
-bool InitForListing(DWORD Device) {
-    if (BASS_ASIO_Init(static_cast<int>(Device), 0)) return true;
-    const int Error = BASS_ASIO_ErrorGetCode();
-    if (Error == BASS_ERROR_DEVICE || Error == BASS_ERROR_ALREADY) return false;
-    return BASS_ASIO_Init(static_cast<int>(Device), 0) != FALSE;
+// Opens an ASIO device to read its channels; `Error` gets the last open's
+// code (0 once it opened). A device listed without channels cannot be used
+// until the next start, so a driver that fails is asked again: a failure
+// that came at once (a loaded machine's server busy with another client's
+// coming or going) up to four more times, 25 ms doubling in between; a
+// failure that used up the driver's open bound (a frozen or very slow
+// server) once more only, so start-up waits for such a server at most twice.
+// A device that is gone or already open is not asked again.
+bool InitForListing(DWORD Device, int& Error) {
+    using Clock = std::chrono::steady_clock;
+    int SlowFailures = 0;
+    for (int Attempt = 0;; ++Attempt) {
+        const Clock::time_point Begin = Clock::now();
+        if (BASS_ASIO_Init(static_cast<int>(Device), 0)) {
+            Error = 0;
+            return true;
+        }
+        Error = BASS_ASIO_ErrorGetCode();
+        if (Error == BASS_ERROR_DEVICE || Error == BASS_ERROR_ALREADY) return false;
+        if (Clock::now() - Begin >= std::chrono::seconds(1)) ++SlowFailures;
+        if (SlowFailures >= 2 || Attempt >= 4) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(25 << Attempt));
+    }
 }
 
 template <class TStream>
@@ -167,7 +183,7 @@ const TAudioDeviceList::TASIOChannels& TAudioDeviceList::ReadASIOChannels(unsign
     if (ASIOChannels.size() <= Device) ASIOChannels.resize(Device + 1);
     if (ASIOChannels[Device]) return *ASIOChannels[Device];
     auto C = std::make_unique<TASIOChannels>();
-    if (InitForListing(static_cast<DWORD>(Device))) {
+    if (InitForListing(static_cast<DWORD>(Device), C->OpenError)) {
         C->Opened = true;
         BASS_ASIO_INFO Info{};
         BASS_ASIO_GetInfo(&Info);
@@ -201,6 +217,7 @@ void TAudioDeviceList::ListInputDevicesASIO() {
         Root.IsASIORoot = true;
         U.RootInputDevice = &Root;
         const TASIOChannels& C = ReadASIOChannels(n);
+        U.ListingError = C.OpenError;
         if (!C.Opened) continue;
         U.InputCount = static_cast<int>(C.InputNames.size());
         U.OutputCount = static_cast<int>(C.OutputNames.size());
@@ -231,6 +248,7 @@ void TAudioDeviceList::ListOutputDevicesASIO() {
         Root.Handle = WindowHandle;
         U.RootOutputDevice = &Root;
         const TASIOChannels& C = ReadASIOChannels(n);
+        U.ListingError = C.OpenError;
         if (!C.Opened) continue;
         U.InputCount = static_cast<int>(C.InputNames.size());
         U.OutputCount = static_cast<int>(C.OutputNames.size());

@@ -65,6 +65,7 @@ private:
     /// machine and leave one direction without channels.
     struct TASIOChannels {
         bool Opened = false;
+        int OpenError = 0;  ///< BASS ASIO error code of the last open, 0 once opened
         int ServerRate = 0;
         std::vector<std::string> InputNames, OutputNames;
     };

@@ -108,6 +108,14 @@ std::string AsioOpenError() {
     return "the device opens now with " + std::to_string(Info.inputs) + " inputs";
 }
 
+// The listing's own open of the JACK device, then the device as it opens now.
+std::string ListingReport(TFormMain& Form) {
+    const auto& Records = Form.Devices().ASIODevicesUsage;
+    const std::string Listing = Records.empty() ? "no ASIO device listed"
+                                                : "the listing's open: error " + std::to_string(Records[0]->ListingError);
+    return Listing + "; " + AsioOpenError();
+}
+
 constexpr const char* kIn = "Input: WASAPI lm_src.monitor";
 constexpr const char* kOut = "Output: WASAPI lm_out";
 
@@ -160,7 +168,7 @@ TEST(FormMainTest, Trees_ListTheServersDevicesWithTheirIdsAndTexts) {
     QTreeWidgetItem* Device = AsioIn->child(0);
     EXPECT_EQ(Device->text(0).toStdString(), Name);
     EXPECT_EQ(Form.StreamOf(Device)->ID, "Input: ASIO " + Name + " " + Driver);
-    ASSERT_EQ(Device->childCount(), 1) << AsioOpenError();
+    ASSERT_EQ(Device->childCount(), 1) << ListingReport(Form);
     QTreeWidgetItem* Pair = Device->child(0);
     TAudioDeviceStream* PairStream = Form.StreamOf(Pair);
     EXPECT_EQ(Pair->text(0).toStdString(), Name + " 1/2 " + PairStream->ChannelName);
@@ -173,7 +181,7 @@ TEST(FormMainTest, Trees_ListTheServersDevicesWithTheirIdsAndTexts) {
     }
     QTreeWidgetItem* OutDevice = Group(Form.TreeViewOutputDevices, "ASIO")->child(0);
     ASSERT_NE(OutDevice, nullptr);
-    ASSERT_EQ(OutDevice->childCount(), 2) << AsioOpenError();
+    ASSERT_EQ(OutDevice->childCount(), 2) << ListingReport(Form);
     QTreeWidgetItem* OutPair2 = OutDevice->child(1);
     EXPECT_EQ(OutPair2->text(0).toStdString(), Name + " 3/4 " + Form.StreamOf(OutPair2)->ChannelName);
     EXPECT_GE(Form.ComboBoxMonitorOutput->findText("ASIO: " + OutPair2->text(0)), 1);
@@ -217,9 +225,9 @@ TEST(FormMainTest, AsioPairWithAnEnabledMonoChannel_IsRefused) {
     // The JACK device and its pair must be listed (a server that did not
     // answer the enumeration in time lists none): a clear failure, not a crash.
     QTreeWidgetItem* Asio = Group(Form.TreeViewInputDevices, "ASIO");
-    ASSERT_TRUE(Asio && Asio->childCount() > 0 && Asio->child(0)->childCount() > 0) << AsioOpenError();
+    ASSERT_TRUE(Asio && Asio->childCount() > 0 && Asio->child(0)->childCount() > 0) << ListingReport(Form);
     QTreeWidgetItem* Pair = Asio->child(0)->child(0);
-    ASSERT_GT(Pair->childCount(), 0) << AsioOpenError();
+    ASSERT_GT(Pair->childCount(), 0) << ListingReport(Form);
     Form.TreeViewInputDevices->setCurrentItem(Pair->child(0));
     Form.ComboBoxInputDeviceSampleRate->setCurrentIndex(1);  // 48000 Hz, the JACK server's rate
     MessageBoxes().Messages.clear();

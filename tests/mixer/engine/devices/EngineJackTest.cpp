@@ -104,6 +104,28 @@ TEST(EngineJackListing, OpensEachDeviceOnceForBothDirections) {
     EXPECT_EQ(Registrations(Log, "lanternmix") - Before, 1);
 }
 
+// A configured server that does not run is listed as a device without
+// channels and says why; the running one beside it keeps its channels.
+TEST(EngineJackListing, AServerThatDoesNotRun_IsListedWithoutChannelsAndItsError) {
+    ::setenv("LMX_JACK_SERVERS", "lmx-no-such-server", 1);
+    TAudioDeviceList List;
+    List.ListInputDevicesASIO();
+    List.ListOutputDevicesASIO();
+    ::unsetenv("LMX_JACK_SERVERS");
+    ASSERT_EQ(List.ASIODevicesUsage.size(), 2u);
+    const TASIODeviceUsage& Running = *List.ASIODevicesUsage[0];
+    const TASIODeviceUsage& Absent = *List.ASIODevicesUsage[1];
+    EXPECT_EQ(Running.ListingError, 0);
+    EXPECT_EQ(Running.InputDevices.size(), 12u);
+    EXPECT_EQ(Running.OutputDevices.size(), 12u);
+    EXPECT_EQ(Absent.ListingError, BASS_ERROR_DRIVER);
+    EXPECT_TRUE(Absent.InputDevices.empty());
+    EXPECT_TRUE(Absent.OutputDevices.empty());
+    ASSERT_NE(Absent.RootInputDevice, nullptr);
+    ASSERT_NE(Absent.RootOutputDevice, nullptr);
+    EXPECT_EQ(Absent.RootInputDevice->Name, "JACK (lmx-no-such-server)");
+}
+
 TEST_F(EngineJackTest, Listing_GivesTheTreeAndTheDeviceIds) {
     BASS_ASIO_DEVICEINFO dev{};
     ASSERT_TRUE(BASS_ASIO_GetDeviceInfo(0, &dev));
