@@ -620,6 +620,9 @@ TEST_P(NrvModuleArdourGui, TheEditorOpensInsideArdoursPluginWindowAtItsSize)
     }
 
     const std::string log = tmp.file("ardour.log");
+    // Ardour's log, then the server's: a server that dropped Ardour says why
+    // only in its own log, which goes with the test's folder.
+    const auto logs = [&] { return readAll(log) + "\n--- JACK server log ---\n" + readAll(jack.logPath()); };
     lmx::peer::Process ardour;
     ASSERT_TRUE(ardour.start({kArdour, "-n", "-a", sessionFile},
                              {{"HOME", home},
@@ -679,10 +682,10 @@ TEST_P(NrvModuleArdourGui, TheEditorOpensInsideArdoursPluginWindowAtItsSize)
         std::filesystem::create_directories(LMX_SCREENSHOT_DIR);
         EditorHostWindow::writePng(mixer, std::string(LMX_SCREENSHOT_DIR) + "/ardour-mixer.png");
     }
-    ASSERT_TRUE(found && ardour.running()) << readAll(log);
+    ASSERT_TRUE(found && ardour.running()) << logs();
     ASSERT_TRUE(!m.fromMixer || !mixer.pixels.empty()) << "no Mixer window";
     ASSERT_NE(child, 0u) << "no window of " << width << " x " << height << " in Ardour's plug-in window\n"
-                         << readAll(log);
+                         << logs();
     const Window parent = tree.parent(child);
     EXPECT_NE(tree.client(child), tree.client(plugin));
     EXPECT_NE(tree.client(child), tree.client(parent));
@@ -703,7 +706,7 @@ TEST_P(NrvModuleArdourGui, TheEditorOpensInsideArdoursPluginWindowAtItsSize)
     EXPECT_TRUE(
         waitFor([&] { return shooter->capture(child, editor) && distinctColours(editor) >= m.paintedColours; }, 60s))
         << distinctColours(editor) << " colours\n"
-        << readAll(log);
+        << logs();
     Capture window;
     ASSERT_TRUE(shooter->capture(plugin, window));
     std::filesystem::create_directories(LMX_SCREENSHOT_DIR);
@@ -729,7 +732,7 @@ TEST_P(NrvModuleArdourGui, TheEditorOpensInsideArdoursPluginWindowAtItsSize)
         const auto ours = [&](Window w) { return tree.client(w) == tree.client(child); };
         const auto nothing = [] {};
         const Window main = tree.topLevel(" - Ardour", "");
-        ASSERT_NE(main, 0u) << readAll(log);
+        ASSERT_NE(main, 0u) << logs();
         const auto value = [&](const std::string& xml, int parameter) {
             const std::string v = controllableValue(xml, processor, parameter);
             return v.empty() ? -1.0 : std::stod(v);
@@ -821,7 +824,7 @@ TEST_P(NrvModuleArdourGui, TheEditorOpensInsideArdoursPluginWindowAtItsSize)
                 },
                 2s))
                 << "the transport did not stop: playhead " << stopAt;
-            ASSERT_TRUE(ardour.running()) << readAll(log);
+            ASSERT_TRUE(ardour.running()) << logs();
             std::vector<double> times = automationTimes(xml, processor, knob, base);
             ASSERT_TRUE(std::none_of(times.begin(), times.end(), [](double t) { return std::isnan(t); }))
                 << readAll(sessionFile);
@@ -858,8 +861,8 @@ TEST_P(NrvModuleArdourGui, TheEditorOpensInsideArdoursPluginWindowAtItsSize)
             EXPECT_TRUE(savedWith([&] { return !ardour.running() || value(xml, knob) > gain; }) && ardour.running())
                 << m.touch.parameter << " " << gain << " -> " << value(xml, knob) << ", "
                 << automationTimes(xml, processor, knob).size() << " automation events\n"
-                << readAll(log);
-            ASSERT_TRUE(ardour.running()) << readAll(log);
+                << logs();
+            ASSERT_TRUE(ardour.running()) << logs();
         }
         // wrenfold by hand goes on from the drag.
         if (m.byHand) {
@@ -894,13 +897,13 @@ TEST_P(NrvModuleArdourGui, TheEditorOpensInsideArdoursPluginWindowAtItsSize)
                     },
                     60s);
             };
-            ASSERT_TRUE(holdsEditor(kLightWidth, kLightHeight)) << readAll(log);
+            ASSERT_TRUE(holdsEditor(kLightWidth, kLightHeight)) << logs();
             const Window light = tree.deepestOfSize(plugin, kLightWidth, kLightHeight);
             std::this_thread::sleep_for(300ms);
             ASSERT_TRUE(lmx::test::typeIntoReadout(peer, *shooter, light, kLightZoomX, kLightZoomY,
                                                    {"1", "5", "0", "Return"}, nothing, ours))
                 << "no fine-edit dialog";
-            EXPECT_TRUE(holdsEditor(kLightZoomedWidth, kLightZoomedHeight)) << readAll(log);
+            EXPECT_TRUE(holdsEditor(kLightZoomedWidth, kLightZoomedHeight)) << logs();
             Capture grown;
             if (waitFor([&] { return shooter->capture(plugin, grown) && grown.width >= kLightZoomedWidth; }, 30s))
                 EditorHostWindow::writePng(grown, std::string(LMX_SCREENSHOT_DIR) + "/ardour-wrenfold-light-150.png");
@@ -931,7 +934,7 @@ TEST_P(NrvModuleArdourGui, TheEditorOpensInsideArdoursPluginWindowAtItsSize)
             return !tree.attributes(plugin, t) || t.map_state != IsViewable;
         },
         60s))
-        << readAll(log);
+        << logs();
     // Ardour keeps a VST editor open behind its hidden window (effEditClose
     // comes when the window goes, at the latest on quitting): our root is
     // no longer viewable, or gone with an editor the host closed.
@@ -941,14 +944,14 @@ TEST_P(NrvModuleArdourGui, TheEditorOpensInsideArdoursPluginWindowAtItsSize)
     // Quit with Ctrl+Q over Ardour's main window; Ardour ends by itself, the
     // editor closed on the way out, with no crash in its log.
     const Window main = tree.topLevel(" - Ardour", "");
-    ASSERT_NE(main, 0u) << readAll(log);
+    ASSERT_NE(main, 0u) << logs();
     ASSERT_TRUE(shooter->hasXTest());
     shortcut(*shooter, tree, main, "q");
     const bool quit = waitFor([&] { return !ardour.running(); }, 180s);
-    EXPECT_TRUE(quit) << readAll(log);
+    EXPECT_TRUE(quit) << logs();
     if (quit) {
         const int status = ardour.exitStatus();
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "wait status " << status << "\n" << readAll(log);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "wait status " << status << "\n" << logs();
     }
     if (m.byHand && quit) {
         const std::string again = tmp.file("ardour-again.log");
