@@ -118,19 +118,30 @@ bool CModDMReverb::starting() const
 
 void CModDMReverb::takeRings(bool mayMap)
 {
-    if (starting())
+    const bool startUp = starting();
+    if (startUp && !mayMap)
         return;
     CDSPModDelayBase* lines[2 * kMaxPairs];
     const std::int32_t count = std::int32_t(mOperators.size());
     for (std::int32_t j = 0; j < count; ++j)
         lines[j] = mOperators[std::uint32_t(j)];
-    // Only a silent bank (mayMap: nothing ran since it was built or
-    // cleared) moves to a fresh arena, whose zero pages are its silence; a
-    // bank changed on the audio thread keeps its rings' samples and takes
-    // pool blocks for its new slots, as any structure change allocates.
-    if (!mayMap || !mArena.layOut(lines, count))
+    if (startUp) {
+        // The start-up pass runs a sample or two, then its prepare clears
+        // the bank: over an untouched arena its reads and writes fault a
+        // few 4 KiB pages per ring, where pool blocks were each taken and
+        // filled whole (megabytes at 24 pairs). The first process after the
+        // start-up lays the bank out again, touched.
+        if (!mArena.layOutUntouched(lines, count))
+            return;
+    } else if (!mayMap || !mArena.layOut(lines, count)) {
+        // Only a silent bank (mayMap: nothing ran since it was built or
+        // cleared) moves to a fresh arena, whose zero pages are its
+        // silence; a bank changed on the audio thread keeps its rings'
+        // samples and takes pool blocks for its new slots, as any
+        // structure change allocates.
         for (CModDMReverbDelay* o : mOperators)
             o->takeEveryBlock();
+    }
     // Spans kept from before point into the rings' old blocks.
     for (CModDMReverbDelay* o : mOperators)
         o->forgetSpan();
@@ -151,7 +162,10 @@ void CModDMReverb::prepare()
     mArena.release();
     mRingsTaken = false;
     mResuming = true;
-    takeRings(true);
+    // A prepare of the start-up pass leaves the rings to the first process
+    // after it, which lays them out touched.
+    if (!starting())
+        takeRings(true);
 }
 
 void CModDMReverb::resizeBank(std::int32_t n)

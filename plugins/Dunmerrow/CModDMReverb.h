@@ -24,9 +24,11 @@
 // structure change); a change of any other slot neither resizes a ring nor
 // takes a ring block, and the steady block takes scratch blocks from the
 // graph's pool only. While the wrapper starts up (CAudioEnv::starting) the
-// rings are sized but their blocks wait for the first process after it,
-// which the wrapper's resume runs before any audio block: the start-up pass
-// runs at the default rate, which a host at another rate replaces.
+// rings are sized and laid over an untouched arena (its pages faulted in
+// only where the pass's few samples land; no pool block is taken), and the
+// first process after the start-up pass, which the wrapper's resume runs
+// before any audio block, lays them out again: the start-up pass runs at
+// the default rate, which a host at another rate replaces.
 //
 // The rings lie in one arena (CRingArena: huge pages where the kernel gives
 // them), operator after operator in bank order, mapped by prepare or by the

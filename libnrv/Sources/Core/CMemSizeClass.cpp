@@ -1,5 +1,6 @@
 #include "Core/CMemSizeClass.h"
 
+#include "Core/CMemChunkRegions.h"
 #include "Core/CMemThreadCache.h"
 
 #include <cstdio>
@@ -128,7 +129,7 @@ void CMemSizeClass::releaseChunks()
     void* chunk = mChunks;
     while (chunk) {
         void* next = *static_cast<void**>(chunk);
-        std::free(chunk);
+        memChunkFree(chunk);
         chunk = next;
     }
     mChunks = nullptr;
@@ -151,7 +152,7 @@ void* memRefill(CMemSizeClass& c)
     }
     const std::uint32_t count = c.mNextChunkCount;
     const std::size_t bytes = std::size_t(count) * c.mStride + 24;
-    auto* raw = static_cast<unsigned char*>(std::malloc(bytes));
+    auto* raw = static_cast<unsigned char*>(memChunkAlloc(bytes));
     if (!raw) {
         c.mLock.leave();
         outOfMemory(bytes);
@@ -191,7 +192,7 @@ void* memRefillChain(CMemSizeClass& c, void*& rest, std::uint32_t& restCount)
     }
     const std::uint32_t count = c.mNextChunkCount;
     const std::size_t bytes = std::size_t(count) * c.mStride + 24;
-    auto* raw = static_cast<unsigned char*>(std::malloc(bytes));
+    auto* raw = static_cast<unsigned char*>(memChunkAlloc(bytes));
     if (!raw) {
         c.mLock.leave();
         outOfMemory(bytes);
@@ -297,6 +298,7 @@ void memReleaseAll()
     memReleaseThreadCaches();
     for (int i = kMemClassCount - 1; i >= 0; --i)
         table().classes[i].releaseChunks();
+    memChunkReleaseAll();
 }
 
 } // namespace nrv

@@ -2,12 +2,13 @@
 // The framework allocator: 255 size classes of 16 bytes (16 … 4080 bytes),
 // served from per-thread caches (CMemThreadCache.h) over each class's
 // lock-free lists of single blocks and of batches, refilled in growing chunks
-// from the C heap; larger blocks straight from the C heap. Every block is 16-byte aligned and carries
+// (from huge-page regions, see CMemChunkRegions.h); larger blocks straight
+// from the C heap. Every block is 16-byte aligned and carries
 // its class index in the byte before it (255 for a heap block).
 //
 // Block layout (p = the pointer handed out):
 //   small block: p[-1] = class index; usable size 16·(index + 1).
-//   chunk:       raw heap block of count·stride + 24 bytes; raw[0..8) links it
+//   chunk:       raw block of count·stride + 24 bytes; raw[0..8) links it
 //                into the class's chunk list; p0 = raw − ((raw + 9) mod 16) + 25.
 //   large block: raw heap block of n + 25 bytes; raw[0..16) = 0, 1, … 15;
 //                p = raw − ((raw + 9) mod 16) + 25; n as u64 at p − 9;
@@ -50,7 +51,7 @@ class alignas(64) CMemSizeClass : public CCheckedObject {
 public:
     /// Sets stride, class byte and chunk counts for a block size (16 … 4080).
     void setup(std::uint32_t blockSize, std::uint8_t classIndex);
-    /// Frees every chunk to the heap and empties the lists. No block of the
+    /// Gives every chunk back (memChunkFree) and empties the lists. No block of the
     /// class may be in use or on its way back.
     void releaseChunks();
 

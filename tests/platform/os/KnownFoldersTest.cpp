@@ -66,6 +66,17 @@ TEST(KnownFolders, CurrentInputsComeFromTheEnvironmentAndUserDirsFile)
     EXPECT_EQ(knownFolderPath(KnownFolder::Music), root + "/Tunes");
     EXPECT_EQ(knownFolderPath(KnownFolder::CommonAppData), "/etc/xdg");
 
+    // A file past 64 KiB is no user-dirs file: its entries are ignored.
+    {
+        FILE* f = std::fopen((config + "/user-dirs.dirs").c_str(), "w");
+        ASSERT_NE(f, nullptr);
+        std::fputs("XDG_MUSIC_DIR=\"$HOME/Tunes\"\n", f);
+        const std::string comment = "#" + std::string(70 * 1024, 'x') + "\n";
+        std::fputs(comment.c_str(), f);
+        std::fclose(f);
+    }
+    EXPECT_EQ(knownFolderPath(KnownFolder::Music), root + "/Music");
+
     unsetenv("XDG_CONFIG_HOME");
     std::filesystem::remove_all(root);
     if (savedHome)

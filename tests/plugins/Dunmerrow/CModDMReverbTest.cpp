@@ -255,28 +255,6 @@ std::pair<int, int> takenBlocks(Reverb& r)
     return {taken, slots};
 }
 
-TEST(CModDMReverb, TheStartUpPassLeavesTheRingsToTheFirstProcessAfterIt)
-{
-    Reverb r(48000.0);
-    r.rig.g.audioEnv.starting = true;
-    r.run(0.01);
-    r.node().prepare();
-    auto [taken, slots] = takenBlocks(r);
-    EXPECT_GT(slots, 48) << "sized while starting";
-    EXPECT_EQ(taken, 0) << "prepare while starting releases every block and takes none";
-    r.rig.g.audioEnv.starting = false;
-    r.rig.block(1);
-    std::tie(taken, slots) = takenBlocks(r);
-    EXPECT_EQ(taken, slots) << "the first process after the start-up takes them all";
-    r.node().prepare();
-    std::tie(taken, slots) = takenBlocks(r);
-    EXPECT_EQ(taken, slots) << "and so does a prepare after it";
-    r.set(0, 30.0);
-    r.rig.block(64);
-    std::tie(taken, slots) = takenBlocks(r);
-    EXPECT_EQ(taken, slots) << "and a new bank";
-}
-
 /// Operators whose rings lie in the reverb's arena (every slot inside the
 /// part it uses); -1 when one lies there only in part.
 int operatorsInArena(Reverb& r)
@@ -294,6 +272,30 @@ int operatorsInArena(Reverb& r)
         ++inside;
     }
     return inside;
+}
+
+TEST(CModDMReverb, TheStartUpPassLeavesTheRingsToTheFirstProcessAfterIt)
+{
+    Reverb r(48000.0);
+    r.rig.g.audioEnv.starting = true;
+    r.run(0.01);
+    EXPECT_EQ(operatorsInArena(r), 48) << "the start-up pass runs over an arena: no ring takes a pool block";
+    EXPECT_FALSE(r.node().arena().hugePagesRequested()) << "of normal pages, left untouched";
+    r.node().prepare();
+    auto [taken, slots] = takenBlocks(r);
+    EXPECT_GT(slots, 48) << "sized while starting";
+    EXPECT_EQ(taken, 0) << "prepare while starting releases every block and takes none";
+    r.rig.g.audioEnv.starting = false;
+    r.rig.block(1);
+    std::tie(taken, slots) = takenBlocks(r);
+    EXPECT_EQ(taken, slots) << "the first process after the start-up takes them all";
+    r.node().prepare();
+    std::tie(taken, slots) = takenBlocks(r);
+    EXPECT_EQ(taken, slots) << "and so does a prepare after it";
+    r.set(0, 30.0);
+    r.rig.block(64);
+    std::tie(taken, slots) = takenBlocks(r);
+    EXPECT_EQ(taken, slots) << "and a new bank";
 }
 
 TEST(CModDMReverb, RingsLieInAnArenaMappedByPrepareAndTheFirstProcessOnly)

@@ -1,6 +1,7 @@
 #include <platform/os/KnownFolders.h>
 
-#include <fstream>
+#include <cerrno>
+#include <fcntl.h>
 #include <iterator>
 #include <pwd.h>
 #include <stdlib.h>
@@ -34,16 +35,27 @@ constexpr std::size_t kMaxUserDirsSize = 64 * 1024;
 
 std::string readSmallFile(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    // Plain reads, not a std::ifstream: the first stream of a process builds
+    // the C++ locale, which a module's start-up (looking up its settings
+    // folders) then paid for a file that is usually absent.
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
         return {};
     std::string text;
     char chunk[4096];
-    while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
-        text.append(chunk, static_cast<std::size_t>(in.gcount()));
-        if (text.size() > kMaxUserDirsSize)
-            return {};
+    for (;;) {
+        const ssize_t got = read(fd, chunk, sizeof chunk);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            break;
+        text.append(chunk, static_cast<std::size_t>(got));
+        if (text.size() > kMaxUserDirsSize) {
+            text.clear();
+            break;
+        }
     }
+    close(fd);
     return text;
 }
 

@@ -63,18 +63,27 @@ const std::vector<std::int32_t> kDelays = {300, 4100, 999, 12000};
 
 TEST(CRingArena, LaysEveryRingOutInOrderInsideOneAlignedRegion)
 {
-    for (bool huge : {true, false}) {
-        SCOPED_TRACE(huge ? "huge pages asked for" : "normal pages");
+    struct Case {
+        const char* text;
+        bool huge;
+        bool untouched;
+    };
+    const Case cases[] = {{"huge pages asked for", true, false},
+                          {"normal pages", false, false},
+                          {"untouched (normal pages whatever is allowed)", true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
         Bank bank(kDelays);
         CRingArena arena;
-        arena.allowHugePages = huge;
+        arena.allowHugePages = c.huge;
         const auto lines = bank.pointers();
-        ASSERT_TRUE(arena.layOut(lines.data(), std::int32_t(lines.size())));
+        const std::int32_t count = std::int32_t(lines.size());
+        ASSERT_TRUE(c.untouched ? arena.layOutUntouched(lines.data(), count) : arena.layOut(lines.data(), count));
         const auto base = reinterpret_cast<std::uintptr_t>(arena.data());
         EXPECT_EQ(base % (std::uintptr_t(2) << 20), 0u);
-        EXPECT_EQ(arena.used(), CRingArena::bytesFor(lines.data(), std::int32_t(lines.size())));
+        EXPECT_EQ(arena.used(), CRingArena::bytesFor(lines.data(), count));
         EXPECT_LE(arena.used(), arena.size());
-        if (!huge)
+        if (!c.huge || c.untouched)
             EXPECT_FALSE(arena.hugePagesRequested());
         std::uintptr_t next = base;
         for (const auto* l : lines) {
@@ -96,37 +105,41 @@ TEST(CRingArena, LaysEveryRingOutInOrderInsideOneAlignedRegion)
 
 TEST(CRingArena, RingsInTheArenaSoundAsPoolRingsAndLeaveItCleanly)
 {
-    Bank pooled(kDelays), laid(kDelays);
-    for (auto& l : pooled.lines)
-        l->takeEveryBlock();
-    CRingArena arena;
-    const auto lines = laid.pointers();
-    ASSERT_TRUE(arena.layOut(lines.data(), std::int32_t(lines.size())));
-    const std::int64_t allocations = laid.pool.allocationCount();
-    EXPECT_EQ(pooled.run(60), laid.run(60));
-    EXPECT_EQ(laid.pool.allocationCount(), allocations) << "a laid-out ring takes no pool block";
+    for (bool untouched : {false, true}) {
+        SCOPED_TRACE(untouched ? "untouched arena" : "touched arena");
+        Bank pooled(kDelays), laid(kDelays);
+        for (auto& l : pooled.lines)
+            l->takeEveryBlock();
+        CRingArena arena;
+        const auto lines = laid.pointers();
+        const std::int32_t count = std::int32_t(lines.size());
+        ASSERT_TRUE(untouched ? arena.layOutUntouched(lines.data(), count) : arena.layOut(lines.data(), count));
+        const std::int64_t allocations = laid.pool.allocationCount();
+        EXPECT_EQ(pooled.run(60), laid.run(60));
+        EXPECT_EQ(laid.pool.allocationCount(), allocations) << "a laid-out ring takes no pool block";
 
-    // A resize to another slot count moves the ring into pool blocks with
-    // its samples; the others stay in the arena.
-    auto& grown = *laid.lines[1];
-    auto& grownPooled = *pooled.lines[1];
-    grown.outputTap.setTarget(30000, 0.5);
-    grownPooled.outputTap.setTarget(30000, 0.5);
-    EXPECT_FALSE(grown.usesStorage());
-    EXPECT_TRUE(laid.lines[0]->usesStorage());
-    EXPECT_EQ(pooled.run(20), laid.run(20));
+        // A resize to another slot count moves the ring into pool blocks with
+        // its samples; the others stay in the arena.
+        auto& grown = *laid.lines[1];
+        auto& grownPooled = *pooled.lines[1];
+        grown.outputTap.setTarget(30000, 0.5);
+        grownPooled.outputTap.setTarget(30000, 0.5);
+        EXPECT_FALSE(grown.usesStorage());
+        EXPECT_TRUE(laid.lines[0]->usesStorage());
+        EXPECT_EQ(pooled.run(20), laid.run(20));
 
-    // A clear drops the arena's blocks without handing them to the pool.
-    for (auto& l : laid.lines)
-        l->clear();
-    for (const auto& l : laid.lines) {
-        EXPECT_FALSE(l->usesStorage());
-        for (std::int32_t s = 0; s < l->slotCount(); ++s)
-            EXPECT_EQ(l->slot(s), nullptr);
+        // A clear drops the arena's blocks without handing them to the pool.
+        for (auto& l : laid.lines)
+            l->clear();
+        for (const auto& l : laid.lines) {
+            EXPECT_FALSE(l->usesStorage());
+            for (std::int32_t s = 0; s < l->slotCount(); ++s)
+                EXPECT_EQ(l->slot(s), nullptr);
+        }
+        arena.release();
+        EXPECT_EQ(arena.data(), nullptr);
+        EXPECT_EQ(arena.used(), 0u);
     }
-    arena.release();
-    EXPECT_EQ(arena.data(), nullptr);
-    EXPECT_EQ(arena.used(), 0u);
 }
 
 TEST(CRingArena, NothingToLayOutLeavesTheLinesToTheirPool)

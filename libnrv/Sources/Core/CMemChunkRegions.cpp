@@ -1,0 +1,105 @@
+#include "Core/CMemChunkRegions.h"
+
+#include "Core/CCriticalSection.h"
+
+#include <platform/os/HugePageRegion.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <new>
+#include <utility>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define NRV_CHUNKS_FROM_HEAP 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define NRV_CHUNKS_FROM_HEAP 1
+#endif
+#endif
+
+namespace nrv {
+namespace {
+
+constexpr std::size_t kRegionBytes = platform::os::HugePageRegion::kAlignment;
+constexpr int kMaxRegions = 64;
+
+struct Regions {
+    CCriticalSection lock;
+    platform::os::HugePageRegion regions[kMaxRegions];
+    int count = 0;
+    /// Bytes handed out of the last region.
+    std::size_t used = 0;
+
+    bool holds(const void* p) const
+    {
+        const auto at = reinterpret_cast<std::uintptr_t>(p);
+        for (int i = 0; i < count; ++i) {
+            const auto base = reinterpret_cast<std::uintptr_t>(regions[i].data());
+            if (at >= base && at < base + regions[i].size())
+                return true;
+        }
+        return false;
+    }
+};
+
+Regions& regions()
+{
+    // Never destroyed, as the size classes' table: chunks may still be
+    // given back by static destructors that run after ours.
+    alignas(Regions) static unsigned char storage[sizeof(Regions)];
+    static Regions* instance = new (storage) Regions();
+    return *instance;
+}
+
+} // namespace
+
+void* memChunkAlloc(std::size_t bytes)
+{
+#ifdef NRV_CHUNKS_FROM_HEAP
+    return std::malloc(bytes);
+#else
+    bytes = (bytes + 15) & ~std::size_t(15);
+    if (bytes > kRegionBytes / 4)
+        return std::malloc(bytes);
+    Regions& r = regions();
+    CCriticalSectionLock hold(r.lock);
+    if (r.count == 0 || r.used + bytes > kRegionBytes) {
+        // The rest of a full region stays unused: at most a quarter of it.
+        if (r.count == kMaxRegions)
+            return std::malloc(bytes);
+        platform::os::HugePageRegion region(kRegionBytes, true);
+        if (region.empty())
+            return std::malloc(bytes);
+        r.regions[r.count++] = std::move(region);
+        r.used = 0;
+    }
+    void* chunk = static_cast<unsigned char*>(r.regions[r.count - 1].data()) + r.used;
+    r.used += bytes;
+    return chunk;
+#endif
+}
+
+void memChunkFree(void* chunk)
+{
+#ifndef NRV_CHUNKS_FROM_HEAP
+    Regions& r = regions();
+    CCriticalSectionLock hold(r.lock);
+    if (r.holds(chunk))
+        return;
+#endif
+    std::free(chunk);
+}
+
+void memChunkReleaseAll()
+{
+#ifndef NRV_CHUNKS_FROM_HEAP
+    Regions& r = regions();
+    CCriticalSectionLock hold(r.lock);
+    for (int i = 0; i < r.count; ++i)
+        r.regions[i].reset();
+    r.count = 0;
+    r.used = 0;
+#endif
+}
+
+} // namespace nrv
