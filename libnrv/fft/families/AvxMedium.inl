@@ -148,8 +148,9 @@ inline void storeGroupsOfPair(double* lo, double* hi, V4 z0, V4 z1, V4 z2, V4 z3
   _mm256_store_pd(hi + 4, _mm256_permute2f128_pd(i01, i23, 0x31));
 }
 
-/// First pass for N <= 1024: per table step the 8-point DFTs of source values
-/// s and s + 1, one load per leg (they land in values 8g and N/2 + 8g).
+/// First pass of the plans that start with radix 8 (N <= 2048): per table
+/// step the 8-point DFTs of source values s and s + 1, one load per leg
+/// (they land in values 8g and N/2 + 8g).
 inline void firstPassRadix8(const double* src, double* buf, int64_t N, const int32_t* rev, bool conj) {
   const int64_t stride = 2 * (N / 8);  // doubles between the legs
   const V4 sign = conj ? _mm256_setr_pd(0.0, -0.0, 0.0, -0.0) : _mm256_setzero_pd();
@@ -165,7 +166,7 @@ inline void firstPassRadix8(const double* src, double* buf, int64_t N, const int
   }
 }
 
-/// First pass for N > 1024: four 4-point DFTs per table step.
+/// First pass of the other plans: four 4-point DFTs per table step.
 inline void firstPassRadix4(const double* src, double* buf, int64_t N, const int32_t* rev, bool conj) {
   const int64_t stride = 2 * (N / 4), q16 = N / 16;
   for (int64_t g = 0; g < q16; ++g) {
