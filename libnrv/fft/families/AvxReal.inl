@@ -262,6 +262,16 @@ extern "C" int32_t NRV_FFT_CPU(fftRealInverse)(const double* src, double* dst, c
   MidWork w;
   if (!takeMidWork(spec, work, w)) return kFftNoMemory;
   const int64_t n = int64_t{1} << order, N = n / 2;
+  if (order >= 10 && order - 1 < kLargeFromM && aligned(dst, 32)) {
+    // Z goes to the work area and the complex transform runs in dst: its
+    // last pass then writes the values it reads, where with work as the
+    // transform's buffer it streams from one array into another (2-3 %
+    // faster from order 10; no gain below).
+    recombineInverse(src, w.area, N, spec->inverseRecombine);
+    complexMidInverse(w.area, dst, order - 1, spec->radixTwiddles, spec->bitReverse, w.area);
+    if (spec->inverseScaled) scaleDoubles(spec->factor, dst, static_cast<int32_t>(n));
+    return kFftOk;
+  }
   recombineInverse(src, dst, N, spec->inverseRecombine);
   if (order - 1 >= kLargeFromM) {
     complexLarge(spec, dst, dst, order - 1, w.area, true);  // scales inside
