@@ -148,24 +148,33 @@ inline void storeGroupsOfPair(double* lo, double* hi, V4 z0, V4 z1, V4 z2, V4 z3
   _mm256_store_pd(hi + 4, _mm256_permute2f128_pd(i01, i23, 0x31));
 }
 
-/// First pass for N <= 1024: per table step the 8-point DFTs of source values
-/// s and s + 1, one load per leg (they land in values 8g and N/2 + 8g).
+/// First pass of the plans that start with radix 8 (N <= 2048): per table
+/// step the 8-point DFTs of source values s and s + 1, one load per leg
+/// (they land in values 8g and N/2 + 8g).
 inline void firstPassRadix8(const double* src, double* buf, int64_t N, const int32_t* rev, bool conj) {
   const int64_t stride = 2 * (N / 8);  // doubles between the legs
   const V4 sign = conj ? _mm256_setr_pd(0.0, -0.0, 0.0, -0.0) : _mm256_setzero_pd();
-  for (int64_t g = 0; g < N / 16; ++g) {
+  // Step g + N/32 reads the values s + 2 and s + 3 beside step g's s and s + 1
+  // (s = 0 mod 4): run back to back, the two use each line of the eight legs
+  // whole while it is in the cache. In table order they are N/32 steps apart,
+  // which at N = 2048 is the whole first-level cache.
+  const int64_t halfSteps = N / 32;
+  for (int64_t g = 0; g < halfSteps; ++g) {
     const double* p = src + 2 * (g == 0 ? 0 : int64_t{rev[4 * g]});
-    V4 y[8], z[8];
-    for (int t = 0; t < 8; ++t) y[t] = _mm256_xor_pd(_mm256_loadu_pd(p + t * stride), sign);
-    dft8First(y, z);
-    double* lo = buf + 16 * g;
-    double* hi = buf + N + 16 * g;
-    storeGroupsOfPair(lo, hi, z[0], z[1], z[2], z[3]);
-    storeGroupsOfPair(lo + 8, hi + 8, z[4], z[5], z[6], z[7]);
+    for (int64_t h = 0; h < 2; ++h) {
+      V4 y[8], z[8];
+      for (int t = 0; t < 8; ++t)
+        y[t] = _mm256_xor_pd(_mm256_loadu_pd(p + 4 * h + t * stride), sign);
+      dft8First(y, z);
+      double* lo = buf + 16 * (g + h * halfSteps);
+      double* hi = lo + N;
+      storeGroupsOfPair(lo, hi, z[0], z[1], z[2], z[3]);
+      storeGroupsOfPair(lo + 8, hi + 8, z[4], z[5], z[6], z[7]);
+    }
   }
 }
 
-/// First pass for N > 1024: four 4-point DFTs per table step.
+/// First pass of the other plans: four 4-point DFTs per table step.
 inline void firstPassRadix4(const double* src, double* buf, int64_t N, const int32_t* rev, bool conj) {
   const int64_t stride = 2 * (N / 4), q16 = N / 16;
   for (int64_t g = 0; g < q16; ++g) {

@@ -30,6 +30,48 @@ inline void storeBack(double* p, VC v) {
   _mm256_storeu_pd(p + 4, _mm256_permute2f128_pd(hi, lo, 0x20));
 }
 
+// The front values k .. k+3 (k = 1 mod 4) of a recombination step straddle
+// three pairs that start at even values: (k-1, k), (k+1, k+2), (k+3, k+4).
+// The complex kernels around the recombination store and load exactly those
+// 32-byte pairs, so the front runs in them too: a load that spans two pending
+// stores cannot be forwarded and waits for both to reach the cache, which at
+// the small orders is most of the step. The back values N-k-3 .. N-k start at
+// an even value already.
+
+/// Reads the front values step by step from the pairs of values, carrying
+/// the pair that the next step starts with.
+struct FrontReader {
+  const double* values;
+  V4 head; ///< the pair (k-1, k) of the coming step
+  explicit FrontReader(const double* v) : values(v), head(_mm256_loadu_pd(v)) {}
+  /// Values k .. k+3 in split form, as loadInterleaved(values + 2 k) gives them.
+  VC next(int64_t k) {
+    const V4 mid = _mm256_loadu_pd(values + 2 * (k + 1)),
+             tail = _mm256_loadu_pd(values + 2 * (k + 3));
+    const V4 t0 = _mm256_permute2f128_pd(head, mid, 0x31),
+             t1 = _mm256_permute2f128_pd(mid, tail, 0x20); // k, k+2 | k+1, k+3
+    head = tail;
+    return {_mm256_unpacklo_pd(t0, t1), _mm256_unpackhi_pd(t0, t1)};
+  }
+};
+
+/// Writes the front values step by step as whole pairs of values, holding
+/// back value k+3 until the next step brings k+4. The last step's value N/2
+/// is never written: the back store of that step owns it.
+struct FrontWriter {
+  double* values;
+  V4 held; ///< upper half: the value before the coming step's first
+  /// d0, d1: value 0, written with the first step's pair.
+  FrontWriter(double* v, double d0, double d1) : values(v), held(_mm256_setr_pd(d0, d1, d0, d1)) {}
+  void put(int64_t k, VC v) {
+    const V4 lo = _mm256_unpacklo_pd(v.re, v.im),
+             hi = _mm256_unpackhi_pd(v.re, v.im); // k, k+2 | k+1, k+3
+    _mm256_storeu_pd(values + 2 * (k - 1), _mm256_permute2f128_pd(held, lo, 0x21));
+    _mm256_storeu_pd(values + 2 * (k + 1), _mm256_blend_pd(hi, lo, 0xC));
+    held = hi;
+  }
+};
+
 /// s a + t b with level 6 fusing the first product; s a - t b likewise.
 inline V4 sumProducts(V4 s, V4 a, V4 t, V4 b) {
 #if NRV_FFT_LEVEL == 6
@@ -52,10 +94,11 @@ inline V4 diffProducts(V4 s, V4 a, V4 t, V4 b) {
 inline void recombineForward(double* values, int64_t N, const double* table) {
   const V4 half = _mm256_set1_pd(0.5);
   const bool twoLevel = N >= 65536;
+  FrontReader reader(values);
+  FrontWriter writer(values, values[0], values[1]);
   for (int64_t k = 1; k <= N / 2; k += 4) {
-    double* front = values + 2 * k;
     double* back = values + 2 * (N - k - 3);
-    const VC a = loadInterleaved(front, false), b = loadBack(back);
+    const VC a = reader.next(k), b = loadBack(back);
     VC fa, fb;
     if (!twoLevel) {
       V4 A, B;
@@ -78,7 +121,7 @@ inline void recombineForward(double* values, int64_t N, const double* table) {
       fa = {_mm256_add_pd(hr, P), _mm256_add_pd(Q, hi)};
       fb = {_mm256_sub_pd(hr, P), _mm256_sub_pd(Q, hi)};
     }
-    storeInterleaved(front, fa, false);
+    writer.put(k, fa);
     storeBack(back, fb);
   }
 }
@@ -113,11 +156,11 @@ inline void recombineForwardFromSplit(const double* z, double* dst, int64_t N, c
 /// (X[k] - conj X[N-k]), whose inverse complex DFT is the interleaved signal.
 inline void recombineInverse(const double* src, double* dst, int64_t N, const double* table) {
   const double a = src[0], b = src[1];
-  dst[0] = a + b;
-  dst[1] = a - b;
   const bool twoLevel = N >= 65536;
+  FrontReader reader(src);
+  FrontWriter writer(dst, a + b, a - b); // Z[0] goes out with the first pair
   for (int64_t k = 1; k <= N / 2; k += 4) {
-    const VC A = loadInterleaved(src + 2 * k, false), B = loadBack(src + 2 * (N - k - 3));
+    const VC A = reader.next(k), B = loadBack(src + 2 * (N - k - 3));
     V4 c, ms;  // cos theta_k, -sin theta_k
     if (!twoLevel) {
       loadRecombRun(table + 2 * (k - 1), c, ms);
@@ -134,7 +177,7 @@ inline void recombineInverse(const double* src, double* dst, int64_t N, const do
     const V4 si = _mm256_add_pd(A.im, B.im), di = _mm256_sub_pd(A.im, B.im);
     const V4 t = _mm256_sub_pd(_mm256_mul_pd(ms, dr), _mm256_mul_pd(c, si));
     const V4 u = _mm256_add_pd(_mm256_mul_pd(c, dr), _mm256_mul_pd(ms, si));
-    storeInterleaved(dst + 2 * k, {_mm256_add_pd(sr, t), _mm256_add_pd(u, di)}, false);
+    writer.put(k, {_mm256_add_pd(sr, t), _mm256_add_pd(u, di)});
     storeBack(dst + 2 * (N - k - 3), {_mm256_sub_pd(sr, t), _mm256_sub_pd(u, di)});
   }
 }
@@ -219,6 +262,16 @@ extern "C" int32_t NRV_FFT_CPU(fftRealInverse)(const double* src, double* dst, c
   MidWork w;
   if (!takeMidWork(spec, work, w)) return kFftNoMemory;
   const int64_t n = int64_t{1} << order, N = n / 2;
+  if (order >= 10 && order - 1 < kLargeFromM && aligned(dst, 32)) {
+    // Z goes to the work area and the complex transform runs in dst: its
+    // last pass then writes the values it reads, where with work as the
+    // transform's buffer it streams from one array into another (2-3 %
+    // faster from order 10; no gain below).
+    recombineInverse(src, w.area, N, spec->inverseRecombine);
+    complexMidInverse(w.area, dst, order - 1, spec->radixTwiddles, spec->bitReverse, w.area);
+    if (spec->inverseScaled) scaleDoubles(spec->factor, dst, static_cast<int32_t>(n));
+    return kFftOk;
+  }
   recombineInverse(src, dst, N, spec->inverseRecombine);
   if (order - 1 >= kLargeFromM) {
     complexLarge(spec, dst, dst, order - 1, w.area, true);  // scales inside

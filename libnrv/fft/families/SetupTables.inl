@@ -177,12 +177,16 @@ inline int32_t* buildTwoLevelBitRevTable(int32_t order, int32_t s, int32_t* tabl
 inline int32_t firstStageBits(int32_t m) {
   if (kLevel == 1) return (m == 4 || m == 6) ? 2 : 3;
   if (kLevel == 2 || kLevel == 4) return (m == 4 || m == 5 || m == 7 || m == 8 || m == 10) ? 2 : 3;
+  // Levels 5 and 6 at m = 11 run 3+3+3+2: four passes over the 32 KiB instead
+  // of the five of 2+3+2+2+2, the first two of them chunk by chunk.
+  if (kLevel >= 5 && m == 11) return 3;
   return (m == 4 || m > 10) ? 2 : 3;
 }
 
 /// Radix (4 or 8) of the next stage with p bits done.
 inline int32_t nextStageRadix(int32_t m, int32_t p) {
   const int32_t r = m - p;
+  if (kLevel >= 5 && m == 11) return r == 2 ? 4 : 8;
   if (kLevel == 1) return (r == 2 || r == 4) ? 4 : 8;
   if (kLevel == 2 || kLevel == 4) return (r == 2 || r == 4 || r == 5 || r == 7) ? 4 : 8;
   const bool eight = r != 2 && r != 4 &&
