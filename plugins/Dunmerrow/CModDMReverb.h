@@ -87,6 +87,11 @@ private:
     CRingArena mArena;
     CSmallArray<CModDMReverbDelay*, 8> mOperators;
     CSmallArray<double, 8> mGains;
+    /// Operator j's kept span and steady damping (CModDMReverbDelay::Steady)
+    /// and its loop gain while it is steady, in bank order: all a steady
+    /// block reads of an operator but its ring position.
+    CModDMReverbDelay::Steady mSteady[2 * kMaxPairs];
+    double mLoopGains[2 * kMaxPairs] = {};
     double mCrossGain = 0.1;
     std::int32_t mLeftInput = 0;
     std::int32_t mRightInput = 0;
