@@ -62,6 +62,9 @@ public:
 
     std::int32_t pairCount() const { return mPairs; }
     std::int32_t operatorCount() const { return std::int32_t(mOperators.size()); }
+    /// Operator j. While it keeps a span its write position and damping
+    /// states lag behind the bank's record of them; its forgetSpan brings
+    /// them up to date.
     CModDMReverbDelay* op(std::int32_t j) const { return mOperators[std::uint32_t(j)]; }
     double operatorGain(std::int32_t j) const { return mGains[std::uint32_t(j)]; }
     const CRingArena& arena() const { return mArena; }

@@ -485,14 +485,18 @@ TEST(CModDMReverb, SummedTapsEqualTheLanesAccumulatedInTurn)
 
 TEST(CModDMReverb, KeptSpansReadWhatFreshlyLocatedOnesRead)
 {
-    // Blocks of 61 cross the ring blocks' ends at every offset; a time
-    // change midway crossfades every loop, after which the spans are kept
-    // again. One bank drops its kept spans before every block.
+    // Blocks of 61 cross the ring blocks' ends at every offset; a change of
+    // the operator count resizes every ring under kept spans (the
+    // operators' own write positions lag behind them), a time change
+    // crossfades every loop, after which the spans are kept again. One bank
+    // drops its kept spans before every block.
     std::vector<double> outs[2];
     for (int fresh = 0; fresh < 2; ++fresh) {
         Reverb r(48000.0);
         r.rig.g.source.signal = [](int c, long t) { return std::sin(0.002 * double(t) * (c + 3)); };
         for (int block = 0; block < 1600; ++block) {
+            if (block == 400)
+                r.set(0, 5);
             if (block == 800)
                 r.set(8, 1.2);
             if (fresh)
