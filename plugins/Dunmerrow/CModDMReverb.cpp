@@ -121,6 +121,8 @@ void CModDMReverb::takeRings(bool mayMap)
     const bool startUp = starting();
     if (startUp && !mayMap)
         return;
+    for (CModDMReverbDelay* o : mOperators)
+        o->forgetSpan();
     CDSPModDelayBase* lines[2 * kMaxPairs];
     const std::int32_t count = std::int32_t(mOperators.size());
     for (std::int32_t j = 0; j < count; ++j)
@@ -152,11 +154,11 @@ void CModDMReverb::prepare()
 {
     CAudioProcessBase::prepare();
     for (CModDMReverbDelay* o : mOperators) {
+        o->forgetSpan();
         o->clear();
         o->damping.s1 = 0.0;
         o->damping.s2 = 0.0;
         o->finishDamping();
-        o->forgetSpan();
     }
     // Every ring was cleared above: nothing points into the old arena.
     mArena.release();
@@ -190,6 +192,8 @@ void CModDMReverb::resizeBank(std::int32_t n)
         o->outputTap.gain = 0.5;
         mOperators.add(o);
     }
+    for (std::int32_t j = 0; j < want; ++j)
+        mOperators[std::uint32_t(j)]->keepSpanIn(&mSteady[j]);
     if (changed) {
         // Each ring is sized and filled here, with the bank, for every delay
         // the slots can give its operator, so that no later change of them
@@ -208,6 +212,10 @@ void CModDMReverb::resizeBank(std::int32_t n)
 void CModDMReverb::updateStructure()
 {
     const bool rebuilt = structureChanged;
+    // Every operator's own fields up to date before anything below reads
+    // or changes them (a resize moves the ring around its write position).
+    for (CModDMReverbDelay* o : mOperators)
+        o->forgetSpan();
     if (rebuilt) {
         for (std::uint32_t j = mOperators.size(); j-- > 0;)
             delete mOperators[j];
@@ -347,11 +355,16 @@ void CModDMReverb::process()
     // bank's side k % 2, so a left operator never lands in a right lane),
     // their output taps summed in one pass; an operator in a crossfade runs
     // alone through the line's kernels. Either way every output sample sums
-    // the operators in bank order.
+    // the operators in bank order. An operator with a kept span is steady
+    // (whatever ends that forgets the span) and runs from its line of
+    // mSteady and the gain arrays alone, its own fields untouched until the
+    // span ends or is forgotten: at small blocks the first touch of seven
+    // or eight lines of each of 72 operators, which the bank's streams
+    // evicted since the last block, cost more than their arithmetic.
     constexpr std::int32_t kLanes = DMReverbLanes::kCount;
     constexpr std::int32_t kChunk = CDSPModDelayBase::kChunk;
     double scratch[kChunk];
-    DMReverbDamping idle;
+    DMReverbLoopState idle;
     std::int32_t members[kLanes];
     std::int32_t used = 0;
     const std::int32_t ahead = b < kChunk ? b : kChunk;
@@ -360,29 +373,29 @@ void CModDMReverb::process()
             return;
         DMReverbLanes lanes;
         lanes.count = used;
-        idle = DMReverbDamping();
-        CModDMReverbDelay* ops[kLanes];
+        idle = DMReverbLoopState();
         for (std::int32_t lane = 0; lane < kLanes; ++lane) {
             const std::int32_t j = lane < used ? members[lane] : -1;
-            CModDMReverbDelay* o = j >= 0 ? mOperators[std::uint32_t(j)] : nullptr;
-            ops[lane] = o;
             lanes.dst[lane] = scratch;
             lanes.loop[lane] = kSilence;
             lanes.tap[lane] = kSilence;
-            lanes.gain[lane] = o ? o->feedbackTap.gain : 0.0;
-            lanes.tapGain[lane] = o ? mGains[std::uint32_t(j)] : 0.0;
-            lanes.damping[lane] = o ? &o->damping : &idle;
+            lanes.gain[lane] = j >= 0 ? mLoopGains[j] : 0.0;
+            lanes.tapGain[lane] = j >= 0 ? mGains[std::uint32_t(j)] : 0.0;
+            lanes.state[lane] = j >= 0 ? &mSteady[j].state : &idle;
         }
         for (std::int32_t at = 0; at < b;) {
             std::int32_t n = b - at < kChunk ? b - at : kChunk;
             for (std::int32_t lane = 0; lane < used; ++lane) {
-                if (!ops[lane])
+                const std::int32_t j = members[lane];
+                if (j < 0)
                     continue;
-                const CModDMReverbDelay::Span span = ops[lane]->steadySpan();
-                n = span.room < n ? span.room : n;
-                lanes.dst[lane] = span.dst;
-                lanes.loop[lane] = span.loop;
-                lanes.tap[lane] = span.out;
+                CModDMReverbDelay::Steady& s = mSteady[j];
+                if (s.room == 0)
+                    mOperators[std::uint32_t(j)]->keepSpan();
+                n = s.room < n ? s.room : n;
+                lanes.dst[lane] = s.dst;
+                lanes.loop[lane] = s.loop;
+                lanes.tap[lane] = s.out;
             }
             lanes.in[0] = feed[0] + at;
             lanes.in[1] = feed[1] + at;
@@ -391,11 +404,13 @@ void CModDMReverb::process()
             k.writeLoops(lanes, n);
             k.sumTaps(lanes, n);
             for (std::int32_t lane = 0; lane < used; ++lane) {
-                if (!ops[lane])
+                const std::int32_t j = members[lane];
+                if (j < 0)
                     continue;
                 if (at + n == b)
                     prefetchFollowing(lanes, lane, n, ahead);
-                ops[lane]->steadyAdvance(n);
+                if (mSteady[j].advance(n))
+                    mOperators[std::uint32_t(j)]->endSpan();
             }
             at += n;
         }
@@ -405,8 +420,20 @@ void CModDMReverb::process()
     const std::int32_t count = std::int32_t(mOperators.size());
     for (std::int32_t j = 0; j < count; ++j) {
         CModDMReverbDelay* o = mOperators[std::uint32_t(j)];
-        o->fresh = false;
-        if (o->isSteady()) {
+        CModDMReverbDelay::Steady& s = mSteady[j];
+        bool steady = s.room > 0;
+        if (!steady) {
+            o->fresh = false;
+            steady = o->isSteady();
+            if (steady) {
+                // It joins the steady run: its span, states and
+                // coefficients move to its line, where the kernels keep
+                // them, and its loop gain beside the output gains.
+                o->keepSpan();
+                mLoopGains[j] = o->feedbackTap.gain;
+            }
+        }
+        if (steady) {
             if ((used & 1) != (j & 1)) {
                 members[used++] = -1;
                 if (used == kLanes)

@@ -64,6 +64,9 @@ public:
 
     std::int32_t pairCount() const { return mPairs; }
     std::int32_t operatorCount() const { return std::int32_t(mOperators.size()); }
+    /// Operator j. While it keeps a span its write position and damping
+    /// states lag behind the bank's record of them; its forgetSpan brings
+    /// them up to date.
     CModDMReverbDelay* op(std::int32_t j) const { return mOperators[std::uint32_t(j)]; }
     double operatorGain(std::int32_t j) const { return mGains[std::uint32_t(j)]; }
     const CRingArena& arena() const { return mArena; }
@@ -89,6 +92,11 @@ private:
     CRingArena mArena;
     CSmallArray<CModDMReverbDelay*, 8> mOperators;
     CSmallArray<double, 8> mGains;
+    /// Operator j's kept span and steady damping (CModDMReverbDelay::Steady)
+    /// and its loop gain while it is steady, in bank order: all a steady
+    /// block reads of an operator but its ring position.
+    CModDMReverbDelay::Steady mSteady[2 * kMaxPairs];
+    double mLoopGains[2 * kMaxPairs] = {};
     double mCrossGain = 0.1;
     std::int32_t mLeftInput = 0;
     std::int32_t mRightInput = 0;

@@ -78,11 +78,8 @@ void CModDMReverbDelay::setLoop(std::int32_t length, double gain)
     feedbackTap.setTarget(length, gain);
 }
 
-CModDMReverbDelay::Span CModDMReverbDelay::steadySpan()
+void CModDMReverbDelay::keepSpan()
 {
-    if (mSpanKnown && mSpanCursor == writeCursor && mSpanLoopDelay == feedbackTap.delay &&
-        mSpanOutDelay == outputTap.delay)
-        return mSpan;
     std::int32_t loopSlot, loopOffset, outSlot, outOffset;
     locate(outputTap.delay, outSlot, outOffset);
     locate(feedbackTap.delay, loopSlot, loopOffset);
@@ -97,15 +94,31 @@ CModDMReverbDelay::Span CModDMReverbDelay::steadySpan()
         const std::int32_t left = (usesStorage() ? end - r[0] * blockSize : end) - r[1];
         room = left < room ? left : room;
     }
-    mSpan.out = readBlock(outSlot) + outOffset;
-    mSpan.loop = readBlock(loopSlot) + loopOffset;
-    mSpan.dst = writeBlockData() + writeOffset;
-    mSpan.room = room;
-    mSpanKnown = true;
-    mSpanCursor = writeCursor;
-    mSpanLoopDelay = feedbackTap.delay;
-    mSpanOutDelay = outputTap.delay;
-    return mSpan;
+    Steady& s = *mSteady;
+    s.out = readBlock(outSlot) + outOffset;
+    s.loop = readBlock(loopSlot) + loopOffset;
+    s.dst = writeBlockData() + writeOffset;
+    s.room = room;
+    s.moved = 0;
+    s.state.s1 = damping.s1;
+    s.state.a = damping.a;
+    s.state.s2 = damping.s2;
+    s.state.b = damping.b;
+}
+
+void CModDMReverbDelay::settle()
+{
+    Steady& s = *mSteady;
+    // A span over the owner's storage may cross ring blocks; the line
+    // moves block by block as it always does.
+    for (std::int32_t left = s.moved; left > 0;) {
+        const std::int32_t step = left < blockSize - writeOffset ? left : blockSize - writeOffset;
+        advance(step);
+        left -= step;
+    }
+    s.moved = 0;
+    damping.s1 = s.state.s1;
+    damping.s2 = s.state.s2;
 }
 
 } // namespace nrv

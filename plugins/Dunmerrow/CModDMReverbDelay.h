@@ -37,44 +37,69 @@ public:
     {
         return hasFeedback && !outputTap.fading && !feedbackTap.fading && damping.counter == 0;
     }
-    /// Where a steady operator stands: the write position, the loop read
-    /// and the output read, and how many samples all three run on before
-    /// a ring block ends (over storage of the owner's, where slot follows
-    /// slot in memory: before the last slot ends). Absent read blocks are
-    /// taken (filled) first, then the write block, as the line does. Kept
-    /// from call to call while only steadyAdvance moves the line (locating
-    /// a read costs a division).
-    struct Span {
-        double* dst;
-        const double* loop;
-        const double* out;
-        std::int32_t room;
-    };
-    Span steadySpan();
-    /// Moves a steady operator on by n samples (n <= the span's room).
-    void steadyAdvance(std::int32_t n)
-    {
-        // A span over the owner's storage may cross ring blocks; the line
-        // moves block by block as it always does.
-        for (std::int32_t left = n; left > 0;) {
-            const std::int32_t step = left < blockSize - writeOffset ? left : blockSize - writeOffset;
-            advance(step);
-            left -= step;
+    /// Where a steady operator stands, in 64 bytes: the write position,
+    /// the loop read and the output read, how many samples all three run
+    /// on before a ring block ends (over storage of the owner's, where slot
+    /// follows slot in memory: before the last slot ends; 0: none kept),
+    /// its damping's states and coefficients and how far the line moved
+    /// since its own fields were last brought up to date. While a span is
+    /// kept these are the operator's (its write position and damping states
+    /// lag behind): the bank keeps them in one array in bank order, so that
+    /// a steady block reads and writes one line an operator instead of the
+    /// seven or eight of the operator's own that give them.
+    struct Steady {
+        double* dst = nullptr;
+        const double* loop = nullptr;
+        const double* out = nullptr;
+        DMReverbLoopState state;
+        std::int32_t room = 0;
+        std::int32_t moved = 0;
+
+        /// Moves the span on by n samples (n <= room); true when it ended,
+        /// and then the owner calls the operator's endSpan.
+        bool advance(std::int32_t n)
+        {
+            dst += n;
+            loop += n;
+            out += n;
+            room -= n;
+            moved += n;
+            return room == 0;
         }
-        if (n < mSpan.room) {
-            mSpan.dst += n;
-            mSpan.loop += n;
-            mSpan.out += n;
-            mSpan.room -= n;
-            mSpanCursor = writeCursor;
-        } else {
-            mSpanKnown = false;
+    };
+    /// Where the kept span lives (null: nowhere), none kept in it yet.
+    void keepSpanIn(Steady* steady)
+    {
+        if (steady == mSteady)
+            return;
+        forgetSpan();
+        mSteady = steady;
+        if (steady) {
+            steady->room = 0;
+            steady->moved = 0;
         }
     }
-    /// Drops the kept span: for the owner after anything but steadyAdvance
-    /// moved the line, its ring or its taps (a crossfading block, a clear,
-    /// new taps). The span also checks the write cursor and both delays.
-    void forgetSpan() { mSpanKnown = false; }
+    /// Keeps a span afresh from the operator's own fields (absent read
+    /// blocks taken and filled first, then the write block, as the line
+    /// does) and takes its damping's states and coefficients. A kept span
+    /// holds while only its advance moves the line: locating a read costs
+    /// a division, and every check would read the operator's lines again.
+    void keepSpan();
+    /// After the kept span's advance ended it: the operator brought up to
+    /// date (write position, damping states); keepSpan locates the next.
+    void endSpan() { settle(); }
+    /// Drops the kept span, bringing the operator's write position and
+    /// damping states up to date first: for the owner before anything but
+    /// the span's advance reads or moves the line, its ring, its taps or its
+    /// damping (a crossfading block, a clear, new taps, new coefficients or
+    /// states, a resize) and after anything changed them.
+    void forgetSpan()
+    {
+        if (mSteady && mSteady->room > 0) {
+            settle();
+            mSteady->room = 0;
+        }
+    }
 
     bool dampingInitialised = false;
     double dampHi = 5000.0;
@@ -82,11 +107,10 @@ public:
     DMReverbDamping damping;
 
 private:
-    Span mSpan{};
-    bool mSpanKnown = false;
-    std::int32_t mSpanCursor = 0;
-    std::int32_t mSpanLoopDelay = 0;
-    std::int32_t mSpanOutDelay = 0;
+    /// Moves the line on by the kept span's lag and takes back the damping states.
+    void settle();
+
+    Steady* mSteady = nullptr;
 };
 
 } // namespace nrv

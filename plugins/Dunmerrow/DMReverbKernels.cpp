@@ -27,8 +27,8 @@ void writeLoopsPairs(const DMReverbLanes& l, std::int32_t n)
     double* dst[K];
     const double* loop[K];
     for (int p = 0; p < P; ++p) {
-        const DMReverbDamping* d0 = l.damping[2 * p];
-        const DMReverbDamping* d1 = l.damping[2 * p + 1];
+        const DMReverbLoopState* d0 = l.state[2 * p];
+        const DMReverbLoopState* d1 = l.state[2 * p + 1];
         s1[p] = DPair{d0->s1, d1->s1};
         s2[p] = DPair{d0->s2, d1->s2};
         a[p] = DPair{d0->a, d1->a};
@@ -55,10 +55,10 @@ void writeLoopsPairs(const DMReverbLanes& l, std::int32_t n)
         }
     }
     for (int p = 0; p < P; ++p) {
-        l.damping[2 * p]->s1 = s1[p][0];
-        l.damping[2 * p + 1]->s1 = s1[p][1];
-        l.damping[2 * p]->s2 = s2[p][0];
-        l.damping[2 * p + 1]->s2 = s2[p][1];
+        l.state[2 * p]->s1 = s1[p][0];
+        l.state[2 * p + 1]->s1 = s1[p][1];
+        l.state[2 * p]->s2 = s2[p][0];
+        l.state[2 * p + 1]->s2 = s2[p][1];
     }
 }
 

@@ -26,18 +26,26 @@ struct DMReverbDamping {
     std::uint8_t pending = 0;
 };
 
+/// What a steady loop's damping reads and writes: the two states and the
+/// two coefficients (no coefficient change runs), in DMReverbDamping's
+/// order.
+struct DMReverbLoopState {
+    double s1 = 0.0, a = 1.0;
+    double s2 = 0.0, b = 0.0;
+};
+
 /// Eight steady operators' loops side by side (lane k one operator, fed
 /// by in[k % 2]: the bank's left and right operators alternate), and the
 /// weighted sum of their output taps. A lane that holds no operator points
 /// at silence (loop and tap, gain 0), a scratch destination and a scratch
-/// damping.
+/// state.
 struct DMReverbLanes {
     static constexpr int kCount = 8;
     double* dst[kCount];
     const double* loop[kCount];
     const double* in[2];
     double gain[kCount];
-    DMReverbDamping* damping[kCount];
+    DMReverbLoopState* state[kCount];
     const double* tap[kCount];
     double tapGain[kCount];
     double* sum[2];
@@ -52,7 +60,8 @@ struct DMReverbKernels {
     /// samples[t] = damp(samples[t] + in[t]) in increasing t.
     void (*addLoopInput)(DMReverbDamping* d, const double* in, double* samples, std::int32_t n);
     /// For every lane k, as writeLoop with a steady damping (no coefficient
-    /// change running): dst_k[t] = damp_k(in_(k % 2)[t] + gain_k * loop_k[t]),
+    /// change running) whose states and coefficients are state_k's:
+    /// dst_k[t] = damp_k(in_(k % 2)[t] + gain_k * loop_k[t]),
     /// the lanes in step, t increasing (each lane's loop may lie behind its
     /// dst in the same ring block).
     void (*writeLoops)(const DMReverbLanes& lanes, std::int32_t n);

@@ -18,10 +18,10 @@ void writeLoopsFma(const DMReverbLanes& l, std::int32_t n)
     __m256d s1[2], s2[2], a[2], b[2], g[2];
     for (int h = 0; h < 2; ++h) {
         const int k = 4 * h;
-        s1[h] = _mm256_setr_pd(l.damping[k]->s1, l.damping[k + 1]->s1, l.damping[k + 2]->s1, l.damping[k + 3]->s1);
-        s2[h] = _mm256_setr_pd(l.damping[k]->s2, l.damping[k + 1]->s2, l.damping[k + 2]->s2, l.damping[k + 3]->s2);
-        a[h] = _mm256_setr_pd(l.damping[k]->a, l.damping[k + 1]->a, l.damping[k + 2]->a, l.damping[k + 3]->a);
-        b[h] = _mm256_setr_pd(l.damping[k]->b, l.damping[k + 1]->b, l.damping[k + 2]->b, l.damping[k + 3]->b);
+        s1[h] = _mm256_setr_pd(l.state[k]->s1, l.state[k + 1]->s1, l.state[k + 2]->s1, l.state[k + 3]->s1);
+        s2[h] = _mm256_setr_pd(l.state[k]->s2, l.state[k + 1]->s2, l.state[k + 2]->s2, l.state[k + 3]->s2);
+        a[h] = _mm256_setr_pd(l.state[k]->a, l.state[k + 1]->a, l.state[k + 2]->a, l.state[k + 3]->a);
+        b[h] = _mm256_setr_pd(l.state[k]->b, l.state[k + 1]->b, l.state[k + 2]->b, l.state[k + 3]->b);
         g[h] = _mm256_loadu_pd(l.gain + k);
     }
     const double* inL = l.in[0];
@@ -52,8 +52,8 @@ void writeLoopsFma(const DMReverbLanes& l, std::int32_t n)
     _mm256_store_pd(v2, s2[0]);
     _mm256_store_pd(v2 + 4, s2[1]);
     for (int k = 0; k < DMReverbLanes::kCount; ++k) {
-        l.damping[k]->s1 = v1[k];
-        l.damping[k]->s2 = v2[k];
+        l.state[k]->s1 = v1[k];
+        l.state[k]->s2 = v2[k];
     }
 }
 

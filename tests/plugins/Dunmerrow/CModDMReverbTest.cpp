@@ -415,6 +415,7 @@ TEST(CModDMReverb, EightLoopsInStepEqualEachLoopAlone)
     for (const nrv::DMReverbKernels* form : forms) {
         std::vector<double> rings[2][K];
         nrv::DMReverbDamping damping[2][K];
+        nrv::DMReverbLoopState state[K];
         nrv::DMReverbLanes lanes;
         lanes.in[0] = in[0].data();
         lanes.in[1] = in[1].data();
@@ -432,15 +433,16 @@ TEST(CModDMReverb, EightLoopsInStepEqualEachLoopAlone)
             lanes.dst[k] = rings[0][k].data() + 512;
             lanes.loop[k] = lanes.dst[k] - loop;
             lanes.gain[k] = 0.9 - 0.05 * k;
-            lanes.damping[k] = &damping[0][k];
+            state[k] = {damping[0][k].s1, damping[0][k].a, damping[0][k].s2, damping[0][k].b};
+            lanes.state[k] = &state[k];
             double* dst = rings[1][k].data() + 512;
             form->writeLoop(&damping[1][k], lanes.gain[k], in[k % 2].data(), dst - loop, dst, kRun);
         }
         form->writeLoops(lanes, kRun);
         for (int k = 0; k < K; ++k) {
             EXPECT_EQ(rings[0][k], rings[1][k]) << "lane " << k;
-            EXPECT_EQ(damping[0][k].s1, damping[1][k].s1) << "lane " << k;
-            EXPECT_EQ(damping[0][k].s2, damping[1][k].s2) << "lane " << k;
+            EXPECT_EQ(state[k].s1, damping[1][k].s1) << "lane " << k;
+            EXPECT_EQ(state[k].s2, damping[1][k].s2) << "lane " << k;
         }
     }
 }
@@ -485,14 +487,18 @@ TEST(CModDMReverb, SummedTapsEqualTheLanesAccumulatedInTurn)
 
 TEST(CModDMReverb, KeptSpansReadWhatFreshlyLocatedOnesRead)
 {
-    // Blocks of 61 cross the ring blocks' ends at every offset; a time
-    // change midway crossfades every loop, after which the spans are kept
-    // again. One bank drops its kept spans before every block.
+    // Blocks of 61 cross the ring blocks' ends at every offset; a change of
+    // the operator count resizes every ring under kept spans (the
+    // operators' own write positions lag behind them), a time change
+    // crossfades every loop, after which the spans are kept again. One bank
+    // drops its kept spans before every block.
     std::vector<double> outs[2];
     for (int fresh = 0; fresh < 2; ++fresh) {
         Reverb r(48000.0);
         r.rig.g.source.signal = [](int c, long t) { return std::sin(0.002 * double(t) * (c + 3)); };
         for (int block = 0; block < 1600; ++block) {
+            if (block == 400)
+                r.set(0, 5);
             if (block == 800)
                 r.set(8, 1.2);
             if (fresh)
