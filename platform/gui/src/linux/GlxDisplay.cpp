@@ -265,7 +265,32 @@ private:
   bool bindContext() override {
     if (!mContext || mDrawableDead || mGlx.lost())
       return false;
-    return glXMakeCurrent(mGlx.display(), mXWindow, mContext) == True;
+    // A host may destroy our parent at any moment, and its DestroyNotify
+    // reaches us later. Mesa's software path asks the window's geometry
+    // when it binds and, when the window is gone, goes on with sizes it
+    // never got: its rasterizer threads then write outside the frame. So
+    // the window is asked for before the bind (a window gone already is
+    // dead here) and after it: the requests go in order on this connection,
+    // so a window that exists after the bind existed when the driver asked,
+    // and one gone by then is left before anything is drawn.
+    if (!windowExists()) {
+      markDead();
+      return false;
+    }
+    if (glXMakeCurrent(mGlx.display(), mXWindow, mContext) != True)
+      return false;
+    if (!windowExists()) {
+      markDead();
+      return false;
+    }
+    return true;
+  }
+
+  bool windowExists() const {
+    ::Window root = 0;
+    int x = 0, y = 0;
+    unsigned width = 0, height = 0, border = 0, depth = 0;
+    return XGetGeometry(mGlx.display(), mXWindow, &root, &x, &y, &width, &height, &border, &depth) != 0;
   }
 
   void unbindContext() override {
