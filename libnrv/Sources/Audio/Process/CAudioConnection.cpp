@@ -44,6 +44,10 @@ void CAudioConnection::updateChannelConfig(double rate, const CAudioChannelDesc*
     ++*changeCounter;
     sampleRate = rate;
     channelCount = m;
+    // A key the new format dropped must find no channel (the old entry would
+    // name a slot that now carries another key, or none).
+    for (CAudioChannelDesc*& entry : lookup)
+        entry = nullptr;
     for (std::int32_t i = 0; i < m; ++i) {
         CAudioChannelDesc& c = channels[i];
         c.first = valid[i].first & 15;

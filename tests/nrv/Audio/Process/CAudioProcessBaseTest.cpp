@@ -71,6 +71,10 @@ TEST(CAudioProcessBase, ConnectWritesTheDeclaredFormatOnce)
     const nrv::CAudioChannelDesc bad[] = {desc(40), desc(-1), desc(2)};
     link->updateChannelConfig(48000.0, bad, 3);
     EXPECT_EQ(link->channelCount, 1);
+    // Keys the new format dropped are carried by no channel any more.
+    EXPECT_EQ(link->channelForKey(2), &link->channels[0]);
+    EXPECT_EQ(link->channelForKey(17), nullptr);
+    EXPECT_EQ(link->channelForKey(1), nullptr);
     // A different source port names another connection: nothing changes.
     producer.disconnect(&consumer, 2, 0);
     EXPECT_NE(onlyConnection(consumer, 2), nullptr);
