@@ -29,6 +29,10 @@
 // preloaded (see ArdourVstScan.cpp), so the test runs against optimized
 // modules: in the Release tree configured with LMX_BUILD_TESTS=ON. In the
 // sanitizer tree it is skipped with that message.
+//
+// jackd and Ardour sometimes corrupt a request between them, and the server
+// then drops Ardour. A failed row whose server log shows that runs once more;
+// the first run's failures are printed.
 #include "ArdourVstScan.h"
 #include "JackServerFixture.h"
 #include "Process.h"
@@ -40,6 +44,7 @@
 #include <platform/vst2/host/Plugin.h>
 #include <platform/vst2/host/RecordingHost.h>
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -530,9 +535,12 @@ class NrvModuleArdourGui : public ::testing::TestWithParam<GuiCase> {};
 
 } // namespace
 
-TEST_P(NrvModuleArdourGui, TheEditorOpensInsideArdoursPluginWindowAtItsSize)
+namespace {
+
+/// One run of a row; `serverLog` receives the JACK server's log however the
+/// run ends.
+void openTheEditorInArdour(const GuiCase& m, std::string& serverLog)
 {
-    const GuiCase& m = GetParam();
     if (!lmx_test::ardourVstScannerInstalled() || !std::filesystem::exists(kArdourLua) ||
         !std::filesystem::exists(kArdour))
         GTEST_SKIP() << "Debian's ardour package is not installed (scripts/packages/peers.txt)";
@@ -547,6 +555,11 @@ TEST_P(NrvModuleArdourGui, TheEditorOpensInsideArdoursPluginWindowAtItsSize)
     // server keeps them instead of dropping them (which ends in a crash of
     // Ardour's session tool).
     lmx::peer::JackServerFixture jack({48000, 256, 2, 2, 20000});
+    struct SKeepLog {
+        std::string& into;
+        const lmx::peer::JackServerFixture& of;
+        ~SKeepLog() { into = readAll(of.logPath()); }
+    } keepLog{serverLog, jack};
     ASSERT_TRUE(jack.start(20000)) << readAll(jack.logPath());
     jack.makeDefault();
 
@@ -995,6 +1008,52 @@ TEST_P(NrvModuleArdourGui, TheEditorOpensInsideArdoursPluginWindowAtItsSize)
     for (const char* crash : {"Segmentation", "SIGSEGV", "SIGABRT", "Aborted", "crash", "backtrace", "terminate called",
                               "X Window System error"})
         EXPECT_EQ(text.find(crash), std::string::npos) << crash << " in Ardour's log:\n" << text;
+}
+
+/// jackd 1.9.21 and Ardour 7.3 sometimes lose the framing of a client's
+/// request channel (Ardour setting a port's pretty-name property): the
+/// server logs a size mismatch and requests it does not know, then closes
+/// the client, and Ardour halts with "JACK server has been closed". Nothing
+/// of ours is on that channel; a run that ends so is the peers' fault.
+bool serverDroppedAClientOnACorruptRequest(const std::string& serverLog)
+{
+    return serverLog.find("CheckSize error") != std::string::npos ||
+           serverLog.find("Unknown request") != std::string::npos;
+}
+
+} // namespace
+
+// A run the peers broke (above) runs once more; its failures are printed, not
+// counted. Any other failure counts as it stands.
+TEST_P(NrvModuleArdourGui, TheEditorOpensInsideArdoursPluginWindowAtItsSize)
+{
+    const GuiCase& m = GetParam();
+    std::string serverLog;
+    ::testing::TestPartResultArray first;
+    {
+        ::testing::ScopedFakeTestPartResultReporter capture(
+            ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &first);
+        openTheEditorInArdour(m, serverLog);
+    }
+    bool failed = false;
+    for (int i = 0; i < first.size(); ++i)
+        failed = failed || first.GetTestPartResult(i).failed();
+    if (failed && serverDroppedAClientOnACorruptRequest(serverLog)) {
+        std::printf("The JACK server dropped a client on a corrupt request; this run's failures, not counted:\n");
+        for (int i = 0; i < first.size(); ++i)
+            std::printf("%s\n", first.GetTestPartResult(i).message());
+        std::printf("--- JACK server log ---\n%s\n--- running the row again ---\n", serverLog.c_str());
+        openTheEditorInArdour(m, serverLog);
+        return;
+    }
+    for (int i = 0; i < first.size(); ++i) {
+        const ::testing::TestPartResult& r = first.GetTestPartResult(i);
+        const char* file = r.file_name() != nullptr ? r.file_name() : __FILE__;
+        if (r.skipped())
+            GTEST_SKIP() << r.message();
+        else if (r.failed())
+            ADD_FAILURE_AT(file, r.line_number() > 0 ? r.line_number() : __LINE__) << r.message();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Modules, NrvModuleArdourGui, ::testing::ValuesIn(kCases),
