@@ -1,5 +1,6 @@
 #include "Audio/Process/CAudioProcess.h"
 
+#include "Audio/Process/CAudioFlatPlan.h"
 #include "Audio/Process/CAudioProcessBypassStateDef.h"
 #include "Audio/Process/CAudioProcessDef.h"
 #include "Audio/Process/CAudioProcessLinkDef.h"
@@ -12,10 +13,14 @@ constexpr const char* kSourcePath = "libnrv/Sources/Audio/CAudioProcess";
 
 } // namespace
 
-CAudioProcess::CAudioProcess() { ownOutput = false; }
+CAudioProcess::CAudioProcess() : mPlan(new CAudioFlatPlan)
+{
+    ownOutput = false;
+}
 
 CAudioProcess::~CAudioProcess()
 {
+    delete mPlan;
     for (std::uint32_t i = entries.size(); i-- > 0;) {
         delete entries[i]->process;
         delete entries[i];
@@ -96,6 +101,8 @@ void CAudioProcess::addBypassState(const CAudioProcessBypassStateDef* stateDef)
 
 void CAudioProcess::prepare()
 {
+    mPlan->invalidate();
+    mRefused = false;
     CAudioProcessBase::prepare();
     for (CAudioProcessBase* child : runOrder)
         child->prepare();
@@ -114,6 +121,15 @@ void CAudioProcess::updateStructure()
 
 void CAudioProcess::process()
 {
+    if (mPlan->ready()) {
+        const std::int32_t b = incomingList[0] ? incomingList[0]->blockLength : 0;
+        if (b > 0 && mPlanEnabled && mPlan->steady() && mPlan->runPreBlock()) {
+            blockLength = b;
+            mPlan->run(b);
+            return;
+        }
+        mPlan->invalidate();
+    }
     run();
     releaseInputs();
     for (CAudioProcessBase* child : runOrder)
@@ -122,6 +138,47 @@ void CAudioProcess::process()
     // connections get this block's length and no buffers.
     for (CAudioProcessBase* child : stalledOutputs)
         child->skipBlock(blockLength);
+    planAfterBlock();
+}
+
+void CAudioProcess::planAfterBlock()
+{
+    if (!mPlanEnabled)
+        return;
+    // A node that cannot take part stays so until something changes;
+    // trying every block would cost the general run a walk each time.
+    if (mRefused) {
+        if (environment ? environment->updates == mRefusedAt : mPlanRetry-- > 0)
+            return;
+        mRefused = false;
+    }
+    mPlan->begin(this);
+    if (!addToPlan(*mPlan) || mPlan->full()) {
+        mPlan->invalidate();
+        mRefused = true;
+        mRefusedAt = environment ? environment->updates : 0;
+        mPlanRetry = kPlanRetryBlocks;
+        return;
+    }
+    // A change still pending: tried again after the next block.
+    mPlan->finish();
+}
+
+bool CAudioProcess::addToPlan(CAudioFlatPlan& plan)
+{
+    if (!stalledOutputs.empty() || !planRun(plan))
+        return false;
+    for (CAudioProcessBase* child : runOrder)
+        if (!child->addToPlan(plan))
+            return false;
+    return true;
+}
+
+void CAudioProcess::setFlatPlanEnabled(bool enabled)
+{
+    mPlanEnabled = enabled;
+    mPlan->invalidate();
+    mRefused = false;
 }
 
 void CAudioProcess::disconnectAll()
