@@ -103,6 +103,8 @@ void CAudioProcess::prepare()
 {
     mPlan->invalidate();
     mRefused = false;
+    mPlanFailures = 0;
+    mPlanWait = 0;
     CAudioProcessBase::prepare();
     for (CAudioProcessBase* child : runOrder)
         child->prepare();
@@ -145,23 +147,30 @@ void CAudioProcess::planAfterBlock()
 {
     if (!mPlanEnabled)
         return;
-    // A node that cannot take part stays so until something changes;
-    // trying every block would cost the general run a walk each time.
-    if (mRefused) {
-        if (environment ? environment->updates == mRefusedAt : mPlanRetry-- > 0)
-            return;
-        mRefused = false;
-    }
-    mPlan->begin(this);
-    if (!addToPlan(*mPlan) || mPlan->full()) {
-        mPlan->invalidate();
-        mRefused = true;
-        mRefusedAt = environment ? environment->updates : 0;
-        mPlanRetry = kPlanRetryBlocks;
+    // A node that cannot take part stays so until something changes, and a
+    // graph that changes every block never gets steady: trying every block
+    // would cost the general run a walk each time. A refused plan waits for
+    // a change; after a few failures in a row, also for 1, 2, 4 ... up to
+    // kPlanRetryBlocks blocks.
+    if (mPlanWait > 0) {
+        --mPlanWait;
         return;
     }
-    // A change still pending: tried again after the next block.
-    mPlan->finish();
+    if (mRefused && environment && environment->updates == mRefusedAt)
+        return;
+    mPlan->begin(this);
+    mRefused = !addToPlan(*mPlan) || mPlan->full();
+    if (!mRefused && mPlan->finish()) {
+        mPlanFailures = 0;
+        return;
+    }
+    mPlan->invalidate();
+    mRefusedAt = environment ? environment->updates : 0;
+    ++mPlanFailures;
+    if (mPlanFailures > kPlanFreeTries || (mRefused && !environment)) {
+        const std::int32_t doubling = mPlanFailures - kPlanFreeTries;
+        mPlanWait = doubling >= 7 ? kPlanRetryBlocks : std::int32_t(1) << (doubling > 0 ? doubling - 1 : 6);
+    }
 }
 
 bool CAudioProcess::addToPlan(CAudioFlatPlan& plan)
@@ -179,6 +188,8 @@ void CAudioProcess::setFlatPlanEnabled(bool enabled)
     mPlanEnabled = enabled;
     mPlan->invalidate();
     mRefused = false;
+    mPlanFailures = 0;
+    mPlanWait = 0;
 }
 
 void CAudioProcess::disconnectAll()

@@ -10,8 +10,9 @@
 // Steady blocks: after a general block that left no change pending, the
 // composite records its graph as a flat plan (CAudioFlatPlan) and runs that
 // instead while nothing changes; a node that cannot take part keeps the
-// whole graph on the general run (tried again once a node took a change, or
-// without an environment after kPlanRetryBlocks).
+// whole graph on the general run (tried again once a node took a change;
+// after kPlanFreeTries failures in a row, also only after 1, 2, 4 ... up to
+// kPlanRetryBlocks general blocks).
 //
 // Entries of tag "audio:modNode" are never instantiated: links are carried
 // through them. A forwarding node (its children's outputs stand for its own).
@@ -68,8 +69,10 @@ public:
     /// Its own run's share, then every child in run order.
     bool addToPlan(CAudioFlatPlan& plan) override;
 
-    /// General blocks a refused plan waits before it is tried again.
+    /// Most general blocks a failed plan waits before it is tried again.
     static constexpr std::int32_t kPlanRetryBlocks = 64;
+    /// Failures in a row after which the waits start.
+    static constexpr std::int32_t kPlanFreeTries = 4;
     /// The flat plan of the graph (tests); ready() while it runs the blocks.
     const CAudioFlatPlan& flatPlan() const { return *mPlan; }
     /// False: every block takes the general run (tests compare the two).
@@ -124,7 +127,8 @@ private:
     CSmallArray<CAudioProcessBase*, 2> stalledOutputs;
     /// Owned; fixed storage, so building never allocates.
     CAudioFlatPlan* mPlan;
-    std::int32_t mPlanRetry = 0;
+    std::int32_t mPlanFailures = 0;
+    std::int32_t mPlanWait = 0;
     /// The environment's update count when a node refused the plan.
     std::uint32_t mRefusedAt = 0;
     bool mRefused = false;
