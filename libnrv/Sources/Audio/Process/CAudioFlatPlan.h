@@ -17,8 +17,8 @@
 //
 // Building: CAudioProcessBase::addToPlan of each node, in run order, records
 // what the node does in steady blocks (a node that cannot take part refuses,
-// and the graph keeps the general run). Storage is fixed at construction:
-// building and running never allocate.
+// and the graph keeps the general run). Storage is fixed (and zeroed) at
+// construction: building and running never allocate.
 //
 // Threads: the graph's audio thread (or the owner's set-up); no lock.
 #include "Audio/Process/CAudioChannelDesc.h"
@@ -127,18 +127,19 @@ private:
     CAudioProcessBase* mRoot = nullptr;
     bool mReady = false;
     bool mFull = false;
-    Step mSteps[kMaxSteps];
+    // Zeroed at construction: the pages are touched off the audio thread.
+    Step mSteps[kMaxSteps] = {};
     std::int32_t mStepCount = 0;
-    Node mNodes[kMaxNodes];
+    Node mNodes[kMaxNodes] = {};
     std::int32_t mNodeCount = 0;
-    Passed mPassed[kMaxSources];
+    Passed mPassed[kMaxSources] = {};
     std::int32_t mPassedCount = 0;
-    CAudioProcessBase* mPreBlock[kMaxOutside];
+    CAudioProcessBase* mPreBlock[kMaxOutside] = {};
     std::int32_t mPreBlockCount = 0;
     /// Descriptors the steps filled inside the graph, released after the block.
-    CAudioChannelDesc* mFilled[kMaxSources];
+    CAudioChannelDesc* mFilled[kMaxSources] = {};
     std::int32_t mFilledCount = 0;
-    CAudioModule* mModules[kMaxSteps];
+    CAudioModule* mModules[kMaxSteps] = {};
     std::int32_t mModuleCount = 0;
 };
 
