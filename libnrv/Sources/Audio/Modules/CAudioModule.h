@@ -43,6 +43,15 @@ public:
     /// does not read until the next update, as the last update left the
     /// module; the terminal lets their alignment delays skip the output.
     virtual std::uint32_t unreadPorts() const { return 0; }
+    /// True when processBlock, as the last update left the module, only
+    /// passes one input on by reference as output 0 (and does nothing else):
+    /// source is then the address of that input's channel reference (null:
+    /// no input, no output). A flat plan leaves such a module out.
+    virtual bool steadyPassSource(CAudioChannelDesc* const*& source) const
+    {
+        (void)source;
+        return false;
+    }
 
     /// Releases the module's references to its output buffers (keys 0 up
     /// to its output count, at least key 0: where modules write them).

@@ -1,6 +1,7 @@
 #include "Audio/Modules/CAudioProcessTerminalBase.h"
 
 #include "Audio/Process/CAudioBufferPool.h"
+#include "Audio/Process/CAudioFlatPlan.h"
 #include "Audio/Params/CAudioParamAllocNode.h"
 #include "Audio/Params/CAudioParamStorage.h"
 #include "Audio/Process/CAudioProcessDefBase.h"
@@ -406,6 +407,44 @@ void CAudioProcessTerminalBase::process()
             (*m)->releaseOutputs();
     }
     releaseInputs();
+}
+
+bool CAudioProcessTerminalBase::addToPlan(CAudioFlatPlan& plan)
+{
+    // A fade mixes two modules' outputs each block (and counts a timer,
+    // which keeps the node changing anyway).
+    if (!fadingRecords.empty() || !planRun(plan))
+        return false;
+    // No module: the general routine hands nothing on either.
+    if (!runModules[0])
+        return true;
+    bool filled = false;
+    for (CAudioModule* const* m = runModules.data(); *m; ++m) {
+        CAudioChannelDesc* const* passed = nullptr;
+        if ((*m)->steadyPassSource(passed)) {
+            if ((*m)->outputCount > 1)
+                return false;
+            // Its consumers read the input where it was made.
+            plan.pass(&(*m)->outputs[0], passed && *passed ? plan.sourceOf(*passed) : CAudioFlatPlan::noBuffer(),
+                      nullptr, nullptr);
+            continue;
+        }
+        if (!filled) {
+            // Every channel the node's modules may read holds its buffer, as
+            // after the general run's hand-over.
+            for (CAudioPort* port : ports)
+                for (std::int32_t j = 0; j < port->channelCount; ++j)
+                    plan.fill(port->channelRefs[j]);
+            filled = true;
+        }
+        plan.addModule(*m);
+    }
+    double* const* sources[kAudioChannelKeys];
+    const std::int32_t n = std::int32_t(outputList.size());
+    for (std::int32_t i = 0; i < n; ++i)
+        sources[i] = plan.sourceOf(outputList[std::uint32_t(i)]);
+    planHandOver(plan, sources, n);
+    return true;
 }
 
 void CAudioProcessTerminalBase::findInputChannels(std::int32_t portNumber, CAudioChannelDesc* const* const* refs,

@@ -36,6 +36,10 @@ public:
     void updateStructure() override;
     /// The terminal block routine.
     void process() override;
+    /// Its run's share; each module that computes as a step (after the
+    /// node's input channels are filled), one that passes an input on as
+    /// that input; then the hand-over. Refuses while a record fades.
+    bool addToPlan(CAudioFlatPlan& plan) override;
     /// A new module of the terminal's class with zeroed fields (caller owns).
     virtual CAudioModule* createModule() = 0;
     /// True for terminals whose modules fade their own new state in (a

@@ -18,6 +18,12 @@ public:
     /// The dry port while the main signal passes or noise plays, the main
     /// port while the dry signal or noise plays.
     std::uint32_t unreadPorts() const override { return passMain ? 2u : (silence ? 3u : 1u); }
+    /// The main or the dry signal passes by reference; noise is made.
+    bool steadyPassSource(CAudioChannelDesc* const*& source) const override
+    {
+        source = passMain ? channelRefs[0] : drySource;
+        return passMain || !silence;
+    }
 
     bool getPassMain() const { return passMain; }
     bool getSilence() const { return silence; }

@@ -16,6 +16,12 @@ public:
     void update() override;
     void registerParams() override;
     void processBlock(std::int32_t length) override;
+    /// At unity gain the input passes by reference.
+    bool steadyPassSource(CAudioChannelDesc* const*& source) const override
+    {
+        source = channelRefs[0];
+        return !needsWork;
+    }
 
     bool isMuted() const { return muted; }
     bool getNeedsWork() const { return needsWork; }

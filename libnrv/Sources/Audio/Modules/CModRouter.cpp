@@ -2,6 +2,7 @@
 
 #include "Audio/Process/AudioKernels.h"
 #include "Audio/Process/CAudioBufferPool.h"
+#include "Audio/Process/CAudioFlatPlan.h"
 #include "Audio/Params/CAudioParamStorage.h"
 #include "Audio/Process/CAudioProcessDefBase.h"
 
@@ -159,6 +160,21 @@ double* CModRouter::mixRoute(const CRoute& r, std::int32_t b)
         k.scale3(o, r.scale, pending[0], pending[1], pending[2], b);
     CAudioBufferPool::release(accumulator);
     return o;
+}
+
+bool CModRouter::addToPlan(CAudioFlatPlan& plan)
+{
+    if (routeCount == 0 || !planRun(plan))
+        return false;
+    double* const* sources[kMaxRoutes];
+    for (std::int32_t r = 0; r < routeCount; ++r) {
+        const CRoute& route = routes[r];
+        if (route.sourceCount != 1)
+            return false;
+        sources[r] = *route.sources[0] ? plan.sourceOf(*route.sources[0]) : CAudioFlatPlan::noBuffer();
+    }
+    planHandOver(plan, sources, declaredCount);
+    return true;
 }
 
 void CModRouter::process()

@@ -35,6 +35,8 @@ public:
     /// Rebuilds the route table and the output layout.
     void updateStructure() override;
     void process() override;
+    /// Takes part while every route passes one input on (no mix, no silence).
+    bool addToPlan(CAudioFlatPlan& plan) override;
 
     std::int32_t getRouteCount() const { return routeCount; }
     const CRoute& route(std::int32_t i) const { return routes[i]; }

@@ -1,5 +1,6 @@
 #include "Audio/Process/CAudioProcess.h"
 
+#include "Audio/Process/CAudioFlatPlan.h"
 #include "Audio/Process/CAudioProcessBypassStateDef.h"
 #include "Audio/Process/CAudioProcessDef.h"
 #include "Audio/Process/CAudioProcessLinkDef.h"
@@ -12,10 +13,14 @@ constexpr const char* kSourcePath = "libnrv/Sources/Audio/CAudioProcess";
 
 } // namespace
 
-CAudioProcess::CAudioProcess() { ownOutput = false; }
+CAudioProcess::CAudioProcess() : mPlan(new CAudioFlatPlan)
+{
+    ownOutput = false;
+}
 
 CAudioProcess::~CAudioProcess()
 {
+    delete mPlan;
     for (std::uint32_t i = entries.size(); i-- > 0;) {
         delete entries[i]->process;
         delete entries[i];
@@ -96,6 +101,10 @@ void CAudioProcess::addBypassState(const CAudioProcessBypassStateDef* stateDef)
 
 void CAudioProcess::prepare()
 {
+    mPlan->invalidate();
+    mRefused = false;
+    mPlanFailures = 0;
+    mPlanWait = 0;
     CAudioProcessBase::prepare();
     for (CAudioProcessBase* child : runOrder)
         child->prepare();
@@ -114,6 +123,15 @@ void CAudioProcess::updateStructure()
 
 void CAudioProcess::process()
 {
+    if (mPlan->ready()) {
+        const std::int32_t b = incomingList[0] ? incomingList[0]->blockLength : 0;
+        if (b > 0 && mPlanEnabled && mPlan->steady() && mPlan->runPreBlock()) {
+            blockLength = b;
+            mPlan->run(b);
+            return;
+        }
+        mPlan->invalidate();
+    }
     run();
     releaseInputs();
     for (CAudioProcessBase* child : runOrder)
@@ -122,6 +140,56 @@ void CAudioProcess::process()
     // connections get this block's length and no buffers.
     for (CAudioProcessBase* child : stalledOutputs)
         child->skipBlock(blockLength);
+    planAfterBlock();
+}
+
+void CAudioProcess::planAfterBlock()
+{
+    if (!mPlanEnabled)
+        return;
+    // A node that cannot take part stays so until something changes, and a
+    // graph that changes every block never gets steady: trying every block
+    // would cost the general run a walk each time. A refused plan waits for
+    // a change; after a few failures in a row, also for 1, 2, 4 ... up to
+    // kPlanRetryBlocks blocks.
+    if (mPlanWait > 0) {
+        --mPlanWait;
+        return;
+    }
+    if (mRefused && environment && environment->updates == mRefusedAt)
+        return;
+    mPlan->begin(this);
+    mRefused = !addToPlan(*mPlan) || mPlan->full();
+    if (!mRefused && mPlan->finish()) {
+        mPlanFailures = 0;
+        return;
+    }
+    mPlan->invalidate();
+    mRefusedAt = environment ? environment->updates : 0;
+    ++mPlanFailures;
+    if (mPlanFailures > kPlanFreeTries || (mRefused && !environment)) {
+        const std::int32_t doubling = mPlanFailures - kPlanFreeTries;
+        mPlanWait = doubling >= 7 ? kPlanRetryBlocks : std::int32_t(1) << (doubling > 0 ? doubling - 1 : 6);
+    }
+}
+
+bool CAudioProcess::addToPlan(CAudioFlatPlan& plan)
+{
+    if (!stalledOutputs.empty() || !planRun(plan))
+        return false;
+    for (CAudioProcessBase* child : runOrder)
+        if (!child->addToPlan(plan))
+            return false;
+    return true;
+}
+
+void CAudioProcess::setFlatPlanEnabled(bool enabled)
+{
+    mPlanEnabled = enabled;
+    mPlan->invalidate();
+    mRefused = false;
+    mPlanFailures = 0;
+    mPlanWait = 0;
 }
 
 void CAudioProcess::disconnectAll()

@@ -7,6 +7,13 @@
 // its structure) rebuilds the links: bypassed children drop out and their
 // neighbours join; children that lose their last link are deleted.
 //
+// Steady blocks: after a general block that left no change pending, the
+// composite records its graph as a flat plan (CAudioFlatPlan) and runs that
+// instead while nothing changes; a node that cannot take part keeps the
+// whole graph on the general run (tried again once a node took a change;
+// after kPlanFreeTries failures in a row, also only after 1, 2, 4 ... up to
+// kPlanRetryBlocks general blocks).
+//
 // Entries of tag "audio:modNode" are never instantiated: links are carried
 // through them. A forwarding node (its children's outputs stand for its own).
 // Audio thread, inside the node's run; rebuilds allocate and create nodes.
@@ -59,6 +66,17 @@ public:
     /// The node's run, its inputs released, then every child in run order.
     void process() override;
     void disconnectAll() override;
+    /// Its own run's share, then every child in run order.
+    bool addToPlan(CAudioFlatPlan& plan) override;
+
+    /// Most general blocks a failed plan waits before it is tried again.
+    static constexpr std::int32_t kPlanRetryBlocks = 64;
+    /// Failures in a row after which the waits start.
+    static constexpr std::int32_t kPlanFreeTries = 4;
+    /// The flat plan of the graph (tests); ready() while it runs the blocks.
+    const CAudioFlatPlan& flatPlan() const { return *mPlan; }
+    /// False: every block takes the general run (tests compare the two).
+    void setFlatPlanEnabled(bool enabled);
 
     CError* addProcess(const CAudioProcessDefBase* childDefinition, const CTextString& shortName);
     void addBypassState(const CAudioProcessBypassStateDef* stateDefinition);
@@ -93,6 +111,8 @@ private:
     void acquire(CAudioProcessEntry* entry);
     void release(CAudioProcessEntry* entry);
     void computeRunOrder();
+    /// After a general block: builds the plan when none is ready.
+    void planAfterBlock();
 
     LinkArray outputLinks;
     CSortedMap<CTextString, CAudioProcessEntry*> entriesByName;
@@ -105,6 +125,14 @@ private:
     CSmallArray<CAudioProcessBase*, 8> runOrder;
     /// Children left out of the run order by a cycle that feed the output.
     CSmallArray<CAudioProcessBase*, 2> stalledOutputs;
+    /// Owned; fixed storage, so building never allocates.
+    CAudioFlatPlan* mPlan;
+    std::int32_t mPlanFailures = 0;
+    std::int32_t mPlanWait = 0;
+    /// The environment's update count when a node refused the plan.
+    std::uint32_t mRefusedAt = 0;
+    bool mRefused = false;
+    bool mPlanEnabled = true;
 };
 
 } // namespace nrv

@@ -24,6 +24,7 @@
 namespace nrv {
 
 class CAudioBufferPool;
+class CAudioFlatPlan;
 class CAudioParamAllocDef;
 class CAudioParamFilter;
 class CAudioParamFilterDef;
@@ -97,6 +98,18 @@ public:
     virtual void disconnectAll();
     /// After set-up and parameter filters, before init; modules bind parameters here.
     virtual void hook() {}
+    /// Records the node's steady block in plan (after its producers, see
+    /// CAudioFlatPlan.h); false when the node cannot take part, and the
+    /// graph keeps the general run. No allocation.
+    virtual bool addToPlan(CAudioFlatPlan& plan)
+    {
+        (void)plan;
+        return false;
+    }
+    /// Called before each block a plan runs (nodes that asked with
+    /// CAudioFlatPlan::addPreBlock): work the node's process does first;
+    /// true when that work needs the general run for this block.
+    virtual bool planPreBlock() { return false; }
 
     // Set-up by the owner.
     void setup(const CTextString* fullName, const CAudioProcessDefBase* definition, CAudioProcessEnv* environment,
@@ -139,6 +152,13 @@ public:
     }
     /// Passes the declared format to every consumer connection.
     void publishFormat();
+    /// The steady part of run() in plan: alignment feeds of unread ports and
+    /// the port channels passed to forwarded connections. False where run()
+    /// does more in steady blocks (combination, alignment of a read port) or
+    /// gets no block length.
+    bool planRun(CAudioFlatPlan& plan);
+    /// handOver() in plan: sources[i] is the buffer of declared channel i.
+    void planHandOver(CAudioFlatPlan& plan, double* const* const* sources, std::int32_t count);
     /// For a node that does not run this block: what it feeds gets no
     /// buffers and this block's length, so no consumer reads a stale length.
     void skipBlock(std::int32_t length);
@@ -185,6 +205,9 @@ public:
     CAudioChannelDesc declaredFormat[kAudioChannelKeys];
     std::int32_t declaredCount = 0;
     std::int32_t changeCounter = 1;
+    /// Rises with every connection made or removed at the node (either end),
+    /// so a flat plan sees wiring it did not record.
+    std::uint32_t wiringSerial = 0;
     /// Null-terminated.
     CSmallArray<CAudioConnection*, 4> incomingList;
     CSmallArray<CAudioChannelDesc*, 4> combinationInputs;

@@ -45,6 +45,7 @@ void CAudioProcessBase::removeIncoming(CAudioPort* port, CAudioConnection* conne
 {
     for (std::uint32_t i = 0; i < port->incoming.size(); ++i)
         if (port->incoming[i] == connection) {
+            ++wiringSerial;
             delete connection;
             port->incoming.removeAt(i);
             ++changeCounter;
@@ -61,6 +62,8 @@ void CAudioProcessBase::connect(CAudioProcessBase* consumer, std::int32_t consum
         return;
     }
     consumers.add(Consumer{consumer, consumerPort, sourcePort});
+    ++wiringSerial;
+    ++consumer->wiringSerial;
     if (ownOutput) {
         CAudioPort* port = consumer->findPort(consumerPort);
         auto* link = new CAudioConnection(sourcePort, &consumer->changeCounter);
@@ -86,6 +89,8 @@ void CAudioProcessBase::disconnect(CAudioProcessBase* consumer, std::int32_t con
     if (index == consumers.size())
         return;
     consumers.removeAt(index);
+    ++wiringSerial;
+    ++consumer->wiringSerial;
     if (ownOutput) {
         CAudioConnection* link = consumerConnections[index];
         if (CAudioPort* port = consumer->existingPort(consumerPort))
@@ -116,6 +121,8 @@ void CAudioProcessBase::connectInput(std::int32_t portNumber, CAudioProcessBase*
     CAudioPort* own = findPort(portNumber);
     CAudioPort* port = child->findPort(childPort);
     auto* link = new CAudioConnection(0, &child->changeCounter);
+    ++wiringSerial;
+    ++child->wiringSerial;
     port->incoming.add(link);
     child->collectIncomingLinks();
     own->outgoing.add(CAudioPort::Outgoing{child, childPort, link});
@@ -131,6 +138,8 @@ void CAudioProcessBase::disconnectInput(std::int32_t portNumber, CAudioProcessBa
     for (std::uint32_t i = 0; i < own->outgoing.size(); ++i) {
         if (own->outgoing[i].consumer != child || own->outgoing[i].consumerPort != childPort)
             continue;
+        ++wiringSerial;
+        ++child->wiringSerial;
         if (CAudioPort* port = child->existingPort(childPort))
             child->removeIncoming(port, own->outgoing[i].connection);
         own->outgoing.removeAt(i);
@@ -145,6 +154,7 @@ void CAudioProcessBase::disconnectInput(std::int32_t portNumber, CAudioProcessBa
 void CAudioProcessBase::connectOutput(CAudioProcessBase* child)
 {
     children.add(child);
+    ++wiringSerial;
     if (children.size() == 1) {
         for (const Consumer& c : consumers) {
             // The direct pass-through of port 0 gives way to the child.
@@ -175,6 +185,7 @@ void CAudioProcessBase::disconnectOutput(CAudioProcessBase* child)
     for (const Consumer& c : consumers)
         child->disconnect(c.node, c.port, c.sourcePort);
     children.removeAt(index);
+    ++wiringSerial;
     if (children.empty())
         for (const Consumer& c : consumers)
             connectInput(0, c.node, c.port);
@@ -182,6 +193,7 @@ void CAudioProcessBase::disconnectOutput(CAudioProcessBase* child)
 
 void CAudioProcessBase::disconnectAll()
 {
+    ++wiringSerial;
     while (!consumers.empty()) {
         const Consumer c = consumers[0];
         disconnect(c.node, c.port, c.sourcePort);

@@ -22,6 +22,8 @@ void CAudioProcessBase::run()
         update = paramsChanged != 0;
     }
     if (update) {
+        if (environment)
+            ++environment->updates;
         if (fullUpdate) {
             for (CAudioParamAllocNode* binding : bindings)
                 if (binding->groupMask)

@@ -1,6 +1,7 @@
 // The composite's rebuild: links from the automatic chain and the explicit
 // links, unfed children cut off, connections made and removed, run order.
 #include "Audio/Process/CAudioProcess.h"
+#include "Audio/Process/CAudioFlatPlan.h"
 #include "Audio/Process/CAudioProcessDef.h"
 #include "Audio/Process/CAudioProcessLinkDef.h"
 #include "Core/CDebugLog.h"
@@ -249,6 +250,8 @@ void CAudioProcess::computeRunOrder()
 
 void CAudioProcess::rebuild()
 {
+    // The plan names nodes this may delete.
+    mPlan->invalidate();
     for (CAudioProcessEntry* entry : entries)
         for (CAudioProcessLink& link : entry->links) {
             link.previousCount = link.count;

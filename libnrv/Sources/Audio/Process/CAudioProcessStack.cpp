@@ -1,6 +1,7 @@
 #include "Audio/Process/CAudioProcessStack.h"
 
 #include "Audio/Process/CAudioBufferPool.h"
+#include "Audio/Process/CAudioFlatPlan.h"
 #include "Audio/Params/CAudioParamStorage.h"
 #include "Audio/Process/CAudioProcessDefBase.h"
 #include "Audio/Process/ProcessNames.h"
@@ -82,6 +83,22 @@ void CAudioProcessStack::process()
     releaseInputs();
     for (CAudioProcessBase* const* p = subProcesses.data(); *p; ++p)
         (*p)->process();
+}
+
+bool CAudioProcessStack::addToPlan(CAudioFlatPlan& plan)
+{
+    if (!planRun(plan))
+        return false;
+    for (const CInputFeed* feed = feeds.data(); feed->connection; ++feed) {
+        CAudioChannelDesc* source = *feed->channelRef;
+        // The members of level 0 read the feeds: consumers inside the plan.
+        if (CAudioChannelDesc* target = feed->connection->channelForKey(source->first))
+            plan.pass(target, plan.sourceOf(source), feed->connection, nullptr);
+    }
+    for (CAudioProcessBase* const* p = subProcesses.data(); *p; ++p)
+        if (!(*p)->addToPlan(plan))
+            return false;
+    return true;
 }
 
 void CAudioProcessStack::disconnectAll()

@@ -63,6 +63,8 @@ public:
     void updateStructure() override;
     void process() override;
     void disconnectAll() override;
+    /// Its own run's share, the feeds of level 0, then every member.
+    bool addToPlan(CAudioFlatPlan& plan) override;
 
     std::uint32_t groupCount() const { return groups.size(); }
     const CGroup& groupRecord(std::uint32_t i) const { return *groups[i]; }

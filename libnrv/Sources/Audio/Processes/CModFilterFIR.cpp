@@ -1,17 +1,31 @@
 #include "Audio/Processes/CModFilterFIR.h"
 
+#include "Audio/Process/CAudioFlatPlan.h"
+
 namespace nrv {
 
 void CModFilterFIR::process()
+{
+    planPreBlock();
+    CAudioProcessTerminalBase::process();
+}
+
+bool CModFilterFIR::planPreBlock()
 {
     bool moved = false;
     for (CAudioModule* const* m = runList(); *m; ++m)
         moved = static_cast<CModFilterFIRModule*>(*m)->takeBuiltFilter() || moved;
     // Before the block's run, so the consumers align to the new latency
-    // in the block the new filter starts fading in.
+    // in the block the new filter starts fading in (in a plan's block: the
+    // general run takes this block, its nodes see the new format).
     if (moved)
         republishOutputs();
-    CAudioProcessTerminalBase::process();
+    return moved;
+}
+
+bool CModFilterFIR::addToPlan(CAudioFlatPlan& plan)
+{
+    return plan.addPreBlock(this) && CAudioProcessTerminalBase::addToPlan(plan);
 }
 
 void CModFilterFIR::updateStructure()

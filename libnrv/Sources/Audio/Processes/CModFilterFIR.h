@@ -20,6 +20,11 @@ public:
     /// modules designed on the spot in it (offline), publishing the outputs
     /// again when that moved a latency.
     void updateStructure() override;
+    /// The terminal's share, with the take of built filters before each block.
+    bool addToPlan(CAudioFlatPlan& plan) override;
+    /// What process does first: takes the filters the build thread
+    /// finished and publishes the outputs again; true when a filter moved.
+    bool planPreBlock() override;
 
     /// True while a module has a design waiting for or in the build thread.
     bool isBuilding() const;

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <string>
 
 using moduletest::Rig;
 using processtest::Attrs;
@@ -123,5 +125,49 @@ TEST(CModBypass, SmoothSwitchFadesToTheDrySignal)
     for (std::size_t n = 0; n < all.size(); ++n) {
         const double w = n < 720 ? 0.5 - 0.5 * std::cos(3.14159265358979323846 * double(n) / 720.0) : 1.0;
         ASSERT_NEAR(all[n], w, 1e-12) << n;
+    }
+}
+
+TEST(CModBypass, FlatPlanFeedsTheDryLineAndGivesTheGeneralRunsBuffers)
+{
+    // The main channels lag the dry ones by 37 samples, so the dry port has
+    // an alignment line: while the main signal passes, the plan only feeds
+    // it; switched on, the dry signal must leave the line as the general
+    // run would have left it, sample for sample.
+    for (std::int32_t length : {1, 7, 64, 512}) {
+        SCOPED_TRACE("blocks of " + std::to_string(length));
+        Rig rigs[2];
+        for (int r = 0; r < 2; ++r) {
+            Rig& rig = rigs[r];
+            rig.planned = r == 0;
+            rig.def("audio:modBypass");
+            rig.param("enable", 0, "0");
+            ASSERT_EQ(rig.build(48000.0, {desc(0, 0, 37), desc(1, 0, 37)}, {desc(0, 0), desc(1, 0)}), "");
+            rig.g.source.signal = [](int c, long t) { return std::sin(0.01 * double(t) + c); };
+            rig.dry.signal = [](int c, long t) { return 1000.0 + double(t) + 0.5 * c; };
+        }
+        int plannedBlocks = 0;
+        for (int b = 0; b < 12; ++b) {
+            if (b == 5 || b == 9)
+                for (Rig& rig : rigs)
+                    rig.set("enable", 0, {b == 5 ? 1.0 : 0.0});
+            // Steady with the main signal passing: only the dry feed is a step.
+            if (b == 4 || b == 11) {
+                EXPECT_TRUE(rigs[0].plan.ready()) << "block " << b;
+                EXPECT_EQ(rigs[0].plan.moduleStepCount(), 0) << "block " << b;
+            }
+            plannedBlocks += rigs[0].plan.ready() ? 1 : 0;
+            const auto a = rigs[0].block(length);
+            const auto e = rigs[1].block(length);
+            ASSERT_EQ(a.size(), 2u);
+            ASSERT_EQ(e.size(), 2u);
+            for (std::size_t c = 0; c < 2; ++c) {
+                ASSERT_EQ(a[c].size(), std::size_t(length));
+                ASSERT_EQ(e[c].size(), std::size_t(length));
+                EXPECT_EQ(std::memcmp(a[c].data(), e[c].data(), sizeof(double) * a[c].size()), 0)
+                    << "block " << b << " channel " << c;
+            }
+        }
+        EXPECT_GE(plannedBlocks, 4);
     }
 }

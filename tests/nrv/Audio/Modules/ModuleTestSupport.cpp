@@ -123,7 +123,18 @@ std::vector<std::vector<double>> Rig::block(std::int32_t length)
         dry.blockLength = length;
         dry.process();
     }
-    node->process();
+    if (planned && plan.ready() && plan.steady() && plan.runPreBlock()) {
+        plan.run(length);
+    } else {
+        node->process();
+        if (planned) {
+            plan.begin(node);
+            if (node->addToPlan(plan))
+                plan.finish();
+            else
+                plan.invalidate();
+        }
+    }
     g.output.run();
     std::vector<std::vector<double>> out;
     for (std::int32_t c = 0; c < g.output.mainPort->channelCount; ++c) {

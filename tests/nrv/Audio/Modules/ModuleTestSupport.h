@@ -3,6 +3,7 @@
 // definition made in code (global parameters bound to its slots), feeds its
 // port 0 and optionally port 1 from test sources and collects its output.
 #include "Audio/Process/AudioKernels.h"
+#include "Audio/Process/CAudioFlatPlan.h"
 #include "ProcessTestSupport.h"
 
 #include <string>
@@ -28,7 +29,9 @@ struct Rig {
                       const std::vector<nrv::CAudioChannelDesc>& dryChannels = {});
     /// Writes values into one group of a parameter and hands the change to the audio side.
     void set(const char* paramName, int group, const std::vector<double>& values);
-    /// One block; the output channels (copies).
+    /// One block; the output channels (copies). With planned, the node's
+    /// flat plan runs the block when it is ready and steady (as a composite
+    /// runs its own), else the node's process, after which the plan is built.
     std::vector<std::vector<double>> block(std::int32_t length);
     /// One block; the output buffers' addresses before release, and the
     /// port-0 input buffers of the node as they arrived.
@@ -40,6 +43,8 @@ struct Rig {
     nrv::CObject* definition = nullptr;
     nrv::CTextString name;
     nrv::CAudioProcessBase* node = nullptr;
+    bool planned = false;
+    nrv::CAudioFlatPlan plan;
 };
 
 /// The output channels' numbers and groups as "n:g" texts.
