@@ -81,6 +81,9 @@ class Instance {
   /// The block of one 32-bit float or 16-bit channel, `chans` interleaved,
   /// through the planes: de-interleaved in, processed, interleaved back.
   void processBlock(float* f32, int16_t* s16, uint32_t n, uint32_t ins, uint32_t used, uint32_t back);
+  /// The usual case in one loop: a stereo float channel through a plug-in of
+  /// two inputs and two outputs, `frames` of them.
+  void processStereo(float* f32, uint32_t frames);
 
   // Every plane in one allocation, kPlaneStride floats apart: planes a whole
   // number of pages apart made the plug-in's reads of an input and writes of
@@ -95,6 +98,8 @@ class Instance {
   StereoPlanes mStereo{};               ///< the copies' form, chosen at load
   std::vector<float*> mInPtr, mOutPtr;  ///< made with the planes; never resized
   std::size_t mInPlanes = 0, mOutPlanes = 0;
+  uint32_t mFrameBytes;  ///< one frame of the channel's samples
+  int mFrameShift = -1;  ///< log2 of mFrameBytes when it is a power of two
   double mFramesDone = 0;
 };
 
