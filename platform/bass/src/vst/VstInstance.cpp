@@ -181,8 +181,12 @@ void Instance::processStereo(float* f32, uint32_t frames) {
   // What Plugin::process does per call, once per block: the host calls a
   // plug-in makes without its effect record still find this instance.
   vst2::host::EntryScope scope(&mHost);
+  // One call per block up to the size the plug-in was told. Cutting a block
+  // into 1024-frame calls kept a cheap plug-in's planes in the level-1 cache,
+  // but a framework's bookkeeping per call (wrenfold's is some 0.2 us) then
+  // cost more than the copies saved.
   while (frames > 0) {
-    const uint32_t n = std::min(frames, kPieceFrames);
+    const uint32_t n = std::min(frames, kBlockFrames);
     mStereo.split(f32, in[0], in[1], n);
     mHost.advance(mFramesDone);
     effect->processReplacing(effect, mInPtr.data(), mOutPtr.data(), VstInt32(n));
@@ -214,7 +218,7 @@ void Instance::process(void* buffer, uint32_t length) {
     frames = 0;
   }
   while (frames > 0) {
-    const uint32_t n = std::min(frames, kPieceFrames);
+    const uint32_t n = std::min(frames, kBlockFrames);
     processBlock(f32, s16, n, ins, used, back);
     if (f32)
       f32 += std::size_t(n) * chans;

@@ -17,12 +17,6 @@ namespace platform::bass::vst {
 /// Frames per process call at most: the block size the plug-in is told.
 inline constexpr uint32_t kBlockFrames = 4096;
 
-/// Frames per process call when the channel's block is longer: a stereo
-/// float piece's frames, planes in and planes out (24 KB) stay in the level-1
-/// cache from the de-interleave through the plug-in to the interleave back,
-/// where a 4096-frame block's 96 KB went through the level-2 cache each time.
-inline constexpr uint32_t kPieceFrames = 1024;
-
 /// The channel's format as the DSP sees it.
 struct ChannelFormat {
   uint32_t rate = 44100;
