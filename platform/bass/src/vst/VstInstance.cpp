@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "FpuGuard.h"
+#include "platform/vst2/host/HostCallback.h"
 #include "platform/vst2/host/SpeakerArrangementBuffer.h"
 #include "detail/SampleRule.h"
 #include "bass_vst.h"
@@ -71,7 +72,13 @@ VstIntPtr InstanceHost::onHostCall(AEffect*, VstInt32 opcode, VstInt32 index, Vs
   }
 }
 
-Instance::Instance(const ChannelFormat& format) : mFormat(format), mHost(format) {}
+Instance::Instance(const ChannelFormat& format)
+    : mFormat(format), mHost(format), mFrameBytes(uint32_t((format.isFloat ? sizeof(float) : sizeof(int16_t)) *
+                                                           std::max<uint32_t>(format.channels, 1))) {
+  // A loop, not std::countr_zero: that compiles to tzcnt, beyond the baseline.
+  if ((mFrameBytes & (mFrameBytes - 1)) == 0)
+    for (mFrameShift = 0; (1u << mFrameShift) != mFrameBytes;) ++mFrameShift;
+}
 
 std::unique_ptr<Instance> Instance::load(const std::string& path, const ChannelFormat& format, int& code) {
   std::error_code ec;
@@ -167,10 +174,34 @@ void Instance::processBlock(float* f32, int16_t* s16, uint32_t n, uint32_t ins, 
   mFramesDone += n;
 }
 
+void Instance::processStereo(float* f32, uint32_t frames) {
+  float* const* in = mInPtr.data();
+  float* const* out = mOutPtr.data();
+  AEffect* const effect = mPlugin->effect();
+  // What Plugin::process does per call, once per block: the host calls a
+  // plug-in makes without its effect record still find this instance.
+  vst2::host::EntryScope scope(&mHost);
+  // One call per block up to the size the plug-in was told. Cutting a block
+  // into 1024-frame calls kept a cheap plug-in's planes in the level-1 cache,
+  // but a framework's bookkeeping per call (wrenfold's is some 0.2 us) then
+  // cost more than the copies saved.
+  while (frames > 0) {
+    const uint32_t n = std::min(frames, kBlockFrames);
+    mStereo.split(f32, in[0], in[1], n);
+    mHost.advance(mFramesDone);
+    effect->processReplacing(effect, mInPtr.data(), mOutPtr.data(), VstInt32(n));
+    mStereo.join(out[0], out[1], f32, n);
+    mFramesDone += n;
+    f32 += std::size_t(n) * 2;
+    frames -= n;
+  }
+}
+
 void Instance::process(void* buffer, uint32_t length) {
   const uint32_t chans = mFormat.channels;
-  const std::size_t sampleBytes = mFormat.isFloat ? sizeof(float) : sizeof(int16_t);
-  uint32_t frames = uint32_t(length / (sampleBytes * chans));
+  // A shift for the usual frame sizes: a 64-bit division by a count known
+  // only at run time cost more than the rest of a small block's bookkeeping.
+  uint32_t frames = mFrameShift >= 0 ? length >> mFrameShift : length / mFrameBytes;
   // A plug-in may change its counts later (audioMasterIOChanged); buffers are
   // not reallocated on this thread, so more channels than were made for it
   // cannot be served and the block passes unchanged.
@@ -182,8 +213,12 @@ void Instance::process(void* buffer, uint32_t length) {
   auto* s16 = mFormat.isFloat ? nullptr : static_cast<int16_t*>(buffer);
   FpuGuard fpu(true);
   tProcessing = true;
+  if (f32 && chans == 2 && ins == 2 && outs == 2) {
+    processStereo(f32, frames);
+    frames = 0;
+  }
   while (frames > 0) {
-    const uint32_t n = std::min(frames, kPieceFrames);
+    const uint32_t n = std::min(frames, kBlockFrames);
     processBlock(f32, s16, n, ins, used, back);
     if (f32)
       f32 += std::size_t(n) * chans;

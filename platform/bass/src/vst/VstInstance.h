@@ -17,12 +17,6 @@ namespace platform::bass::vst {
 /// Frames per process call at most: the block size the plug-in is told.
 inline constexpr uint32_t kBlockFrames = 4096;
 
-/// Frames per process call when the channel's block is longer: a stereo
-/// float piece's frames, planes in and planes out (24 KB) stay in the level-1
-/// cache from the de-interleave through the plug-in to the interleave back,
-/// where a 4096-frame block's 96 KB went through the level-2 cache each time.
-inline constexpr uint32_t kPieceFrames = 1024;
-
 /// The channel's format as the DSP sees it.
 struct ChannelFormat {
   uint32_t rate = 44100;
@@ -81,6 +75,9 @@ class Instance {
   /// The block of one 32-bit float or 16-bit channel, `chans` interleaved,
   /// through the planes: de-interleaved in, processed, interleaved back.
   void processBlock(float* f32, int16_t* s16, uint32_t n, uint32_t ins, uint32_t used, uint32_t back);
+  /// The usual case in one loop: a stereo float channel through a plug-in of
+  /// two inputs and two outputs, `frames` of them.
+  void processStereo(float* f32, uint32_t frames);
 
   // Every plane in one allocation, kPlaneStride floats apart: planes a whole
   // number of pages apart made the plug-in's reads of an input and writes of
@@ -95,6 +92,8 @@ class Instance {
   StereoPlanes mStereo{};               ///< the copies' form, chosen at load
   std::vector<float*> mInPtr, mOutPtr;  ///< made with the planes; never resized
   std::size_t mInPlanes = 0, mOutPlanes = 0;
+  uint32_t mFrameBytes;  ///< one frame of the channel's samples
+  int mFrameShift = -1;  ///< log2 of mFrameBytes when it is a power of two
   double mFramesDone = 0;
 };
 
