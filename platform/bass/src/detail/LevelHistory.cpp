@@ -136,7 +136,7 @@ void LevelHistory::publishMeasured(const float* peak, const float* sum, uint32_t
   s.frames.store(frames, std::memory_order_relaxed);
   s.atNs.store(PullScope::now(), std::memory_order_relaxed);
   auto* const p = reinterpret_cast<std::atomic<float>*>(record + sizeof(Slot));  // peaksOf(block)
-  std::atomic<float>* const q = p + chans;                                        // sumsOf(block)
+  std::atomic<float>* const q = p + chans;                                       // sumsOf(block)
   for (uint32_t c = 0; c < chans; ++c) {
     p[c].store(peak[c], std::memory_order_relaxed);
     q[c].store(sum[c], std::memory_order_relaxed);

@@ -72,12 +72,11 @@ public:
   /// hand them out, without its two levels of calls and checks (a mixer's
   /// every route takes this per block). False when that does not hold now;
   /// the caller takes readView().
-  bool readSoleView(float* scratch, uint32_t frames, const float*& view, uint32_t& got,
-                    LevelHistory** owedLevels) {
+  bool readSoleView(float* scratch, uint32_t frames, const float*& view, uint32_t& got, LevelHistory** owedLevels) {
     Channel& src = *source;
-    if ((src.type != ChannelType::Push && src.type != ChannelType::Record) || !mIdentity ||
-        (flags & kSlaveFlag) || !viewsDirectly(frames) ||
-        !src.viewsDirectly(frames) || mResetRequests.load(std::memory_order_acquire) != mResetsDone ||
+    if ((src.type != ChannelType::Push && src.type != ChannelType::Record) || !mIdentity || (flags & kSlaveFlag) ||
+        !viewsDirectly(frames) || !src.viewsDirectly(frames) ||
+        mResetRequests.load(std::memory_order_acquire) != mResetsDone ||
         src.soleSplit.load(std::memory_order_seq_cst) != this)
       return false;
     SplitRing& ring = *mRing;
@@ -105,7 +104,7 @@ private:
   uint32_t fetch(uint32_t frames);
   void serveReset();
   static constexpr uint32_t kSlaveFlag = 0x1000;  ///< BASS_SPLIT_SLAVE (bass.h stays out of this header)
-  SplitRing* mRing = nullptr;  ///< source->ring, which lives as long as the source
+  SplitRing* mRing = nullptr;                     ///< source->ring, which lives as long as the source
   bool mIdentity = false;
   std::atomic<uint32_t> mResetRequests{0};
   uint32_t mResetsDone = 0;  ///< audio side  ///< the map is 0, 1, ... over all source channels

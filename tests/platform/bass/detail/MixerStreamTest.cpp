@@ -278,7 +278,7 @@ TEST_F(MixerStream, ARouteReadTheShortWayDeliversCountsAndMeasuresAsTheLongWay) 
                {"a reset asked before the first pull", Detour::ResetAsked}};
   struct Result {
     std::vector<float> out;
-    std::vector<QWORD> positions;  // per route: split's, then source's
+    std::vector<QWORD> positions; // per route: split's, then source's
     std::vector<float> peaks;
     std::vector<double> sums;
   };
@@ -291,13 +291,20 @@ TEST_F(MixerStream, ARouteReadTheShortWayDeliversCountsAndMeasuresAsTheLongWay) 
       HSTREAM in = makePush(48000, 2);
       HSTREAM split = BASS_Split_StreamCreate(in, BASS_STREAM_DECODE, nullptr);
       switch (detour) {
-      case Detour::None: break;
-      case Detour::DspOnSplit: EXPECT_NE(BASS_ChannelSetDSP(split, passThrough, nullptr, 0), 0u); break;
-      case Detour::DspOnSource: EXPECT_NE(BASS_ChannelSetDSP(in, passThrough, nullptr, 0), 0u); break;
+      case Detour::None:
+        break;
+      case Detour::DspOnSplit:
+        EXPECT_NE(BASS_ChannelSetDSP(split, passThrough, nullptr, 0), 0u);
+        break;
+      case Detour::DspOnSource:
+        EXPECT_NE(BASS_ChannelSetDSP(in, passThrough, nullptr, 0), 0u);
+        break;
       case Detour::SecondSplit:
         EXPECT_NE(BASS_Split_StreamCreate(in, BASS_STREAM_DECODE | BASS_SPLIT_SLAVE, nullptr), 0u);
         break;
-      case Detour::ResetAsked: EXPECT_TRUE(BASS_Split_StreamReset(split)); break;
+      case Detour::ResetAsked:
+        EXPECT_TRUE(BASS_Split_StreamReset(split));
+        break;
       }
       EXPECT_TRUE(BASS_Mixer_StreamAddChannel(mix, split, 0x12000));
       const float m[4] = {0.6f + 0.1f * i, 0.25f, -0.3f, 0.8f};
@@ -322,7 +329,8 @@ TEST_F(MixerStream, ARouteReadTheShortWayDeliversCountsAndMeasuresAsTheLongWay) 
       r.sums.insert(r.sums.end(), sum, sum + 2);
     }
     BASS_StreamFree(mix);
-    for (HSTREAM h : ins) BASS_StreamFree(h);
+    for (HSTREAM h : ins)
+      BASS_StreamFree(h);
     return r;
   };
   const Result reference = run(Detour::None);
