@@ -45,6 +45,13 @@ public:
   /// back (nullptr: nothing owed, they were published or are not kept), so a
   /// mixer can measure them in its own pass over the frames.
   const float* readView(float* scratch, uint32_t frames, uint32_t& got, LevelHistory** owedLevels = nullptr);
+  /// Whether readView() of `frames` frames would hand out what produceView()
+  /// gives, with nothing run over it: one step, no chain, no frames owed,
+  /// not being read further up this pull.
+  bool viewsDirectly(uint32_t frames) const {
+    return frames - 1 < kBlockFrames && chain.entries().empty() && !mReading &&
+           mSkip.load(std::memory_order_relaxed) == 0;
+  }
   /// Any thread, no lock: the next read() first pulls and drops `frames`
   /// frames (a pull that could not run), so this channel and everything
   /// upstream move on as if the block had been taken. At most one second
@@ -80,6 +87,10 @@ public:
   void releaseView() {
     if (mViewWord) mViewWord->store(0, std::memory_order_release);
   }
+  /// The word releaseView() clears, fixed when the channel is made (nullptr:
+  /// none), for a reader that keeps it at hand instead of loading it from
+  /// the channel, a line the pull otherwise does not touch.
+  std::atomic<std::size_t>* viewWord() const { return mViewWord; }
 
   const ChannelType type;
   const uint32_t rate;
@@ -142,6 +153,19 @@ protected:
   /// What releaseView() clears, set when the channel is made: the bytes a
   /// pull holds in place (nullptr: it never hands frames out in place).
   std::atomic<std::size_t>* mViewWord = nullptr;
+  /// readView() of `c` once viewsDirectly() holds, for a split that reads
+  /// its source for it: no guard against cycles and no clock of its own, so
+  /// only for a channel whose produceView() reads nothing upstream (a push
+  /// or recording stream's queue).
+  static const float* viewQueueOf(Channel& c, float* scratch, uint32_t frames, uint32_t& got,
+                                  LevelHistory** owedLevels) {
+    const float* p = c.produceView(scratch, frames, got, owedLevels);
+    c.countDelivered(got);
+    *owedLevels = got ? &c.levels : nullptr;
+    return p;
+  }
+  /// Counts frames a split handed out for readView() itself.
+  void countViewed(uint32_t frames) { countDelivered(frames); }
   /// A split reads its source in place: the same lines and the same word.
   void readsAs(const Channel& c) {
     mPrefetchShared = c.mPrefetchShared;

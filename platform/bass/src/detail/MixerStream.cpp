@@ -84,6 +84,8 @@ void MixerStream::addSource(Channel& source, uint32_t f) {
   auto s = std::make_unique<MixerSource>();
   s->channel = &source;
   s->lines = source.readLines();
+  s->viewWord = source.viewWord();
+  if (source.type == ChannelType::Split) s->split = static_cast<SplitStream*>(&source);
   s->flags = f;
   s->inChans = source.chans;
   s->outChans = chans;
@@ -152,7 +154,7 @@ void MixerStream::pull(MixerSource& s, uint32_t frames) {
     const uint32_t need = s.resampler->inputNeeded(frames);
     s.resampler->commit(s.channel->read(s.resampler->writePointer(), need));
     s.owedLevels = nullptr;
-  } else {
+  } else if (!s.split || !s.split->readSoleView(s.input.data(), frames, s.frames, s.got, &s.owedLevels)) {
     s.frames = s.channel->readView(s.input.data(), frames, s.got, &s.owedLevels);
   }
 }
@@ -409,15 +411,15 @@ void MixerStream::groupJob(void* self, uint32_t group) {
   // other cores only read it.
   else if (!added && into)
     m->mAddInPlace = false;
-  // The levels the mix did not measure itself.
   for (std::size_t k = first; k < last; ++k) {
     MixerSource& s = *list.sources[k];
+    // The levels the mix did not measure itself.
     if (s.owedLevels) s.owedLevels->publish(s.frames, s.got);
     s.owedLevels = nullptr;
+    // Frames read in place (a push queue's) are mixed and measured: their
+    // producers may reuse them.
+    if (s.viewWord) s.viewWord->store(0, std::memory_order_release);
   }
-  // Frames read in place (a push queue's) are mixed: their producers may
-  // reuse them.
-  for (std::size_t k = first; k < last; ++k) list.sources[k]->channel->releaseView();
   list.lengths[group] = length;
 }
 

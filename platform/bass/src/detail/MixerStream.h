@@ -57,6 +57,7 @@ struct alignas(64) MixerSource {
   MixerSource& operator=(const MixerSource&) = delete;
 
   Channel* channel = nullptr;
+  SplitStream* split = nullptr;  ///< `channel` when it is a split, fixed when added
   Channel::ReadLines lines;  ///< channel->readLines(), fixed when added
   uint32_t flags = 0;       ///< BASS_Mixer_StreamAddChannel flags
   uint32_t inChans = 0;
@@ -79,6 +80,9 @@ struct alignas(64) MixerSource {
   /// The levels of `frames` this block, left to the mix to measure and
   /// publish (Channel::readView); nullptr: nothing owed.
   LevelHistory* owedLevels = nullptr;
+  /// channel->viewWord(), fixed when added: what the group clears once it
+  /// has mixed `frames` (Channel::releaseView()), on the line it writes anyway.
+  std::atomic<std::size_t>* viewWord = nullptr;
 
   /// API side: the matrix in effect now (mid-fade: the interpolated one).
   std::vector<float> currentMatrix() const;

@@ -77,7 +77,9 @@ void PushStream::pushLocked(const uint8_t* data, std::size_t bytes) {
   const std::size_t tail = wrap(mHead + size);
   const std::size_t first = std::min(bytes, cap - tail);
   std::memcpy(mQueue.data() + tail, data, first);
-  std::memcpy(mQueue.data(), data + first, bytes - first);
+  // The wrapped piece, rare for a consumer that keeps up (the queue starts
+  // again at its beginning once emptied): an empty copy is still a call.
+  if (bytes > first) std::memcpy(mQueue.data(), data + first, bytes - first);
   mSize.store(size + bytes, std::memory_order_release);
 }
 

@@ -73,12 +73,19 @@ SplitStream::SplitStream(Channel& src, uint32_t f, std::vector<int> m, SplitRing
   readsAs(src);
   mIdentity = map.size() == src.chans;
   for (std::size_t c = 0; c < map.size() && mIdentity; ++c) mIdentity = map[c] == int(c);
-  if (ring) return;
+  if (ring) {
+    mRing = ring;
+    return;
+  }
   if (!src.ring) src.ring = std::make_unique<SplitRing>(src.chans, src.rate);
+  mRing = src.ring.get();
   cursor = src.ring->writePos();
 }
 
-bool SplitStream::isSlave() const { return (flags & BASS_SPLIT_SLAVE) != 0; }
+bool SplitStream::isSlave() const {
+  static_assert(kSlaveFlag == BASS_SPLIT_SLAVE);
+  return (flags & BASS_SPLIT_SLAVE) != 0;
+}
 
 void SplitStream::serveReset() {
   const uint32_t n = mResetRequests.load(std::memory_order_acquire);

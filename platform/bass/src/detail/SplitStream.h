@@ -65,6 +65,31 @@ public:
   const std::vector<int> map;
   uint64_t cursor = 0;  ///< set before the split is published, then the pull's
 
+  /// The pull, for a mixer: readView() with levels owed, taken the short
+  /// way when this split is its push or recording stream's only reader,
+  /// both without a chain or frames owed, nothing of the ring left to read
+  /// and no reset asked: the frames come from the queue as readView() would
+  /// hand them out, without its two levels of calls and checks (a mixer's
+  /// every route takes this per block). False when that does not hold now;
+  /// the caller takes readView().
+  bool readSoleView(float* scratch, uint32_t frames, const float*& view, uint32_t& got, LevelHistory** owedLevels) {
+    Channel& src = *source;
+    if ((src.type != ChannelType::Push && src.type != ChannelType::Record) || !mIdentity || (flags & kSlaveFlag) ||
+        !viewsDirectly(frames) || !src.viewsDirectly(frames) ||
+        mResetRequests.load(std::memory_order_acquire) != mResetsDone ||
+        src.soleSplit.load(std::memory_order_seq_cst) != this)
+      return false;
+    SplitRing& ring = *mRing;
+    if (cursor != ring.writePos()) return false;
+    // As produceView()'s only split: straight from the source, which the
+    // ring skips.
+    view = viewQueueOf(src, scratch, frames, got, owedLevels);
+    ring.skip(got);
+    cursor += got;
+    countViewed(got);
+    return true;
+  }
+
   uint32_t availableFrames() override;
   /// Moves the cursor to the newest data: the pull does it before it next
   /// reads (the cursor is the audio side's).
@@ -78,6 +103,8 @@ private:
   /// Fetches as a master split does; returns the frames ready at the cursor (<= frames).
   uint32_t fetch(uint32_t frames);
   void serveReset();
+  static constexpr uint32_t kSlaveFlag = 0x1000;  ///< BASS_SPLIT_SLAVE (bass.h stays out of this header)
+  SplitRing* mRing = nullptr;                     ///< source->ring, which lives as long as the source
   bool mIdentity = false;
   std::atomic<uint32_t> mResetRequests{0};
   uint32_t mResetsDone = 0;  ///< audio side  ///< the map is 0, 1, ... over all source channels

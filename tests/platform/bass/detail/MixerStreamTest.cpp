@@ -261,6 +261,91 @@ TEST_F(MixerStream, LevelsMeasuredInTheMixAndSumsAddedInPlaceKeepTheGenericBits)
   }
 }
 
+TEST_F(MixerStream, ARouteReadTheShortWayDeliversCountsAndMeasuresAsTheLongWay) {
+  // A split that is its push stream's only reader is read by the mixer
+  // straight from the queue; anything between (a DSP on either, a second
+  // split, a reset asked) takes the split's and the stream's own reads. The
+  // two ways must give the same mix, positions and levels, over pulls that
+  // end inside a put block.
+  enum class Detour { None, DspOnSplit, DspOnSource, SecondSplit, ResetAsked };
+  const struct {
+    const char* name;
+    Detour detour;
+  } cases[] = {{"short way", Detour::None},
+               {"pass-through DSP on the split", Detour::DspOnSplit},
+               {"pass-through DSP on the source", Detour::DspOnSource},
+               {"a second (slave) split of the source", Detour::SecondSplit},
+               {"a reset asked before the first pull", Detour::ResetAsked}};
+  struct Result {
+    std::vector<float> out;
+    std::vector<QWORD> positions; // per route: split's, then source's
+    std::vector<float> peaks;
+    std::vector<double> sums;
+  };
+  DSPPROC* passThrough = [](HDSP, DWORD, void*, DWORD, void*) {};
+  auto run = [&](Detour detour) {
+    Result r;
+    HSTREAM mix = BASS_Mixer_StreamCreate(48000, 2, kMixFlags);
+    std::vector<HSTREAM> ins, splits;
+    for (int i = 0; i < 3; ++i) {
+      HSTREAM in = makePush(48000, 2);
+      HSTREAM split = BASS_Split_StreamCreate(in, BASS_STREAM_DECODE, nullptr);
+      switch (detour) {
+      case Detour::None:
+        break;
+      case Detour::DspOnSplit:
+        EXPECT_NE(BASS_ChannelSetDSP(split, passThrough, nullptr, 0), 0u);
+        break;
+      case Detour::DspOnSource:
+        EXPECT_NE(BASS_ChannelSetDSP(in, passThrough, nullptr, 0), 0u);
+        break;
+      case Detour::SecondSplit:
+        EXPECT_NE(BASS_Split_StreamCreate(in, BASS_STREAM_DECODE | BASS_SPLIT_SLAVE, nullptr), 0u);
+        break;
+      case Detour::ResetAsked:
+        EXPECT_TRUE(BASS_Split_StreamReset(split));
+        break;
+      }
+      EXPECT_TRUE(BASS_Mixer_StreamAddChannel(mix, split, 0x12000));
+      const float m[4] = {0.6f + 0.1f * i, 0.25f, -0.3f, 0.8f};
+      EXPECT_TRUE(BASS_Mixer_ChannelSetMatrix(split, m));
+      put(in, frames(300, 2, [i](uint32_t f, uint32_t c) { return float(std::sin(0.21 * f + c + i)) * 0.3f; }));
+      ins.push_back(in);
+      splits.push_back(split);
+    }
+    for (uint32_t n : {128u, 128u, 200u}) {
+      const auto block = pull(mix, n, 2);
+      r.out.insert(r.out.end(), block.begin(), block.end());
+    }
+    for (std::size_t i = 0; i < ins.size(); ++i) {
+      r.positions.push_back(BASS_ChannelGetPosition(splits[i], BASS_POS_BYTE));
+      r.positions.push_back(BASS_ChannelGetPosition(ins[i], BASS_POS_BYTE));
+      platform::bass::detail::Pin pin(platform::bass::detail::Engine::instance().handles(), ins[i]);
+      auto* ch = static_cast<platform::bass::detail::Channel*>(pin.get());
+      float peak[2];
+      double sum[2];
+      EXPECT_GT(ch->levels.collect(1u << 20, int64_t(1) << 60, peak, sum), 0u);
+      r.peaks.insert(r.peaks.end(), peak, peak + 2);
+      r.sums.insert(r.sums.end(), sum, sum + 2);
+    }
+    BASS_StreamFree(mix);
+    for (HSTREAM h : ins)
+      BASS_StreamFree(h);
+    return r;
+  };
+  const Result reference = run(Detour::None);
+  ASSERT_EQ(reference.out.size(), 300u * 2);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Result r = run(c.detour);
+    ASSERT_EQ(r.out.size(), reference.out.size());
+    EXPECT_EQ(std::memcmp(r.out.data(), reference.out.data(), r.out.size() * sizeof(float)), 0);
+    EXPECT_EQ(r.positions, reference.positions);
+    EXPECT_EQ(std::memcmp(r.peaks.data(), reference.peaks.data(), r.peaks.size() * sizeof(float)), 0);
+    EXPECT_EQ(std::memcmp(r.sums.data(), reference.sums.data(), r.sums.size() * sizeof(double)), 0);
+  }
+}
+
 TEST_F(MixerStream, SetMatrixEx_FadesLinearlyOverTheGivenSeconds) {
   const DWORD rate = 8000;
   HSTREAM mix = BASS_Mixer_StreamCreate(rate, 1, kMixFlags);
