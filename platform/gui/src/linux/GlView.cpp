@@ -187,6 +187,10 @@ void GlView::readFrame(SharedImage& frame) const {
   glPixelStorei(GL_PACK_ALIGNMENT, 4);
   glPixelStorei(GL_PACK_ROW_LENGTH, frame.strideBytes() / 4);
   constexpr std::uint32_t kOpaque = 0xFF000000u;
+  // The loops below run on copies of the sizes: a pixel store may alias a
+  // member to the compiler, which then reloads it at every pixel and keeps
+  // the loops scalar (some 0.6 ms a frame at 1000x600).
+  const std::int32_t width = mWidth, height = mHeight;
   if (mFrameInTexture) {
     // The frame is the texture's image, of the drawable's size: read from
     // its single-sample storage, it needs no resolve of the drawable's
@@ -199,9 +203,9 @@ void GlView::readFrame(SharedImage& frame) const {
     glReadPixels(0, 0, mWidth, mHeight, GL_BGRA, GL_UNSIGNED_BYTE, frame.data());
     glBindFramebuffer(GL_READ_FRAMEBUFFER, GLuint(previousRead));
     glPixelStorei(GL_PACK_ROW_LENGTH, 0);
-    for (std::int32_t y = 0; y < mHeight; ++y) {
+    for (std::int32_t y = 0; y < height; ++y) {
       std::uint32_t* row = frame.row(y);
-      for (std::int32_t x = 0; x < mWidth; ++x)
+      for (std::int32_t x = 0; x < width; ++x)
         row[x] |= kOpaque;
     }
     return;
@@ -214,18 +218,18 @@ void GlView::readFrame(SharedImage& frame) const {
   glPixelStorei(GL_PACK_ROW_LENGTH, 0);
   // GL rows run bottom up, the window's top down, and a window has no
   // alpha: one pass swaps the rows and makes them opaque.
-  for (std::int32_t y = 0; y < mHeight / 2; ++y) {
+  for (std::int32_t y = 0; y < height / 2; ++y) {
     std::uint32_t* a = frame.row(y);
-    std::uint32_t* b = frame.row(mHeight - 1 - y);
-    for (std::int32_t x = 0; x < mWidth; ++x) {
+    std::uint32_t* b = frame.row(height - 1 - y);
+    for (std::int32_t x = 0; x < width; ++x) {
       const std::uint32_t t = a[x];
       a[x] = b[x] | kOpaque;
       b[x] = t | kOpaque;
     }
   }
-  if (mHeight % 2) {
-    std::uint32_t* m = frame.row(mHeight / 2);
-    for (std::int32_t x = 0; x < mWidth; ++x)
+  if (height % 2) {
+    std::uint32_t* m = frame.row(height / 2);
+    for (std::int32_t x = 0; x < width; ++x)
       m[x] |= kOpaque;
   }
 }
