@@ -95,12 +95,10 @@ bool GlView::isCurrent() const {
 }
 
 void GlView::swapBuffers() {
-  if (isCurrent() && mWindow && !mDrawableDead) {
-    // A drawable that is shown must hold the frame's closing image.
-    if (!readsFramesBack())
-      putFrameImage();
+  if (isCurrent() && mWindow && !mDrawableDead)
     present();
-  }
+  // The next frame starts in the drawable (only a view that reads its frames
+  // back keeps one in the texture, so a shown drawable always has it).
   mFrameInTexture = false;
 }
 
