@@ -112,12 +112,13 @@ public:
   /// the draw framebuffer, through the viewport of the view and the caller's
   /// scissor. The image is stretched when its size is not the view's.
   /// Over with an opaque image is Replace (the same pixels). Replace at the
-  /// view's size is a framebuffer copy (llvmpipe: one memcpy, no
-  /// rasterizing; into a multisampled drawable each pixel goes to all its
-  /// samples, where the driver allows it); otherwise a quad, blended only
-  /// for Over. Frame at the view's size on a view that reads its frames
-  /// back is the upload alone (the swap reads the texture); otherwise it is
-  /// Replace. False without a current context or for an empty image.
+  /// view's size is a framebuffer copy (llvmpipe: one memcpy into a plain
+  /// drawable; into a multisampled one, where the driver allows it, each
+  /// pixel goes to all its samples, a draw over every sample); otherwise a
+  /// quad, blended only for Over. Frame at the view's size on a view that
+  /// reads its frames back is the upload alone (the swap reads the
+  /// texture); otherwise it is Replace. False without a current context or
+  /// for an empty image.
   bool drawImage(const SharedImage& image, GlImageMode mode = GlImageMode::Over);
   /// Reads glGetError() until it is clear; the first error of the view is
   /// logged once. Answers how many it read.
