@@ -407,10 +407,12 @@ TEST_F(GlEgl, AnImageUploadedAsATextureFillsTheView) {
   EXPECT_EQ(hex(img.pixel(ox + 90, oy + 50)), "FF004000");
 }
 
-// The two image modes over a red backdrop, through each way the view puts
-// the texture on: the copy (Replace, or Over of an opaque image, at the
-// view's size; into all samples of a multisampled view where the driver
-// allows it), and the quad (blended for a translucent Over; stretched).
+// The image modes over a red backdrop, through each way the view puts the
+// texture on: the copy (Replace, or Over of an opaque image, at the view's
+// size; into all samples of a multisampled view where the driver allows it),
+// the quad (blended for a translucent Over; stretched), and the frame read
+// from the texture (Frame at the view's size). An image drawn Over after a
+// Frame one lands over it.
 TEST_F(GlEgl, ImageModesReplaceOrBlendOverWhatTheViewHolds) {
   struct Case {
     const char* what;
@@ -419,6 +421,7 @@ TEST_F(GlEgl, ImageModesReplaceOrBlendOverWhatTheViewHolds) {
     bool halfSize;
     std::uint32_t corner;      // the image's bottom right quarter
     std::uint32_t translucent; // what that corner shows
+    bool overlaid = false;     // then an image clear but for 0x80004000 in that quarter, Over
   };
   // An opaque image over the backdrop is the image: Over takes the copy then.
   const Case cases[] = {
@@ -430,6 +433,11 @@ TEST_F(GlEgl, ImageModesReplaceOrBlendOverWhatTheViewHolds) {
       {"replace, plain: the copy", GlImageMode::Replace, false, false, 0x80004000u, 0xFF004000u},
       {"replace, plain, stretched", GlImageMode::Replace, false, true, 0x80004000u, 0xFF004000u},
       {"replace, multisampled", GlImageMode::Replace, true, false, 0x80004000u, 0xFF004000u},
+      {"frame, plain", GlImageMode::Frame, false, false, 0x80004000u, 0xFF004000u},
+      {"frame, multisampled", GlImageMode::Frame, true, false, 0x80004000u, 0xFF004000u},
+      {"frame, multisampled, stretched", GlImageMode::Frame, true, true, 0x80004000u, 0xFF004000u},
+      {"frame, multisampled, then over", GlImageMode::Frame, true, false, 0xFF0000FFu, 0xFF00407Fu, true},
+      {"frame, plain, then over", GlImageMode::Frame, false, false, 0xFF0000FFu, 0xFF00407Fu, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -442,6 +450,13 @@ TEST_F(GlEgl, ImageModesReplaceOrBlendOverWhatTheViewHolds) {
     scene.picture.image = image;
     scene.picture.imageMode = c.mode;
     scene.picture.imageBackdrop = 0xFFFF0000u;
+    if (c.overlaid) {
+      SharedImage over = SharedImage::allocate(w, h);
+      for (std::int32_t y = 0; y < h; ++y)
+        for (std::int32_t x = 0; x < w; ++x)
+          over.row(y)[x] = y >= h / 2 && x >= w / 2 ? 0x80004000u : 0u;
+      scene.picture.overImage = over;
+    }
     GlSceneOptions options;
     if (!c.multisampled)
       options.config = display->chooser().choose(GlFormat{24, true, 0});

@@ -380,27 +380,31 @@ TEST_F(GlGlx, AnImageUploadedAsATextureReachesTheSubwindow) {
 }
 
 // Replace on a plain subwindow is the framebuffer copy: the image's pixels,
-// the red backdrop gone under its half-transparent corner too.
+// the red backdrop gone under its half-transparent corner too. Frame alike:
+// a drawable that is shown gets the frame's closing image at the swap.
 TEST_F(GlGlx, AnImageReplacingThePlainViewReachesTheSubwindow) {
-  Instance a;
-  SharedImage image = SharedImage::allocate(kGlViewRect.width(), kGlViewRect.height());
-  for (std::int32_t y = 0; y < image.height(); ++y)
-    for (std::int32_t px = 0; px < image.width(); ++px)
-      image.row(y)[px] = y < image.height() / 2 ? 0xFF336699u : (px < image.width() / 2 ? 0xFFCC0000u : 0x80004000u);
-  a.scene.picture.image = image;
-  a.scene.picture.imageMode = GlImageMode::Replace;
-  a.scene.picture.imageBackdrop = 0xFFFF0000u;
-  GlSceneOptions options;
-  x->run([&] { options.config = display->chooser().choose(GlFormat{24, true, 0}); });
-  ASSERT_TRUE(options.config);
-  ASSERT_TRUE(open(a, options));
-  EXPECT_EQ(a.scene.view->config().format.samples, 0);
-  std::string diff;
-  EXPECT_TRUE(showsColours(*a.host, a.glWindow,
-                           {{10, 5, 0xFF336699u}, {90, 25, 0xFF336699u}, {10, 50, 0xFFCC0000u}, {90, 50, 0xFF004000u}},
-                           diff))
-      << diff;
-  EXPECT_TRUE(noneCurrent());
+  for (GlImageMode mode : {GlImageMode::Replace, GlImageMode::Frame}) {
+    SCOPED_TRACE(mode == GlImageMode::Frame ? "frame" : "replace");
+    Instance a;
+    SharedImage image = SharedImage::allocate(kGlViewRect.width(), kGlViewRect.height());
+    for (std::int32_t y = 0; y < image.height(); ++y)
+      for (std::int32_t px = 0; px < image.width(); ++px)
+        image.row(y)[px] = y < image.height() / 2 ? 0xFF336699u : (px < image.width() / 2 ? 0xFFCC0000u : 0x80004000u);
+    a.scene.picture.image = image;
+    a.scene.picture.imageMode = mode;
+    a.scene.picture.imageBackdrop = 0xFFFF0000u;
+    GlSceneOptions options;
+    x->run([&] { options.config = display->chooser().choose(GlFormat{24, true, 0}); });
+    ASSERT_TRUE(options.config);
+    ASSERT_TRUE(open(a, options));
+    EXPECT_EQ(a.scene.view->config().format.samples, 0);
+    std::string diff;
+    EXPECT_TRUE(
+        showsColours(*a.host, a.glWindow,
+                     {{10, 5, 0xFF336699u}, {90, 25, 0xFF336699u}, {10, 50, 0xFFCC0000u}, {90, 50, 0xFF004000u}}, diff))
+        << diff;
+    EXPECT_TRUE(noneCurrent());
+  }
 }
 
 TEST_F(GlGlx, MakeCurrentOutsideAMessageIsRefused) {

@@ -45,6 +45,8 @@ std::int64_t glHandler(GlScene& scene, GlDisplay& display, const std::optional<G
       gl.clearColor(channel(p.imageBackdrop, 16), channel(p.imageBackdrop, 8), channel(p.imageBackdrop, 0), 1.f);
       gl.clear(kColorBufferBit);
       view->drawImage(p.image, p.imageMode);
+      if (!p.overImage.isEmpty())
+        view->drawImage(p.overImage, GlImageMode::Over);
     } else {
       gl.clearColor(channel(p.clear, 16), channel(p.clear, 8), channel(p.clear, 0), 1.f);
       gl.clear(kColorBufferBit);

@@ -47,6 +47,8 @@ struct GlPicture {
   SharedImage image;
   GlImageMode imageMode = GlImageMode::Over;
   std::uint32_t imageBackdrop = 0xFF000000u;
+  /// When set, drawn Over after image.
+  SharedImage overImage{};
 };
 
 /// Destroying the scene destroys its root (its handlers refer to the scene).

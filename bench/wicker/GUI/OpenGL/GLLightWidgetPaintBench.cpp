@@ -1,9 +1,10 @@
-// Light widgets inside an OpenGL window, one whole paint per iteration on
-// the headless EGL views (LP_NUM_THREADS=2): 200 coloured light widgets over
-// a 1000x600 tree drawn by cairo into the device's image, uploaded as a
-// texture, swapped and read back into the root. Beside it the same tree
-// drawn by cairo alone into an image of the same size. Goal: the paint
-// under 3 ms on llvmpipe.
+// Light widgets inside an OpenGL window, one whole paint per iteration
+// (LP_NUM_THREADS=2): 200 coloured light widgets over a 1000x600 tree drawn
+// by cairo into the device's image, uploaded as a texture and swapped; on
+// the headless EGL views the frame is read back into the root, on GLX (an
+// X server from $DISPLAY, else a private Xvfb) it goes to a shown subwindow.
+// Beside it the same tree drawn by cairo alone into an image of the same
+// size. Goal: the paint under 3 ms on llvmpipe.
 #include "Wicker/GUI/CWidgetBase.h"
 #include "Wicker/GUI/LightWidgets/CGraphicsLightWidget.h"
 #include "Wicker/GUI/OpenGL/CGLLightWidgetAdapter.h"
@@ -14,9 +15,13 @@
 #include <platform/gui/GlContext.h>
 #include <platform/gui/UiThread.h>
 #include <platform/gui/memory/MemoryBackend.h>
+#include <platform/gui/x11/X11Backend.h>
+
+#include <XvfbFixture.h>
 
 #include <benchmark/benchmark.h>
 
+#include <X11/Xlib.h>
 #include <cairo.h>
 #include <cstdlib>
 #include <optional>
@@ -64,6 +69,40 @@ private:
   platform::gui::GlChooser& mDriver;
 };
 
+// The adapter in a root of the tree's size on ui's thread (made from p,
+// the root's kind and parent), painted whole at each iteration.
+void PaintTree(benchmark::State& state, platform::gui::UiThread& ui, platform::gui::GlDisplay& display,
+               platform::gui::CreateParams p) {
+  if (state.range(0) == 0)
+    display.installChooser(std::make_unique<CNoMultisampling>(display.driverChooser()));
+  GUI::OpenGL::SetThreadGLDisplay(&display);
+  platform::gui::ClassRegistry::add({"WickerGLBenchRoot", 0, 0xFF000000u});
+  CRoot root;
+  p.className = "WickerGLBenchRoot";
+  p.style = platform::gui::ws::kVisible;
+  p.bounds = platform::gui::Rect::ofSize(0, 0, kWidth, kHeight);
+  p.proc = &GUI::CWidgetBase::WidgetProc;
+  p.createParam = static_cast<std::int64_t>(reinterpret_cast<std::uintptr_t>(static_cast<GUI::CWidgetBase*>(&root)));
+  platform::gui::Window* window = platform::gui::Window::create(ui, p);
+  {
+    GUI::OpenGL::CGLLightWidgetAdapter adapter(Tree(), true);
+    if (window == nullptr || !adapter.CreateNativeWindow(&root) || adapter.GetCairoDevice() == nullptr) {
+      state.SkipWithError("no GL window");
+    } else {
+      ui.pumpUntilIdle();
+      for (auto _ : state) {
+        adapter.InvalidateAll();
+        ui.pumpUntilIdle();
+      }
+      state.counters["samples"] = adapter.GetSamples();
+    }
+  }
+  if (window != nullptr)
+    window->destroy();
+  ui.pumpUntilIdle();
+  GUI::OpenGL::SetThreadGLDisplay(nullptr);
+}
+
 // range(0): 1 the driver's choice (llvmpipe grants 4 samples), 0 no
 // multisampling offered.
 void BM_GLLightWidgetPaint(benchmark::State& state) {
@@ -75,39 +114,53 @@ void BM_GLLightWidgetPaint(benchmark::State& state) {
     state.SkipWithError(error.c_str());
     return;
   }
-  if (state.range(0) == 0)
-    display->installChooser(std::make_unique<CNoMultisampling>(display->driverChooser()));
-  GUI::OpenGL::SetThreadGLDisplay(display.get());
-  platform::gui::ClassRegistry::add({"WickerGLBenchRoot", 0, 0xFF000000u});
-  CRoot root;
-  platform::gui::CreateParams p;
-  p.className = "WickerGLBenchRoot";
-  p.style = platform::gui::ws::kVisible;
-  p.bounds = platform::gui::Rect::ofSize(0, 0, kWidth, kHeight);
-  p.proc = &GUI::CWidgetBase::WidgetProc;
-  p.createParam = static_cast<std::int64_t>(reinterpret_cast<std::uintptr_t>(static_cast<GUI::CWidgetBase*>(&root)));
-  platform::gui::Window* window = platform::gui::Window::create(*ui, p);
-  {
-    GUI::OpenGL::CGLLightWidgetAdapter adapter(Tree(), true);
-    if (window == nullptr || !adapter.CreateNativeWindow(&root) || adapter.GetCairoDevice() == nullptr) {
-      state.SkipWithError("no GL window");
-    } else {
-      ui->pumpUntilIdle();
-      for (auto _ : state) {
-        adapter.InvalidateAll();
-        ui->pumpUntilIdle();
-      }
-      state.counters["samples"] = adapter.GetSamples();
-    }
-  }
-  if (window != nullptr)
-    window->destroy();
-  ui->pumpUntilIdle();
-  GUI::OpenGL::SetThreadGLDisplay(nullptr);
+  PaintTree(state, *ui, *display, {});
   display.reset();
   ui->stop();
 }
 BENCHMARK(BM_GLLightWidgetPaint)->ArgName("multisampled")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
+/// The X server of $DISPLAY, else a private Xvfb started once (it sets $DISPLAY).
+bool HaveXServer() {
+  static lmx::peers::XvfbFixture xvfb;
+  const char* named = std::getenv("DISPLAY");
+  if ((named != nullptr && *named != 0) || xvfb.running())
+    return true;
+  std::string error;
+  return xvfb.start(error);
+}
+
+// As BM_GLLightWidgetPaint on GLX: the root embedded in the X screen's root
+// window, so that the view's subwindow is shown (there is no window manager
+// to place a top-level).
+void BM_GLLightWidgetPaintGlx(benchmark::State& state) {
+  setenv("LP_NUM_THREADS", "2", 0);
+  if (!HaveXServer()) {
+    state.SkipWithError("no X server ($DISPLAY unset and no Xvfb)");
+    return;
+  }
+  std::uint64_t screenRoot = 0;
+  if (Display* d = XOpenDisplay(nullptr)) {
+    screenRoot = DefaultRootWindow(d);
+    XCloseDisplay(d);
+  }
+  std::string error;
+  auto backend = platform::gui::X11Backend::open(platform::gui::X11Options{}, error);
+  platform::gui::X11Backend* x11 = backend.get();
+  auto ui = backend ? platform::gui::UiThread::adoptCurrent(std::move(backend)) : nullptr;
+  auto display = ui ? platform::gui::openGlxDisplay(*ui, *x11, {}, error) : nullptr;
+  if (screenRoot == 0 || !ui || !display) {
+    state.SkipWithError(error.empty() ? "no X connection" : error.c_str());
+    return;
+  }
+  platform::gui::CreateParams p;
+  p.rootKind = platform::gui::RootKind::Embedded;
+  p.nativeParent = screenRoot;
+  PaintTree(state, *ui, *display, p);
+  display.reset();
+  ui->stop();
+}
+BENCHMARK(BM_GLLightWidgetPaintGlx)->ArgName("multisampled")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 void BM_CairoTreeIntoImage(benchmark::State& state) {
   std::unique_ptr<CGraphicsLightWidget> tree(Tree());

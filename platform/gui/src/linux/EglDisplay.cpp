@@ -165,6 +165,9 @@ private:
     return mContext != EGL_NO_CONTEXT && eglGetCurrentContext() == mContext;
   }
 
+  // The frame lands in the root by readback, never shown from the pbuffer.
+  bool readsFramesBack() const override { return true; }
+
   void present() override {
     readFrame(mFrame);
     mHaveFrame = !mFrame.isEmpty();

@@ -97,6 +97,9 @@ bool GlView::isCurrent() const {
 void GlView::swapBuffers() {
   if (isCurrent() && mWindow && !mDrawableDead)
     present();
+  // The next frame starts in the drawable (only a view that reads its frames
+  // back keeps one in the texture, so a shown drawable always has it).
+  mFrameInTexture = false;
 }
 
 void* GlView::getProc(const char* name) const {
@@ -149,6 +152,7 @@ void GlView::detach() {
   mTexture = 0;
   mTextureWidth = mTextureHeight = 0;
   mCopyFramebuffer = 0;
+  mFrameInTexture = false;
   releaseDrawable();
   mDrawableDead = true;
   if (of(*mWindow) == this)
@@ -180,6 +184,30 @@ void GlView::readFrame(SharedImage& frame) const {
     return;
   glPixelStorei(GL_PACK_ALIGNMENT, 4);
   glPixelStorei(GL_PACK_ROW_LENGTH, frame.strideBytes() / 4);
+  constexpr std::uint32_t kOpaque = 0xFF000000u;
+  // The loops below run on copies of the sizes: a pixel store may alias a
+  // member to the compiler, which then reloads it at every pixel and keeps
+  // the loops scalar (some 0.6 ms a frame at 1000x600).
+  const std::int32_t width = mWidth, height = mHeight;
+  if (mFrameInTexture) {
+    // The frame is the texture's image, of the drawable's size: read from
+    // its single-sample storage, it needs no resolve of the drawable's
+    // samples. Texture row 0 is the image's top row, so the rows come top
+    // down already; a window has no alpha.
+    GLint previousRead = 0;
+    glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &previousRead);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, mCopyFramebuffer);
+    glReadBuffer(GL_COLOR_ATTACHMENT0);
+    glReadPixels(0, 0, mWidth, mHeight, GL_BGRA, GL_UNSIGNED_BYTE, frame.data());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, GLuint(previousRead));
+    glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+    for (std::int32_t y = 0; y < height; ++y) {
+      std::uint32_t* row = frame.row(y);
+      for (std::int32_t x = 0; x < width; ++x)
+        row[x] |= kOpaque;
+    }
+    return;
+  }
   // The buffer being drawn is the frame (the back buffer before a swap; a pbuffer's only one).
   GLint drawBuffer = GL_BACK;
   glGetIntegerv(GL_DRAW_BUFFER, &drawBuffer);
@@ -188,19 +216,18 @@ void GlView::readFrame(SharedImage& frame) const {
   glPixelStorei(GL_PACK_ROW_LENGTH, 0);
   // GL rows run bottom up, the window's top down, and a window has no
   // alpha: one pass swaps the rows and makes them opaque.
-  constexpr std::uint32_t kOpaque = 0xFF000000u;
-  for (std::int32_t y = 0; y < mHeight / 2; ++y) {
+  for (std::int32_t y = 0; y < height / 2; ++y) {
     std::uint32_t* a = frame.row(y);
-    std::uint32_t* b = frame.row(mHeight - 1 - y);
-    for (std::int32_t x = 0; x < mWidth; ++x) {
+    std::uint32_t* b = frame.row(height - 1 - y);
+    for (std::int32_t x = 0; x < width; ++x) {
       const std::uint32_t t = a[x];
       a[x] = b[x] | kOpaque;
       b[x] = t | kOpaque;
     }
   }
-  if (mHeight % 2) {
-    std::uint32_t* m = frame.row(mHeight / 2);
-    for (std::int32_t x = 0; x < mWidth; ++x)
+  if (height % 2) {
+    std::uint32_t* m = frame.row(height / 2);
+    for (std::int32_t x = 0; x < width; ++x)
       m[x] |= kOpaque;
   }
 }
@@ -228,6 +255,8 @@ bool isOpaque(const SharedImage& image) {
 bool GlView::drawImage(const SharedImage& image, GlImageMode mode) {
   if (image.isEmpty() || !isCurrent())
     return false;
+  // The upload below replaces the texture that may still hold the frame.
+  putFrameImage();
   // A blended quad is a rasterizing pass over the view (on llvmpipe some
   // 10 ns a pixel); an opaque image replaces what is there all the same.
   if (mode == GlImageMode::Over && isOpaque(image))
@@ -260,27 +289,44 @@ bool GlView::drawImage(const SharedImage& image, GlImageMode mode) {
     mCopyChecked = false;
   }
   glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-  if (mode != GlImageMode::Replace || !copyTexture(image.width(), image.height()))
-    drawTextureQuad(mode);
+  const bool sized = image.width() == mWidth && image.height() == mHeight;
+  if (mode == GlImageMode::Over) {
+    drawTextureQuad(true);
+  } else if (GLuint previousRead = 0;
+             mode == GlImageMode::Frame && sized && readsFramesBack() && bindTextureFramebuffer(previousRead)) {
+    // The swap reads this texture as the frame: on a multisampled drawable
+    // that saves a rasterizer pass over every sample of the view (on
+    // llvmpipe some 6 ms at 1000x600 with 4 samples), on a plain one a copy.
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, previousRead);
+    mFrameInTexture = true;
+  } else {
+    replaceWithTexture();
+  }
   glBindTexture(GL_TEXTURE_2D, 0);
   drainErrors();
   return true;
 }
 
-bool GlView::copyTexture(std::int32_t width, std::int32_t height) {
-  // A stretch is the quad's job. Into a multisampled drawable desktop GL
-  // copies each pixel into all its samples (GLES refuses such a copy): the
-  // first copy into new storage is checked for an error, and the quad is
-  // drawn from then on where the driver refused. On llvmpipe the copy saves
-  // a pass of the rasterizer over every sample of the view.
-  if (mCopyRefused || width != mWidth || height != mHeight || !glBlitFramebuffer || !glGenFramebuffers ||
-      !glFramebufferTexture2D || !glCheckFramebufferStatus)
+void GlView::replaceWithTexture() {
+  if (!copyTexture(mTextureWidth, mTextureHeight))
+    drawTextureQuad(false);
+}
+
+void GlView::putFrameImage() {
+  if (!mFrameInTexture)
+    return;
+  mFrameInTexture = false;
+  glBindTexture(GL_TEXTURE_2D, mTexture);
+  replaceWithTexture();
+  glBindTexture(GL_TEXTURE_2D, 0);
+}
+
+bool GlView::bindTextureFramebuffer(unsigned& previousRead) {
+  if (mCopyRefused || !glBlitFramebuffer || !glGenFramebuffers || !glFramebufferTexture2D || !glCheckFramebufferStatus)
     return false;
-  const bool check = mConfig.format.samples > 0 && !mCopyChecked;
-  if (check)
-    drainErrors(); // what came before is not the copy's
-  GLint previousRead = 0;
-  glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &previousRead);
+  GLint bound = 0;
+  glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &bound);
+  previousRead = GLuint(bound);
   if (mCopyFramebuffer == 0) {
     GLuint framebuffer = 0;
     glGenFramebuffers(1, &framebuffer);
@@ -290,16 +336,36 @@ bool GlView::copyTexture(std::int32_t width, std::int32_t height) {
   glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, mTexture, 0);
   if (glCheckFramebufferStatus(GL_READ_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
     mCopyRefused = true;
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, GLuint(previousRead));
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, previousRead);
     return false;
   }
+  return true;
+}
+
+bool GlView::copyTexture(std::int32_t width, std::int32_t height) {
+  // A stretch is the quad's job. Into a multisampled drawable desktop GL
+  // copies each pixel into all its samples (GLES refuses such a copy): the
+  // first copy into new storage is checked for an error, and the quad is
+  // drawn from then on where the driver refused. Into a plain drawable
+  // llvmpipe's copy is a memcpy; into a multisampled one it is still a draw
+  // over every sample (some 6 ms at 1000x600 with 4 samples and two
+  // rasterizer threads on one core), which GlImageMode::Frame spares a view
+  // whose frames are read back.
+  if (width != mWidth || height != mHeight)
+    return false;
+  const bool check = mConfig.format.samples > 0 && !mCopyChecked;
+  if (check)
+    drainErrors(); // what came before is not the copy's
+  GLuint previousRead = 0;
+  if (!bindTextureFramebuffer(previousRead))
+    return false;
   glReadBuffer(GL_COLOR_ATTACHMENT0);
   // Texture row 0 is the image's top row: the copy runs it to the top of
   // the view. On a window's drawable, stored top row first, that is a plain
   // row-for-row copy for the driver.
   glBlitFramebuffer(0, 0, width, height, 0, mHeight, mWidth, 0, GL_COLOR_BUFFER_BIT, GL_NEAREST);
   const bool refused = check && glGetError() != GL_NO_ERROR;
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, GLuint(previousRead));
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, previousRead);
   if (check) {
     mCopyChecked = true;
     mCopyRefused = refused;
@@ -307,7 +373,7 @@ bool GlView::copyTexture(std::int32_t width, std::int32_t height) {
   return !refused;
 }
 
-void GlView::drawTextureQuad(GlImageMode mode) {
+void GlView::drawTextureQuad(bool blend) {
   // One quad over the viewport, in its own state: the caller's matrices,
   // blending and depth test are put back afterwards.
   glPushAttrib(GL_ENABLE_BIT | GL_COLOR_BUFFER_BIT | GL_VIEWPORT_BIT | GL_TEXTURE_BIT | GL_CURRENT_BIT);
@@ -316,7 +382,7 @@ void GlView::drawTextureQuad(GlImageMode mode) {
   glDisable(GL_LIGHTING);
   glDisable(GL_CULL_FACE);
   glEnable(GL_TEXTURE_2D);
-  if (mode == GlImageMode::Over) {
+  if (blend) {
     // Premultiplied source over what is there.
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);

@@ -52,6 +52,12 @@ public:
 enum class GlImageMode {
   Over,    ///< premultiplied source over what the view holds (a blended quad)
   Replace, ///< the image's pixels replace the view's, alpha included
+  /// Replace as the frame's last drawing: the caller draws nothing more
+  /// before swapBuffers() (a later drawImage() is fine). A view whose frames
+  /// are read back then reads an image of its size straight from the
+  /// image's texture, and the image never goes through the drawable (nor
+  /// its samples). After the swap the drawable holds what it held before.
+  Frame,
 };
 
 /// The choice of a view that takes multisampling when the driver offers it:
@@ -106,10 +112,13 @@ public:
   /// the draw framebuffer, through the viewport of the view and the caller's
   /// scissor. The image is stretched when its size is not the view's.
   /// Over with an opaque image is Replace (the same pixels). Replace at the
-  /// view's size is a framebuffer copy (llvmpipe: one memcpy, no
-  /// rasterizing; into a multisampled drawable each pixel goes to all its
-  /// samples, where the driver allows it); otherwise a quad, blended only
-  /// for Over. False without a current context or for an empty image.
+  /// view's size is a framebuffer copy (llvmpipe: one memcpy into a plain
+  /// drawable; into a multisampled one, where the driver allows it, each
+  /// pixel goes to all its samples, a draw over every sample); otherwise a
+  /// quad, blended only for Over. Frame at the view's size on a view that
+  /// reads its frames back is the upload alone (the swap reads the
+  /// texture); otherwise it is Replace. False without a current context or
+  /// for an empty image.
   bool drawImage(const SharedImage& image, GlImageMode mode = GlImageMode::Over);
   /// Reads glGetError() until it is clear; the first error of the view is
   /// logged once. Answers how many it read.
@@ -138,8 +147,12 @@ protected:
   /// Reads the strings and the maximum viewport (context current); the
   /// first context of the process initialises GLEW.
   void readContextInfo();
-  /// Fills frame from the drawable's back buffer (context current), opaque.
+  /// Fills frame from the drawable's back buffer (context current), opaque;
+  /// from the texture when the frame ended with a GlImageMode::Frame image.
   void readFrame(SharedImage& frame) const;
+  /// Whether present() reads the frame back rather than showing the
+  /// drawable: a frame's closing image may then stay in its texture.
+  virtual bool readsFramesBack() const { return false; }
   bool inMessage() const;
   /// Lowers the display's largest drawable side to what this driver allows.
   void limitSide(std::int32_t side);
@@ -166,6 +179,9 @@ protected:
   unsigned mCopyFramebuffer = 0; ///< the read framebuffer over mTexture
   bool mCopyRefused = false;     ///< that framebuffer is not complete here, or the copy was refused
   bool mCopyChecked = false;     ///< a copy into this multisampled drawable went without an error
+  /// The frame so far is the texture's image (GlImageMode::Frame), not yet
+  /// in the drawable; cleared by the swap.
+  bool mFrameInTexture = false;
 
 private:
   friend WindowProc glViewProc(WindowProc inner);
@@ -177,7 +193,16 @@ private:
   /// Replace at the view's size as a framebuffer copy; false when the
   /// drawable or the driver cannot (the caller then draws the quad).
   bool copyTexture(std::int32_t width, std::int32_t height);
-  void drawTextureQuad(GlImageMode mode);
+  /// Binds the read framebuffer over the texture, previousRead getting the
+  /// binding it replaced; false (that binding put back) when the driver
+  /// cannot read from it.
+  bool bindTextureFramebuffer(unsigned& previousRead);
+  /// Replace of the texture's image: the copy, else the quad.
+  void replaceWithTexture();
+  void drawTextureQuad(bool blend);
+  /// A frame image still in its texture goes into the drawable, so that
+  /// what is drawn next lands over it.
+  void putFrameImage();
   /// The window's Paint began / ended (under the wrapper).
   virtual void paintBegins() {}
   virtual void paintEnds() {}

@@ -36,8 +36,11 @@ bool CCairoGLDevice::Upload() {
   // The image holds the whole tree over a cleared (transparent) image, and
   // the window is OpenGL's default transparent black beneath it: the
   // premultiplied image over that is the image itself, so it is copied
-  // rather than blended (a framebuffer copy where the view allows).
-  return !mImage.isEmpty() && mView.drawImage(mImage, platform::gui::GlImageMode::Replace);
+  // rather than blended (a framebuffer copy where the view allows). It ends
+  // the frame: a view whose frames are read back then reads it from the
+  // texture, and a multisampled drawable is spared a pass over its samples
+  // for pixels cairo has already anti-aliased.
+  return !mImage.isEmpty() && mView.drawImage(mImage, platform::gui::GlImageMode::Frame);
 }
 
 bool CCairoGLDevice::CoversView() const {

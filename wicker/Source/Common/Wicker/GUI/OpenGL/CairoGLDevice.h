@@ -28,7 +28,8 @@ public:
   /// owns the returned reference. Null for an empty size.
   cairo_t* CreateContext(int width, int height);
   /// Sends the image to the view (context current), replacing the view's
-  /// pixels; false when there is nothing to send or no context.
+  /// pixels, as the frame's last drawing: nothing is drawn after it before
+  /// the swap. False when there is nothing to send or no context.
   bool Upload();
   /// Whether the image has the view's size, so that Upload() replaces every
   /// pixel of the view.
