@@ -123,19 +123,18 @@ void CModDMReverb::takeRings(bool mayMap)
         return;
     for (CModDMReverbDelay* o : mOperators)
         o->forgetSpan();
+    // The start-up pass runs a silent sample or two that no one hears, then
+    // its prepare clears the bank: its process skips the bank, whose rings
+    // wait untaken for the first process after the start-up (pool blocks
+    // were megabytes filled for nothing, an untouched arena a fresh 4 KiB
+    // page or two faulted into each ring).
+    if (startUp)
+        return;
     CDSPModDelayBase* lines[2 * kMaxPairs];
     const std::int32_t count = std::int32_t(mOperators.size());
     for (std::int32_t j = 0; j < count; ++j)
         lines[j] = mOperators[std::uint32_t(j)];
-    if (startUp) {
-        // The start-up pass runs a sample or two, then its prepare clears
-        // the bank: over an untouched arena its reads and writes fault a
-        // few 4 KiB pages per ring, where pool blocks were each taken and
-        // filled whole (megabytes at 24 pairs). The first process after the
-        // start-up lays the bank out again, touched.
-        if (!mArena.layOutUntouched(lines, count))
-            return;
-    } else if (!mayMap || !mArena.layOut(lines, count)) {
+    if (!mayMap || !mArena.layOut(lines, count)) {
         // Only a silent bank (mayMap: nothing ran since it was built or
         // cleared) moves to a fresh arena, whose zero pages are its
         // silence; a bank changed on the audio thread keeps its rings'
@@ -315,12 +314,18 @@ void CModDMReverb::updateStructure()
 void CModDMReverb::process()
 {
     run();
+    const std::int32_t b = blockLength;
+    if (!mRingsTaken && starting()) {
+        // The start-up pass (takeRings): silence, the operators untouched.
+        skipBlock(b);
+        releaseInputs();
+        return;
+    }
     // The rings the start-up pass left untaken: the wrapper's resume runs
     // this before the audio thread's first block.
     if (!mRingsTaken)
         takeRings(mResuming);
     mResuming = false;
-    const std::int32_t b = blockLength;
     const std::int32_t inputs = mainPort ? mainPort->channelCount : 0;
     if (b <= 0 || mOperators.empty()) {
         skipBlock(b);

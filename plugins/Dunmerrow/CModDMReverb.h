@@ -24,11 +24,12 @@
 // structure change); a change of any other slot neither resizes a ring nor
 // takes a ring block, and the steady block takes scratch blocks from the
 // graph's pool only. While the wrapper starts up (CAudioEnv::starting) the
-// rings are sized and laid over an untouched arena (its pages faulted in
-// only where the pass's few samples land; no pool block is taken), and the
-// first process after the start-up pass, which the wrapper's resume runs
-// before any audio block, lays them out again: the start-up pass runs at
-// the default rate, which a host at another rate replaces.
+// rings are sized but not laid out, and process gives silence without
+// running the operators (the pass's sample is heard by no one, and its
+// prepare clears every operator); the first process after the start-up
+// pass, which the wrapper's resume runs before any audio block, lays them
+// out: the start-up pass runs at the default rate, which a host at another
+// rate replaces.
 //
 // The rings lie in one arena (CRingArena: huge pages where the kernel gives
 // them), operator after operator in bank order, mapped by prepare or by the
@@ -78,7 +79,8 @@ private:
     /// Whether the wrapper's start-up pass is running.
     bool starting() const;
     /// Lays every operator's ring out in the arena (mapping one only when
-    /// mayMap) or else takes and fills its pool blocks, unless starting().
+    /// mayMap) or else takes and fills its pool blocks; nothing while
+    /// starting(), when the rings stay untaken.
     void takeRings(bool mayMap);
 
     const CAudioParamStorage* mValues[kSlots];

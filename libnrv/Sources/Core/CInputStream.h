@@ -55,7 +55,7 @@ public:
     CError* readCompressedDataLZF(CByteArray& bytes, std::uint32_t expectedId);
 
     /// Bytes left when the stream is positioned and knows its size.
-    bool bytesLeft(std::uint64_t& left);
+    virtual bool bytesLeft(std::uint64_t& left);
 
     /// Reads count bytes into bytes, growing the buffer as the data arrives
     /// when the stream cannot tell how much it holds.

@@ -70,6 +70,14 @@ public:
         return nullptr;
     }
 
+    // What the stream's position and size give, without the base's look-up
+    // of the positioned face (a record's reader asks once per value block).
+    bool bytesLeft(std::uint64_t& left) override
+    {
+        left = std::uint64_t(mSize - mPosition);
+        return true;
+    }
+
     const std::uint8_t* data() const { return mData; }
     std::int32_t position() const { return mPosition; }
     std::int32_t size() const { return mSize; }

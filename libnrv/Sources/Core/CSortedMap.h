@@ -62,6 +62,45 @@ public:
         return created;
     }
 
+    /// obtain for keys that mostly arrive in ascending order (a record read
+    /// back in the order it was saved): a key above every key held costs one
+    /// comparison and goes down the right edge, where obtain's search and
+    /// insertion would have gone; any other key takes obtain's path. The
+    /// tree is the one obtain builds.
+    Entry* obtainAscending(const K& key)
+    {
+        Entry* last = mRoot;
+        while (last && last->right)
+            last = last->right;
+        if (last && Order::compare(key, last->key) <= 0)
+            return obtain(key);
+        Entry* created = new Entry(key);
+        mRoot = insertRightmost(mRoot, created);
+        ++mCount;
+        return created;
+    }
+
+    /// Calls f(entry) for every entry in ascending key order, without a key
+    /// comparison (first and next search from the root for each step). f
+    /// must not insert or erase.
+    template <typename F>
+    void forEachEntry(F&& f) const
+    {
+        visit(mRoot, f);
+    }
+
+    /// Replaces the entries by copies of other's, in other's tree shape (no
+    /// key comparison); copy(value) gives each new entry's value.
+    template <typename F>
+    void assignCopy(const CSortedMap& other, F&& copy)
+    {
+        if (&other == this)
+            return;
+        clear();
+        mRoot = cloneTree(other.mRoot, copy);
+        mCount = other.mCount;
+    }
+
     void erase(Entry* entry)
     {
         if (entry)
@@ -164,6 +203,37 @@ private:
         else
             node->right = insert(node->right, created);
         return balance(node);
+    }
+
+    static Entry* insertRightmost(Entry* node, Entry* created)
+    {
+        if (!node)
+            return created;
+        node->right = insertRightmost(node->right, created);
+        return balance(node);
+    }
+
+    template <typename F>
+    static void visit(Entry* node, F& f)
+    {
+        while (node) {
+            visit(node->left, f);
+            f(*node);
+            node = node->right;
+        }
+    }
+
+    template <typename F>
+    static Entry* cloneTree(const Entry* node, F& copy)
+    {
+        if (!node)
+            return nullptr;
+        Entry* created = new Entry(node->key);
+        created->value = copy(node->value);
+        created->height = node->height;
+        created->left = cloneTree(node->left, copy);
+        created->right = cloneTree(node->right, copy);
+        return created;
     }
 
     static Entry* removeMin(Entry* node, Entry*& min)

@@ -18,7 +18,16 @@ std::uint32_t readU32(const std::uint8_t* p)
 
 void decodeDefinitionString(const std::uint8_t* bytes, const std::uint8_t* end, CTextString& text)
 {
-    text.freeBuffer();
+    // Nearly every definition string is plain ASCII: its leading ASCII run
+    // goes in as one copy (what the character loop below builds from it),
+    // and only what follows a multi-byte sequence is decoded one by one.
+    const std::uint8_t* run = bytes;
+    while (run < end && *run != 0 && *run < 0x80)
+        ++run;
+    text.assignNarrow(reinterpret_cast<const char*>(bytes), std::uint32_t(run - bytes));
+    bytes = run;
+    if (bytes < end && *bytes == 0)
+        return;
     while (bytes < end) {
         const std::uint8_t lead = *bytes++;
         std::uint32_t code = 0;

@@ -40,6 +40,7 @@ CPaletteObject::~CPaletteObject()
 
 void CPaletteObject::setPalette(CPalette* palette)
 {
+    mTones.clear();
     if (palette == mPalette)
         return;
     delete mPalette;
@@ -71,34 +72,53 @@ CError* CPaletteObject::initChilds()
     if (!any)
         return nullptr;
 
-    // Built aside, so a bad tone leaves the palette held before in place.
-    auto* palette = new CPalette;
-    int r = 0x45, g = 0x45, b = 0x45;
+    // Read aside, so a bad tone leaves the palette held before in place. The
+    // ramps wait for the first palette() call: a module loads its shared
+    // definitions whether an editor ever opens or not, and the ramps are
+    // most of what the palette costs.
+    std::vector<Tone> tones;
+    Tone fallback{CTextString(), 0x45, 0x45, 0x45, 1.0};
     if (hasAttr(defaultName)) {
         const CTextString text = getAttrText(defaultName);
-        if (!parseTone(text, r, g, b)) {
-            delete palette;
+        if (!parseTone(text, fallback.red, fallback.green, fallback.blue))
             return badTone(this, text);
-        }
     }
-    buildLinearRamp(palette->defaultColor, r, g, b);
+    tones.push_back(fallback);
     for (std::uint32_t i = 0; i < childCount(); ++i) {
         const CObject* child = getChild(i);
         if (!child->hasAttr(toneName))
             continue;
         const CTextString text = child->getAttrText(toneName);
-        if (!parseTone(text, r, g, b)) {
-            delete palette;
+        Tone tone{child->getShortName(), 0, 0, 0, 1.0};
+        if (!parseTone(text, tone.red, tone.green, tone.blue))
             return badTone(child, text);
-        }
-        CColor& color = palette->obtainColor(child->getShortName());
-        buildLinearRamp(color, r, g, b);
         const double opacity = child->hasAttr(opacityName) ? child->getAttrDouble(opacityName) : 1.0;
         // A factor of the drawing's opacity: 0 … 1, and nothing for a NaN.
-        color.opacity = opacity >= 0 ? (opacity < 1 ? opacity : 1.0) : 0.0;
+        tone.opacity = opacity >= 0 ? (opacity < 1 ? opacity : 1.0) : 0.0;
+        tones.push_back(tone);
     }
-    setPalette(palette);
+    setPalette(nullptr);
+    mTones = std::move(tones);
     return nullptr;
+}
+
+CPalette* CPaletteObject::palette() const
+{
+    if (mTones.empty())
+        return mPalette;
+    auto* palette = new CPalette;
+    const Tone& fallback = mTones[0];
+    buildLinearRamp(palette->defaultColor, fallback.red, fallback.green, fallback.blue);
+    // In child order, as a tone given twice keeps the later one.
+    for (std::size_t i = 1; i < mTones.size(); ++i) {
+        const Tone& tone = mTones[i];
+        CColor& color = palette->obtainColor(tone.name);
+        buildLinearRamp(color, tone.red, tone.green, tone.blue);
+        color.opacity = tone.opacity;
+    }
+    mTones.clear();
+    mPalette = palette;
+    return mPalette;
 }
 
 } // namespace nrv

@@ -8,9 +8,15 @@
 // the tone, at the child's "opacity" (1 when absent); "default-tone" on the
 // object gives the colour of every name the palette lacks (grey 454545
 // when absent). A palette object without such children and without
-// "default-tone" holds no palette.
+// "default-tone" holds no palette. The tones are read and checked with the
+// children; the ramps are built by the first palette() call.
+//
+// Threads: the thread that owns the tree (the module's UI thread once an
+// editor reads it); palette() builds on its first call and has no lock.
 #include "Core/CObject.h"
 #include "Graphics/CPalette.h"
+
+#include <vector>
 
 namespace nrv {
 
@@ -24,8 +30,8 @@ public:
     /// naming the child; the object then keeps the palette it held.
     CError* initChilds() override;
 
-    /// The palette, or null.
-    CPalette* palette() const { return mPalette; }
+    /// The palette, or null; the first call after initChilds builds it.
+    CPalette* palette() const;
     /// Takes the palette (null: none), deleting the one held before.
     void setPalette(CPalette* palette);
 
@@ -34,7 +40,14 @@ public:
     static bool parseTone(const CTextString& text, int& red, int& green, int& blue);
 
 private:
-    CPalette* mPalette = nullptr;
+    /// A checked tone waiting for its ramp; the first is the default colour's.
+    struct Tone {
+        CTextString name;
+        int red, green, blue;
+        double opacity;
+    };
+    mutable CPalette* mPalette = nullptr;
+    mutable std::vector<Tone> mTones; // empty: nothing waits
 };
 
 } // namespace nrv

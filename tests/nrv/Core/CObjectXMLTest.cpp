@@ -286,9 +286,16 @@ TEST(CXMLStringPool, DecodesNarrowUntilTheFirstWideCode)
         {{0x80, 'x', 0xF8, 'y', 0}, false, {'x', 'y'}},
         {{0xF0, 0x9F, 0x98, 0x80, 0}, true, {0xF600}},
         {{'z', 0xE2, 0x82}, false, {'z'}},
+        {{0}, false, {}},
+        {{'a', 'b', 0, 'c', 0}, false, {'a', 'b'}},
+        {{'a', 'b', 'c'}, false, {'a', 'b', 'c'}},
+        {{'k', 0xC3, 0xA9, 'k', 0}, false, {'k', 0xE9, 'k'}},
+        {std::vector<std::uint8_t>(40, 'q'), false, std::vector<std::uint32_t>(40, 'q')},
     };
     for (const auto& c : cases) {
-        nrv::CTextString text;
+        // A text that held a long wide string before: nothing of it may remain.
+        nrv::CTextString text("a long text from before, longer than the inline room");
+        text.widen();
         nrv::decodeDefinitionString(c.bytes.data(), c.bytes.data() + c.bytes.size(), text);
         EXPECT_EQ(text.isWide(), c.wide);
         ASSERT_EQ(text.length(), c.codes.size());

@@ -278,17 +278,22 @@ TEST(CModDMReverb, TheStartUpPassLeavesTheRingsToTheFirstProcessAfterIt)
 {
     Reverb r(48000.0);
     r.rig.g.audioEnv.starting = true;
-    r.run(0.01);
-    EXPECT_EQ(operatorsInArena(r), 48) << "the start-up pass runs over an arena: no ring takes a pool block";
-    EXPECT_FALSE(r.node().arena().hugePagesRequested()) << "of normal pages, left untouched";
-    r.node().prepare();
+    const auto startUp = r.run(0.01);
+    EXPECT_EQ(dunmerrowtest::peak(startUp[0]), 0.0) << "the start-up pass gives silence";
+    EXPECT_EQ(dunmerrowtest::peak(startUp[1]), 0.0);
+    EXPECT_EQ(r.node().arena().data(), nullptr) << "no arena while starting";
     auto [taken, slots] = takenBlocks(r);
     EXPECT_GT(slots, 48) << "sized while starting";
-    EXPECT_EQ(taken, 0) << "prepare while starting releases every block and takes none";
+    EXPECT_EQ(taken, 0) << "no ring block taken while starting";
+    r.node().prepare();
+    std::tie(taken, slots) = takenBlocks(r);
+    EXPECT_EQ(taken, 0) << "prepare while starting takes none";
+    EXPECT_EQ(r.node().arena().data(), nullptr);
     r.rig.g.audioEnv.starting = false;
     r.rig.block(1);
     std::tie(taken, slots) = takenBlocks(r);
     EXPECT_EQ(taken, slots) << "the first process after the start-up takes them all";
+    EXPECT_EQ(operatorsInArena(r), 48) << "in the arena";
     r.node().prepare();
     std::tie(taken, slots) = takenBlocks(r);
     EXPECT_EQ(taken, slots) << "and so does a prepare after it";
@@ -296,6 +301,35 @@ TEST(CModDMReverb, TheStartUpPassLeavesTheRingsToTheFirstProcessAfterIt)
     r.rig.block(64);
     std::tie(taken, slots) = takenBlocks(r);
     EXPECT_EQ(taken, slots) << "and a new bank";
+}
+
+TEST(CModDMReverb, AfterTheStartUpPassItSoundsAsWithoutOne)
+{
+    struct Case {
+        const char* text;
+        double startUpSeconds;
+        double opCount; // slot 0; 0 keeps the default bank
+    };
+    const Case cases[] = {{"one sample, default bank", 1.0 / 48000.0, 0.0},
+                          {"a few blocks, default bank", 0.03, 0.0},
+                          {"a few blocks, a bank of 30", 0.03, 30.0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        Reverb plain(48000.0), started(48000.0);
+        if (c.opCount > 0) {
+            plain.set(0, c.opCount);
+            started.set(0, c.opCount);
+        }
+        started.rig.g.audioEnv.starting = true;
+        started.run(c.startUpSeconds);
+        started.node().prepare();
+        started.rig.g.audioEnv.starting = false;
+        started.impulse();
+        plain.node().prepare();
+        const auto expected = plain.run(0.3);
+        EXPECT_GT(dunmerrowtest::peak(expected[0]), 0.0) << "the impulse rings";
+        EXPECT_EQ(started.run(0.3), expected) << "bit for bit";
+    }
 }
 
 TEST(CModDMReverb, RingsLieInAnArenaMappedByPrepareAndTheFirstProcessOnly)

@@ -39,8 +39,7 @@ CError* canonicalName(CTextString& entry)
 
 void CAudioPreset::clear()
 {
-    for (auto* e = values.first(); e; e = values.next(e))
-        delete e->value;
+    values.forEachEntry([](const auto& e) { delete e.value; });
     values.clear();
 }
 
@@ -50,7 +49,13 @@ void CAudioPreset::assign(const CAudioPreset& other)
         return;
     name = other.name;
     clear();
-    other.forEach([this](const CTextString& key, const CByteArray& block) { setEntry(key, block.data(), std::int32_t(block.size())); });
+    // The same entries in the same tree: a bank's copy into the session bank
+    // makes nearly every entry of a module's start-up.
+    values.assignCopy(other.values, [](const CByteArray* block) {
+        auto* copy = new CByteArray;
+        copy->assign(block->data(), block->size());
+        return copy;
+    });
 }
 
 bool CAudioPreset::isCompatible(const CTextString& registryId) const
@@ -100,7 +105,8 @@ CError* CAudioPreset::load(CInputStream& stream)
         CTextString entry;
         NRV_RETURN_IF_ERROR(stream.readString(entry));
         NRV_RETURN_IF_ERROR(canonicalName(entry));
-        auto* e = values.obtain(entry);
+        // Saved records list their entries in name order.
+        auto* e = values.obtainAscending(entry);
         if (!e->value)
             e->value = new CByteArray;
         // readByteBlock refuses sizes beyond the data before allocating.

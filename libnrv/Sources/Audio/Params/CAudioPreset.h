@@ -48,8 +48,7 @@ public:
     template <typename F>
     void forEach(F&& f) const
     {
-        for (auto* e = values.first(); e; e = values.next(e))
-            f(e->key, *e->value);
+        values.forEachEntry([&f](const auto& e) { f(e.key, *e.value); });
     }
 
     CTextString name;

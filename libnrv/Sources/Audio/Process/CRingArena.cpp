@@ -23,28 +23,15 @@ std::size_t CRingArena::bytesFor(CDSPModDelayBase* const* lines, std::int32_t co
 
 bool CRingArena::layOut(CDSPModDelayBase* const* lines, std::int32_t count)
 {
-    return layOut(lines, count, true);
-}
-
-bool CRingArena::layOutUntouched(CDSPModDelayBase* const* lines, std::int32_t count)
-{
-    return layOut(lines, count, false);
-}
-
-bool CRingArena::layOut(CDSPModDelayBase* const* lines, std::int32_t count, bool hugeAndTouched)
-{
     // The old region goes first: the process never holds two banks' rings.
     release();
     const std::size_t bytes = bytesFor(lines, count);
     if (bytes == 0)
         return false;
-    // Untouched, a huge page would still be zeroed whole at its first
-    // touch: 2 MiB for the few samples a line's first touch wants.
-    mRegion = platform::os::HugePageRegion(bytes, hugeAndTouched && allowHugePages);
+    mRegion = platform::os::HugePageRegion(bytes, allowHugePages);
     if (mRegion.empty())
         return false;
-    if (hugeAndTouched)
-        mRegion.touch(bytes);
+    mRegion.touch(bytes);
     mUsed = bytes;
     auto* at = static_cast<unsigned char*>(mRegion.data());
     for (std::int32_t i = 0; i < count; ++i) {

@@ -30,13 +30,6 @@ public:
     /// not cleared again. False, the lines untouched, when no region can be
     /// mapped; the owner then takes pool blocks.
     bool layOut(CDSPModDelayBase* const* lines, std::int32_t count);
-    /// As layOut, but over normal pages that nothing touches: the kernel
-    /// maps each 4 KiB page (zero) when the lines first touch it. For a pass
-    /// that touches a few samples of each line and is followed by a
-    /// prepare (a host's start-up pass before any audio thread runs): it
-    /// then costs a few small page faults per line instead of the whole
-    /// region's. Never for rings an audio thread runs on.
-    bool layOutUntouched(CDSPModDelayBase* const* lines, std::int32_t count);
     /// Unmaps the region. The lines laid over it must have been cleared
     /// (clearRing) or destroyed first.
     void release()
@@ -58,8 +51,6 @@ public:
     bool hugePagesRequested() const { return mRegion.hugePagesRequested(); }
 
 private:
-    bool layOut(CDSPModDelayBase* const* lines, std::int32_t count, bool hugeAndTouched);
-
     platform::os::HugePageRegion mRegion;
     std::size_t mUsed = 0;
 };

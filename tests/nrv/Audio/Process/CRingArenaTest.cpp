@@ -66,11 +66,8 @@ TEST(CRingArena, LaysEveryRingOutInOrderInsideOneAlignedRegion)
     struct Case {
         const char* text;
         bool huge;
-        bool untouched;
     };
-    const Case cases[] = {{"huge pages asked for", true, false},
-                          {"normal pages", false, false},
-                          {"untouched (normal pages whatever is allowed)", true, true}};
+    const Case cases[] = {{"huge pages asked for", true}, {"normal pages", false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         Bank bank(kDelays);
@@ -78,12 +75,12 @@ TEST(CRingArena, LaysEveryRingOutInOrderInsideOneAlignedRegion)
         arena.allowHugePages = c.huge;
         const auto lines = bank.pointers();
         const std::int32_t count = std::int32_t(lines.size());
-        ASSERT_TRUE(c.untouched ? arena.layOutUntouched(lines.data(), count) : arena.layOut(lines.data(), count));
+        ASSERT_TRUE(arena.layOut(lines.data(), count));
         const auto base = reinterpret_cast<std::uintptr_t>(arena.data());
         EXPECT_EQ(base % (std::uintptr_t(2) << 20), 0u);
         EXPECT_EQ(arena.used(), CRingArena::bytesFor(lines.data(), count));
         EXPECT_LE(arena.used(), arena.size());
-        if (!c.huge || c.untouched)
+        if (!c.huge)
             EXPECT_FALSE(arena.hugePagesRequested());
         std::uintptr_t next = base;
         for (const auto* l : lines) {
@@ -105,15 +102,16 @@ TEST(CRingArena, LaysEveryRingOutInOrderInsideOneAlignedRegion)
 
 TEST(CRingArena, RingsInTheArenaSoundAsPoolRingsAndLeaveItCleanly)
 {
-    for (bool untouched : {false, true}) {
-        SCOPED_TRACE(untouched ? "untouched arena" : "touched arena");
+    for (bool huge : {true, false}) {
+        SCOPED_TRACE(huge ? "huge pages asked for" : "normal pages");
         Bank pooled(kDelays), laid(kDelays);
         for (auto& l : pooled.lines)
             l->takeEveryBlock();
         CRingArena arena;
+        arena.allowHugePages = huge;
         const auto lines = laid.pointers();
         const std::int32_t count = std::int32_t(lines.size());
-        ASSERT_TRUE(untouched ? arena.layOutUntouched(lines.data(), count) : arena.layOut(lines.data(), count));
+        ASSERT_TRUE(arena.layOut(lines.data(), count));
         const std::int64_t allocations = laid.pool.allocationCount();
         EXPECT_EQ(pooled.run(60), laid.run(60));
         EXPECT_EQ(laid.pool.allocationCount(), allocations) << "a laid-out ring takes no pool block";
