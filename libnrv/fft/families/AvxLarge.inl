@@ -48,7 +48,7 @@ inline void largeBlockKernel(double* block, int32_t e, const double* tw, double*
     storeGroup(buf + 8 * b + 16, o2);
     storeGroup(buf + 8 * b + 24, o3);
   }
-  midPassesAfterFirst(buf, e, 4, tw, buf, false, true);
+  midPassesAfterFirst(buf, e, 4, tw, buf, MidIo::Forward, true);
   if (buf != block) copyBytesBody(buf, block, 16 * R);
 }
 
@@ -113,14 +113,14 @@ inline void largeColumnStage(double* data, int32_t m, const double* tw, double* 
           columnLastRadix4(work, l, tw, conj);
           tw += 2 * l;
         } else {
-          midRadix4Pass<false>(work, C * g, l, tw, nullptr, false);
+          midRadix4Pass<false>(work, C * g, l, tw, nullptr, MidIo::Forward);
           tw += 6 * l;
         }
         l *= 4;
         off += 2;
       } else {
         h /= 8;
-        midRadix8Pass<false>(work, C * g, l, tw, nullptr, false);
+        midRadix8Pass<false>(work, C * g, l, tw, nullptr, MidIo::Forward);
         tw += 14 * l;
         l *= 8;
         off += 3;

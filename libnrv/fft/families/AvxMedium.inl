@@ -8,7 +8,12 @@
 // The inverse is the forward evaluation on the conjugated input, conjugated
 // on the way out: both conjugations are exact sign flips folded into the
 // first pass's loads and the last pass's stores, so the inverse is bit for
-// bit the conjugate of the forward of the conjugated input.
+// bit the conjugate of the forward of the conjugated input. A caller that
+// writes the input itself (the real inverse's recombination) can hand over
+// the input with real and imaginary parts exchanged instead: the forward
+// evaluation of that, exchanged back on the way out, is the inverse too, and
+// both exchanges are free (which register is stored where), where the
+// conjugations cost a sign flip per input and output register.
 #if NRV_FFT_LEVEL < 5
 #error "the 256-bit medium kernels belong to levels 5 and 6"
 #endif
@@ -58,6 +63,13 @@ inline VC loadInterleaved(const double* p, bool conj) {
   const V4 im = _mm256_unpackhi_pd(t0, t1);
   return {_mm256_unpacklo_pd(t0, t1), conj ? vneg(im) : im};
 }
+/// How a medium transform reads its input and writes its output.
+enum class MidIo {
+  Forward,  ///< as they are: the forward DFT
+  Conj,     ///< conjugated on both sides: the inverse DFT
+  Swapped,  ///< input given with real and imaginary parts exchanged, output so written: the inverse DFT
+};
+
 inline void storeInterleaved(double* p, VC v, bool conj) {
   const V4 im = conj ? vneg(v.im) : v.im;
   const V4 lo = _mm256_unpacklo_pd(v.re, im), hi = _mm256_unpackhi_pd(v.re, im);
@@ -90,7 +102,15 @@ inline void dft4(VC a0, VC a1, VC a2, VC a3, VC& z0, VC& z1, VC& z2, VC& z3) {
 
 /// x - i d and x + i d on two interleaved values per register; the sums and
 /// differences are the ones of vsubI and vaddI (a - b rounds as a + (-b)).
-inline V4 isubI(V4 x, V4 d) { return _mm256_addsub_pd(x, vneg(_mm256_permute_pd(d, 0x5))); }
+/// Level 6 forms x - i d as x * 1 +- d' in one fused step: the product by one
+/// is exact, so it rounds as the addition does, without the sign flip.
+inline V4 isubI(V4 x, V4 d) {
+#if NRV_FFT_LEVEL == 6
+  return _mm256_fmsubadd_pd(x, _mm256_set1_pd(1.0), _mm256_permute_pd(d, 0x5));
+#else
+  return _mm256_addsub_pd(x, vneg(_mm256_permute_pd(d, 0x5)));
+#endif
+}
 inline V4 iaddI(V4 x, V4 d) { return _mm256_addsub_pd(x, _mm256_permute_pd(d, 0x5)); }
 
 /// 8-point forward DFT of the first pass on y0..y7 (natural order), two
@@ -150,10 +170,12 @@ inline void storeGroupsOfPair(double* lo, double* hi, V4 z0, V4 z1, V4 z2, V4 z3
 
 /// First pass of the plans that start with radix 8 (N <= 2048): per table
 /// step the 8-point DFTs of source values s and s + 1, one load per leg
-/// (they land in values 8g and N/2 + 8g).
-inline void firstPassRadix8(const double* src, double* buf, int64_t N, const int32_t* rev, bool conj) {
+/// (they land in values 8g and N/2 + 8g). Conj conjugates the loads; the
+/// forward form has no sign flip at all.
+template <bool Conj>
+inline void firstPassRadix8(const double* src, double* buf, int64_t N, const int32_t* rev) {
   const int64_t stride = 2 * (N / 8);  // doubles between the legs
-  const V4 sign = conj ? _mm256_setr_pd(0.0, -0.0, 0.0, -0.0) : _mm256_setzero_pd();
+  const V4 sign = _mm256_setr_pd(0.0, -0.0, 0.0, -0.0);
   // Step g + N/32 reads the values s + 2 and s + 3 beside step g's s and s + 1
   // (s = 0 mod 4): run back to back, the two use each line of the eight legs
   // whole while it is in the cache. In table order they are N/32 steps apart,
@@ -163,8 +185,10 @@ inline void firstPassRadix8(const double* src, double* buf, int64_t N, const int
     const double* p = src + 2 * (g == 0 ? 0 : int64_t{rev[4 * g]});
     for (int64_t h = 0; h < 2; ++h) {
       V4 y[8], z[8];
-      for (int t = 0; t < 8; ++t)
-        y[t] = _mm256_xor_pd(_mm256_loadu_pd(p + 4 * h + t * stride), sign);
+      for (int t = 0; t < 8; ++t) {
+        y[t] = _mm256_loadu_pd(p + 4 * h + t * stride);
+        if constexpr (Conj) y[t] = _mm256_xor_pd(y[t], sign);
+      }
       dft8First(y, z);
       double* lo = buf + 16 * (g + h * halfSteps);
       double* hi = lo + N;
@@ -192,10 +216,16 @@ inline void firstPassRadix4(const double* src, double* buf, int64_t N, const int
   }
 }
 
+/// Four outputs of a last pass, interleaved at p as io asks.
+inline void storeOutputs(double* p, VC v, MidIo io) {
+  if (io == MidIo::Swapped) storeInterleaved(p, {v.im, v.re}, false);
+  else storeInterleaved(p, v, io == MidIo::Conj);
+}
+
 /// One radix-4 pass (L to 4L) over count values of buf from value 0; Last
-/// writes the outputs interleaved to out (which may be buf).
+/// writes the outputs interleaved to out (which may be buf) as io asks.
 template <bool Last>
-inline void midRadix4Pass(double* buf, int64_t count, int64_t L, const double* tw, double* out, bool conj) {
+inline void midRadix4Pass(double* buf, int64_t count, int64_t L, const double* tw, double* out, MidIo io) {
   for (int64_t g = 0; g < count; g += 4 * L)
     for (int64_t n = 0; n < L; n += 4) {
       const double* w = tw + 24 * (n / 4);
@@ -206,10 +236,10 @@ inline void midRadix4Pass(double* buf, int64_t count, int64_t L, const double* t
       dft4(a0, a1, a2, a3, b0, b1, b2, b3);
       if constexpr (Last) {
         double* o = out + 2 * (g + n);
-        storeInterleaved(o, b0, conj);
-        storeInterleaved(o + 2 * L, b1, conj);
-        storeInterleaved(o + 4 * L, b2, conj);
-        storeInterleaved(o + 6 * L, b3, conj);
+        storeOutputs(o, b0, io);
+        storeOutputs(o + 2 * L, b1, io);
+        storeOutputs(o + 4 * L, b2, io);
+        storeOutputs(o + 6 * L, b3, io);
       } else {
         storeGroup(p, b0);
         storeGroup(p + 2 * L, b1);
@@ -221,7 +251,7 @@ inline void midRadix4Pass(double* buf, int64_t count, int64_t L, const double* t
 
 /// One radix-8 pass (L to 8L); legs in three-bit reversed order.
 template <bool Last>
-inline void midRadix8Pass(double* buf, int64_t count, int64_t L, const double* tw, double* out, bool conj) {
+inline void midRadix8Pass(double* buf, int64_t count, int64_t L, const double* tw, double* out, MidIo io) {
   constexpr int kRev3[8] = {0, 4, 2, 6, 1, 5, 3, 7};
   for (int64_t g = 0; g < count; g += 8 * L)
     for (int64_t n = 0; n < L; n += 4) {
@@ -233,7 +263,7 @@ inline void midRadix8Pass(double* buf, int64_t count, int64_t L, const double* t
       dft8Pass(a, b);
       if constexpr (Last) {
         double* o = out + 2 * (g + n);
-        for (int q = 0; q < 8; ++q) storeInterleaved(o + 2 * L * q, b[q], conj);
+        for (int q = 0; q < 8; ++q) storeOutputs(o + 2 * L * q, b[q], io);
       } else {
         for (int q = 0; q < 8; ++q) storeGroup(p + 2 * L * q, b[q]);
       }
@@ -241,14 +271,14 @@ inline void midRadix8Pass(double* buf, int64_t count, int64_t L, const double* t
 }
 
 inline void runPass(int32_t radix, double* buf, int64_t count, int64_t L, const double* tw) {
-  if (radix == 4) midRadix4Pass<false>(buf, count, L, tw, nullptr, false);
-  else midRadix8Pass<false>(buf, count, L, tw, nullptr, false);
+  if (radix == 4) midRadix4Pass<false>(buf, count, L, tw, nullptr, MidIo::Forward);
+  else midRadix8Pass<false>(buf, count, L, tw, nullptr, MidIo::Forward);
 }
 
 /// The passes after the first on buf, which holds sub-transforms of length L
 /// (the first pass's 8 or 4); the last pass writes interleaved values to out
-/// (which may be buf), or with splitOut split-4 groups in place in buf.
-inline void midPassesAfterFirst(double* buf, int32_t e, int64_t L, const double* tw, double* out, bool conj,
+/// (which may be buf) as io asks, or with splitOut split-4 groups in place in buf.
+inline void midPassesAfterFirst(double* buf, int32_t e, int64_t L, const double* tw, double* out, MidIo io,
                                 bool splitOut) {
   const int64_t N = int64_t{1} << e;
   // The plan comes from the same stage rule that laid out the twiddle table.
@@ -287,23 +317,25 @@ inline void midPassesAfterFirst(double* buf, int32_t e, int64_t L, const double*
     L *= radix[i];
   }
   if (splitOut) runPass(radix[passes - 1], buf, N, L, t);
-  else if (radix[passes - 1] == 4) midRadix4Pass<true>(buf, N, L, t, out, conj);
-  else midRadix8Pass<true>(buf, N, L, t, out, conj);
+  else if (radix[passes - 1] == 4) midRadix4Pass<true>(buf, N, L, t, out, io);
+  else midRadix8Pass<true>(buf, N, L, t, out, io);
 }
 
-/// Unscaled DFT of N = 2^e values (7 <= e <= 17), forward or inverse, src to
-/// dst (the same array or disjoint). work: 16 N bytes, 32-byte aligned; not
-/// touched when dst is distinct from src and 32-byte aligned.
+/// Unscaled DFT of N = 2^e values (7 <= e <= 17), forward or inverse as io
+/// says, src to dst (the same array or disjoint). work: 16 N bytes, 32-byte
+/// aligned; not touched when dst is distinct from src and 32-byte aligned.
 inline void complexMedium(const double* src, double* dst, int32_t e, const double* tw, const int32_t* rev,
-                          double* work, bool inverse) {
+                          double* work, MidIo io) {
   const int64_t N = int64_t{1} << e;
   double* buf = (src != dst && aligned(dst, 32)) ? dst : work;
+  const bool conj = io == MidIo::Conj;
   if (firstStageBits(e) == 3) {
-    firstPassRadix8(src, buf, N, rev, inverse);
-    midPassesAfterFirst(buf, e, 8, tw, dst, inverse, false);
+    if (conj) firstPassRadix8<true>(src, buf, N, rev);
+    else firstPassRadix8<false>(src, buf, N, rev);
+    midPassesAfterFirst(buf, e, 8, tw, dst, io, false);
   } else {
-    firstPassRadix4(src, buf, N, rev, inverse);
-    midPassesAfterFirst(buf, e, 4, tw, dst, inverse, false);
+    firstPassRadix4(src, buf, N, rev, conj);
+    midPassesAfterFirst(buf, e, 4, tw, dst, io, false);
   }
 }
 
@@ -313,21 +345,21 @@ inline void complexMediumForwardSplit(const double* src, double* work, int32_t e
                                       const int32_t* rev) {
   const int64_t N = int64_t{1} << e;
   if (firstStageBits(e) == 3) {
-    firstPassRadix8(src, work, N, rev, false);
-    midPassesAfterFirst(work, e, 8, tw, nullptr, false, true);
+    firstPassRadix8<false>(src, work, N, rev);
+    midPassesAfterFirst(work, e, 8, tw, nullptr, MidIo::Forward, true);
   } else {
     firstPassRadix4(src, work, N, rev, false);
-    midPassesAfterFirst(work, e, 4, tw, nullptr, false, true);
+    midPassesAfterFirst(work, e, 4, tw, nullptr, MidIo::Forward, true);
   }
 }
 
 inline void complexMidForward(const double* src, double* dst, int32_t e, const double* tw, const int32_t* rev,
                               double* work) {
-  complexMedium(src, dst, e, tw, rev, work, false);
+  complexMedium(src, dst, e, tw, rev, work, MidIo::Forward);
 }
 inline void complexMidInverse(const double* src, double* dst, int32_t e, const double* tw, const int32_t* rev,
                               double* work) {
-  complexMedium(src, dst, e, tw, rev, work, true);
+  complexMedium(src, dst, e, tw, rev, work, MidIo::Conj);
 }
 
 }  // namespace nrv::fft::NRV_FFT_NS

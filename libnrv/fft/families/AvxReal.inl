@@ -154,11 +154,15 @@ inline void recombineForwardFromSplit(const double* z, double* dst, int64_t N, c
 /// From the packed spectrum src to Z in dst (src == dst allowed): Z[0] =
 /// (X0 + X(n/2), X0 - X(n/2)) and Z[k] = (X[k] + conj X[N-k]) + i e^(i theta_k)
 /// (X[k] - conj X[N-k]), whose inverse complex DFT is the interleaved signal.
+/// Swapped writes each Z with its real and imaginary parts exchanged, the
+/// input form of MidIo::Swapped (the same values, stored the other way round).
+template <bool Swapped>
 inline void recombineInverse(const double* src, double* dst, int64_t N, const double* table) {
   const double a = src[0], b = src[1];
   const bool twoLevel = N >= 65536;
   FrontReader reader(src);
-  FrontWriter writer(dst, a + b, a - b); // Z[0] goes out with the first pair
+  // Z[0] goes out with the first pair.
+  FrontWriter writer(dst, Swapped ? a - b : a + b, Swapped ? a + b : a - b);
   for (int64_t k = 1; k <= N / 2; k += 4) {
     const VC A = reader.next(k), B = loadBack(src + 2 * (N - k - 3));
     V4 c, ms;  // cos theta_k, -sin theta_k
@@ -177,8 +181,9 @@ inline void recombineInverse(const double* src, double* dst, int64_t N, const do
     const V4 si = _mm256_add_pd(A.im, B.im), di = _mm256_sub_pd(A.im, B.im);
     const V4 t = _mm256_sub_pd(_mm256_mul_pd(ms, dr), _mm256_mul_pd(c, si));
     const V4 u = _mm256_add_pd(_mm256_mul_pd(c, dr), _mm256_mul_pd(ms, si));
-    writer.put(k, {_mm256_add_pd(sr, t), _mm256_add_pd(u, di)});
-    storeBack(dst + 2 * (N - k - 3), {_mm256_sub_pd(sr, t), _mm256_sub_pd(u, di)});
+    const VC front = {_mm256_add_pd(sr, t), _mm256_add_pd(u, di)}, back = {_mm256_sub_pd(sr, t), _mm256_sub_pd(u, di)};
+    writer.put(k, Swapped ? VC{front.im, front.re} : front);
+    storeBack(dst + 2 * (N - k - 3), Swapped ? VC{back.im, back.re} : back);
   }
 }
 
@@ -262,23 +267,33 @@ extern "C" int32_t NRV_FFT_CPU(fftRealInverse)(const double* src, double* dst, c
   MidWork w;
   if (!takeMidWork(spec, work, w)) return kFftNoMemory;
   const int64_t n = int64_t{1} << order, N = n / 2;
-  if (order >= 10 && order - 1 < kLargeFromM && aligned(dst, 32)) {
+  // The medium kernels take Z with its parts exchanged, which the
+  // recombination writes at no cost, and exchange them back in their last
+  // stores: the conjugations of complexMidInverse would cost a sign flip per
+  // register on both sides.
+  const bool medium = order >= 8 && order - 1 < kLargeFromM;
+  if (medium && order >= 10 && aligned(dst, 32)) {
     // Z goes to the work area and the complex transform runs in dst: its
     // last pass then writes the values it reads, where with work as the
     // transform's buffer it streams from one array into another (2-3 %
     // faster from order 10; no gain below).
-    recombineInverse(src, w.area, N, spec->inverseRecombine);
-    complexMidInverse(w.area, dst, order - 1, spec->radixTwiddles, spec->bitReverse, w.area);
+    recombineInverse<true>(src, w.area, N, spec->inverseRecombine);
+    complexMedium(w.area, dst, order - 1, spec->radixTwiddles, spec->bitReverse, w.area, MidIo::Swapped);
     if (spec->inverseScaled) scaleDoubles(spec->factor, dst, static_cast<int32_t>(n));
     return kFftOk;
   }
-  recombineInverse(src, dst, N, spec->inverseRecombine);
+  if (medium) {
+    recombineInverse<true>(src, dst, N, spec->inverseRecombine);
+    complexMedium(dst, dst, order - 1, spec->radixTwiddles, spec->bitReverse, w.area, MidIo::Swapped);
+    if (spec->inverseScaled) scaleDoubles(spec->factor, dst, static_cast<int32_t>(n));
+    return kFftOk;
+  }
+  recombineInverse<false>(src, dst, N, spec->inverseRecombine);
   if (order - 1 >= kLargeFromM) {
     complexLarge(spec, dst, dst, order - 1, w.area, true);  // scales inside
     return kFftOk;
   }
-  if (order <= 7) cplxSmallInverse(order - 1, dst, dst);
-  else complexMidInverse(dst, dst, order - 1, spec->radixTwiddles, spec->bitReverse, w.area);
+  cplxSmallInverse(order - 1, dst, dst);
   if (spec->inverseScaled) scaleDoubles(spec->factor, dst, static_cast<int32_t>(n));
   return kFftOk;
 }
