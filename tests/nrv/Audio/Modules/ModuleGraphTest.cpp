@@ -31,8 +31,53 @@ Attrs realParam(const char* defValues)
             {"max-values", "1e6"}, {"def-values", defValues}, {"is-global", "true"}};
 }
 
-struct EqualizerLikeGraph {
-    EqualizerLikeGraph() : name("main")
+/// A definition tree, the graph around its composite `comp` (of type Node),
+/// and the calls a test drives it with.
+template <class Node> struct GraphDriver {
+    /// Applies the parameter changes queued so far.
+    void flush()
+    {
+        nrv::CAudioParamPendingList pending;
+        g.collector.takePendingList(pending);
+        nrv::CAudioParamCollector::applyPendingChanges(pending);
+    }
+    void set(const char* param, const std::vector<double>& values)
+    {
+        nrv::CAudioParam* p = g.collector.findParam(nrv::CTextString(param));
+        ASSERT_NE(p, nullptr) << param;
+        ASSERT_TRUE(p->currentValues().hasFormatSet()) << param;
+        nrv::CAudioParamChange change;
+        change.count = std::int32_t(values.size());
+        change.truncate = true;
+        change.format = p->currentValues().getFormat();
+        change.values = values.data();
+        p->applyChange(change, nullptr, nullptr);
+        flush();
+    }
+    std::vector<std::vector<double>> block(std::int32_t length)
+    {
+        g.source.blockLength = length;
+        g.source.process();
+        comp->process();
+        g.output.run();
+        std::vector<std::vector<double>> out;
+        for (std::int32_t c = 0; c < g.output.mainPort->channelCount; ++c) {
+            const double* b = g.output.mainPort->channelRefs[c]->buffer;
+            out.emplace_back(b ? std::vector<double>(b, b + length) : std::vector<double>());
+        }
+        g.output.releaseInputs();
+        return out;
+    }
+
+    processtest::DefTree tree;
+    processtest::Graph g;
+    nrv::CObject* mainDef = nullptr;
+    nrv::CTextString name{"main"};
+    Node* comp = nullptr;
+};
+
+struct EqualizerLikeGraph : GraphDriver<nrv::CAudioProcessBase> {
+    EqualizerLikeGraph()
     {
         moduletest::registerModuleTags();
         tree.add(nullptr, "audio:cvt-real", "real");
@@ -97,53 +142,15 @@ struct EqualizerLikeGraph {
         g.source.setFormat(48000.0, {desc(0), desc(1), desc(2)});
         return e;
     }
-    void flush()
-    {
-        nrv::CAudioParamPendingList pending;
-        g.collector.takePendingList(pending);
-        nrv::CAudioParamCollector::applyPendingChanges(pending);
-    }
-    void set(const char* param, const std::vector<double>& values)
-    {
-        nrv::CAudioParam* p = g.collector.findParam(nrv::CTextString(param));
-        ASSERT_NE(p, nullptr) << param;
-        ASSERT_TRUE(p->currentValues().hasFormatSet()) << param;
-        nrv::CAudioParamChange change;
-        change.count = std::int32_t(values.size());
-        change.truncate = true;
-        change.format = p->currentValues().getFormat();
-        change.values = values.data();
-        p->applyChange(change, nullptr, nullptr);
-        flush();
-    }
-    std::vector<std::vector<double>> block(std::int32_t length)
-    {
-        g.source.blockLength = length;
-        g.source.process();
-        comp->process();
-        g.output.run();
-        std::vector<std::vector<double>> out;
-        for (std::int32_t c = 0; c < g.output.mainPort->channelCount; ++c) {
-            const double* b = g.output.mainPort->channelRefs[c]->buffer;
-            out.emplace_back(b ? std::vector<double>(b, b + length) : std::vector<double>());
-        }
-        g.output.releaseInputs();
-        return out;
-    }
 
-    processtest::DefTree tree;
-    processtest::Graph g;
-    nrv::CObject* mainDef = nullptr;
     nrv::CObject* gainDef = nullptr;
-    nrv::CTextString name;
-    nrv::CAudioProcessBase* comp = nullptr;
 };
 
 /// The shape of sorrelgeq's graph on test modules: input router, junction,
 /// a stacked composite of gains (the equalizer's place), a stacked output
 /// gain, the bypass with its dry link, the output router.
-struct PlanGraph {
-    PlanGraph() : name("main")
+struct PlanGraph : GraphDriver<nrv::CAudioProcess> {
+    PlanGraph()
     {
         moduletest::registerModuleTags();
         tree.add(nullptr, "audio:cvt-real", "real");
@@ -206,45 +213,6 @@ struct PlanGraph {
         set("main.modBypass.enable", {0});
         return e;
     }
-    void flush()
-    {
-        nrv::CAudioParamPendingList pending;
-        g.collector.takePendingList(pending);
-        nrv::CAudioParamCollector::applyPendingChanges(pending);
-    }
-    void set(const char* param, const std::vector<double>& values)
-    {
-        nrv::CAudioParam* p = g.collector.findParam(nrv::CTextString(param));
-        ASSERT_NE(p, nullptr) << param;
-        ASSERT_TRUE(p->currentValues().hasFormatSet()) << param;
-        nrv::CAudioParamChange change;
-        change.count = std::int32_t(values.size());
-        change.truncate = true;
-        change.format = p->currentValues().getFormat();
-        change.values = values.data();
-        p->applyChange(change, nullptr, nullptr);
-        flush();
-    }
-    std::vector<std::vector<double>> block(std::int32_t length)
-    {
-        g.source.blockLength = length;
-        g.source.process();
-        comp->process();
-        g.output.run();
-        std::vector<std::vector<double>> out;
-        for (std::int32_t c = 0; c < g.output.mainPort->channelCount; ++c) {
-            const double* b = g.output.mainPort->channelRefs[c]->buffer;
-            out.emplace_back(b ? std::vector<double>(b, b + length) : std::vector<double>());
-        }
-        g.output.releaseInputs();
-        return out;
-    }
-
-    processtest::DefTree tree;
-    processtest::Graph g;
-    nrv::CObject* mainDef = nullptr;
-    nrv::CTextString name;
-    nrv::CAudioProcess* comp = nullptr;
 };
 
 double input(int c, long t)
@@ -355,9 +323,11 @@ TEST(ModuleGraph, FlatPlanGivesTheGeneralRunsBuffersThroughChanges)
                         general.set(change.param, change.values);
                     }
                 const bool ready = planned.comp->flatPlan().ready();
-                for (int expected : c.planned)
-                    if (expected == b)
+                for (int expected : c.planned) {
+                    if (expected == b) {
                         EXPECT_TRUE(ready) << "block " << b;
+                    }
+                }
                 plannedBlocks += ready ? 1 : 0;
                 EXPECT_FALSE(general.comp->flatPlan().ready()) << "block " << b;
                 const auto a = planned.block(length);
