@@ -22,8 +22,7 @@ std::vector<float> MixerSource::currentMatrix() const {
   return m;
 }
 
-void MixerSource::beginBlock() {
-  p = params.load(std::memory_order_seq_cst);
+void MixerSource::restart() {
   if (p->fadeSerial != fadeSeen) {
     fadeSeen = p->fadeSerial;
     fadeDone.store(0, std::memory_order_relaxed);
@@ -346,10 +345,11 @@ bool MixerStream::mixSources(std::size_t first, std::size_t last, uint32_t lengt
         std::memset(into + std::size_t(mLongest) * 2, 0, std::size_t(length - mLongest) * 2 * sizeof(float));
       }
       if (mixStereoGroupWithLevels(m, x, n, out, into, length, peak, sum)) {
+        const int64_t now = PullScope::now();  // one clock for the group's levels
         for (std::size_t k = 0; k < n; ++k) {
           MixerSource& s = *mBlock->sources[first + k];
           if (s.owedLevels && s.owedLevels->chans() == 2) {
-            s.owedLevels->publishMeasured(peak + 2 * k, sum + 2 * k, s.got);
+            s.owedLevels->publishMeasuredAt(peak + 2 * k, sum + 2 * k, s.got, now);
             s.owedLevels = nullptr;
           }
         }
@@ -397,7 +397,7 @@ void MixerStream::groupJob(void* self, uint32_t group) {
     MixerSource& s = *list.sources[k];
     if (k + 1 < last && list.sources[k + 1]->leaf) list.sources[k + 1]->lines.prefetch();
     if (s.leaf) m->pull(s, m->mBlockFrames);
-    m->prepare(s, m->mBlockFrames);
+    if (s.needsPreparing()) m->prepare(s, m->mBlockFrames);
     length = std::max(length, s.got);
   }
   float* const out = group == 0 ? m->mOut : list.sums[group - 1].data();
@@ -451,26 +451,36 @@ uint32_t MixerStream::produce(float* out, uint32_t frames) {
   if (threadable && !threaded && mPoolBusy) pool->park();
   mPoolBusy = threaded;
   const int64_t startNs = threadable ? monotonicNs() : 0;
-  // First the pulls that must keep their order, on this thread.
   const std::size_t count = list->sources.size();
-  for (std::size_t k = 0; k < count; ++k) {
-    MixerSource& s = *list->sources[k];
-    s.leaf = threaded && isLeaf(*s.channel);
-    if (s.leaf) continue;
-    // What the next source's read first waits for (a queue another core
-    // fills) comes in while this one is pulled (threaded, a group's job
-    // pulls the next source on its own core, and hints its own).
-    if (!threaded && k + 1 < count) list->sources[k + 1]->lines.prefetch();
-    pull(s, frames);
-  }
-  // Then every group: the other pulls, resampling, envelopes and its sum.
   mBlockFrames = frames;
   mOut = out;
   mAddInPlace = !threaded;
   if (threaded) {
+    // First the pulls that must keep their order, on this thread; then
+    // every group: the other pulls, resampling, envelopes and its sum.
+    for (std::size_t k = 0; k < count; ++k) {
+      MixerSource& s = *list->sources[k];
+      s.leaf = isLeaf(*s.channel);
+      if (!s.leaf) pull(s, frames);
+    }
     pool->run(uint32_t(groups), &MixerStream::groupJob, this);
   } else {
-    for (uint32_t g = 0; g < groups; ++g) groupJob(this, g);
+    // Group after group: its pulls (in source order, as every pull of the
+    // block is), then its mix. Mixed right after they are pulled, a group's
+    // source lines are still in the level-1 cache; after all the block's
+    // pulls they were not (64 routes touch more lines than it holds).
+    for (uint32_t g = 0; g < groups; ++g) {
+      const std::size_t last = std::min((g + 1) * kMixGroup, count);
+      for (std::size_t k = g * kMixGroup; k < last; ++k) {
+        MixerSource& s = *list->sources[k];
+        s.leaf = false;
+        // What the next source's read first waits for (a queue another
+        // core fills) comes in while this one is pulled.
+        if (k + 1 < count) list->sources[k + 1]->lines.prefetch();
+        pull(s, frames);
+      }
+      groupJob(this, g);
+    }
   }
   if (threadable) mWay.note(threaded, float(std::max<int64_t>(monotonicNs() - startNs, 0)) / float(work));
   // The groups' sums, in group order; group 0 is already in place.

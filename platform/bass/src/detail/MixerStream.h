@@ -87,8 +87,18 @@ struct alignas(64) MixerSource {
   /// API side: the matrix in effect now (mid-fade: the interpolated one).
   std::vector<float> currentMatrix() const;
   /// Audio side: loads this block's settings and starts what they restart.
-  void beginBlock();
+  /// Inline: every source takes it per block, and nearly always nothing restarts.
+  void beginBlock() {
+    p = params.load(std::memory_order_seq_cst);
+    if (p->fadeSerial != fadeSeen || p->envelopeSerial != envelopeSeen) restart();
+  }
+  /// Whether prepare() has anything to do this block: resampling or an envelope.
+  bool needsPreparing() const { return resampler || !p->envelope.empty(); }
   bool fading() const { return fadeDone.load(std::memory_order_relaxed) < p->fadeLength; }
+
+private:
+  /// beginBlock() when `p` starts a new fade or envelope.
+  void restart();
 };
 
 class MixerStream : public Channel {
