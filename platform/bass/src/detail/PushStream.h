@@ -10,7 +10,9 @@
 
 #include "detail/QueueLock.h"
 
+#include <algorithm>
 #include <atomic>
+#include <cstring>
 
 namespace platform::bass::detail {
 
@@ -43,6 +45,38 @@ public:
   void putFloat(const float* frames, uint32_t count);
   uint32_t queuedBytes();
 
+  /// The pull: produceView() itself, inline and not virtual, for a split
+  /// that reads this stream for a mixer (every route of a mixer per block).
+  const float* takeView(float* scratch, uint32_t frames, uint32_t& got) {
+    got = 0;
+    if (!isFloat()) {
+      got = produce(scratch, frames);
+      return scratch;
+    }
+    if (!mQueueLock.tryLockForPull()) return scratch;  // as produce(): nothing this time
+    mViewBytes.store(0, std::memory_order_relaxed);
+    const std::size_t fb = frameBytes();
+    std::size_t size = mSize.load(std::memory_order_relaxed);
+    if (size == 0) mHead = 0;  // nothing held any more: the beginning again
+    const std::size_t bytes = std::min<std::size_t>(std::size_t(frames) * fb, framesIn(size) * fb);
+    const std::size_t cap = mQueue.size();
+    const float* p = scratch;
+    if (bytes <= cap - mHead) {
+      p = reinterpret_cast<const float*>(mQueue.data() + mHead);
+      mViewBytes.store(bytes, std::memory_order_relaxed);
+    } else {
+      const std::size_t first = cap - mHead;
+      std::memcpy(scratch, mQueue.data() + mHead, first);
+      std::memcpy(reinterpret_cast<uint8_t*>(scratch) + first, mQueue.data(), bytes - first);
+    }
+    size -= bytes;
+    mHead = wrap(mHead + bytes);
+    mSize.store(size, std::memory_order_release);
+    mQueueLock.unlock();
+    got = static_cast<uint32_t>(framesIn(bytes));
+    return p;
+  }
+
   /// Any thread, no lock: the whole frames queued.
   uint32_t availableFrames() override;
   /// The queue's lock; holding it defers pulls (they take nothing) and holds
@@ -63,7 +97,8 @@ protected:
   const float* produceView(float* scratch, uint32_t frames, uint32_t& got, LevelHistory**) override;
 
 private:
-  void pushLocked(const uint8_t* data, std::size_t bytes);
+  /// Inline in every put: the call cost a short block's put more than its bookkeeping.
+  [[gnu::always_inline]] inline void pushLocked(const uint8_t* data, std::size_t bytes);
   /// Whole frames in `bytes`. A shift when a frame is a power of two bytes
   /// (one, two, four or eight channels): a 64-bit division per put and per
   /// pull was a visible share of a short block's route.
