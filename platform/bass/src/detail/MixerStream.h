@@ -148,6 +148,9 @@ private:
   static bool isLeaf(const Channel& c);
   /// One group: pulls its leaves, prepares and sums its sources.
   static void groupJob(void* self, uint32_t group);
+  /// The group's sum of its pulled and prepared sources (`length` frames:
+  /// the longest of them), the levels owed and the frames held released.
+  void mixGroup(SourceList& list, uint32_t group, uint32_t length);
   /// Resampling and envelope gains of one source for this block.
   void prepare(MixerSource& s, uint32_t frames);
   /// Sums sources [first, last) into frames [0, length) of `out`, and

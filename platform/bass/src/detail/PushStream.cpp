@@ -41,8 +41,17 @@ inline void PushStream::pushLocked(const uint8_t* data, std::size_t bytes) {
   // never reaches them.
   const std::size_t view = mViewBytes.load(std::memory_order_acquire);
   const std::size_t room = cap - view;
-  const std::size_t fb = frameBytes();
   std::size_t size = mSize.load(std::memory_order_relaxed);
+  if (size == 0 && view == 0 && bytes <= cap) {
+    // A consumer that keeps up: the queue was emptied and nothing is held,
+    // so the block goes to the queue's beginning in one piece (what the
+    // general case below does then, without its checks).
+    mHead = 0;
+    std::memcpy(mQueue.data(), data, bytes);
+    mSize.store(bytes, std::memory_order_release);
+    return;
+  }
+  const std::size_t fb = frameBytes();
   if (mFlushBytes && size > mFlushBytes) {
     // A consumer more than the flush length behind: start again from now
     // instead of carrying the delay for ever.

@@ -54,26 +54,29 @@ public:
       return scratch;
     }
     if (!mQueueLock.tryLockForPull()) return scratch;  // as produce(): nothing this time
-    mViewBytes.store(0, std::memory_order_relaxed);
-    const std::size_t fb = frameBytes();
-    std::size_t size = mSize.load(std::memory_order_relaxed);
-    if (size == 0) mHead = 0;  // nothing held any more: the beginning again
-    const std::size_t bytes = std::min<std::size_t>(std::size_t(frames) * fb, framesIn(size) * fb);
+    const std::size_t size = mSize.load(std::memory_order_relaxed);
+    const std::size_t head = size ? mHead : 0;  // nothing held any more: the beginning again
+    const std::size_t n = std::min<std::size_t>(frames, framesIn(size));
+    const std::size_t bytes = n * (std::size_t(chans) * sizeof(float));
     const std::size_t cap = mQueue.size();
+    uint8_t* const queue = mQueue.data();
     const float* p = scratch;
-    if (bytes <= cap - mHead) {
-      p = reinterpret_cast<const float*>(mQueue.data() + mHead);
-      mViewBytes.store(bytes, std::memory_order_relaxed);
+    // The frames held in place, if they lie in one piece; producers read
+    // the word only under the queue's lock, so one store is enough.
+    std::size_t held = 0;
+    if (bytes <= cap - head) {
+      p = reinterpret_cast<const float*>(queue + head);
+      held = bytes;
     } else {
-      const std::size_t first = cap - mHead;
-      std::memcpy(scratch, mQueue.data() + mHead, first);
-      std::memcpy(reinterpret_cast<uint8_t*>(scratch) + first, mQueue.data(), bytes - first);
+      const std::size_t first = cap - head;
+      std::memcpy(scratch, queue + head, first);
+      std::memcpy(reinterpret_cast<uint8_t*>(scratch) + first, queue, bytes - first);
     }
-    size -= bytes;
-    mHead = wrap(mHead + bytes);
-    mSize.store(size, std::memory_order_release);
+    mViewBytes.store(held, std::memory_order_relaxed);
+    mHead = wrap(head + bytes);
+    mSize.store(size - bytes, std::memory_order_release);
     mQueueLock.unlock();
-    got = static_cast<uint32_t>(framesIn(bytes));
+    got = static_cast<uint32_t>(n);
     return p;
   }
 
