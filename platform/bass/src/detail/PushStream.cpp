@@ -35,22 +35,13 @@ void PushStream::restartLocked() {
   mSize.store(0, std::memory_order_relaxed);
 }
 
-inline void PushStream::pushLocked(const uint8_t* data, std::size_t bytes) {
+void PushStream::pushAnyLocked(const uint8_t* data, std::size_t bytes) {
   const std::size_t cap = mQueue.size();
   // Frames a pull reads in place lie just before the head; the newest data
   // never reaches them.
   const std::size_t view = mViewBytes.load(std::memory_order_acquire);
   const std::size_t room = cap - view;
   std::size_t size = mSize.load(std::memory_order_relaxed);
-  if (size == 0 && view == 0 && bytes <= cap) {
-    // A consumer that keeps up: the queue was emptied and nothing is held,
-    // so the block goes to the queue's beginning in one piece (what the
-    // general case below does then, without its checks).
-    mHead = 0;
-    std::memcpy(mQueue.data(), data, bytes);
-    mSize.store(bytes, std::memory_order_release);
-    return;
-  }
   const std::size_t fb = frameBytes();
   if (mFlushBytes && size > mFlushBytes) {
     // A consumer more than the flush length behind: start again from now
@@ -96,13 +87,6 @@ PushStream::~PushStream() {
   // A producer that let its pin go holds the queue until it is done with
   // this stream; the handle is gone already, so no other one comes.
   QueueGuard g(mQueueLock);
-}
-
-uint32_t PushStream::put(const void* data, uint32_t bytes, Pin* pin) {
-  QueueGuard g(mQueueLock);
-  if (pin) pin->release();
-  if (data && bytes) pushLocked(static_cast<const uint8_t*>(data), bytes);
-  return static_cast<uint32_t>(std::min<std::size_t>(mSize.load(std::memory_order_relaxed), 0xFFFFFFFEu));
 }
 
 void PushStream::putFloat(const float* frames, uint32_t count) {

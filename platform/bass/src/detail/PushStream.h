@@ -38,7 +38,13 @@ public:
   /// while a producer holds its queue (the destructor takes it), and a pin
   /// dropped after the copy waited for every store of the copy to land (a
   /// locked instruction), which cost more than the copy of a short block.
-  uint32_t put(const void* data, uint32_t bytes, Pin* pin = nullptr);
+  /// Inline: every block of every push stream is put here.
+  uint32_t put(const void* data, uint32_t bytes, Pin* pin = nullptr) {
+    QueueGuard g(mQueueLock);
+    if (pin) pin->release();
+    if (data && bytes) pushLocked(static_cast<const uint8_t*>(data), bytes);
+    return static_cast<uint32_t>(std::min<std::size_t>(mSize.load(std::memory_order_relaxed), 0xFFFFFFFEu));
+  }
   /// Bytes the queue holds at most.
   std::size_t capacityBytes() const { return mQueue.size(); }
   /// Any thread. Queues float frames converted to the stream's format.
@@ -100,8 +106,21 @@ protected:
   const float* produceView(float* scratch, uint32_t frames, uint32_t& got, LevelHistory**) override;
 
 private:
-  /// Inline in every put: the call cost a short block's put more than its bookkeeping.
-  [[gnu::always_inline]] inline void pushLocked(const uint8_t* data, std::size_t bytes);
+  /// Under the lock: queues the block. Inline for the common case, a
+  /// consumer that keeps up (the queue emptied, nothing held): the block
+  /// goes to the queue's beginning in one piece, what pushAnyLocked() does
+  /// then, without its checks.
+  void pushLocked(const uint8_t* data, std::size_t bytes) {
+    if (mSize.load(std::memory_order_relaxed) == 0 && mViewBytes.load(std::memory_order_acquire) == 0 &&
+        bytes <= mQueue.size()) {
+      mHead = 0;
+      std::memcpy(mQueue.data(), data, bytes);
+      mSize.store(bytes, std::memory_order_release);
+      return;
+    }
+    pushAnyLocked(data, bytes);
+  }
+  void pushAnyLocked(const uint8_t* data, std::size_t bytes);
   /// Whole frames in `bytes`. A shift when a frame is a power of two bytes
   /// (one, two, four or eight channels): a 64-bit division per put and per
   /// pull was a visible share of a short block's route.
