@@ -95,9 +95,16 @@ inline void LevelHistory::publishMeasuredAt(const float* peak, const float* sum,
   s.atNs.store(atNs, std::memory_order_relaxed);
   auto* const p = reinterpret_cast<std::atomic<float>*>(record + sizeof(Slot));  // peaksOf(block)
   std::atomic<float>* const q = p + chans;                                       // sumsOf(block)
-  for (uint32_t c = 0; c < chans; ++c) {
-    p[c].store(peak[c], std::memory_order_relaxed);
-    q[c].store(sum[c], std::memory_order_relaxed);
+  if (chans == 2) {  // nearly every route: the stores without a loop
+    p[0].store(peak[0], std::memory_order_relaxed);
+    p[1].store(peak[1], std::memory_order_relaxed);
+    p[2].store(sum[0], std::memory_order_relaxed);
+    p[3].store(sum[1], std::memory_order_relaxed);
+  } else {
+    for (uint32_t c = 0; c < chans; ++c) {
+      p[c].store(peak[c], std::memory_order_relaxed);
+      q[c].store(sum[c], std::memory_order_relaxed);
+    }
   }
   s.sequence.store(seq + 2, std::memory_order_release);
   mPublished.store(block + 1, std::memory_order_release);

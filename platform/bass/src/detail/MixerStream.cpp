@@ -490,7 +490,6 @@ uint32_t MixerStream::produce(float* out, uint32_t frames) {
       for (std::size_t k = g * kMixGroup; k < last; ++k) {
         MixerSource& s = *sources[k];
         begin(s);
-        s.leaf = false;
         // What the next source's read first waits for (a queue another
         // core fills) comes in while this one is pulled.
         if (k + 1 < count) sources[k + 1]->lines.prefetch();

@@ -70,11 +70,14 @@ struct alignas(64) MixerSource {
   std::atomic<uint64_t> fadeStarted{0};     ///< fadeSerial that fadeDone counts
   uint64_t envelopeBytes = 0;               ///< output bytes since the envelope was set
   std::unique_ptr<Resampler> resampler;     ///< set when the source rate differs
-  std::vector<float> input;        ///< pulled frames (kBlockFrames x inChans)
   std::vector<float> gain;         ///< envelope level per frame this block (kBlockFrames)
-  bool leaf = false;               ///< this block: pulled on a mixer thread (see MixerStream)
+  /// This block: pulled on a mixer thread (see MixerStream); set and read
+  /// only when the block goes to mixer threads.
+  bool leaf = false;
   // Written by the source's group (with mixer threads, on a worker): on a
   // cache line apart from the settings the pulling thread writes per block.
+  // A plain route's pull and mix touch this line, the settings' and the
+  // fixed one before them, and no other of the source's.
   alignas(64) const float* frames = nullptr;  ///< this block's source frames: `input` or a ring
   uint32_t got = 0;                           ///< frames this block
   /// The levels of `frames` this block, left to the mix to measure and
@@ -83,6 +86,7 @@ struct alignas(64) MixerSource {
   /// channel->viewWord(), fixed when added: what the group clears once it
   /// has mixed `frames` (Channel::releaseView()), on the line it writes anyway.
   std::atomic<std::size_t>* viewWord = nullptr;
+  std::vector<float> input;  ///< pulled frames (kBlockFrames x inChans), the pull's scratch
 
   /// API side: the matrix in effect now (mid-fade: the interpolated one).
   std::vector<float> currentMatrix() const;
