@@ -2,19 +2,23 @@
 // channel, a cell per source channel), volume envelope and, when its rate
 // differs, a resampler.
 //
-// Sources are taken in fixed groups of kMixGroup, in source order. A block
-// runs in two steps: first the sources that share something upstream are
-// pulled in order on the pulling thread (sources may share rings; a split's
-// frames are used in place in its ring where they lie in one piece); then
-// each group, on its own, pulls the rest of its sources (a push or recording
-// stream, or the only split of one, with no DSP callbacks: they share nothing
-// upstream), resamples them, computes their envelope gains and sums them in
-// source order into the group's buffer (group 0: the output itself). Last the
-// groups' buffers are added to the output in group order. The sums are the
-// same with any thread count, so the result is bit for bit the same: with
-// mixer threads the groups are jobs of the mixer's pool, and every frame a
-// group pulls it also mixes on the same core (what a worker pulled never has
-// to travel to another core to be mixed; only a group's sum does).
+// Sources are taken in fixed groups of kMixGroup, in source order. With
+// mixer threads a block runs in two steps: first the sources that share
+// something upstream are pulled in order on the pulling thread (sources may
+// share rings; a split's frames are used in place in its ring where they lie
+// in one piece); then each group, on its own, pulls the rest of its sources
+// (a push or recording stream, or the only split of one, with no DSP
+// callbacks: they share nothing upstream), resamples them, computes their
+// envelope gains and sums them in source order into the group's buffer
+// (group 0: the output itself). Last the groups' buffers are added to the
+// output in group order. On one thread each group is pulled (in source
+// order, as every pull of the block is) and mixed before the next one is
+// pulled, while its sources' lines are still in the level-1 cache. The sums
+// are the same with any thread count, so the result is bit for bit the
+// same: with mixer threads the groups are jobs of the mixer's pool, and
+// every frame a group pulls it also mixes on the same core (what a worker
+// pulled never has to travel to another core to be mixed; only a group's
+// sum does).
 //
 // The pull walks the published source list and each source's published
 // settings (matrix, fade, envelope: MixParams), never the API side's own
