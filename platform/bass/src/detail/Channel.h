@@ -160,8 +160,7 @@ protected:
   /// `Queue` the stream's own class (a PushStream): its takeView(), not a
   /// virtual call.
   template <class Queue>
-  static const float* viewQueueOf(Queue& q, float* scratch, uint32_t frames, uint32_t& got,
-                                  LevelHistory** owedLevels) {
+  static const float* viewQueueOf(Queue& q, float* scratch, uint32_t frames, uint32_t& got, LevelHistory** owedLevels) {
     Channel& c = q;
     const float* p = q.takeView(scratch, frames, got);
     c.countDelivered(got);

@@ -41,8 +41,8 @@ void PushStream::pushAnyLocked(const uint8_t* data, std::size_t bytes) {
   // never reaches them.
   const std::size_t view = mViewBytes.load(std::memory_order_acquire);
   const std::size_t room = cap - view;
-  std::size_t size = mSize.load(std::memory_order_relaxed);
   const std::size_t fb = frameBytes();
+  std::size_t size = mSize.load(std::memory_order_relaxed);
   if (mFlushBytes && size > mFlushBytes) {
     // A consumer more than the flush length behind: start again from now
     // instead of carrying the delay for ever.

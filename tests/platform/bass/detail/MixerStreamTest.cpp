@@ -312,11 +312,13 @@ TEST_F(MixerStream, ARouteReadTheShortWayDeliversCountsAndMeasuresAsTheLongWay) 
       EXPECT_TRUE(BASS_Mixer_StreamAddChannel(mix, split, 0x12000));
       const float m[4] = {0.6f + 0.1f * i, 0.25f, -0.3f, 0.8f};
       EXPECT_TRUE(BASS_Mixer_ChannelSetMatrix(split, m));
-      const auto block = frames(300, 2, [i](uint32_t f, uint32_t c) { return float(std::sin(0.21 * f + c + i)) * 0.3f; });
+      const auto block =
+          frames(300, 2, [i](uint32_t f, uint32_t c) { return float(std::sin(0.21 * f + c + i)) * 0.3f; });
       if (detour == Detour::PutInTwoPieces) {
         // The first piece goes into the emptied queue's beginning, the
         // second behind it: the put's short way, then its general one.
-        const std::vector<float> head(block.begin(), block.begin() + 2 * 170), tail(block.begin() + 2 * 170, block.end());
+        const std::vector<float> head(block.begin(), block.begin() + 2 * 170),
+            tail(block.begin() + 2 * 170, block.end());
         put(in, head);
         put(in, tail);
       } else {
