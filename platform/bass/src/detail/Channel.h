@@ -157,9 +157,12 @@ protected:
   /// its source for it: no guard against cycles and no clock of its own, so
   /// only for a channel whose produceView() reads nothing upstream (a push
   /// or recording stream's queue).
-  static const float* viewQueueOf(Channel& c, float* scratch, uint32_t frames, uint32_t& got,
-                                  LevelHistory** owedLevels) {
-    const float* p = c.produceView(scratch, frames, got, owedLevels);
+  /// `Queue` the stream's own class (a PushStream): its takeView(), not a
+  /// virtual call.
+  template <class Queue>
+  static const float* viewQueueOf(Queue& q, float* scratch, uint32_t frames, uint32_t& got, LevelHistory** owedLevels) {
+    Channel& c = q;
+    const float* p = q.takeView(scratch, frames, got);
     c.countDelivered(got);
     *owedLevels = got ? &c.levels : nullptr;
     return p;

@@ -70,22 +70,6 @@ void HandleTable::remove(uint32_t handle) {
   mFree.push_back(index);
 }
 
-Object* HandleTable::pin(uint32_t handle) {
-  const uint32_t index = handle & kSlotMask;
-  if (index == 0 || index >= kSlots) return nullptr;
-  Slot& s = mSlots[index];
-  s.pins.fetch_add(1, std::memory_order_seq_cst);
-  if (s.handle.load(std::memory_order_seq_cst) != handle) {
-    s.pins.fetch_sub(1, std::memory_order_seq_cst);
-    return nullptr;
-  }
-  return s.object.load(std::memory_order_acquire);
-}
-
-void HandleTable::unpin(uint32_t handle) {
-  mSlots[handle & kSlotMask].pins.fetch_sub(1, std::memory_order_seq_cst);
-}
-
 Engine& Engine::instance() {
   // Never destroyed: device threads may still call in while the process exits.
   static Engine* e = new Engine;

@@ -72,8 +72,19 @@ public:
   void remove(uint32_t handle);
   /// Any thread, no lock: pins the object of a live handle so that it cannot be
   /// deleted until unpin(). Returns nullptr (no pin held) for a dead handle.
-  Object* pin(uint32_t handle);
-  void unpin(uint32_t handle);
+  /// Inline: every put of every push stream pins its handle.
+  Object* pin(uint32_t handle) {
+    const uint32_t index = handle & kSlotMask;
+    if (index == 0 || index >= kSlots) return nullptr;
+    Slot& s = mSlots[index];
+    s.pins.fetch_add(1, std::memory_order_seq_cst);
+    if (s.handle.load(std::memory_order_seq_cst) != handle) {
+      s.pins.fetch_sub(1, std::memory_order_seq_cst);
+      return nullptr;
+    }
+    return s.object.load(std::memory_order_acquire);
+  }
+  void unpin(uint32_t handle) { mSlots[handle & kSlotMask].pins.fetch_sub(1, std::memory_order_seq_cst); }
 
 private:
   struct Slot {
@@ -255,7 +266,8 @@ private:
 /// Monotonic clock in nanoseconds.
 int64_t monotonicNs();
 
-/// The calling thread's last error code (BASS_ErrorGetCode).
+/// The calling thread's last error code (BASS_ErrorGetCode). Out of line:
+/// bass_vst and bassenc declare the core's own and call it.
 void setError(int code);
 int lastError();
 

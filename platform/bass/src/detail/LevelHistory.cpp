@@ -116,39 +116,7 @@ void LevelHistory::publish(const float* samples, uint32_t frames) noexcept {
 }
 
 void LevelHistory::publishMeasured(const float* peak, const float* sum, uint32_t frames) noexcept {
-  // One writer at a time (the pulls' audio lock orders them), so plain
-  // read-modify-write of the counters is enough. The record's layout is
-  // taken into locals first: the stores into it are atomic, and the
-  // compiler would otherwise load the layout again after each of them.
-  const uint64_t block = mPublished.load(std::memory_order_relaxed);
-  const uint32_t chans = mChans;
-  const std::size_t stride = mStride;
-  std::byte* const records = mRecords.get();
-  std::byte* const record = records + (block % kSlots) * stride;
-  Slot& s = *reinterpret_cast<Slot*>(record);
-  // The slot's sequence is 2 per publication into it so far, which the block
-  // count gives: the record is only written, never read first. Its line was
-  // last touched kSlots blocks ago, and a load of it stalled the pull on a
-  // miss per route and block, where stores leave the fetch to the background.
-  const uint32_t seq = sequenceAfter(block) - 2;
-  s.sequence.store(seq + 1, std::memory_order_relaxed);
-  std::atomic_thread_fence(std::memory_order_release);
-  s.frames.store(frames, std::memory_order_relaxed);
-  s.atNs.store(PullScope::now(), std::memory_order_relaxed);
-  auto* const p = reinterpret_cast<std::atomic<float>*>(record + sizeof(Slot));  // peaksOf(block)
-  std::atomic<float>* const q = p + chans;                                       // sumsOf(block)
-  for (uint32_t c = 0; c < chans; ++c) {
-    p[c].store(peak[c], std::memory_order_relaxed);
-    q[c].store(sum[c], std::memory_order_relaxed);
-  }
-  s.sequence.store(seq + 2, std::memory_order_release);
-  mPublished.store(block + 1, std::memory_order_release);
-  // The next block's record was last written kSlots blocks ago and has left
-  // the core's caches since (a mixer's routes cycle through far more than a
-  // core keeps): fetched now, it is there when it comes instead of stalling
-  // the pull on a miss per line.
-  const std::byte* next = records + ((block + 1) % kSlots) * stride;
-  for (std::size_t at = 0; at < stride; at += 64) __builtin_prefetch(next + at, 1);
+  publishMeasuredAt(peak, sum, frames, PullScope::now());
 }
 
 uint64_t LevelHistory::collect(uint64_t frames, int64_t maxAgeNs, float* peaks, double* sums) const noexcept {

@@ -28,6 +28,10 @@ public:
   /// The same with the block's levels already measured (`chans` peaks and
   /// sums of squares, as publish() measures them).
   void publishMeasured(const float* peak, const float* sum, uint32_t frames) noexcept;
+  /// The same, stamped `atNs` (the pull's PullScope::now(), which a caller
+  /// publishing many blocks takes once). Inline: a mixer publishes one per
+  /// route and block, and the call cost as much as the stores.
+  void publishMeasuredAt(const float* peak, const float* sum, uint32_t frames, int64_t atNs) noexcept;
   uint32_t chans() const { return mChans; }
 
   /// Any thread. Over the newest blocks published in the last `maxAgeNs`,
@@ -67,5 +71,49 @@ private:
   std::unique_ptr<std::byte[], FreeAligned> mRecords;
   std::atomic<uint64_t> mPublished{0};
 };
+
+inline void LevelHistory::publishMeasuredAt(const float* peak, const float* sum, uint32_t frames,
+                                            int64_t atNs) noexcept {
+  // One writer at a time (the pulls' audio lock orders them), so plain
+  // read-modify-write of the counters is enough. The record's layout is
+  // taken into locals first: the stores into it are atomic, and the
+  // compiler would otherwise load the layout again after each of them.
+  const uint64_t block = mPublished.load(std::memory_order_relaxed);
+  const uint32_t chans = mChans;
+  const std::size_t stride = mStride;
+  std::byte* const records = mRecords.get();
+  std::byte* const record = records + (block % kSlots) * stride;
+  Slot& s = *reinterpret_cast<Slot*>(record);
+  // The slot's sequence is 2 per publication into it so far, which the block
+  // count gives: the record is only written, never read first. Its line was
+  // last touched kSlots blocks ago, and a load of it stalled the pull on a
+  // miss per route and block, where stores leave the fetch to the background.
+  const uint32_t seq = sequenceAfter(block) - 2;
+  s.sequence.store(seq + 1, std::memory_order_relaxed);
+  std::atomic_thread_fence(std::memory_order_release);
+  s.frames.store(frames, std::memory_order_relaxed);
+  s.atNs.store(atNs, std::memory_order_relaxed);
+  auto* const p = reinterpret_cast<std::atomic<float>*>(record + sizeof(Slot));  // peaksOf(block)
+  std::atomic<float>* const q = p + chans;                                       // sumsOf(block)
+  if (chans == 2) {  // nearly every route: the stores without a loop
+    p[0].store(peak[0], std::memory_order_relaxed);
+    p[1].store(peak[1], std::memory_order_relaxed);
+    p[2].store(sum[0], std::memory_order_relaxed);
+    p[3].store(sum[1], std::memory_order_relaxed);
+  } else {
+    for (uint32_t c = 0; c < chans; ++c) {
+      p[c].store(peak[c], std::memory_order_relaxed);
+      q[c].store(sum[c], std::memory_order_relaxed);
+    }
+  }
+  s.sequence.store(seq + 2, std::memory_order_release);
+  mPublished.store(block + 1, std::memory_order_release);
+  // The next block's record was last written kSlots blocks ago and has left
+  // the core's caches since (a mixer's routes cycle through far more than a
+  // core keeps): fetched now, it is there when it comes instead of stalling
+  // the pull on a miss per line.
+  const std::byte* next = records + ((block + 1) % kSlots) * stride;
+  for (std::size_t at = 0; at < stride; at += 64) __builtin_prefetch(next + at, 1);
+}
 
 }  // namespace platform::bass::detail

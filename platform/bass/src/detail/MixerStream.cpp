@@ -22,8 +22,7 @@ std::vector<float> MixerSource::currentMatrix() const {
   return m;
 }
 
-void MixerSource::beginBlock() {
-  p = params.load(std::memory_order_seq_cst);
+void MixerSource::restart() {
   if (p->fadeSerial != fadeSeen) {
     fadeSeen = p->fadeSerial;
     fadeDone.store(0, std::memory_order_relaxed);
@@ -330,9 +329,12 @@ bool MixerStream::mixSources(std::size_t first, std::size_t last, uint32_t lengt
   if (chans == 2 && last - first <= kMixGroup && length > 0) {
     const float* m[kMixGroup];
     const float* x[kMixGroup];
+    // The group's sources at hand: the level stores below are atomic, after
+    // which the compiler would load the list again per source.
+    MixerSource* const* const group = mBlock->sources.data() + first;
     std::size_t n = 0;
     for (std::size_t k = first; k < last; ++k, ++n) {
-      const MixerSource& s = *mBlock->sources[k];
+      const MixerSource& s = *group[n];
       if (s.inChans != 2 || s.got < length || s.fading() || !s.p->envelope.empty()) break;
       m[n] = s.p->matrix.data();
       x[n] = s.frames;
@@ -346,10 +348,11 @@ bool MixerStream::mixSources(std::size_t first, std::size_t last, uint32_t lengt
         std::memset(into + std::size_t(mLongest) * 2, 0, std::size_t(length - mLongest) * 2 * sizeof(float));
       }
       if (mixStereoGroupWithLevels(m, x, n, out, into, length, peak, sum)) {
+        const int64_t now = PullScope::now();  // one clock for the group's levels
         for (std::size_t k = 0; k < n; ++k) {
-          MixerSource& s = *mBlock->sources[first + k];
+          MixerSource& s = *group[k];
           if (s.owedLevels && s.owedLevels->chans() == 2) {
-            s.owedLevels->publishMeasured(peak + 2 * k, sum + 2 * k, s.got);
+            s.owedLevels->publishMeasuredAt(peak + 2 * k, sum + 2 * k, s.got, now);
             s.owedLevels = nullptr;
           }
         }
@@ -392,27 +395,35 @@ void MixerStream::groupJob(void* self, uint32_t group) {
   SourceList& list = *m->mBlock;
   const std::size_t first = std::size_t(group) * kMixGroup;
   const std::size_t last = std::min(first + kMixGroup, list.sources.size());
+  MixerSource* const* const sources = list.sources.data();  // at hand past the atomic stores
   uint32_t length = 0;
   for (std::size_t k = first; k < last; ++k) {
-    MixerSource& s = *list.sources[k];
-    if (k + 1 < last && list.sources[k + 1]->leaf) list.sources[k + 1]->lines.prefetch();
+    MixerSource& s = *sources[k];
+    if (k + 1 < last && sources[k + 1]->leaf) sources[k + 1]->lines.prefetch();
     if (s.leaf) m->pull(s, m->mBlockFrames);
-    m->prepare(s, m->mBlockFrames);
+    if (s.needsPreparing()) m->prepare(s, m->mBlockFrames);
     length = std::max(length, s.got);
   }
-  float* const out = group == 0 ? m->mOut : list.sums[group - 1].data();
-  float* const into = group > 0 && m->mAddInPlace ? m->mOut : nullptr;
-  const bool added = m->mixSources(first, last, length, out, into);
+  m->mixGroup(list, group, length);
+}
+
+inline void MixerStream::mixGroup(SourceList& list, uint32_t group, uint32_t length) {
+  const std::size_t first = std::size_t(group) * kMixGroup;
+  const std::size_t last = std::min(first + kMixGroup, list.sources.size());
+  MixerSource* const* const sources = list.sources.data();
+  float* const out = group == 0 ? mOut : list.sums[group - 1].data();
+  float* const into = group > 0 && mAddInPlace ? mOut : nullptr;
+  const bool added = mixSources(first, last, length, out, into);
   list.added[group] = added;
-  if (group == 0) m->mLongest = length;
+  if (group == 0) mLongest = length;
   // A group left in its buffer: the later ones must follow it there (the
   // output adds the groups in order). Only written while it is set (one
   // thread): with mixer threads it is false from the start, and jobs on
   // other cores only read it.
   else if (!added && into)
-    m->mAddInPlace = false;
+    mAddInPlace = false;
   for (std::size_t k = first; k < last; ++k) {
-    MixerSource& s = *list.sources[k];
+    MixerSource& s = *sources[k];
     // The levels the mix did not measure itself.
     if (s.owedLevels) s.owedLevels->publish(s.frames, s.got);
     s.owedLevels = nullptr;
@@ -433,11 +444,12 @@ uint32_t MixerStream::produce(float* out, uint32_t frames) {
   const bool reset = resets != mResetsDone;
   mResetsDone = resets;
   bool progress = false;  // some source fades or has an envelope
-  for (MixerSource* s : list->sources) {
-    s->beginBlock();
-    if (reset && s->resampler) s->resampler->reset();
-    progress |= s->p->fadeLength != 0 || !s->p->envelope.empty();
-  }
+  // Each source's settings for this block, just before its pull.
+  const auto begin = [&](MixerSource& s) {
+    s.beginBlock();
+    if (reset && s.resampler) s.resampler->reset();
+    progress |= s.p->fadeLength != 0 || !s.p->envelope.empty();
+  };
   // A small block (sources x frames) costs less on one thread than handing
   // it out and collecting it again: 4096 source frames (16 routes of 256
   // frames) are some 10 us of work fed from another core, a hand-off a
@@ -451,26 +463,42 @@ uint32_t MixerStream::produce(float* out, uint32_t frames) {
   if (threadable && !threaded && mPoolBusy) pool->park();
   mPoolBusy = threaded;
   const int64_t startNs = threadable ? monotonicNs() : 0;
-  // First the pulls that must keep their order, on this thread.
   const std::size_t count = list->sources.size();
-  for (std::size_t k = 0; k < count; ++k) {
-    MixerSource& s = *list->sources[k];
-    s.leaf = threaded && isLeaf(*s.channel);
-    if (s.leaf) continue;
-    // What the next source's read first waits for (a queue another core
-    // fills) comes in while this one is pulled (threaded, a group's job
-    // pulls the next source on its own core, and hints its own).
-    if (!threaded && k + 1 < count) list->sources[k + 1]->lines.prefetch();
-    pull(s, frames);
-  }
-  // Then every group: the other pulls, resampling, envelopes and its sum.
   mBlockFrames = frames;
   mOut = out;
   mAddInPlace = !threaded;
   if (threaded) {
+    // First the pulls that must keep their order, on this thread; then
+    // every group: the other pulls, resampling, envelopes and its sum.
+    for (std::size_t k = 0; k < count; ++k) {
+      MixerSource& s = *list->sources[k];
+      begin(s);
+      s.leaf = isLeaf(*s.channel);
+      if (!s.leaf) pull(s, frames);
+    }
     pool->run(uint32_t(groups), &MixerStream::groupJob, this);
   } else {
-    for (uint32_t g = 0; g < groups; ++g) groupJob(this, g);
+    // Group after group, in one loop: its sources' settings, pulls (in
+    // source order, as every pull of the block is) and preparation, then
+    // its mix. Mixed right after they are pulled, a group's source lines
+    // are still in the level-1 cache; after all the block's pulls they were
+    // not (64 routes touch more lines than it holds).
+    MixerSource* const* const sources = list->sources.data();
+    for (uint32_t g = 0; g < groups; ++g) {
+      const std::size_t last = std::min((g + 1) * kMixGroup, count);
+      uint32_t length = 0;
+      for (std::size_t k = g * kMixGroup; k < last; ++k) {
+        MixerSource& s = *sources[k];
+        begin(s);
+        // What the next source's read first waits for (a queue another
+        // core fills) comes in while this one is pulled.
+        if (k + 1 < count) sources[k + 1]->lines.prefetch();
+        pull(s, frames);
+        if (s.needsPreparing()) prepare(s, frames);
+        length = std::max(length, s.got);
+      }
+      mixGroup(*list, g, length);
+    }
   }
   if (threadable) mWay.note(threaded, float(std::max<int64_t>(monotonicNs() - startNs, 0)) / float(work));
   // The groups' sums, in group order; group 0 is already in place.

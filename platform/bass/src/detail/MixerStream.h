@@ -2,19 +2,23 @@
 // channel, a cell per source channel), volume envelope and, when its rate
 // differs, a resampler.
 //
-// Sources are taken in fixed groups of kMixGroup, in source order. A block
-// runs in two steps: first the sources that share something upstream are
-// pulled in order on the pulling thread (sources may share rings; a split's
-// frames are used in place in its ring where they lie in one piece); then
-// each group, on its own, pulls the rest of its sources (a push or recording
-// stream, or the only split of one, with no DSP callbacks: they share nothing
-// upstream), resamples them, computes their envelope gains and sums them in
-// source order into the group's buffer (group 0: the output itself). Last the
-// groups' buffers are added to the output in group order. The sums are the
-// same with any thread count, so the result is bit for bit the same: with
-// mixer threads the groups are jobs of the mixer's pool, and every frame a
-// group pulls it also mixes on the same core (what a worker pulled never has
-// to travel to another core to be mixed; only a group's sum does).
+// Sources are taken in fixed groups of kMixGroup, in source order. With
+// mixer threads a block runs in two steps: first the sources that share
+// something upstream are pulled in order on the pulling thread (sources may
+// share rings; a split's frames are used in place in its ring where they lie
+// in one piece); then each group, on its own, pulls the rest of its sources
+// (a push or recording stream, or the only split of one, with no DSP
+// callbacks: they share nothing upstream), resamples them, computes their
+// envelope gains and sums them in source order into the group's buffer
+// (group 0: the output itself). Last the groups' buffers are added to the
+// output in group order. On one thread each group is pulled (in source
+// order, as every pull of the block is) and mixed before the next one is
+// pulled, while its sources' lines are still in the level-1 cache. The sums
+// are the same with any thread count, so the result is bit for bit the
+// same: with mixer threads the groups are jobs of the mixer's pool, and
+// every frame a group pulls it also mixes on the same core (what a worker
+// pulled never has to travel to another core to be mixed; only a group's
+// sum does).
 //
 // The pull walks the published source list and each source's published
 // settings (matrix, fade, envelope: MixParams), never the API side's own
@@ -70,11 +74,14 @@ struct alignas(64) MixerSource {
   std::atomic<uint64_t> fadeStarted{0};     ///< fadeSerial that fadeDone counts
   uint64_t envelopeBytes = 0;               ///< output bytes since the envelope was set
   std::unique_ptr<Resampler> resampler;     ///< set when the source rate differs
-  std::vector<float> input;        ///< pulled frames (kBlockFrames x inChans)
   std::vector<float> gain;         ///< envelope level per frame this block (kBlockFrames)
-  bool leaf = false;               ///< this block: pulled on a mixer thread (see MixerStream)
+  /// This block: pulled on a mixer thread (see MixerStream); set and read
+  /// only when the block goes to mixer threads.
+  bool leaf = false;
   // Written by the source's group (with mixer threads, on a worker): on a
   // cache line apart from the settings the pulling thread writes per block.
+  // A plain route's pull and mix touch this line, the settings' and the
+  // fixed one before them, and no other of the source's.
   alignas(64) const float* frames = nullptr;  ///< this block's source frames: `input` or a ring
   uint32_t got = 0;                           ///< frames this block
   /// The levels of `frames` this block, left to the mix to measure and
@@ -83,12 +90,23 @@ struct alignas(64) MixerSource {
   /// channel->viewWord(), fixed when added: what the group clears once it
   /// has mixed `frames` (Channel::releaseView()), on the line it writes anyway.
   std::atomic<std::size_t>* viewWord = nullptr;
+  std::vector<float> input;  ///< pulled frames (kBlockFrames x inChans), the pull's scratch
 
   /// API side: the matrix in effect now (mid-fade: the interpolated one).
   std::vector<float> currentMatrix() const;
   /// Audio side: loads this block's settings and starts what they restart.
-  void beginBlock();
+  /// Inline: every source takes it per block, and nearly always nothing restarts.
+  void beginBlock() {
+    p = params.load(std::memory_order_seq_cst);
+    if (p->fadeSerial != fadeSeen || p->envelopeSerial != envelopeSeen) restart();
+  }
+  /// Whether prepare() has anything to do this block: resampling or an envelope.
+  bool needsPreparing() const { return resampler || !p->envelope.empty(); }
   bool fading() const { return fadeDone.load(std::memory_order_relaxed) < p->fadeLength; }
+
+private:
+  /// beginBlock() when `p` starts a new fade or envelope.
+  void restart();
 };
 
 class MixerStream : public Channel {
@@ -138,6 +156,9 @@ private:
   static bool isLeaf(const Channel& c);
   /// One group: pulls its leaves, prepares and sums its sources.
   static void groupJob(void* self, uint32_t group);
+  /// The group's sum of its pulled and prepared sources (`length` frames:
+  /// the longest of them), the levels owed and the frames held released.
+  void mixGroup(SourceList& list, uint32_t group, uint32_t length);
   /// Resampling and envelope gains of one source for this block.
   void prepare(MixerSource& s, uint32_t frames);
   /// Sums sources [first, last) into frames [0, length) of `out`, and

@@ -35,7 +35,7 @@ void PushStream::restartLocked() {
   mSize.store(0, std::memory_order_relaxed);
 }
 
-void PushStream::pushLocked(const uint8_t* data, std::size_t bytes) {
+void PushStream::pushAnyLocked(const uint8_t* data, std::size_t bytes) {
   const std::size_t cap = mQueue.size();
   // Frames a pull reads in place lie just before the head; the newest data
   // never reaches them.
@@ -87,13 +87,6 @@ PushStream::~PushStream() {
   // A producer that let its pin go holds the queue until it is done with
   // this stream; the handle is gone already, so no other one comes.
   QueueGuard g(mQueueLock);
-}
-
-uint32_t PushStream::put(const void* data, uint32_t bytes, Pin* pin) {
-  QueueGuard g(mQueueLock);
-  if (pin) pin->release();
-  if (data && bytes) pushLocked(static_cast<const uint8_t*>(data), bytes);
-  return static_cast<uint32_t>(std::min<std::size_t>(mSize.load(std::memory_order_relaxed), 0xFFFFFFFEu));
 }
 
 void PushStream::putFloat(const float* frames, uint32_t count) {
@@ -156,33 +149,7 @@ uint32_t PushStream::produce(float* out, uint32_t frames) {
 }
 
 const float* PushStream::produceView(float* scratch, uint32_t frames, uint32_t& got, LevelHistory**) {
-  got = 0;
-  if (!isFloat()) {
-    got = produce(scratch, frames);
-    return scratch;
-  }
-  if (!mQueueLock.tryLockForPull()) return scratch;  // as produce(): nothing this time
-  mViewBytes.store(0, std::memory_order_relaxed);
-  const std::size_t fb = frameBytes();
-  std::size_t size = mSize.load(std::memory_order_relaxed);
-  if (size == 0) mHead = 0;  // nothing held any more: the beginning again
-  const std::size_t bytes = std::min<std::size_t>(std::size_t(frames) * fb, framesIn(size) * fb);
-  const std::size_t cap = mQueue.size();
-  const float* p = scratch;
-  if (bytes <= cap - mHead) {
-    p = reinterpret_cast<const float*>(mQueue.data() + mHead);
-    mViewBytes.store(bytes, std::memory_order_relaxed);
-  } else {
-    const std::size_t first = cap - mHead;
-    std::memcpy(scratch, mQueue.data() + mHead, first);
-    std::memcpy(reinterpret_cast<uint8_t*>(scratch) + first, mQueue.data(), bytes - first);
-  }
-  size -= bytes;
-  mHead = wrap(mHead + bytes);
-  mSize.store(size, std::memory_order_release);
-  mQueueLock.unlock();
-  got = static_cast<uint32_t>(framesIn(bytes));
-  return p;
+  return takeView(scratch, frames, got);
 }
 
 }  // namespace platform::bass::detail

@@ -10,7 +10,9 @@
 
 #include "detail/QueueLock.h"
 
+#include <algorithm>
 #include <atomic>
+#include <cstring>
 
 namespace platform::bass::detail {
 
@@ -36,12 +38,53 @@ public:
   /// while a producer holds its queue (the destructor takes it), and a pin
   /// dropped after the copy waited for every store of the copy to land (a
   /// locked instruction), which cost more than the copy of a short block.
-  uint32_t put(const void* data, uint32_t bytes, Pin* pin = nullptr);
+  /// Inline: every block of every push stream is put here.
+  uint32_t put(const void* data, uint32_t bytes, Pin* pin = nullptr) {
+    QueueGuard g(mQueueLock);
+    if (pin) pin->release();
+    if (data && bytes) pushLocked(static_cast<const uint8_t*>(data), bytes);
+    return static_cast<uint32_t>(std::min<std::size_t>(mSize.load(std::memory_order_relaxed), 0xFFFFFFFEu));
+  }
   /// Bytes the queue holds at most.
   std::size_t capacityBytes() const { return mQueue.size(); }
   /// Any thread. Queues float frames converted to the stream's format.
   void putFloat(const float* frames, uint32_t count);
   uint32_t queuedBytes();
+
+  /// The pull: produceView() itself, inline and not virtual, for a split
+  /// that reads this stream for a mixer (every route of a mixer per block).
+  const float* takeView(float* scratch, uint32_t frames, uint32_t& got) {
+    got = 0;
+    if (!isFloat()) {
+      got = produce(scratch, frames);
+      return scratch;
+    }
+    if (!mQueueLock.tryLockForPull()) return scratch;  // as produce(): nothing this time
+    const std::size_t size = mSize.load(std::memory_order_relaxed);
+    const std::size_t head = size ? mHead : 0;  // nothing held any more: the beginning again
+    const std::size_t n = std::min<std::size_t>(frames, framesIn(size));
+    const std::size_t bytes = n * (std::size_t(chans) * sizeof(float));
+    const std::size_t cap = mQueue.size();
+    uint8_t* const queue = mQueue.data();
+    const float* p = scratch;
+    // The frames held in place, if they lie in one piece; producers read
+    // the word only under the queue's lock, so one store is enough.
+    std::size_t held = 0;
+    if (bytes <= cap - head) {
+      p = reinterpret_cast<const float*>(queue + head);
+      held = bytes;
+    } else {
+      const std::size_t first = cap - head;
+      std::memcpy(scratch, queue + head, first);
+      std::memcpy(reinterpret_cast<uint8_t*>(scratch) + first, queue, bytes - first);
+    }
+    mViewBytes.store(held, std::memory_order_relaxed);
+    mHead = wrap(head + bytes);
+    mSize.store(size - bytes, std::memory_order_release);
+    mQueueLock.unlock();
+    got = static_cast<uint32_t>(n);
+    return p;
+  }
 
   /// Any thread, no lock: the whole frames queued.
   uint32_t availableFrames() override;
@@ -63,7 +106,21 @@ protected:
   const float* produceView(float* scratch, uint32_t frames, uint32_t& got, LevelHistory**) override;
 
 private:
-  void pushLocked(const uint8_t* data, std::size_t bytes);
+  /// Under the lock: queues the block. Inline for the common case, a
+  /// consumer that keeps up (the queue emptied, nothing held): the block
+  /// goes to the queue's beginning in one piece, what pushAnyLocked() does
+  /// then, without its checks.
+  void pushLocked(const uint8_t* data, std::size_t bytes) {
+    if (mSize.load(std::memory_order_relaxed) == 0 && mViewBytes.load(std::memory_order_acquire) == 0 &&
+        bytes <= mQueue.size()) {
+      mHead = 0;
+      std::memcpy(mQueue.data(), data, bytes);
+      mSize.store(bytes, std::memory_order_release);
+      return;
+    }
+    pushAnyLocked(data, bytes);
+  }
+  void pushAnyLocked(const uint8_t* data, std::size_t bytes);
   /// Whole frames in `bytes`. A shift when a frame is a power of two bytes
   /// (one, two, four or eight channels): a 64-bit division per put and per
   /// pull was a visible share of a short block's route.

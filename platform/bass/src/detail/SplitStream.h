@@ -6,6 +6,7 @@
 #pragma once
 
 #include "detail/Channel.h"
+#include "detail/PushStream.h"
 
 #include <algorithm>
 
@@ -83,7 +84,7 @@ public:
     if (cursor != ring.writePos()) return false;
     // As produceView()'s only split: straight from the source, which the
     // ring skips.
-    view = viewQueueOf(src, scratch, frames, got, owedLevels);
+    view = viewQueueOf(static_cast<PushStream&>(src), scratch, frames, got, owedLevels);
     ring.skip(got);
     cursor += got;
     countViewed(got);

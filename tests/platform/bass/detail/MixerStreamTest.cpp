@@ -267,7 +267,7 @@ TEST_F(MixerStream, ARouteReadTheShortWayDeliversCountsAndMeasuresAsTheLongWay) 
   // split, a reset asked) takes the split's and the stream's own reads. The
   // two ways must give the same mix, positions and levels, over pulls that
   // end inside a put block.
-  enum class Detour { None, DspOnSplit, DspOnSource, SecondSplit, ResetAsked };
+  enum class Detour { None, DspOnSplit, DspOnSource, SecondSplit, ResetAsked, PutInTwoPieces };
   const struct {
     const char* name;
     Detour detour;
@@ -275,7 +275,8 @@ TEST_F(MixerStream, ARouteReadTheShortWayDeliversCountsAndMeasuresAsTheLongWay) 
                {"pass-through DSP on the split", Detour::DspOnSplit},
                {"pass-through DSP on the source", Detour::DspOnSource},
                {"a second (slave) split of the source", Detour::SecondSplit},
-               {"a reset asked before the first pull", Detour::ResetAsked}};
+               {"a reset asked before the first pull", Detour::ResetAsked},
+               {"the block put in two pieces, the second into a queue not empty", Detour::PutInTwoPieces}};
   struct Result {
     std::vector<float> out;
     std::vector<QWORD> positions; // per route: split's, then source's
@@ -305,11 +306,24 @@ TEST_F(MixerStream, ARouteReadTheShortWayDeliversCountsAndMeasuresAsTheLongWay) 
       case Detour::ResetAsked:
         EXPECT_TRUE(BASS_Split_StreamReset(split));
         break;
+      case Detour::PutInTwoPieces:
+        break;
       }
       EXPECT_TRUE(BASS_Mixer_StreamAddChannel(mix, split, 0x12000));
       const float m[4] = {0.6f + 0.1f * i, 0.25f, -0.3f, 0.8f};
       EXPECT_TRUE(BASS_Mixer_ChannelSetMatrix(split, m));
-      put(in, frames(300, 2, [i](uint32_t f, uint32_t c) { return float(std::sin(0.21 * f + c + i)) * 0.3f; }));
+      const auto block =
+          frames(300, 2, [i](uint32_t f, uint32_t c) { return float(std::sin(0.21 * f + c + i)) * 0.3f; });
+      if (detour == Detour::PutInTwoPieces) {
+        // The first piece goes into the emptied queue's beginning, the
+        // second behind it: the put's short way, then its general one.
+        const std::vector<float> head(block.begin(), block.begin() + 2 * 170),
+            tail(block.begin() + 2 * 170, block.end());
+        put(in, head);
+        put(in, tail);
+      } else {
+        put(in, block);
+      }
       ins.push_back(in);
       splits.push_back(split);
     }
