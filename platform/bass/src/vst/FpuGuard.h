@@ -58,9 +58,10 @@ class FpuGuard {
       __asm__ volatile("fnclex");
       __asm__ volatile("fldcw %0" : : "m"(mX87Control));
     }
-    // Mostly the plug-in left the word as it found it (or raised only flags
-    // the caller had): then there is nothing to load.
-    if (_mm_getcsr() != mCsr) _mm_setcsr(mCsr);
+    // Loaded without reading it first: a load that changes only flags (the
+    // plug-in's inexact results) or nothing costs next to nothing, while
+    // reading the word waits for the plug-in's last arithmetic to finish.
+    _mm_setcsr(mCsr);
 #else
     std::fesetenv(&mSaved);
 #endif
