@@ -107,7 +107,8 @@ TEST_F(EffectChain, DspsRunInThePullStateAndTheCallerGetsItsControlBack) {
   };
   static unsigned seen = 0;
   HSTREAM s = makePush(44100, 1);
-  BASS_ChannelSetDSP(s, [](HDSP, DWORD, void*, DWORD, void*) { seen = _mm_getcsr(); }, nullptr, 0);
+  BASS_ChannelSetDSP(
+      s, [](HDSP, DWORD, void*, DWORD, void*) { seen = _mm_getcsr(); }, nullptr, 0);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
     put(s, frames(64, 1, [](uint32_t f, uint32_t) { return 0.001f * float(f); }));

@@ -310,19 +310,22 @@ TEST(FpuGuard, SkippedLoadsStillGiveTheStateInsideAndTheCallerAfter) {
   };
   const Plugin plugins[] = {
       {"does nothing", [] {}},
-      {"raises overflow", [] {
+      {"raises overflow",
+       [] {
          volatile double big = 1e308;
          volatile double over = big * 10.0;
          (void)over;
        }},
       {"loads its own SSE word", [] { _mm_setcsr(0x1f80 & ~0x0200u); }},
-      {"changes the x87 rounding", [] {
+      {"changes the x87 rounding",
+       [] {
          uint16_t cw = 0;
          __asm__ volatile("fnstcw %0" : "=m"(cw));
          cw = uint16_t((cw & ~0x0c00) | 0x0800);
          __asm__ volatile("fldcw %0" : : "m"(cw));
        }},
-      {"raises an x87 flag", [] {
+      {"raises an x87 flag",
+       [] {
          const double zero = 0.0;
          __asm__ volatile("fld1\n\tfdivl %0\n\tfstp %%st(0)" : : "m"(zero) : "st");
        }},
@@ -343,7 +346,7 @@ TEST(FpuGuard, SkippedLoadsStillGiveTheStateInsideAndTheCallerAfter) {
       __asm__ volatile("fnstcw %0" : "=m"(control));
       __asm__ volatile("fnstsw %0" : "=am"(status));
       EXPECT_EQ(control, callerX87);
-      EXPECT_EQ(status & 0x3f, 0);  // no x87 exception flag
+      EXPECT_EQ(status & 0x3f, 0); // no x87 exception flag
       _mm_setcsr(kMasks);
     }
   }
