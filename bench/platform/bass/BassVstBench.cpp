@@ -9,11 +9,16 @@
 // slower on this machine's AMD cores when the destination sits 16 bytes past
 // the source's line offset, so malloc's placement alone moved a 4096-frame
 // row by more than the host costs.
+// Both rows run inside a pull's scope, as every DSP call of a channel does:
+// every exception masked and denormals flushed (detail/PullFpuState.h), so
+// the two pay the same for the thread's floating-point state, and what the
+// host's guard adds on top is its own.
 // The plug-in is LSP's Delay Compensator Stereo from Debian (cheap, so the
 // host's own cost shows); LMX_BASS_VST_BENCH_MODULE names another module.
 // Counter "per_sample_ch": time per sample and channel. Run with
 // --benchmark_enable_random_interleaving=true on a pinned core.
 #include "VstInstance.h"
+#include "detail/Engine.h"
 #include "platform/vst2/host/Plugin.h"
 
 #include <benchmark/benchmark.h>
@@ -89,6 +94,7 @@ void BM_DirectProcessReplacing(benchmark::State& state) {
   LineAligned in0(block), in1(block), out0(block), out1(block);
   float* ins[] = {in0.data, in1.data};
   float* outs[] = {out0.data, out1.data};
+  platform::bass::detail::PullScope pull;
   for (auto _ : state) {
     std::memcpy(in0.data, source.data, std::size_t(block) * sizeof(float));
     std::memcpy(in1.data, source.data + block, std::size_t(block) * sizeof(float));
@@ -111,6 +117,7 @@ void BM_BassVstStereoStream(benchmark::State& state) {
   LineAligned buffer(source.size);
   const auto bytes = uint32_t(buffer.size * sizeof(float));
   const std::size_t half = std::size_t(block) * sizeof(float);
+  platform::bass::detail::PullScope pull;
   for (auto _ : state) {
     std::memcpy(buffer.data, source.data, half);
     std::memcpy(buffer.data + block, source.data + block, half);

@@ -35,6 +35,8 @@
 #include <thread>
 #include <vector>
 
+#include "detail/PullFpuState.h"
+
 namespace platform::bass::detail {
 
 /// Frames a channel processes per step; larger reads are split into steps of
@@ -277,11 +279,18 @@ int lastError();
 /// Inline: every route's pull of a mixer enters one and every level
 /// publication asks its time, and the calls out of line were a visible share
 /// of a short block.
+/// The outermost scope also runs the thread in the pull state (PullFpuState.h)
+/// and puts the caller's control bits back when it ends.
 struct PullScope {
   PullScope() {
-    if (tDepth++ == 0) tNs = 0;
+    if (tDepth++ == 0) {
+      tNs = 0;
+      tCallerCsr = enterPullFpuState();
+    }
   }
-  ~PullScope() { --tDepth; }
+  ~PullScope() {
+    if (--tDepth == 0) leavePullFpuState(tCallerCsr);
+  }
   PullScope(const PullScope&) = delete;
   PullScope& operator=(const PullScope&) = delete;
   static bool active() { return tDepth > 0; }
@@ -298,6 +307,8 @@ private:
   static inline thread_local int tDepth = 0;
   // The time of the outermost pull, taken at its first use; 0: not taken yet.
   static inline thread_local int64_t tNs = 0;
+  // The SSE control word of the outermost pull's caller.
+  static inline thread_local uint32_t tCallerCsr = 0;
 };
 
 }  // namespace platform::bass::detail

@@ -1,4 +1,5 @@
 #include "detail/MixThreadPool.h"
+#include "detail/PullFpuState.h"
 
 #include <platform/os/CpuRelax.h>
 
@@ -61,6 +62,8 @@ void MixThreadPool::drain(uint64_t generation, uint32_t leave) {
 }
 
 void MixThreadPool::workerLoop() {
+  // A worker only pulls: its pulls then set no floating-point state.
+  keepPullFpuState();
   uint64_t seen = 0, schedule = 0;
   for (;;) {
     uint64_t generation = mNext.load() >> 40;

@@ -1,6 +1,7 @@
 // The clock-paced no-sound device: a thread that calls process() once per
 // period, discarding output and delivering silent input.
 #include "detail/DeviceDriver.h"
+#include "detail/PullFpuState.h"
 
 #include <thread>
 
@@ -34,6 +35,7 @@ public:
 
 private:
   void run() {
+    keepPullFpuState();  // the thread only pulls (PullFpuState.h)
     PeriodClock clock(mFormat.rate, mFormat.periodFrames);
     while (clock.waitNextPeriod(&mStop)) {
       mCallback.process(mInput.empty() ? nullptr : mInput.data(),

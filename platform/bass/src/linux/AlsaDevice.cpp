@@ -11,6 +11,8 @@
 #include <sys/eventfd.h>
 #include <unistd.h>
 
+#include "detail/PullFpuState.h"
+
 namespace platform::bass::linux_audio {
 namespace {
 
@@ -311,6 +313,8 @@ void AlsaDevice::Run::thread() {
     sigemptyset(&pipe);
     sigaddset(&pipe, SIGPIPE);
     pthread_sigmask(SIG_BLOCK, &pipe, nullptr);
+    // The thread only pulls and converts: its pulls then set no floating-point state.
+    detail::keepPullFpuState();
     if (input) runCapture();
     else runPlayback();
 

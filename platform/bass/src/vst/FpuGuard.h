@@ -31,7 +31,10 @@ class FpuGuard {
     // Every SSE exception masked, its flags clear.
     unsigned csr = (mCsr | kSseMasks) & ~kSseFlags;
     if (flushDenormals) csr |= kFlushToZero | kDenormalsAreZero;
-    _mm_setcsr(csr);
+    // A load that changes a control bit waits for the work in flight (some
+    // 20 ns on Zen 3, on the host's side of a small block); a pull already
+    // runs with every mask and FTZ/DAZ set, so there at most the flags differ.
+    if (csr != mCsr) _mm_setcsr(csr);
 #else
     std::feholdexcept(&mSaved);
 #if defined(__SSE__)
@@ -55,6 +58,9 @@ class FpuGuard {
       __asm__ volatile("fnclex");
       __asm__ volatile("fldcw %0" : : "m"(mX87Control));
     }
+    // Loaded without reading it first: a load that changes only flags (the
+    // plug-in's inexact results) or nothing costs next to nothing, while
+    // reading the word waits for the plug-in's last arithmetic to finish.
     _mm_setcsr(mCsr);
 #else
     std::fesetenv(&mSaved);

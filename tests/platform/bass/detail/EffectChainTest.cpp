@@ -5,6 +5,9 @@
 
 #include <complex>
 #include <string>
+#if defined(__SSE__)
+#include <xmmintrin.h>
+#endif
 
 using namespace bass_test;
 
@@ -84,6 +87,44 @@ TEST_F(EffectChain, HigherPriorityFirst_InsertionOrderAmongEquals) {
   BASS_StreamFree(s);
   gTrace = nullptr;
 }
+
+#if defined(__SSE__)
+// A pull runs its DSPs with every exception masked and FTZ/DAZ on, in the
+// caller's rounding, whatever state the caller pulls in; afterwards the
+// caller's control bits are back (flags the pull raised may stay).
+TEST_F(EffectChain, DspsRunInThePullStateAndTheCallerGetsItsControlBack) {
+  constexpr unsigned kMasks = 0x1f80, kFtzDaz = 0x8040, kFlags = 0x3f;
+  struct Case {
+    const char* label;
+    unsigned csr;
+  };
+  const Case cases[] = {
+      {"default", kMasks},
+      {"already in the pull state", kMasks | kFtzDaz},
+      {"rounding upward", kMasks | 0x4000},
+      {"traps for invalid and zero divide", kMasks & ~0x0280u},
+      {"flush to zero alone, toward zero", kMasks | 0x8000 | 0x6000},
+  };
+  static unsigned seen = 0;
+  HSTREAM s = makePush(44100, 1);
+  BASS_ChannelSetDSP(
+      s, [](HDSP, DWORD, void*, DWORD, void*) { seen = _mm_getcsr(); }, nullptr, 0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    put(s, frames(64, 1, [](uint32_t f, uint32_t) { return 0.001f * float(f); }));
+    float out[64];
+    seen = 0;
+    _mm_setcsr(c.csr);
+    const DWORD got = BASS_ChannelGetData(s, out, sizeof out | BASS_DATA_FLOAT);
+    const unsigned after = _mm_getcsr();
+    _mm_setcsr(kMasks);
+    EXPECT_EQ(got, sizeof out);
+    EXPECT_EQ(seen & ~kFlags, (c.csr | kMasks | kFtzDaz) & ~kFlags);
+    EXPECT_EQ(after & ~kFlags, c.csr & ~kFlags);
+  }
+  BASS_StreamFree(s);
+}
+#endif
 
 TEST_F(EffectChain, VolumeAndDspShareOneChain) {
   // Volume at priority 0 set before a DSP at 0: volume first, then the DSP.

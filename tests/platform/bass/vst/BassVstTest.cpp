@@ -18,6 +18,9 @@
 #include <vector>
 #include <atomic>
 #include <unistd.h>
+#if defined(__x86_64__)
+#include <xmmintrin.h>
+#endif
 
 #include "BassTestSupport.h"
 #include "FpuGuard.h"
@@ -279,6 +282,76 @@ TEST(FpuGuard, UndoesThePluginsRoundingAndFlags) {
     std::feclearexcept(FE_ALL_EXCEPT);
   }
 }
+
+#if defined(__x86_64__)
+// The guard loads the SSE control word only where it differs from the one
+// wanted, and the x87 unit only when the plug-in changed it: whatever state
+// the caller is in and whatever the plug-in does to either unit, inside is
+// every exception masked, no flag, FTZ/DAZ and the caller's rounding, and
+// afterwards the caller's words are back exactly.
+TEST(FpuGuard, SkippedLoadsStillGiveTheStateInsideAndTheCallerAfter) {
+  constexpr unsigned kMasks = 0x1f80, kFtzDaz = 0x8040, kRounding = 0x6000;
+  struct Caller {
+    const char* label;
+    unsigned csr;
+  };
+  const Caller callers[] = {
+      {"default", kMasks},
+      {"already in the processing state", kMasks | kFtzDaz},
+      {"processing state with inexact raised", kMasks | kFtzDaz | 0x20},
+      {"overflow and inexact raised", kMasks | 0x28},
+      {"rounding upward", kMasks | 0x4000},
+      {"processing state rounding toward zero", kMasks | kFtzDaz | 0x6000},
+      {"traps for invalid and zero divide", kMasks & ~0x0280u},
+  };
+  struct Plugin {
+    const char* label;
+    void (*run)();
+  };
+  const Plugin plugins[] = {
+      {"does nothing", [] {}},
+      {"raises overflow",
+       [] {
+         volatile double big = 1e308;
+         volatile double over = big * 10.0;
+         (void)over;
+       }},
+      {"loads its own SSE word", [] { _mm_setcsr(0x1f80 & ~0x0200u); }},
+      {"changes the x87 rounding",
+       [] {
+         uint16_t cw = 0;
+         __asm__ volatile("fnstcw %0" : "=m"(cw));
+         cw = uint16_t((cw & ~0x0c00) | 0x0800);
+         __asm__ volatile("fldcw %0" : : "m"(cw));
+       }},
+      {"raises an x87 flag",
+       [] {
+         const double zero = 0.0;
+         __asm__ volatile("fld1\n\tfdivl %0\n\tfstp %%st(0)" : : "m"(zero) : "st");
+       }},
+  };
+  uint16_t callerX87 = 0;
+  __asm__ volatile("fnstcw %0" : "=m"(callerX87));
+  for (const Caller& c : callers) {
+    for (const Plugin& p : plugins) {
+      SCOPED_TRACE(std::string(c.label) + ", plug-in " + p.label);
+      _mm_setcsr(c.csr);
+      {
+        platform::bass::vst::FpuGuard guard(true);
+        EXPECT_EQ(_mm_getcsr(), kMasks | kFtzDaz | (c.csr & kRounding));
+        p.run();
+      }
+      EXPECT_EQ(_mm_getcsr(), c.csr);
+      uint16_t control = 0, status = 0;
+      __asm__ volatile("fnstcw %0" : "=m"(control));
+      __asm__ volatile("fnstsw %0" : "=am"(status));
+      EXPECT_EQ(control, callerX87);
+      EXPECT_EQ(status & 0x3f, 0); // no x87 exception flag
+      _mm_setcsr(kMasks);
+    }
+  }
+}
+#endif
 
 // Instances come and go while another thread reads the channel through them.
 TEST_F(BassVst, ApplyAndRemoveWhileAnotherThreadReads) {
