@@ -80,11 +80,19 @@ void CVendrelFilterHandover::remember(const double* input, std::int32_t n)
         input += n - capacity;
         n = capacity;
     }
-    const std::int32_t first = n < capacity - mHistoryNext ? n : capacity - mHistoryNext;
-    std::memcpy(mHistory.data() + mHistoryNext, input, sizeof(double) * std::size_t(first));
-    std::memcpy(mHistory.data(), input + first, sizeof(double) * std::size_t(n - first));
-    mHistoryNext = (mHistoryNext + n) % capacity;
-    mHistoryFill = mHistoryFill + n < capacity ? mHistoryFill + n : capacity;
+    double* ring = mHistory.data();
+    const std::int32_t room = capacity - mHistoryNext;
+    // Most blocks land before the ring's end: one copy, no wrap, no division.
+    if (n < room) {
+        std::memcpy(ring + mHistoryNext, input, sizeof(double) * std::size_t(n));
+        mHistoryNext += n;
+    } else {
+        std::memcpy(ring + mHistoryNext, input, sizeof(double) * std::size_t(room));
+        std::memcpy(ring, input + room, sizeof(double) * std::size_t(n - room));
+        mHistoryNext = n - room;
+    }
+    if (mHistoryFill < capacity)
+        mHistoryFill = capacity - mHistoryFill > n ? mHistoryFill + n : capacity;
 }
 
 void CVendrelFilterHandover::warmUp(CVendrelChannelFilter* filter)
