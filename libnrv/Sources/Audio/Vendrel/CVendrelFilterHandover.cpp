@@ -8,8 +8,13 @@ namespace nrv {
 CVendrelFilterHandover::CVendrelFilterHandover(std::int32_t fadeSamples, std::int32_t maxBlock,
                                                std::int32_t historySamples)
 {
-    if (historySamples > 0)
+    // The history ring (256 KiB per channel for the equalizer) and the
+    // scratch are written here, so their pages are in place before the
+    // audio thread's first pass through them instead of faulting in there.
+    if (historySamples > 0) {
         mHistory.setSize(std::uint32_t(historySamples));
+        std::memset(mHistory.data(), 0, sizeof(double) * std::size_t(historySamples));
+    }
     mFadeLength = fadeSamples < 1 ? 1 : fadeSamples;
     mMaxBlock = maxBlock < 1 ? 1 : maxBlock;
     mRamp.setSize(std::uint32_t(mFadeLength));
@@ -17,6 +22,7 @@ CVendrelFilterHandover::CVendrelFilterHandover(std::int32_t fadeSamples, std::in
     for (std::int32_t i = 0; i < mFadeLength; ++i)
         mRamp[std::uint32_t(i)] = 0.5 - 0.5 * std::cos(M_PI * double(i) / double(mFadeLength));
     mScratch.setSize(std::uint32_t(mMaxBlock));
+    std::memset(mScratch.data(), 0, sizeof(double) * std::size_t(mMaxBlock));
 }
 
 CVendrelFilterHandover::~CVendrelFilterHandover()
