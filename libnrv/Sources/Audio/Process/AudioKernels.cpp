@@ -214,6 +214,12 @@ const CAudioKernels* avx2AudioKernels()
 
 bool audioKernelsUseAvx2() { return &audioKernels() != &kGeneric; }
 
-const CAudioKernels& audioKernels() { return platform::os::levelTable(kGeneric, avx2AudioKernels()); }
+const CAudioKernels& audioKernels()
+{
+    // The processor's answer never changes: asked once, so a block's many
+    // calls pay only the level switch (which tests may move at any time).
+    static const CAudioKernels* const avx2 = avx2AudioKernels();
+    return platform::os::levelTable(kGeneric, avx2);
+}
 
 } // namespace nrv

@@ -442,6 +442,11 @@ void CModFilterFIRModule::update()
 
 bool CModFilterFIRModule::takeBuiltFilter()
 {
+    // The steady block's answer without the take's calls: nothing designed
+    // waits, nothing was offered, nothing is held, and real time (offline
+    // may design on the spot).
+    if (!mLatencyStale && !mDesignedWaiting && mJob && !mJob->handover.hasOfferWork() && !offline())
+        return false;
     const bool stale = mLatencyStale;
     mLatencyStale = false;
     return takeOfferedFilter() || stale;

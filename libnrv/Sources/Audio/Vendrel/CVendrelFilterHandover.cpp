@@ -8,8 +8,13 @@ namespace nrv {
 CVendrelFilterHandover::CVendrelFilterHandover(std::int32_t fadeSamples, std::int32_t maxBlock,
                                                std::int32_t historySamples)
 {
-    if (historySamples > 0)
+    // The history ring (256 KiB per channel for the equalizer) and the
+    // scratch are written here, so their pages are in place before the
+    // audio thread's first pass through them instead of faulting in there.
+    if (historySamples > 0) {
         mHistory.setSize(std::uint32_t(historySamples));
+        std::memset(mHistory.data(), 0, sizeof(double) * std::size_t(historySamples));
+    }
     mFadeLength = fadeSamples < 1 ? 1 : fadeSamples;
     mMaxBlock = maxBlock < 1 ? 1 : maxBlock;
     mRamp.setSize(std::uint32_t(mFadeLength));
@@ -17,6 +22,7 @@ CVendrelFilterHandover::CVendrelFilterHandover(std::int32_t fadeSamples, std::in
     for (std::int32_t i = 0; i < mFadeLength; ++i)
         mRamp[std::uint32_t(i)] = 0.5 - 0.5 * std::cos(M_PI * double(i) / double(mFadeLength));
     mScratch.setSize(std::uint32_t(mMaxBlock));
+    std::memset(mScratch.data(), 0, sizeof(double) * std::size_t(mMaxBlock));
 }
 
 CVendrelFilterHandover::~CVendrelFilterHandover()
@@ -80,11 +86,19 @@ void CVendrelFilterHandover::remember(const double* input, std::int32_t n)
         input += n - capacity;
         n = capacity;
     }
-    const std::int32_t first = n < capacity - mHistoryNext ? n : capacity - mHistoryNext;
-    std::memcpy(mHistory.data() + mHistoryNext, input, sizeof(double) * std::size_t(first));
-    std::memcpy(mHistory.data(), input + first, sizeof(double) * std::size_t(n - first));
-    mHistoryNext = (mHistoryNext + n) % capacity;
-    mHistoryFill = mHistoryFill + n < capacity ? mHistoryFill + n : capacity;
+    double* ring = mHistory.data();
+    const std::int32_t room = capacity - mHistoryNext;
+    // Most blocks land before the ring's end: one copy, no wrap, no division.
+    if (n < room) {
+        std::memcpy(ring + mHistoryNext, input, sizeof(double) * std::size_t(n));
+        mHistoryNext += n;
+    } else {
+        std::memcpy(ring + mHistoryNext, input, sizeof(double) * std::size_t(room));
+        std::memcpy(ring, input + room, sizeof(double) * std::size_t(n - room));
+        mHistoryNext = n - room;
+    }
+    if (mHistoryFill < capacity)
+        mHistoryFill = capacity - mHistoryFill > n ? mHistoryFill + n : capacity;
 }
 
 void CVendrelFilterHandover::warmUp(CVendrelChannelFilter* filter)

@@ -55,6 +55,13 @@ public:
     /// offer of a generation below minGeneration is stale: it is not faded
     /// in but goes back to the producer (a pass-through one is dropped).
     bool takeOffer(std::uint32_t minGeneration = 0);
+    /// Consumer: true when takeOffer could do anything now (a fresh offer
+    /// between fades, or a faded-out filter held for the return slot);
+    /// false means it would return false and change nothing.
+    bool hasOfferWork() const
+    {
+        return mHeld || (!mFading && (mMiddleOffer.load(std::memory_order_acquire) & kFresh) != 0);
+    }
     /// Consumer: makes filter current at once, without a fade, and returns
     /// the previous current filter (the caller deletes it, so not on the
     /// audio thread): a filter built on the spot at set-up. It touches only

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <thread>
@@ -271,18 +272,23 @@ std::vector<double> longTaps(std::int32_t n)
 // A filter taken in the middle of a stream goes on from the stream's state:
 // an identical design faded in over the running one leaves the output as it
 // was, whether it comes as an offer or as the consumer's own, partitioned or
-// zero-latency; without the kept input its first taps would miss what came
-// before it.
+// zero-latency, before the kept input's ring came round or after it did
+// (blocks across its end, or ending on it: the warm-up reads across it too);
+// without the kept input its first taps would miss what came before it.
 TEST(CVendrelFilterHandover, AFilterTakenMidStreamIsWarmedUpOnTheInputBeforeIt)
 {
     struct Case {
         const char* name;
         bool zeroLatency;
         bool asOffer;
+        std::size_t block;
+        std::size_t takeAt; ///< a multiple of block; the ring holds 8192
     };
-    const Case cases[] = {{"partitioned, offer", false, true},
-                          {"partitioned, fade-in", false, false},
-                          {"zero latency, offer", true, true}};
+    const Case cases[] = {{"partitioned, offer", false, true, 500, 6000},
+                          {"partitioned, fade-in", false, false, 500, 6000},
+                          {"zero latency, offer", true, true, 500, 6000},
+                          {"ring came round, blocks across its end", false, true, 500, 9500},
+                          {"ring came round, blocks ending on its end", false, true, 512, 9216}};
     const std::vector<double> taps = longTaps(3000);
     auto make = [&](bool zeroLatency) {
         return new CVendrelChannelFilter(CVendrelBlockSource::heap(), taps.data(), std::int32_t(taps.size()), 256,
@@ -299,8 +305,8 @@ TEST(CVendrelFilterHandover, AFilterTakenMidStreamIsWarmedUpOnTheInputBeforeIt)
         std::vector<double> y(x.size()), want(x.size());
         reference.process(x.data(), want.data(), std::int32_t(x.size()));
         double worst = 0.0;
-        for (std::size_t pos = 0; pos < x.size(); pos += 500) {
-            if (pos == 6000) {
+        for (std::size_t pos = 0; pos < x.size(); pos += c.block) {
+            if (pos == c.takeAt) {
                 if (c.asOffer) {
                     EXPECT_EQ(handover.offer(make(c.zeroLatency), 1), nullptr);
                     ASSERT_TRUE(handover.takeOffer());
@@ -308,7 +314,7 @@ TEST(CVendrelFilterHandover, AFilterTakenMidStreamIsWarmedUpOnTheInputBeforeIt)
                     ASSERT_TRUE(handover.fadeIn(make(c.zeroLatency), 1));
                 }
             }
-            handover.process(x.data() + pos, y.data() + pos, 500);
+            handover.process(x.data() + pos, y.data() + pos, std::int32_t(std::min(c.block, x.size() - pos)));
         }
         for (std::size_t i = 0; i < x.size(); ++i)
             worst = std::max(worst, std::fabs(y[i] - want[i]));
