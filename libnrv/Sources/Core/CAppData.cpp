@@ -212,10 +212,8 @@ bool CAppData::readFrom(const CTextString& path, bool embedded, std::uint32_t id
         error = reader.readCompressedData(out, id);
     } else {
         CFileReader reader;
-        if ((error = reader.open(path)) != nullptr) {
-            discardError(error);
+        if (!reader.openIfPresent(path))
             return false;
-        }
         opened = true;
         error = reader.readCompressedData(out, id);
         discardError(reader.close());

@@ -10,23 +10,35 @@ namespace {
 constexpr const char* kSourcePath = "libnrv/Sources/Core/CFileReader";
 } // namespace
 
-CError* CFileReader::open(const CTextString& name)
+int CFileReader::openFile(const CTextString& name)
 {
-    NRV_RETURN_IF_ERROR(close());
     storeName(name);
-    int code = 0;
     if (mName == "-") {
         mName = "stdin";
         // A duplicate, so that closing the reader never closes the process's
         // own standard input.
-        code = mFile.openStandard(platform::os::File::Standard::Input);
-    } else {
-        code = mFile.open(path(), platform::os::File::Mode::Read);
+        return mFile.openStandard(platform::os::File::Standard::Input);
     }
-    if (code)
+    return mFile.open(path(), platform::os::File::Mode::Read);
+}
+
+CError* CFileReader::open(const CTextString& name)
+{
+    NRV_RETURN_IF_ERROR(close());
+    if (const int code = openFile(name))
         return NRV_NEW_ERROR("@nrvstr_CFileReader_open_OpenError Unable to open file '%1' for reading (error %2).",
                              mName, formatInt(code));
     return nullptr;
+}
+
+bool CFileReader::openIfPresent(const CTextString& name)
+{
+    // No error record: the settings a module looks for at start-up are
+    // mostly absent, and the record's formatted text cost some ten times
+    // the failed open itself.
+    if (discardError(close()))
+        return false;
+    return openFile(name) == 0;
 }
 
 CError* CFileReader::skip(std::int32_t count)

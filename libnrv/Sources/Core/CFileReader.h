@@ -11,6 +11,9 @@ public:
 
     /// Opens a file for reading (closing the current one first).
     CError* open(const CTextString& name);
+    /// open for a file that may well be missing: false, and no error, when
+    /// the file cannot be opened or the current one not closed.
+    bool openIfPresent(const CTextString& name);
     /// Moves the position by count bytes, backwards for a negative count;
     /// moving past the end succeeds (the next read then fails).
     CError* skip(std::int32_t count) override;
@@ -22,6 +25,10 @@ public:
     using CFileBase::getPosition;
     using CFileBase::getSize;
     using CFileBase::setPosition;
+
+private:
+    /// Stores the name and opens the file; the platform's error code.
+    int openFile(const CTextString& name);
 };
 
 } // namespace nrv

@@ -114,6 +114,13 @@ CError* CObject::setAttrText(const CTextString& name, const CTextString& text, b
 {
     if (mReadOnly || name.empty())
         return nullptr;
+    // Most definition texts hold no reference: without a '{' they go in as
+    // they are, with no copy to expand.
+    if (text.indexOf('{') < 0) {
+        CAttrValue& value = mAttributes.obtain(name)->value;
+        value.setText(text);
+        return storeAttr(name, value, applyNow);
+    }
     CTextString expanded(text);
     bool changed = false;
     if (CError* error = expandAttrRefs(name, expanded, changed))

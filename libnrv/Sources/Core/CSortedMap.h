@@ -51,14 +51,37 @@ public:
         return nullptr;
     }
 
-    /// The entry of key, inserted with a default value when absent.
+    /// The entry of key, inserted with a default value when absent. One
+    /// walk down: an absent key's place is where its search ended, and the
+    /// links walked are rebalanced on the way back up, as far as a subtree
+    /// changes.
     Entry* obtain(const K& key)
     {
-        if (Entry* found = find(key))
-            return found;
+        // An AVL tree of 2^32 entries is at most 46 levels high.
+        Entry** path[kMaxHeight];
+        int depth = 0;
+        Entry** link = &mRoot;
+        while (Entry* node = *link) {
+            const int c = Order::compare(key, node->key);
+            if (c == 0)
+                return node;
+            path[depth++] = link;
+            link = c < 0 ? &node->left : &node->right;
+        }
         Entry* created = new Entry(key);
-        mRoot = insert(mRoot, created);
+        *link = created;
         ++mCount;
+        // Up from the new leaf's parent; once a subtree keeps its root and
+        // its height, every balance above it changes nothing.
+        while (depth > 0) {
+            Entry** up = path[--depth];
+            Entry* before = *up;
+            const int height = before->height;
+            Entry* after = balance(before);
+            *up = after;
+            if (after == before && after->height == height)
+                break;
+        }
         return created;
     }
 
@@ -154,6 +177,8 @@ public:
     int height() const { return h(mRoot); }
 
 private:
+    static constexpr int kMaxHeight = 48;
+
     static int h(const Entry* n) { return n ? n->height : 0; }
     static void update(Entry* n) { n->height = 1 + (h(n->left) > h(n->right) ? h(n->left) : h(n->right)); }
 
@@ -192,17 +217,6 @@ private:
             return rotateLeft(n);
         }
         return n;
-    }
-
-    static Entry* insert(Entry* node, Entry* created)
-    {
-        if (!node)
-            return created;
-        if (Order::compare(created->key, node->key) < 0)
-            node->left = insert(node->left, created);
-        else
-            node->right = insert(node->right, created);
-        return balance(node);
     }
 
     static Entry* insertRightmost(Entry* node, Entry* created)

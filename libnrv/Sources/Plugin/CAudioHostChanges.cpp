@@ -1,14 +1,39 @@
 #include "Plugin/CAudioHostChanges.h"
 
+#include "Core/CMemChunkRegions.h"
+
 #include <algorithm>
 #include <chrono>
+#include <new>
+#include <type_traits>
 #include <vector>
 
 namespace nrv {
 
+CAudioHostChanges::Entry* CAudioHostChanges::makeRing()
+{
+    // From the framework's huge-page regions, which the start-up has
+    // faulted in already: its 96 KB from the heap were fresh 4 KiB pages
+    // that the entries' initialisation below faulted in one by one. It has
+    // to be written here all the same, or the audio thread's first writes
+    // would fault them in.
+    void* chunk = memChunkAlloc(sizeof(Entry) * kRingSize);
+    if (!chunk)
+        throw std::bad_alloc();
+    auto* ring = static_cast<Entry*>(chunk);
+    for (std::uint32_t i = 0; i < kRingSize; ++i)
+        new (&ring[i]) Entry();
+    return ring;
+}
+
+void CAudioHostChanges::RingRelease::operator()(Entry* ring) const
+{
+    static_assert(std::is_trivially_destructible_v<Entry>, "the entries are dropped with their chunk");
+    memChunkFree(ring);
+}
+
 CAudioHostChanges::CAudioHostChanges(std::int32_t slots)
-    : mSlotCount(slots > 0 ? slots : 0), mSlots(new Slot[std::size_t(slots > 0 ? slots : 1)]),
-      mRing(new Entry[kRingSize])
+    : mSlotCount(slots > 0 ? slots : 0), mSlots(new Slot[std::size_t(slots > 0 ? slots : 1)]), mRing(makeRing())
 {
 }
 

@@ -100,9 +100,15 @@ private:
     void applyEntry(const Entry& entry);
     void resynchronise();
 
+    /// Gives the ring's chunk back (CMemChunkRegions.h).
+    struct RingRelease {
+        void operator()(Entry* ring) const;
+    };
+    static Entry* makeRing();
+
     std::int32_t mSlotCount;
     std::unique_ptr<Slot[]> mSlots;
-    std::unique_ptr<Entry[]> mRing;
+    std::unique_ptr<Entry[], RingRelease> mRing;
     std::atomic<std::uint32_t> mHead{0}; // written by the audio thread
     std::atomic<std::uint32_t> mTail{0}; // written by the hand-over thread
     std::atomic<bool> mOverflow{false};

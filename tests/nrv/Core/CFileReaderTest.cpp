@@ -81,6 +81,24 @@ TEST(CFileReader, MissingFileFailsWithError2AndStaysClosed)
     EXPECT_TRUE(r.name().empty());
 }
 
+// The quiet open reads what open reads, and a missing file leaves the
+// reader closed without an error to give back.
+TEST(CFileReader, OpenIfPresentReadsAnExistingFileAndFailsQuietlyOnAMissingOne)
+{
+    nrvtest::TempDir dir;
+    const std::string path = dir.file("two.bin");
+    writeFile(path, "xy");
+    CFileReader r;
+    ASSERT_TRUE(r.openIfPresent(path.c_str()));
+    char buffer[2];
+    ASSERT_EQ(message(r.read(buffer, 2)), "");
+    EXPECT_EQ(std::string(buffer, 2), "xy");
+    EXPECT_FALSE(r.openIfPresent(dir.file("missing.bin").c_str()));
+    EXPECT_FALSE(r.isOpen());
+    EXPECT_NE(message(r.read(buffer, 1)), "");
+    EXPECT_EQ(message(r.close()), "");
+}
+
 TEST(CFileReader, BackslashesBecomeSlashes)
 {
     nrvtest::TempDir dir;

@@ -1,5 +1,8 @@
 #include "Audio/Process/CAudioBufferPool.h"
 
+#include "Core/CMemChunkRegions.h"
+
+#include <cstdint>
 #include <cstring>
 #include <new>
 
@@ -7,6 +10,9 @@ namespace nrv {
 namespace {
 
 constexpr std::int32_t kHeaderBytes = 48;
+/// A slab's buffers' data start on 64-byte lines, each header in the 32
+/// bytes before; the slab's first 8 bytes link it to the next slab.
+constexpr std::size_t kSlabLine = 64;
 
 } // namespace
 
@@ -21,9 +27,16 @@ CAudioBufferPool::~CAudioBufferPool()
     for (void*& head : mHeads) {
         while (head) {
             void* next = nextFree(head);
-            ::operator delete(header(head)->raw);
+            if (void* raw = header(head)->raw)
+                ::operator delete(raw);
             head = next;
         }
+    }
+    while (mSlabs) {
+        void* next;
+        std::memcpy(&next, mSlabs, sizeof next);
+        memChunkFree(mSlabs);
+        mSlabs = next;
     }
 }
 
@@ -100,16 +113,49 @@ void CAudioBufferPool::reserve(std::int32_t bytes, std::int32_t count)
     const std::int32_t c = (bytes - 1) >> 9;
     if (c >= kLargeClass)
         return; // the large list keeps no sizes apart: nothing to reserve for
-    void* taken[kMaxReserve];
     const std::int32_t want = count < kMaxReserve ? count : kMaxReserve;
-    if (freeCount(c) >= want)
+    // The free ones count; the slab's go behind the last of them.
+    std::int32_t have = 0;
+    void* last = nullptr;
+    for (void* p = mHeads[c]; p && have < want; p = nextFree(p)) {
+        ++have;
+        last = p;
+    }
+    if (have >= want)
         return;
-    // Takes the free ones first, then allocates the rest; all go back.
-    std::int32_t k = 0;
-    while (k < want)
-        taken[k++] = takeOwn(bytes);
-    while (k > 0)
-        release(taken[--k]);
+    // One slab instead of a heap block each: the spares lie together in
+    // memory the framework's start-up has mostly faulted in already (a
+    // 4 KiB page fault apiece took several microseconds in a virtual
+    // machine). Not on the audio thread, so a region may be mapped.
+    const std::int32_t missing = want - have;
+    const std::int32_t capacity = (c + 1) * 512;
+    const std::size_t stride = std::size_t(capacity) + kSlabLine;
+    // The chunk is 16-byte aligned: up to 48 bytes go to the first line.
+    void* slab = memChunkAlloc(kSlabLine - 16 + std::size_t(missing) * stride);
+    if (!slab)
+        throw std::bad_alloc();
+    std::memcpy(slab, &mSlabs, sizeof mSlabs);
+    mSlabs = slab;
+    const auto line = (reinterpret_cast<std::uintptr_t>(slab) + kSlabLine - 1) & ~std::uintptr_t(kSlabLine - 1);
+    auto* first = reinterpret_cast<unsigned char*>(line) + kSlabLine;
+    void* next = nullptr; // the walk stopped at the list's end
+    for (std::int32_t k = missing; k-- > 0;) {
+        unsigned char* data = first + std::size_t(k) * stride;
+        Header* h = header(data);
+        h->raw = nullptr;
+        h->pool = this;
+        h->sizeClass = c;
+        h->capacity = capacity;
+        h->refCount = 1;
+        h->reserved = 0;
+        setNextFree(data, next);
+        next = data;
+    }
+    if (last)
+        setNextFree(last, next);
+    else
+        mHeads[c] = next;
+    mAllocations += missing;
 }
 
 std::int32_t CAudioBufferPool::freeCount(std::int32_t sizeClass) const

@@ -1,8 +1,9 @@
 #pragma once
 // The pooled, reference-counted block buffers of one process graph: 129 free
 // lists of 64-bit real sample arrays. A buffer's data is 16-byte aligned and
-// preceded by a header: -32 raw allocation, -24 owning pool, -16 size class
-// (0..128), -12 capacity in bytes, -8 reference count. Size class c holds
+// preceded by a header: -32 raw allocation (null in a reserve's slab), -24
+// owning pool, -16 size class (0..128), -12 capacity in bytes, -8 reference
+// count. Size class c holds
 // capacities of (c + 1) * 512 bytes; class 128 holds larger buffers.
 //
 // One audio thread uses a pool; no lock. After the first blocks a steady
@@ -74,7 +75,10 @@ public:
     /// Not on the audio thread: tops the free list of the class of bytes up
     /// to count buffers (at most kMaxReserve), so that the blocks that need
     /// more buffers than the steady graph (a crossfade beside the current
-    /// module) take them without an allocation.
+    /// module) take them without an allocation. The missing buffers come as
+    /// one slab (from the framework's huge-page regions, see
+    /// CMemChunkRegions.h), appended behind the free ones, which the pool
+    /// gives back on destruction.
     void reserve(std::int32_t bytes, std::int32_t count);
     static constexpr std::int32_t kMaxReserve = 64;
 
@@ -112,6 +116,8 @@ private:
     void* takeOwn(std::int32_t bytes);
 
     void* mHeads[kClassCount];
+    /// The reserves' slabs, each linked to the next by its first bytes.
+    void* mSlabs = nullptr;
     std::int64_t mAllocations = 0;
 };
 

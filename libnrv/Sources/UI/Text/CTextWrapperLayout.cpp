@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
 
 namespace nrv {
 
@@ -183,11 +184,17 @@ struct GlyphCache {
 };
 
 // One per thread: a wrapper lays out on the thread that queries it, and a
-// thread runs one pass at a time.
+// thread runs one pass at a time. On the heap, made by the thread's first
+// pass: held in the module's thread-local block it took 25 KB of every
+// thread that touches any of the module's thread-locals (audio and
+// hand-over threads that never lay text out among them), a block the
+// loader allocates and zeroes for each, page after page.
 GlyphCache& glyphCache()
 {
-    thread_local GlyphCache cache{};
-    return cache;
+    thread_local std::unique_ptr<GlyphCache> cache;
+    if (!cache)
+        cache = std::make_unique<GlyphCache>();
+    return *cache;
 }
 
 // Whether an advance is stored as a whole int32 (exactly, -0 included).

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <iterator>
 
 using nrv::CAudioBufferPool;
 
@@ -68,6 +69,20 @@ TEST(CAudioBufferPool, ReserveTopsTheFreeListUp)
     for (double*& b : taken)
         b = pool.take(33);
     EXPECT_EQ(pool.allocationCount(), made);
+    // Reserved buffers lie side by side: each one's whole capacity is its
+    // own, its neighbours' headers untouched by filling it.
+    for (std::size_t k = 0; k < std::size(taken); ++k)
+        for (std::int32_t i = 0; i < 64; ++i)
+            taken[k][i] = double(k);
+    for (std::size_t k = 0; k < std::size(taken); ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(CAudioBufferPool::sizeClass(taken[k]), 0);
+        EXPECT_EQ(CAudioBufferPool::capacityBytes(taken[k]), 512);
+        EXPECT_EQ(CAudioBufferPool::owner(taken[k]), &pool);
+        EXPECT_EQ(CAudioBufferPool::refCount(taken[k]), 1);
+        EXPECT_EQ(reinterpret_cast<std::uintptr_t>(taken[k]) % 16, 0u);
+        EXPECT_EQ(taken[k][63], double(k));
+    }
     for (double* b : taken)
         CAudioBufferPool::release(b);
 }
