@@ -23,12 +23,25 @@ namespace {
 constexpr std::size_t kRegionBytes = platform::os::HugePageRegion::kAlignment;
 constexpr int kMaxRegions = 64;
 
+/// A chunk given back with its size, linked through its own first bytes.
+struct Spare {
+    Spare* next;
+    std::size_t bytes;
+};
+
+std::size_t chunkBytes(std::size_t bytes)
+{
+    return (bytes + 15) & ~std::size_t(15);
+}
+
 struct Regions {
     CCriticalSection lock;
     platform::os::HugePageRegion regions[kMaxRegions];
     int count = 0;
     /// Bytes handed out of the last region.
     std::size_t used = 0;
+    /// Chunks given back with their size, newest first.
+    Spare* spares = nullptr;
 
     bool holds(const void* p) const
     {
@@ -58,11 +71,19 @@ void* memChunkAlloc(std::size_t bytes)
 #ifdef NRV_CHUNKS_FROM_HEAP
     return std::malloc(bytes);
 #else
-    bytes = (bytes + 15) & ~std::size_t(15);
+    bytes = chunkBytes(bytes);
     if (bytes > kRegionBytes / 4)
         return std::malloc(bytes);
     Regions& r = regions();
     CCriticalSectionLock hold(r.lock);
+    // A few sizes come back (a pool's reserve, a ring): the list stays short.
+    for (Spare** s = &r.spares; *s; s = &(*s)->next) {
+        if ((*s)->bytes == bytes) {
+            Spare* hit = *s;
+            *s = hit->next;
+            return hit;
+        }
+    }
     if (r.count == 0 || r.used + bytes > kRegionBytes) {
         // The rest of a full region stays unused: at most a quarter of it.
         if (r.count == kMaxRegions)
@@ -90,6 +111,23 @@ void memChunkFree(void* chunk)
     std::free(chunk);
 }
 
+void memChunkFree(void* chunk, std::size_t bytes)
+{
+#ifndef NRV_CHUNKS_FROM_HEAP
+    bytes = chunkBytes(bytes);
+    Regions& r = regions();
+    CCriticalSectionLock hold(r.lock);
+    if (r.holds(chunk)) {
+        if (bytes >= sizeof(Spare))
+            r.spares = new (chunk) Spare{r.spares, bytes};
+        return;
+    }
+#else
+    (void)bytes;
+#endif
+    std::free(chunk);
+}
+
 void memChunkReleaseAll()
 {
 #ifndef NRV_CHUNKS_FROM_HEAP
@@ -99,6 +137,7 @@ void memChunkReleaseAll()
         r.regions[i].reset();
     r.count = 0;
     r.used = 0;
+    r.spares = nullptr;
 #endif
 }
 

@@ -11,7 +11,9 @@
 // looks for the pointers the blocks hold.
 //
 // Any thread; one short lock (the mapping of a new region calls the kernel).
-// A region's memory goes back only through memChunkReleaseAll.
+// A region's memory goes back only through memChunkReleaseAll; a chunk given
+// back with its size is kept for the next chunk of that size, so that
+// instances made and dropped one after another take no new memory.
 #include <cstddef>
 
 namespace nrv {
@@ -22,6 +24,9 @@ void* memChunkAlloc(std::size_t bytes);
 /// Gives back a chunk of memChunkAlloc: to the heap when it came from
 /// there; a region's chunk waits for memChunkReleaseAll.
 void memChunkFree(void* chunk);
+/// The same for a chunk of memChunkAlloc(bytes): a region's chunk is kept
+/// for the next memChunkAlloc of that size instead of waiting.
+void memChunkFree(void* chunk, std::size_t bytes);
 /// Unmaps every region (their chunks must all have been given back).
 void memChunkReleaseAll();
 

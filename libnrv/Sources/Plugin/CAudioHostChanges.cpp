@@ -29,7 +29,7 @@ CAudioHostChanges::Entry* CAudioHostChanges::makeRing()
 void CAudioHostChanges::RingRelease::operator()(Entry* ring) const
 {
     static_assert(std::is_trivially_destructible_v<Entry>, "the entries are dropped with their chunk");
-    memChunkFree(ring);
+    memChunkFree(ring, sizeof(Entry) * kRingSize); // kept for the next instance's ring
 }
 
 CAudioHostChanges::CAudioHostChanges(std::int32_t slots)

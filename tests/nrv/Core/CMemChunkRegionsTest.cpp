@@ -76,3 +76,47 @@ TEST(CMemChunkRegions, LargeChunksAreHeapBlocksGivenBackAtOnce)
         memChunkFree(p); // a heap block: freed (AddressSanitizer and the heap check it)
     }
 }
+
+TEST(CMemChunkRegions, ChunksGivenBackWithTheirSizeServeTheNextOfThatSize)
+{
+    if (chunksFromHeap())
+        GTEST_SKIP() << "under AddressSanitizer every chunk comes from the heap";
+    // Sizes as asked; a given-back chunk serves any size that rounds to its own.
+    struct Case {
+        const char* name;
+        std::size_t freed;
+        std::size_t asked;
+        bool reused;
+    };
+    const Case cases[] = {{"same size", 98352, 98352, true},
+                          {"same after rounding", 1000, 1001, true},
+                          {"larger", 1008, 1024, false},
+                          {"smaller", 4096, 2048, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        void* chunk = memChunkAlloc(c.freed);
+        ASSERT_NE(chunk, nullptr);
+        std::memset(chunk, 0x3C, c.freed);
+        memChunkFree(chunk, c.freed);
+        void* next = memChunkAlloc(c.asked);
+        ASSERT_NE(next, nullptr);
+        EXPECT_EQ(next == chunk, c.reused);
+        std::memset(next, 0xC3, c.asked);
+        memChunkFree(next, c.asked);
+        if (!c.reused) {
+            // The one given back first still waits for its size.
+            EXPECT_EQ(memChunkAlloc(c.freed), chunk);
+            memChunkFree(chunk, c.freed);
+        }
+    }
+    // Two of one size come back newest first, and each is handed out once.
+    void* a = memChunkAlloc(5000);
+    void* b = memChunkAlloc(5000);
+    memChunkFree(a, 5000);
+    memChunkFree(b, 5000);
+    EXPECT_EQ(memChunkAlloc(5000), b);
+    EXPECT_EQ(memChunkAlloc(5000), a);
+    void* fresh = memChunkAlloc(5000);
+    EXPECT_NE(fresh, a);
+    EXPECT_NE(fresh, b);
+}

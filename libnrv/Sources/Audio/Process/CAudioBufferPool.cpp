@@ -11,7 +11,8 @@ namespace {
 
 constexpr std::int32_t kHeaderBytes = 48;
 /// A slab's buffers' data start on 64-byte lines, each header in the 32
-/// bytes before; the slab's first 8 bytes link it to the next slab.
+/// bytes before; the slab's first 8 bytes link it to the next slab, the 8
+/// after them hold its size (the first header starts 32 bytes or more in).
 constexpr std::size_t kSlabLine = 64;
 
 } // namespace
@@ -34,8 +35,11 @@ CAudioBufferPool::~CAudioBufferPool()
     }
     while (mSlabs) {
         void* next;
+        std::size_t bytes;
         std::memcpy(&next, mSlabs, sizeof next);
-        memChunkFree(mSlabs);
+        std::memcpy(&bytes, static_cast<unsigned char*>(mSlabs) + sizeof next, sizeof bytes);
+        // With its size, so that the next instance's reserve takes it again.
+        memChunkFree(mSlabs, bytes);
         mSlabs = next;
     }
 }
@@ -131,10 +135,12 @@ void CAudioBufferPool::reserve(std::int32_t bytes, std::int32_t count)
     const std::int32_t capacity = (c + 1) * 512;
     const std::size_t stride = std::size_t(capacity) + kSlabLine;
     // The chunk is 16-byte aligned: up to 48 bytes go to the first line.
-    void* slab = memChunkAlloc(kSlabLine - 16 + std::size_t(missing) * stride);
+    const std::size_t slabBytes = kSlabLine - 16 + std::size_t(missing) * stride;
+    void* slab = memChunkAlloc(slabBytes);
     if (!slab)
         throw std::bad_alloc();
     std::memcpy(slab, &mSlabs, sizeof mSlabs);
+    std::memcpy(static_cast<unsigned char*>(slab) + sizeof mSlabs, &slabBytes, sizeof slabBytes);
     mSlabs = slab;
     const auto line = (reinterpret_cast<std::uintptr_t>(slab) + kSlabLine - 1) & ~std::uintptr_t(kSlabLine - 1);
     auto* first = reinterpret_cast<unsigned char*>(line) + kSlabLine;

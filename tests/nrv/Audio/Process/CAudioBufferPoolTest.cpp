@@ -126,3 +126,31 @@ TEST(CAudioBufferPool, AShorterRequestTakesALargerFreeBuffer)
     CAudioBufferPool::release(big.take(10));
     EXPECT_EQ(big.allocationCount(), 2);
 }
+
+// A pool made after another one is dropped takes the same reserve again
+// instead of new memory: hosts make and drop instances one after another.
+TEST(CAudioBufferPool, AReserveAfterADroppedPoolTakesItsSlabAgain)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "under AddressSanitizer reserves come from the heap";
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    GTEST_SKIP() << "under AddressSanitizer reserves come from the heap";
+#endif
+#endif
+    double* first = nullptr;
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        CAudioBufferPool pool;
+        pool.reserve(4096, 6);
+        double* b = pool.take(512);
+        if (round == 0)
+            first = b;
+        else
+            EXPECT_EQ(b, first);
+        EXPECT_EQ(CAudioBufferPool::capacityBytes(b), 4096);
+        EXPECT_EQ(CAudioBufferPool::owner(b), &pool);
+        b[511] = 1.0;
+        CAudioBufferPool::release(b);
+    }
+}
