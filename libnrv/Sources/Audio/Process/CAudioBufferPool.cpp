@@ -95,13 +95,7 @@ void* CAudioBufferPool::takeOwn(std::int32_t bytes)
     // aligned too; the header's unused first 16 bytes lie before it.
     void* raw = ::operator new(std::size_t(capacity) + kHeaderBytes);
     unsigned char* data = static_cast<unsigned char*>(raw) + 32;
-    Header* h = header(data);
-    h->raw = raw;
-    h->pool = this;
-    h->sizeClass = list;
-    h->capacity = capacity;
-    h->refCount = 1;
-    h->reserved = 0;
+    writeHeader(data, raw, list, capacity);
     ++mAllocations;
     return data;
 }
@@ -147,13 +141,7 @@ void CAudioBufferPool::reserve(std::int32_t bytes, std::int32_t count)
     void* next = nullptr; // the walk stopped at the list's end
     for (std::int32_t k = missing; k-- > 0;) {
         unsigned char* data = first + std::size_t(k) * stride;
-        Header* h = header(data);
-        h->raw = nullptr;
-        h->pool = this;
-        h->sizeClass = c;
-        h->capacity = capacity;
-        h->refCount = 1;
-        h->reserved = 0;
+        writeHeader(data, nullptr, c, capacity);
         setNextFree(data, next);
         next = data;
     }

@@ -111,6 +111,12 @@ private:
         return next;
     }
     static void setNextFree(void* data, void* next) { std::memcpy(data, &next, sizeof next); }
+    /// Writes the header of a buffer of this pool, taken once (raw: its own
+    /// heap block, or null in a reserve's slab).
+    void writeHeader(void* data, void* raw, std::int32_t sizeClass, std::int32_t capacity)
+    {
+        *header(data) = Header{raw, this, sizeClass, capacity, 1, 0};
+    }
 
     /// From the class's own list (or the large list), else a new buffer.
     void* takeOwn(std::int32_t bytes);
