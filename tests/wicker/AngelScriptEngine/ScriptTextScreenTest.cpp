@@ -378,6 +378,10 @@ TEST_F(ScriptOperandScreenTest, ExplicitHandlesInArithmeticTable) {
 TEST_F(ScriptOperandScreenTest, ValuesAssignedToRefsTable) {
   const Case cases[] = {
       {"ref@ r; r = \"x\";", true, 1, 9},
+      // A handle of a handle is a ref to the compiler too.
+      {"ref@@ r; r = \"x\";", true, 1, 10},
+      {"ref@ const@ r; r = \"x\";", true, 1, 16},
+      {"ref@@ r; r = store;", false, 0, 0},
       {"ref r = \"x\";", true, 1, 5},
       {"ref@ r = (\"x\");", true, 1, 6},
       {"held = text;", true, 1, 1},

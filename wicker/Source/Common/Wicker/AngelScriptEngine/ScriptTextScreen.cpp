@@ -929,10 +929,14 @@ bool FindValueAssignedToRefIn(const CNames& names, const AngelScript::asIScriptM
   const AngelScript::asIScriptEngine& engine = names.Engine();
   // The names a declaration "ref[@] a = ..., b(...), c" starting at the
   // token at declares, each name's token: every name of the list, not only
-  // the first ("ref@ a, b = text" initializes b).
+  // the first ("ref@ a, b = text" initializes b). A handle of a handle
+  // ("ref@@", "ref@ const@") declares a ref too: the compiler stops on an
+  // assertion when a value is assigned to one.
   const auto declaredNames = [&](std::size_t at) {
     std::vector<std::size_t> declared;
-    std::size_t name = IsWord(tokens, at + 1, "@") ? at + 2 : at + 1;
+    std::size_t name = at + 1;
+    while (IsWord(tokens, name, "@") || (name > at + 1 && IsWord(tokens, name, "const")))
+      ++name;
     while (IsName(tokens, name)) {
       declared.push_back(name);
       std::size_t next = name + 1;
