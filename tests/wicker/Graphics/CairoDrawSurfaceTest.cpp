@@ -231,5 +231,52 @@ TEST(CairoDrawSurfaceTest, TextsThatAreNotUtf8AreDrawnAndMeasuredWithoutEndingTh
   EXPECT_EQ(canvas.At(35, 10), 0xFFFF0000u);
 }
 
+struct HugeTextCase {
+  const char* name;
+  double fontSize, scaleX, scaleY;
+  bool drawn;
+};
+
+TEST(CairoDrawSurfaceTest, TextsOfAHugeEmAreNeitherDrawnNorMeasuredAndTheDrawingGoesOn) {
+  // An em at or above FreeType's 65 536 pixels made cairo keep part of a
+  // failed scaled font on every call and end all drawing on the context.
+  const HugeTextCase cases[] = {
+      {"a large text still draws", 30000, 1, 1, true},
+      {"font size at the limit", 32768, 1, 1, false},
+      {"font size past FreeType's", 100000, 1, 1, false},
+      {"negative size", -100000, 1, 1, false},
+      {"the transform widens a small font", 100, 1000, 1, false},
+      {"the transform heightens it", 100, 1, 1000, false},
+      {"a shrinking transform brings a huge size back", 1e9, 1e-6, 1e-6, true},
+      {"not a number", std::nan(""), 1, 1, false},
+  };
+  for (const HugeTextCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Canvas canvas(8, 8);
+    IDrawSurface& s = *canvas.surface;
+    s.SaveState();
+    s.GetTransform()->Scale(c.scaleX, c.scaleY);
+    s.GetFont()->SetFontSize(c.fontSize);
+    s.GetSource()->SetRGB(0, 0, 1);
+    s.GetPath()->MoveTo(0, 0);
+    const DrawRect extents = s.GetFont()->GetTextExtents("l", 0);
+    s.WriteText("l");
+    s.GetPath()->Text("l");
+    s.RestoreState();
+    if (c.drawn) {
+      EXPECT_GT(extents.height, 0);
+    } else {
+      EXPECT_EQ(extents.width, 0);
+      EXPECT_EQ(extents.height, 0);
+    }
+    EXPECT_EQ(cairo_status(canvas.Context()), CAIRO_STATUS_SUCCESS);
+    s.GetPath()->Clear();
+    s.GetSource()->SetRGB(1, 0, 0);
+    s.GetPath()->Rectangle(6, 6, 2, 2);
+    s.FillPath();
+    EXPECT_EQ(canvas.At(7, 7), 0xFFFF0000u);
+  }
+}
+
 } // namespace
 } // namespace Wicker::Graphics

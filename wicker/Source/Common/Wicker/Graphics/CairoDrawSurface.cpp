@@ -27,6 +27,25 @@ const char* DrawableText(Core::CCodePageConverter& converter, const char* text) 
   return TextOrEmpty(converter.ToUTF8(text));
 }
 
+// FreeType takes an em of fewer than 65 536 pixels. At or above that, cairo's
+// FreeType back end fails to make the scaled font and keeps part of what it
+// made (some 800 bytes a call: a skin redrawing such a text at 50 Hz grows
+// without end), and the failure ends all drawing on the context. A text
+// whose em in device space, under the font matrix and the current
+// transform, reaches half that is neither drawn nor measured: it is
+// thousands of times the size of any window.
+constexpr double kMaxTextEmPixels = 32768.0;
+
+bool TextSizeDrawable(cairo_t* context) {
+  cairo_matrix_t font, transform, device;
+  cairo_get_font_matrix(context, &font);
+  cairo_get_matrix(context, &transform);
+  cairo_matrix_multiply(&device, &font, &transform);
+  // The lengths of the em's two sides; each bounds the scale FreeType is
+  // asked for along it. Not-a-number compares false, so it is refused too.
+  return std::hypot(device.xx, device.yx) < kMaxTextEmPixels && std::hypot(device.xy, device.yy) < kMaxTextEmPixels;
+}
+
 } // namespace
 
 // --- CairoPath ------------------------------------------------------------------
@@ -65,7 +84,8 @@ void CairoPath::RelCurveTo(double dx1, double dy1, double dx2, double dy2, doubl
   cairo_rel_curve_to(mContext, dx1, dy1, dx2, dy2, dx3, dy3);
 }
 void CairoPath::Text(const char* text) {
-  cairo_text_path(mContext, DrawableText(mConverter, text));
+  if (TextSizeDrawable(mContext))
+    cairo_text_path(mContext, DrawableText(mConverter, text));
 }
 void CairoPath::NewSubPath() {
   cairo_new_sub_path(mContext);
@@ -141,7 +161,8 @@ void CairoDrawSurface::ClipWithPath() {
   cairo_clip_preserve(mContext);
 }
 void CairoDrawSurface::WriteText(const char* text) {
-  cairo_show_text(mContext, DrawableText(mConverter, text));
+  if (TextSizeDrawable(mContext))
+    cairo_show_text(mContext, DrawableText(mConverter, text));
 }
 void CairoDrawSurface::SaveState() {
   cairo_save(mContext);
@@ -242,6 +263,8 @@ bool CairoDrawSurface::IsInClip(double x, double y) const {
 }
 
 DrawRect CairoDrawSurface::GetTextExtents(const char* text, int mode) {
+  if (!TextSizeDrawable(mContext))
+    return {};
   cairo_text_extents_t te;
   cairo_text_extents(mContext, DrawableText(mConverter, text), &te);
   DrawRect r{std::fmin(te.x_bearing, 0.0), te.y_bearing, std::fmax(-te.x_bearing, 0.0) + te.x_advance, te.height};

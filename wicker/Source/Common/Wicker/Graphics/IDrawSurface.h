@@ -70,6 +70,9 @@ public:
 class IDrawFont {
 public:
   /// mode 1: the vertical extent of the font (ascent + descent) instead of the glyphs' ink.
+  /// Texts whose em reaches 32 768 device pixels (font size and transform
+  /// together) are neither measured (an empty rectangle) nor drawn, by Text
+  /// and WriteText too; the drawing goes on.
   virtual DrawRect GetTextExtents(const char* text, int mode) = 0;
   virtual DrawSize GetTextSize(const char* text, int mode) = 0;
   virtual void SelectFontFace(const char* family, int slant, int weight) = 0;
