@@ -59,14 +59,7 @@ template <class Node> struct GraphDriver {
         g.source.blockLength = length;
         g.source.process();
         comp->process();
-        g.output.run();
-        std::vector<std::vector<double>> out;
-        for (std::int32_t c = 0; c < g.output.mainPort->channelCount; ++c) {
-            const double* b = g.output.mainPort->channelRefs[c]->buffer;
-            out.emplace_back(b ? std::vector<double>(b, b + length) : std::vector<double>());
-        }
-        g.output.releaseInputs();
-        return out;
+        return moduletest::collectOutput(g, length);
     }
 
     processtest::DefTree tree;

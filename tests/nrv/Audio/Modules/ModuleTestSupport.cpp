@@ -135,14 +135,7 @@ std::vector<std::vector<double>> Rig::block(std::int32_t length)
                 plan.invalidate();
         }
     }
-    g.output.run();
-    std::vector<std::vector<double>> out;
-    for (std::int32_t c = 0; c < g.output.mainPort->channelCount; ++c) {
-        const double* b = g.output.mainPort->channelRefs[c]->buffer;
-        out.emplace_back(b ? std::vector<double>(b, b + length) : std::vector<double>());
-    }
-    g.output.releaseInputs();
-    return out;
+    return collectOutput(g, length);
 }
 
 void Rig::blockPointers(std::int32_t length, std::vector<const double*>& outs, std::vector<const double*>& ins)
@@ -173,6 +166,18 @@ std::vector<std::string> layout(const nrv::CAudioProcessBase& node)
         out.push_back(std::to_string(node.declaredFormat[i].first) + ":" +
                       std::to_string(node.declaredFormat[i].group) + ":" +
                       std::to_string(node.declaredFormat[i].latency));
+    return out;
+}
+
+std::vector<std::vector<double>> collectOutput(processtest::Graph& g, std::int32_t length)
+{
+    g.output.run();
+    std::vector<std::vector<double>> out;
+    for (std::int32_t c = 0; c < g.output.mainPort->channelCount; ++c) {
+        const double* b = g.output.mainPort->channelRefs[c]->buffer;
+        out.emplace_back(b ? std::vector<double>(b, b + length) : std::vector<double>());
+    }
+    g.output.releaseInputs();
     return out;
 }
 

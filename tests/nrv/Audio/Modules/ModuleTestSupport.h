@@ -50,4 +50,8 @@ struct Rig {
 /// The output channels' numbers and groups as "n:g" texts.
 std::vector<std::string> layout(const nrv::CAudioProcessBase& node);
 
+/// Runs the graph's output for one block of length frames and returns a copy
+/// of each of its channels (empty for a channel without a buffer).
+std::vector<std::vector<double>> collectOutput(processtest::Graph& g, std::int32_t length);
+
 } // namespace moduletest
