@@ -278,5 +278,56 @@ TEST(CairoDrawSurfaceTest, TextsOfAHugeEmAreNeitherDrawnNorMeasuredAndTheDrawing
   }
 }
 
+struct BoundlessWorkCase {
+  const char* name;
+  double scale, lineWidth;
+  double radius, angle1, angle2;
+  bool negative, added, stroked;
+};
+
+TEST(CairoDrawSurfaceTest, ArcsAndStrokesPastCairosBoundsAreLeftOutAndTheDrawingGoesOn) {
+  // Without the bounds, the refused rows never end: cairo's arc and pen
+  // work grows with the radius, the turns and the line width.
+  const BoundlessWorkCase cases[] = {
+      {"an ordinary arc and stroke", 1, 2, 3, 0, 90, false, true, true},
+      {"a large radius", 1, 2, 1e6, 0, 1e-3, false, true, true},
+      {"1 000 turns", 1, 2, 3, 0, 1000 * 360.0, false, true, true},
+      {"radius past the bound", 1, 2, 1e300, 0, 90, false, false, true},
+      {"the transform takes the radius past it", 1e40, 2e-40, 3, 0, 90, false, false, true},
+      {"turns past the bound", 1, 2, 3, 0, 1e15, false, false, true},
+      {"turns past the bound, negative", 1, 2, 3, 1e15, 0, true, false, true},
+      {"radius not a number", 1, 2, std::nan(""), 0, 90, false, false, true},
+      {"a line far wider than any window", 1, 1e13, 3, 0, 90, false, true, false},
+      {"the transform widens the line past it", 1e13, 1, 3e-13, 0, 90, false, true, false},
+  };
+  for (const BoundlessWorkCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Canvas canvas(8, 8);
+    IDrawSurface& s = *canvas.surface;
+    s.SaveState();
+    s.GetTransform()->Scale(c.scale, c.scale);
+    s.GetSettings()->SetLineWidth(c.lineWidth);
+    s.GetSource()->SetRGB(0, 0, 1);
+    const double center = 4 / c.scale;
+    if (c.negative)
+      s.GetPath()->ArcNegative(center, center, c.radius, c.angle1, c.angle2);
+    else
+      s.GetPath()->Arc(center, center, c.radius, c.angle1, c.angle2);
+    const DrawExtents e = s.GetPath()->GetExtents();
+    EXPECT_EQ(e.x2 - e.x1 + e.y2 - e.y1 > 0, c.added);
+    // A path for the refused arcs, so that the stroke has something to draw.
+    s.GetPath()->Rectangle(center, center, 1 / c.scale, 1 / c.scale);
+    s.StrokePath();
+    s.RestoreState();
+    EXPECT_EQ(canvas.At(4, 4) != 0, c.stroked);
+    EXPECT_EQ(cairo_status(canvas.Context()), CAIRO_STATUS_SUCCESS);
+    s.GetPath()->Clear();
+    s.GetSource()->SetRGB(1, 0, 0);
+    s.GetPath()->Rectangle(6, 6, 2, 2);
+    s.FillPath();
+    EXPECT_EQ(canvas.At(7, 7), 0xFFFF0000u);
+  }
+}
+
 } // namespace
 } // namespace Wicker::Graphics

@@ -46,6 +46,34 @@ bool TextSizeDrawable(cairo_t* context) {
   return std::hypot(device.xx, device.yx) < kMaxTextEmPixels && std::hypot(device.xy, device.yy) < kMaxTextEmPixels;
 }
 
+// Cairo's own work grows without bound with some sizes: an arc's segments
+// with its radius in device pixels (from about 1e40 it never ends) and with
+// its turns (1e15 degrees never ended), a stroke's pen with its half width in
+// device pixels (5e11 took 2 s and 575 MB, 5e12 never ended). Beyond these
+// bounds, far past any window, an arc adds nothing to the path and a stroke
+// draws nothing; the drawing goes on.
+constexpr double kMaxArcRadiusPixels = 1e12;
+constexpr double kMaxArcDegrees = 1024 * 360.0;
+constexpr double kMaxPenRadiusPixels = 1 << 20;
+
+// How far at most the current transform stretches a length: the matrix's
+// Frobenius norm, never below its largest singular value.
+double TransformStretch(cairo_t* context) {
+  cairo_matrix_t m;
+  cairo_get_matrix(context, &m);
+  return std::sqrt(m.xx * m.xx + m.yx * m.yx + m.xy * m.xy + m.yy * m.yy);
+}
+
+// Not-a-number compares false in both, so it is refused too.
+bool ArcDrawable(cairo_t* context, double radius, double angle1, double angle2) {
+  return std::fabs(radius) * TransformStretch(context) < kMaxArcRadiusPixels &&
+         std::fabs(angle2 - angle1) < kMaxArcDegrees;
+}
+
+bool StrokeDrawable(cairo_t* context) {
+  return cairo_get_line_width(context) / 2 * TransformStretch(context) < kMaxPenRadiusPixels;
+}
+
 } // namespace
 
 // --- CairoPath ------------------------------------------------------------------
@@ -66,10 +94,12 @@ void CairoPath::CurveTo(double x1, double y1, double x2, double y2, double x3, d
   cairo_curve_to(mContext, x1, y1, x2, y2, x3, y3);
 }
 void CairoPath::Arc(double xc, double yc, double radius, double angle1, double angle2) {
-  cairo_arc(mContext, xc, yc, radius, angle1 * kRadiansPerDegree, angle2 * kRadiansPerDegree);
+  if (ArcDrawable(mContext, radius, angle1, angle2))
+    cairo_arc(mContext, xc, yc, radius, angle1 * kRadiansPerDegree, angle2 * kRadiansPerDegree);
 }
 void CairoPath::ArcNegative(double xc, double yc, double radius, double angle1, double angle2) {
-  cairo_arc_negative(mContext, xc, yc, radius, angle1 * kRadiansPerDegree, angle2 * kRadiansPerDegree);
+  if (ArcDrawable(mContext, radius, angle1, angle2))
+    cairo_arc_negative(mContext, xc, yc, radius, angle1 * kRadiansPerDegree, angle2 * kRadiansPerDegree);
 }
 void CairoPath::Rectangle(double x, double y, double width, double height) {
   cairo_rectangle(mContext, x, y, width, height);
@@ -152,7 +182,8 @@ void CairoDrawSurface::PaintWithMask() {
     cairo_paint(mContext);
 }
 void CairoDrawSurface::StrokePath() {
-  cairo_stroke_preserve(mContext);
+  if (StrokeDrawable(mContext))
+    cairo_stroke_preserve(mContext);
 }
 void CairoDrawSurface::FillPath() {
   cairo_fill_preserve(mContext);

@@ -118,7 +118,9 @@ public:
   virtual void MoveTo(double x, double y) = 0;
   virtual void LineTo(double x, double y) = 0;
   virtual void CurveTo(double x1, double y1, double x2, double y2, double x3, double y3) = 0;
-  /// Angles in degrees.
+  /// Angles in degrees. An arc whose radius reaches 1e12 device pixels, or
+  /// that sweeps 1 024 turns or more, adds nothing to the path (ArcNegative
+  /// too).
   virtual void Arc(double xc, double yc, double radius, double angle1, double angle2) = 0;
   virtual void ArcNegative(double xc, double yc, double radius, double angle1, double angle2) = 0;
   virtual void Rectangle(double x, double y, double width, double height) = 0;
@@ -160,6 +162,7 @@ public:
   virtual void PaintWithAlpha(double alpha) = 0;
   /// Paint through the mask pattern; Paint when no mask is set.
   virtual void PaintWithMask() = 0;
+  /// Draws nothing when half the line width reaches 2^20 device pixels.
   virtual void StrokePath() = 0;
   virtual void FillPath() = 0;
   virtual void ClipWithPath() = 0;
