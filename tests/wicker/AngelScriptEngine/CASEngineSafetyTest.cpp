@@ -69,6 +69,29 @@ TEST_F(ScriptEngineTest, RecursionThroughExecEndsAtTheNestingLimit) {
   EXPECT_TRUE(LogHas(log, "Error: scripts nested deeper than 64 runs")) << Lines(log);
 }
 
+TEST_F(ScriptEngineTest, ArraysPastTheBlockBoundAreRefusedAndTheEngineGoesOn) {
+  struct Case {
+    const char* text;
+    bool runs;
+  };
+  // 2^28 bytes are 2^26 ints; the refused ones took 0.4-3.6 GB at once.
+  // The bound is for one block: many smaller ones still run.
+  const Case cases[] = {
+      {"array<int> a(1000); a[999] = 1;", true},
+      {"array<int> a(100000000);", false},
+      {"array<int> a(900000000);", false},
+      {"array<int> a; a.resize(900000000);", false},
+      {"array<double> a(2000000); array<array<double>> b(2, a);", true},
+  };
+  for (const Case& c : cases) {
+    log.Clear();
+    EXPECT_EQ(Exec(c.text), c.runs) << c.text << Lines(log);
+    if (!c.runs)
+      EXPECT_TRUE(LogHas(log, "Exception: Out of memory")) << c.text << Lines(log);
+    EXPECT_TRUE(Exec("array<int> small(10); small[9] = 1;")) << c.text << Lines(log);
+  }
+}
+
 TEST_F(ScriptEngineTest, WhatRunsLeaveToTheCollectorIsCollectedAsItGrows) {
   // Each run leaves one "any" (and a dictionary in a cycle with itself).
   std::unique_ptr<IASScript> script(engine.Compile("any@ a = eval(\"1+1\");\ndictionary d;\n@d[\"self\"] = d;", &log));

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <fstream>
@@ -23,9 +24,23 @@ constexpr const char* kLocalName = "_LocalScript_";
 
 // AngelScript's thread manager is made once per process and released at
 // exit, after every engine of the process is gone.
+// A script asks for memory through the library for its arrays, whose length
+// it picks: "array<int> a(900000000)" took 3.6 GB at once. No block the
+// library itself needs comes near the bound; a refused array is the
+// script's "Out of memory" exception.
+void* AllocateScriptMemory(std::size_t bytes) {
+  return bytes <= CASEngine::kMaxScriptBlockBytes ? std::malloc(bytes) : nullptr;
+}
+
+void FreeScriptMemory(void* block) {
+  std::free(block);
+}
+
 void PrepareMultithreadOnce() {
   static std::once_flag once;
   std::call_once(once, [] {
+    // Before any engine exists, as the library requires.
+    asSetGlobalMemoryFunctions(AllocateScriptMemory, FreeScriptMemory);
     asPrepareMultithread();
     std::atexit([] { asUnprepareMultithread(); });
   });

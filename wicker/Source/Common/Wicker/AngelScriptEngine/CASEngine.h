@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <random>
@@ -54,8 +55,10 @@ public:
 ///
 /// Scripts come with skins, so no script can hang or crash the host: a run
 /// longer than the time limit (1 s unless set) is aborted and logged, the
-/// script stack is bounded (kMaxStackBytes), and nested runs deeper than
-/// kMaxNesting are refused, the garbage collector runs a full cycle after an
+/// script stack is bounded (kMaxStackBytes), a block of more than
+/// kMaxScriptBlockBytes (an array's storage) is refused with the script's
+/// "Out of memory" exception, nested runs deeper than kMaxNesting are
+/// refused, the garbage collector runs a full cycle after an
 /// outermost run once it holds kCollectAtLeast objects (a mark that doubles
 /// with what survives), and text the compiler would abort on is refused
 /// before it compiles (ScriptTextScreen.h). One thread at a time; no lock.
@@ -64,6 +67,9 @@ public:
   static constexpr std::uint32_t kMaxStackBytes = 1u << 20;
   static constexpr std::uint32_t kMaxCallDepth = 10000;
   static constexpr int kMaxNesting = 64;
+  /// For every engine of the module: the library's memory functions are set
+  /// once, before the first engine.
+  static constexpr std::size_t kMaxScriptBlockBytes = std::size_t(1) << 28;
   /// Objects the collector may hold before an outermost run ends with a full
   /// collection (at least; the mark doubles with what survives).
   static constexpr std::uint32_t kCollectAtLeast = 1024;
