@@ -22,8 +22,6 @@ namespace {
 
 constexpr const char* kLocalName = "_LocalScript_";
 
-// AngelScript's thread manager is made once per process and released at
-// exit, after every engine of the process is gone.
 // A script asks for memory through the library for its arrays, whose length
 // it picks: "array<int> a(900000000)" took 3.6 GB at once. No block the
 // library itself needs comes near the bound; a refused array is the
@@ -36,6 +34,8 @@ void FreeScriptMemory(void* block) {
   std::free(block);
 }
 
+// AngelScript's thread manager is made once per process and released at
+// exit, after every engine of the process is gone.
 void PrepareMultithreadOnce() {
   static std::once_flag once;
   std::call_once(once, [] {

@@ -67,8 +67,8 @@ public:
   static constexpr std::uint32_t kMaxStackBytes = 1u << 20;
   static constexpr std::uint32_t kMaxCallDepth = 10000;
   static constexpr int kMaxNesting = 64;
-  /// For every engine of the module: the library's memory functions are set
-  /// once, before the first engine.
+  /// The largest block the library hands out, to any engine of the module:
+  /// its memory functions are set once, before the first engine.
   static constexpr std::size_t kMaxScriptBlockBytes = std::size_t(1) << 28;
   /// Objects the collector may hold before an outermost run ends with a full
   /// collection (at least; the mark doubles with what survives).
