@@ -226,10 +226,12 @@ TEST_F(EngineAlsaTest, EveryEncoderFormat_DecodesWithTheRightRateChannelsAndDura
         r.BitRate = 128;
         // The output without a device is paced by a clock thread; on a starved
         // machine it drops periods it is late for (as a device would), and the
-        // take is shorter than the wall time. Such a take is made once more.
+        // take is shorter than the wall time. Such a take is made again, twice
+        // at most; the last one's file stays for the checks below.
         lmx::mixertest::FileInfo info;
         double took = 0.0;
-        for (int attempt = 0; attempt < 2; ++attempt) {
+        constexpr int kAttempts = 3;
+        for (int attempt = 0; attempt < kAttempts; ++attempt) {
             const auto t0 = std::chrono::steady_clock::now();
             in->StartRecording();
             EXPECT_TRUE(r.RecordingActive);
@@ -246,7 +248,7 @@ TEST_F(EngineAlsaTest, EveryEncoderFormat_DecodesWithTheRightRateChannelsAndDura
                 ASSERT_TRUE(lmx::mixertest::soxInfo(r.FileName, info));
                 EXPECT_EQ(info.encoding, c.encoding);
             }
-            if (std::fabs(info.seconds - took) <= 0.3) break;
+            if (std::fabs(info.seconds - took) <= 0.3 || attempt + 1 == kAttempts) break;
             std::error_code ec;
             std::filesystem::remove(r.FileName, ec);
             r.FileName = gDir->file(c.file);
