@@ -27,7 +27,7 @@ void ParseText(const char* text, std::size_t size) {
   CQuietLog log;
   CSkinParserToXmlString writer(&log);
   writer.SetRootElementName("SKIN");
-  writer.SetRootFolder(LMX_SKIN_FIXTURES "/");
+  writer.SetRootFolder((std::string(LMX_SKIN_FIXTURES) + "/").c_str());
   const std::string copy(text, size);
   writer.ParseString(copy.c_str());
 }

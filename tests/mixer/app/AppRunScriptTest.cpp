@@ -98,9 +98,9 @@ TEST(AppRunScriptTest, OnAPrivateXvfb_StartsTheProgram_WhichQuitsOnRequest) {
     // The tray host first, then the probe script around scripts/run.
     const std::string Wrapper = std::string("trayer --edge top --align right --widthtype pixel --width 64 "
                                             "--height 24 & t=$!; sh -c \"$1\" \"$2\" \"$3\"; kill $t");
-    lmx::peer::Process::run({"sh", "-c", Wrapper, "probe", lmx::apptest::kProgramProbeScript,
-                             LMX_SOURCE_DIR "/scripts/run", ""},
-                            {{"LMX_RUN_TREE", LMX_BUILD_TREE}, {"DISPLAY", X.display()}}, &Out, 240000);
+    lmx::peer::Process::run(
+        {"sh", "-c", Wrapper, "probe", lmx::apptest::kProgramProbeScript, std::string(LMX_SOURCE_DIR) + "/scripts/run", ""},
+        {{"LMX_RUN_TREE", LMX_BUILD_TREE}, {"DISPLAY", X.display()}}, &Out, 240000);
     EXPECT_NE(Out.find("Map State: IsViewable"), std::string::npos) << Out;
     EXPECT_NE(Out.find("Tray: icon"), std::string::npos) << Out;
     EXPECT_NE(Out.find("exit=0"), std::string::npos) << Out;

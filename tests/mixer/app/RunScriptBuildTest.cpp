@@ -51,8 +51,8 @@ TEST(RunScriptBuildTest, BuildsOnlyTheProgramAndItsModulesWithProgress_ThenStart
         Env.push_back(C.runTree ? std::pair<std::string, std::string>{"LMX_RUN_TREE", Tree}
                                 : std::pair<std::string, std::string>{"LMX_RELEASE_DIR", Tree});
         std::string Out;
-        const int Status = lmx::peer::Process::run({"sh", "-c", "\"$0\" -startminimized 2>&1", LMX_SOURCE_DIR "/scripts/run"},
-                                                   Env, &Out, 120000);
+        const int Status = lmx::peer::Process::run(
+            {"sh", "-c", "\"$0\" -startminimized 2>&1", std::string(LMX_SOURCE_DIR) + "/scripts/run"}, Env, &Out, 120000);
         EXPECT_EQ(Status, 0) << Out;
         EXPECT_NE(Out.find("started -startminimized in " + Tree + "/bin"), std::string::npos) << Out;
 

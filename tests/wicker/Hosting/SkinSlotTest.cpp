@@ -17,7 +17,7 @@ namespace {
 using namespace Wicker;
 
 std::string Fixture() {
-  std::ifstream in(LMX_HOSTING_SKINS "/slot.model", std::ios::binary);
+  std::ifstream in(std::string(LMX_HOSTING_SKINS) + "/slot.model", std::ios::binary);
   std::stringstream text;
   text << in.rdbuf();
   return text.str();

@@ -136,9 +136,9 @@ TEST(SkinSlotX11, TheEditorsSlotShowsDragonflyRoomFollowsTheEditorsWindowLearnsA
   ASSERT_TRUE(XTestQueryExtension(x.peer, &event, &error, &major, &minor));
 
   Audio::Plugin::SSkinFolders folders;
-  folders.factorySkins = LMX_HOSTING_SKINS "/";
+  folders.factorySkins = std::string(LMX_HOSTING_SKINS) + "/";
   folders.userSkins = "/nonexistent/user/Skins/";
-  folders.defaultSkin = LMX_HOSTING_SKINS "/slot.xml";
+  folders.defaultSkin = std::string(LMX_HOSTING_SKINS) + "/slot.xml";
   std::unique_ptr<GUI::CGenericWindow> host;
   std::unique_ptr<Audio::Plugin::CAudioPluginSkinGUI> gui;
   platform::gui::Window* parent = nullptr;

@@ -28,7 +28,7 @@ namespace Wicker::Audio::Plugin {
 namespace {
 
 using platform::gui::Rect;
-const std::string kSkins = LMX_EDITOR_SKINS "/";
+const std::string kSkins = std::string(LMX_EDITOR_SKINS) + "/";
 
 /// Counts the notices of an event.
 class CCounter : public Core::ICommand {

@@ -102,7 +102,7 @@ const Entry kEntries[] = {
 /// The line of "virtual CError* <operation>(" in the header of the view sources.
 int declarationLine(const char* header, const char* operation)
 {
-    std::ifstream in(std::string(LMX_SOURCE_DIR "/libnrv/Sources/UI/Views/") + header);
+    std::ifstream in((std::string(LMX_SOURCE_DIR) + "/libnrv/Sources/UI/Views/") + header);
     const std::string needle = std::string("virtual CError* ") + operation + "(";
     std::string line;
     for (int n = 1; std::getline(in, line); ++n)

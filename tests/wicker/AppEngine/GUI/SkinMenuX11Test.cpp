@@ -27,7 +27,7 @@
 namespace Wicker::AppEngine::Testing {
 namespace {
 
-const std::string kFixtures = LMX_SKIN_UI_FIXTURES "/widget/";
+const std::string kFixtures = std::string(LMX_SKIN_UI_FIXTURES) + "/widget/";
 
 /// What the actions handed to the desktop, from any thread.
 struct SStarted {

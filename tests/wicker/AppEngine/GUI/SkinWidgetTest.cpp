@@ -31,7 +31,7 @@ namespace {
 
 using platform::gui::Rect;
 
-const std::string kFixtures = LMX_SKIN_UI_FIXTURES "/widget/";
+const std::string kFixtures = std::string(LMX_SKIN_UI_FIXTURES) + "/widget/";
 
 /// Runs a function (the test's probe).
 class CProbe : public Core::ICommand {

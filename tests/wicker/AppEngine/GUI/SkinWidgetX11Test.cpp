@@ -43,7 +43,7 @@ extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 namespace Wicker::AppEngine {
 namespace {
 
-const std::string kFixtures = LMX_SKIN_UI_FIXTURES "/widget/";
+const std::string kFixtures = std::string(LMX_SKIN_UI_FIXTURES) + "/widget/";
 
 /// The memory the process keeps: its live heap, from the sanitizer's
 /// count or from glibc's over every arena. Not the resident size: the
