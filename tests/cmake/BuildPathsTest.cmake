@@ -1,0 +1,40 @@
+# No compile definition of the tree holds a path of the source or build tree:
+# such an object differs in every clone and misses the compiler cache on each
+# clean-clone build, however warm the cache. lmx_link_build_paths moves them
+# to link time; this finds any added another way (directory definitions, a
+# library's interface definitions, a folder outside the ones it walks).
+#   cmake -DTREE=<build folder> -DSOURCE=<source folder> -P BuildPathsTest.cmake
+foreach(required TREE SOURCE)
+  if(NOT DEFINED ${required})
+    message(FATAL_ERROR "BuildPathsTest: -D${required}=<folder> is required")
+  endif()
+endforeach()
+if(NOT EXISTS "${TREE}/build.ninja")
+  message(FATAL_ERROR "BuildPathsTest: no build.ninja in ${TREE}")
+endif()
+
+file(STRINGS "${TREE}/build.ninja" lines REGEX "^  DEFINES = ")
+set(found "")
+set(count 0)
+foreach(line IN LISTS lines)
+  string(REGEX MATCHALL "-D[A-Za-z_][A-Za-z0-9_]*=[^ ]*" definitions "${line}")
+  foreach(definition IN LISTS definitions)
+    string(FIND "${definition}" "${SOURCE}" in_source)
+    string(FIND "${definition}" "${TREE}" in_tree)
+    if(in_source GREATER_EQUAL 0 OR in_tree GREATER_EQUAL 0)
+      math(EXPR count "${count} + 1")
+      string(REGEX REPLACE "^-D([A-Za-z0-9_]*)=.*" "\\1" name "${definition}")
+      list(APPEND found "${name}")
+    endif()
+  endforeach()
+endforeach()
+list(LENGTH lines objects)
+if(objects EQUAL 0)
+  message(FATAL_ERROR "BuildPathsTest: ${TREE}/build.ninja lists no compile step")
+endif()
+if(count GREATER 0)
+  list(REMOVE_DUPLICATES found)
+  list(JOIN found ", " names)
+  message(FATAL_ERROR "BuildPathsTest: ${count} compile steps define a path of the tree as a literal: ${names}")
+endif()
+message(STATUS "BuildPathsTest: ${objects} compile steps, none with a path of the tree in a definition")
