@@ -92,6 +92,31 @@ TEST_F(ScriptEngineTest, ArraysPastTheBlockBoundAreRefusedAndTheEngineGoesOn) {
   }
 }
 
+TEST_F(ScriptEngineTest, StringsPastTheBlockBoundAreRefusedAndTheEngineGoesOn) {
+  struct Case {
+    const char* text;
+    bool runs;
+  };
+  // The library's own string type took the refused ones at once (3 GB,
+  // 2 GB), wrote the 301 digits of 1e300 past a 50-byte buffer and never
+  // came back from a split on "". A failed check indexes past the end.
+  const Case cases[] = {
+      {"string s; s.resize(3000000000);", false},
+      {"string s = formatInt(1, \"\", 2000000000);", false},
+      {"string s = \"ab\"; for (int i = 0; i < 40; i++) s += s;", false},
+      {"string s; s.resize(1000); s += s; if (s.length() != 2000) s[9999] = 1;", true},
+      {"string s = formatFloat(1e300); if (s.length() != 301 || s.substr(0, 5) != \"10000\") s[9999] = 1;", true},
+      {"array<string>@ a = \"abc\".split(\"\"); if (a.length() != 1 || a[0] != \"abc\") a[9] = \"\";", true},
+  };
+  for (const Case& c : cases) {
+    log.Clear();
+    EXPECT_EQ(Exec(c.text), c.runs) << c.text << Lines(log);
+    if (!c.runs)
+      EXPECT_TRUE(LogHas(log, "Exception: Out of memory")) << c.text << Lines(log);
+    EXPECT_TRUE(Exec("string small = \"x\"; small += small;")) << c.text << Lines(log);
+  }
+}
+
 TEST_F(ScriptEngineTest, WhatRunsLeaveToTheCollectorIsCollectedAsItGrows) {
   // Each run leaves one "any" (and a dictionary in a cycle with itself).
   std::unique_ptr<IASScript> script(engine.Compile("any@ a = eval(\"1+1\");\ndictionary d;\n@d[\"self\"] = d;", &log));

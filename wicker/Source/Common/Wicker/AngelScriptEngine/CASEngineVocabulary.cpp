@@ -8,14 +8,13 @@
 #include <scriptany.h>
 #include <scriptarray.h>
 #include <scriptdictionary.h>
-#include <scriptfile.h>
 #include <scripthandle.h>
 #include <scriptmath.h>
-#include <scriptstdstring.h>
 
 #include "Wicker/AngelScriptEngine/CASEngine.h"
 #include "Wicker/AngelScriptEngine/ScriptGraphics.h"
 #include "Wicker/AngelScriptEngine/ScriptOpenGL.h"
+#include "Wicker/AngelScriptEngine/ScriptString.h"
 
 // Debian's scriptfilesystem.h includes the array and date-time headers by
 // paths of the upstream source tree that its flat layout lacks; the one
@@ -47,11 +46,13 @@ private:
 };
 
 bool CASEngine::RegisterAddOns(Core::IMessageLog*) {
-  RegisterStdString(mEngine);
+  // The string and file types are ours, with the add-ons' declarations and
+  // bounds of our own (ScriptString.h).
+  RegisterScriptString(mEngine, kMaxScriptBlockBytes);
   RegisterScriptArray(mEngine, true);
-  RegisterStdStringUtils(mEngine);
+  RegisterScriptStringUtils(mEngine);
   RegisterScriptMath(mEngine);
-  RegisterScriptFile(mEngine);
+  RegisterScriptFileBounded(mEngine);
   // The file system's functions take and give date-times: the type must
   // exist before them (the add-on asserts so).
   RegisterScriptDateTime(mEngine);
