@@ -86,8 +86,9 @@ TEST_F(ScriptEngineTest, ArraysPastTheBlockBoundAreRefusedAndTheEngineGoesOn) {
   for (const Case& c : cases) {
     log.Clear();
     EXPECT_EQ(Exec(c.text), c.runs) << c.text << Lines(log);
-    if (!c.runs)
+    if (!c.runs) {
       EXPECT_TRUE(LogHas(log, "Exception: Out of memory")) << c.text << Lines(log);
+    }
     EXPECT_TRUE(Exec("array<int> small(10); small[9] = 1;")) << c.text << Lines(log);
   }
 }
@@ -111,8 +112,9 @@ TEST_F(ScriptEngineTest, StringsPastTheBlockBoundAreRefusedAndTheEngineGoesOn) {
   for (const Case& c : cases) {
     log.Clear();
     EXPECT_EQ(Exec(c.text), c.runs) << c.text << Lines(log);
-    if (!c.runs)
+    if (!c.runs) {
       EXPECT_TRUE(LogHas(log, "Exception: Out of memory")) << c.text << Lines(log);
+    }
     EXPECT_TRUE(Exec("string small = \"x\"; small += small;")) << c.text << Lines(log);
   }
 }

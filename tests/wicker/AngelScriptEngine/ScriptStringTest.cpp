@@ -178,40 +178,37 @@ TEST(ScriptStringTest, NoStringGrowsPastTheBoundAndWhatWasRefusedIsKept) {
     const char* body;
     const char* outcome;
   };
-  // The bound is 64 bytes here; the engines of skins have 256 MiB.
+  // The bound is the smallest an engine may have, 4 096 bytes; the engines
+  // of skins have 256 MiB.
   const Case cases[] = {
-      {"string s; s.resize(64); return \"\" + s.length();", "= 64"},
-      {"string s; s.resize(65); return \"\";", "! Out of memory"},
+      {"string s; s.resize(4096); return \"\" + s.length();", "= 4096"},
+      {"string s; s.resize(4097); return \"\";", "! Out of memory"},
       {"string s; s.resize(4294967295); return \"\";", "! Out of memory"},
       {"string s = \"0123456789\"; for (int i = 0; i < 10; i++) s += s; return s;", "! Out of memory"},
-      {"string s = \"0123456789012345678901234567890123456789\"; try { s += s; } catch {} return s;",
-       "= 0123456789012345678901234567890123456789"},
-      {"string s; s.resize(40); string t = s + s; return \"\";", "! Out of memory"},
-      {"string s; s.resize(63); s += 1; return \"\" + s.length();", "= 64"},
-      {"string s; s.resize(63); s += 10; return \"\";", "! Out of memory"},
-      {"string s; s.resize(63); string t = 10 + s; return \"\";", "! Out of memory"},
-      {"string s; s.resize(63); string t = s + true; return \"\";", "! Out of memory"},
-      {"string s = \"ab\"; try { s.insert(1, \"0123456789012345678901234567890123456789012345678901234567890123\"); } "
-       "catch {} return s;",
-       "= ab"},
+      {"string s; s.resize(3000); s[0] = 65; try { s += s; } catch {} return \"\" + s.length() + s[0];", "= 300065"},
+      {"string s; s.resize(2100); string t = s + s; return \"\";", "! Out of memory"},
+      {"string s; s.resize(4095); s += 1; return \"\" + s.length();", "= 4096"},
+      {"string s; s.resize(4095); s += 10; return \"\";", "! Out of memory"},
+      {"string s; s.resize(4095); string t = 10 + s; return \"\";", "! Out of memory"},
+      {"string s; s.resize(4095); string t = s + true; return \"\";", "! Out of memory"},
+      {"string s; s.resize(4090); try { s.insert(1, \"0123456789\"); } catch {} return \"\" + s.length();", "= 4090"},
       {"string s = \"ab\"; s.insert(3, \"x\"); return s;", "! Out of range"},
       {"string s = \"ab\"; s.erase(3); return s;", "! Out of range"},
       {"string s = \"ab\"; s.erase(2); s.insert(2, \"c\"); return s;", "= abc"},
-      {"return \"\" + formatInt(1, \"\", 64).length();", "= 64"},
-      {"return formatInt(1, \"\", 65);", "! Out of memory"},
+      {"return \"\" + formatInt(1, \"\", 4096).length();", "= 4096"},
+      {"return formatInt(1, \"\", 4097);", "! Out of memory"},
       {"return formatUInt(1, \"\", 4294967295);", "! Out of memory"},
       {"return formatFloat(1, \"\", 2000000000);", "! Out of memory"},
-      {"return formatFloat(1, \"\", 0, 65);", "! Out of memory"},
-      {"return formatFloat(1e70, \"\", 0, 2);", "! Out of memory"},
-      {"array<string> a = {\"0123456789012345678901234567890\", \"0123456789012345678901234567890\"}; "
-       "return join(a, \"\") + \"|\" + join(a, \"--\");",
-       "! Out of memory"},
+      {"return formatFloat(1, \"\", 0, 4097);", "! Out of memory"},
+      {"return formatFloat(1e300, \"\", 0, 3800);", "! Out of memory"},
+      {"array<string> a(2); a[0].resize(2100); a[1].resize(1996); return \"\" + join(a, \"\").length();", "= 4096"},
+      {"array<string> a(2); a[0].resize(2100); a[1].resize(1996); return join(a, \"-\");", "! Out of memory"},
       {"array<string>@ a = \"abc\".split(\"\"); return a.length() + \":\" + a[0];", "= 1:abc"},
       {"return \"\" + parseInt(\"18446744073709551617\") + \"|\" + parseInt(\"-9223372036854775808\") + \"|\" + "
        "parseUInt(\"18446744073709551616\") + \"|\" + parseInt(\"-ff\", 16);",
        "= 1|-9223372036854775808|0|-255"},
   };
-  CBareEngine ours(true, 64);
+  CBareEngine ours(true, kMinStringBound);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.body);
     EXPECT_EQ(ours.Run(c.body), c.outcome);
@@ -233,11 +230,11 @@ TEST(ScriptStringTest, AFileReadsNoMoreThanTheBoundAtOnce) {
   lmx::test::TempFolder folder;
   const std::string path = (std::filesystem::path(folder.path()) / "data.bin").string();
   std::ofstream(path, std::ios::binary) << "0123456789";
-  CBareEngine ours(true, 64);
+  CBareEngine ours(true, kMinStringBound);
   const std::string open = "file f; f.open(\"" + path + "\", \"r\"); ";
-  EXPECT_EQ(ours.Run(open + "return f.readString(4) + \"|\" + f.readString(64) + \"|\" + f.getPos();"),
+  EXPECT_EQ(ours.Run(open + "return f.readString(4) + \"|\" + f.readString(4096) + \"|\" + f.getPos();"),
             "= 0123|456789|10");
-  EXPECT_EQ(ours.Run(open + "return f.readString(65);"), "! Out of memory");
+  EXPECT_EQ(ours.Run(open + "return f.readString(4097);"), "! Out of memory");
   EXPECT_EQ(ours.Run(open + "return f.readString(4294967295);"), "! Out of memory");
   EXPECT_EQ(ours.Run(open + "f.mostSignificantByteFirst = true; return \"\" + f.readUInt(2) + \",\" + f.getSize();"),
             "= 12337,10");

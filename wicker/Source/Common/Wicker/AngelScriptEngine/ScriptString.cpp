@@ -3,6 +3,7 @@
 
 #include "Wicker/AngelScriptEngine/ScriptString.h"
 
+#include <algorithm>
 #include <cassert>
 #include <clocale>
 #include <cstdint>
@@ -41,9 +42,9 @@ std::size_t Bound() {
 }
 
 /// True when a string of bytes may be made; otherwise the script's "Out of
-/// memory".
+/// memory". The common short string is settled without asking the engine.
 bool Fits(std::size_t bytes) {
-  if (bytes <= Bound())
+  if (bytes <= kMinStringBound || bytes <= Bound())
     return true;
   SetScriptException("Out of memory");
   return false;
@@ -197,9 +198,13 @@ void Erase(asUINT position, int count, string& self) {
 }
 
 /// printf's text for a format of one "*" width (and a "*" precision when
-/// given): sized first, so that no value or width runs past the buffer.
+/// given). A text longer than the local buffer is sized before it is
+/// written, so that no value or width runs past a buffer.
 template <typename... Args> string Printed(const string& format, Args... args) {
-  const int length = std::snprintf(nullptr, 0, format.c_str(), args...);
+  char local[256];
+  const int length = std::snprintf(local, sizeof local, format.c_str(), args...);
+  if (length >= 0 && static_cast<std::size_t>(length) < sizeof local)
+    return string(local, static_cast<std::size_t>(length));
   if (length < 0 || !Fits(static_cast<std::size_t>(length)))
     return string();
   string text(static_cast<std::size_t>(length), '\0');
@@ -384,7 +389,7 @@ template <typename T> void RegisterValueMethods(asIScriptEngine* e, const char* 
 } // namespace
 
 void RegisterScriptString(asIScriptEngine* e, std::size_t maxBytes) {
-  e->SetUserData(reinterpret_cast<void*>(maxBytes), kBoundUserData);
+  e->SetUserData(reinterpret_cast<void*>(std::max(maxBytes, kMinStringBound)), kBoundUserData);
   Check(e->RegisterObjectType("string", sizeof(string), asOBJ_VALUE | asGetTypeTraits<string>()));
   Check(e->RegisterStringFactory("string", &gFactory));
   Check(e->RegisterObjectBehaviour("string", asBEHAVE_CONSTRUCT, "void f()", asFUNCTION(Construct),

@@ -26,9 +26,12 @@
 
 namespace Wicker::AngelScriptEngine {
 
+/// The smallest bound an engine's strings may have.
+inline constexpr std::size_t kMinStringBound = 4096;
+
 /// Registers "string", its constants' factory and the format and parse
-/// functions. maxBytes bounds every string a script makes grow; it holds for
-/// the engine's life.
+/// functions. maxBytes (at least kMinStringBound) bounds every string a
+/// script makes grow; it holds for the engine's life.
 void RegisterScriptString(AngelScript::asIScriptEngine* engine, std::size_t maxBytes);
 
 /// Registers string::split and join; after RegisterScriptString and the array
