@@ -65,7 +65,7 @@ private:
   bool mBuilt = false;
 };
 
-void Run(benchmark::State& state, bool ours, const char* function) {
+void BM_ScriptString(benchmark::State& state, bool ours, const char* function) {
   CStringBench bench(ours, function);
   double x = 0.37;
   if (bench.Call(x) == 0) {
@@ -78,30 +78,12 @@ void Run(benchmark::State& state, bool ours, const char* function) {
   }
 }
 
-void BM_ScriptStringLabel(benchmark::State& state) {
-  Run(state, true, "label");
-}
-void BM_AddOnStringLabel(benchmark::State& state) {
-  Run(state, false, "label");
-}
-void BM_ScriptStringAppend32(benchmark::State& state) {
-  Run(state, true, "appended");
-}
-void BM_AddOnStringAppend32(benchmark::State& state) {
-  Run(state, false, "appended");
-}
-void BM_ScriptStringSplitJoin(benchmark::State& state) {
-  Run(state, true, "listed");
-}
-void BM_AddOnStringSplitJoin(benchmark::State& state) {
-  Run(state, false, "listed");
-}
-
 } // namespace
 
-BENCHMARK(BM_ScriptStringLabel);
-BENCHMARK(BM_AddOnStringLabel);
-BENCHMARK(BM_ScriptStringAppend32);
-BENCHMARK(BM_AddOnStringAppend32);
-BENCHMARK(BM_ScriptStringSplitJoin);
-BENCHMARK(BM_AddOnStringSplitJoin);
+// Ours beside the add-on on each script.
+BENCHMARK_CAPTURE(BM_ScriptString, ours_label, true, "label");
+BENCHMARK_CAPTURE(BM_ScriptString, addon_label, false, "label");
+BENCHMARK_CAPTURE(BM_ScriptString, ours_append32, true, "appended");
+BENCHMARK_CAPTURE(BM_ScriptString, addon_append32, false, "appended");
+BENCHMARK_CAPTURE(BM_ScriptString, ours_split_join, true, "listed");
+BENCHMARK_CAPTURE(BM_ScriptString, addon_split_join, false, "listed");
