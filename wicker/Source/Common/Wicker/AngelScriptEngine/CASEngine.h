@@ -56,11 +56,11 @@ public:
 /// Scripts come with skins, so no script can hang or crash the host: a run
 /// longer than the time limit (1 s unless set) is aborted and logged, the
 /// script stack is bounded (kMaxStackBytes), a block of more than
-/// kMaxScriptBlockBytes (an array's storage) is refused with the script's
-/// "Out of memory" exception, nested runs deeper than kMaxNesting are
-/// refused, the garbage collector runs a full cycle after an
-/// outermost run once it holds kCollectAtLeast objects (a mark that doubles
-/// with what survives), and text the compiler would abort on is refused
+/// kMaxScriptBlockBytes (an array's storage, a string: ScriptString.h) is
+/// refused with the script's "Out of memory" exception, nested runs deeper
+/// than kMaxNesting are refused, the garbage collector runs a full cycle
+/// after an outermost run once it holds kCollectAtLeast objects (a mark that
+/// doubles with what survives), and text the compiler would abort on is refused
 /// before it compiles (ScriptTextScreen.h). One thread at a time; no lock.
 class CASEngine {
 public:
