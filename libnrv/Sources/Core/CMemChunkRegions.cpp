@@ -29,6 +29,9 @@ struct Spare {
     std::size_t bytes;
 };
 
+#ifndef NRV_CHUNKS_FROM_HEAP
+// Only the region allocator rounds chunks and keeps regions; under the
+// address sanitizer every chunk comes from the heap instead.
 std::size_t chunkBytes(std::size_t bytes)
 {
     return (bytes + 15) & ~std::size_t(15);
@@ -63,6 +66,7 @@ Regions& regions()
     static Regions* instance = new (storage) Regions();
     return *instance;
 }
+#endif
 
 } // namespace
 

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <gtest/gtest.h>
 #include <pthread.h>
 
@@ -86,6 +87,42 @@ TEST(Thread, NormalPriorityIsAlwaysGranted)
     ASSERT_TRUE(thread.start([&] { granted = setCurrentThreadPriority(ThreadPriority::Normal); }));
     thread.join();
     EXPECT_TRUE(granted);
+}
+
+// A worker takes over the scheduling read on another thread: the normal
+// policy always, a real-time one where the system grants it (root, or a
+// real-time limit), and the word it reads back is the one it was given.
+TEST(Thread, ScheduleReadOnOneThreadIsTakenByAnother)
+{
+    const std::uint64_t normal = currentThreadSchedule();
+    EXPECT_NE(normal, 0u);
+
+    std::uint64_t fifo = 0;
+    bool fifoGranted = false;
+    Thread raised;
+    ASSERT_TRUE(raised.start([&] {
+        fifoGranted = setCurrentThreadPriority(ThreadPriority::TimeCritical);
+        fifo = currentThreadSchedule();
+    }));
+    raised.join();
+
+    struct Case { const char* name; std::uint64_t word; bool mustGrant; };
+    const Case cases[] = {{"normal", normal, true}, {"fifo", fifo, fifoGranted}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        bool granted = false;
+        std::uint64_t readBack = 0;
+        Thread worker;
+        ASSERT_TRUE(worker.start([&] {
+            granted = setCurrentThreadSchedule(c.word);
+            readBack = currentThreadSchedule();
+        }));
+        worker.join();
+        if (c.mustGrant) {
+            EXPECT_TRUE(granted);
+            EXPECT_EQ(readBack, c.word);
+        }
+    }
 }
 
 TEST(Thread, DestructorStopsARunningThread)

@@ -2,11 +2,10 @@
 #include "detail/PullFpuState.h"
 
 #include <platform/os/CpuRelax.h>
+#include <platform/os/Thread.h>
 
 #include <algorithm>
 #include <chrono>
-
-#include <pthread.h>
 
 namespace platform::bass::detail {
 
@@ -98,9 +97,7 @@ void MixThreadPool::workerLoop() {
     seen = generation;
     // The caller's scheduling before its jobs: the caller may wait for them.
     if (const uint64_t wanted = mSchedule.load(std::memory_order_acquire); wanted != schedule) {
-      sched_param param{};
-      param.sched_priority = int(uint32_t(wanted));
-      pthread_setschedparam(pthread_self(), int((wanted >> 32) & 0x7FFFFFFFu), &param);
+      os::setCurrentThreadSchedule(wanted);
       schedule = wanted;
     }
     drain(generation, leave);
@@ -116,11 +113,7 @@ void MixThreadPool::run(uint32_t count, Job job, void* context) {
   if (!generation) generation = ++mGeneration & 0xFFFFFFu;  // 0 is "no run yet"
   if (std::this_thread::get_id() != mScheduledFor) {
     mScheduledFor = std::this_thread::get_id();
-    int policy = SCHED_OTHER;
-    sched_param param{};
-    if (pthread_getschedparam(pthread_self(), &policy, &param) == 0)
-      mSchedule.store(uint64_t(1) << 63 | uint64_t(uint32_t(policy)) << 32 | uint32_t(param.sched_priority),
-                      std::memory_order_release);
+    mSchedule.store(os::currentThreadSchedule(), std::memory_order_release);
   }
   mJob.store(job);
   mContext.store(context);

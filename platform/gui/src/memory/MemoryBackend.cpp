@@ -65,7 +65,9 @@ bool MemoryBackend::createRoot(WindowHandle root, const RootSpec& spec) {
   if (mClosed) {
     return false;
   }
-  mRoots[root] = RootState{spec, false, {}, 0, 255, std::nullopt};
+  RootState state;
+  state.spec = spec;
+  mRoots[root] = std::move(state);
   return true;
 }
 

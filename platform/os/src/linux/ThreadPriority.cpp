@@ -59,4 +59,24 @@ void setCurrentThreadName(std::string_view name) noexcept
     pthread_setname_np(pthread_self(), shortName);
 }
 
+std::uint64_t currentThreadSchedule() noexcept
+{
+    int policy = SCHED_OTHER;
+    sched_param param{};
+    if (pthread_getschedparam(pthread_self(), &policy, &param) != 0) {
+        policy = SCHED_OTHER;
+        param.sched_priority = 0;
+    }
+    // Bit 63 marks a word that was read, so a normal thread is not 0.
+    return std::uint64_t(1) << 63 | std::uint64_t(std::uint32_t(policy) & 0x7FFFFFFFu) << 32
+        | std::uint32_t(param.sched_priority);
+}
+
+bool setCurrentThreadSchedule(std::uint64_t schedule) noexcept
+{
+    sched_param param{};
+    param.sched_priority = int(std::uint32_t(schedule));
+    return pthread_setschedparam(pthread_self(), int((schedule >> 32) & 0x7FFFFFFFu), &param) == 0;
+}
+
 } // namespace platform::os

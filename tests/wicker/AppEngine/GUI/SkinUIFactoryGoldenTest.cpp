@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <sstream>
 
-#include "../SkinModelListing.h"
+#include "SkinModelListing.h"
 #include "SkinUITestSupport.h"
 
 namespace Wicker::AppEngine::Testing {

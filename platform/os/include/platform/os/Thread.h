@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -28,6 +29,15 @@ bool setCurrentThreadPriority(ThreadPriority priority) noexcept;
 /// Names the calling thread for debuggers and `top` (the system keeps its
 /// first 15 bytes; an empty name changes nothing). Best effort.
 void setCurrentThreadName(std::string_view name) noexcept;
+
+/// The calling thread's scheduling (policy and real-time priority) as one
+/// word that another thread can adopt with `setCurrentThreadSchedule`: never
+/// 0, so 0 can stand for "none read yet". No allocation, never blocks.
+std::uint64_t currentThreadSchedule() noexcept;
+
+/// Gives the calling thread the scheduling `currentThreadSchedule` read on
+/// another one; false when the system refused it (then nothing changed).
+bool setCurrentThreadSchedule(std::uint64_t schedule) noexcept;
 
 /// A named thread with a stop event. The body runs once per start() and is asked
 /// to finish through the stop event (manual-reset, so a body sees it whenever it

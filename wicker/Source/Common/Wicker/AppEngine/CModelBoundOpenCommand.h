@@ -1,9 +1,9 @@
 #pragma once
 // An open command queued by a skin model's objects on an open list that the
 // model does not own (the skin UI's outermost list, a parent skin's list).
-// The list holds a stand-in; the model holds the command itself, through a
+// The list holds a forwarder; the model holds the command itself, through a
 // disconnectable guard. When the model disconnects (its windows and widgets
-// about to go), the guard frees the command and the stand-in turns into a
+// about to go), the guard frees the command and the forwarder turns into a
 // finished no-op that the list drops, so running, closing or destroying the
 // list later never reaches the freed objects. Either side may go first.
 
@@ -16,7 +16,8 @@ namespace Wicker::AppEngine {
 
 class ISkinModel;
 
-/// The stand-in an open list owns. One thread (the skin's UI thread).
+/// The forwarder an open list owns: it runs the model's command through a
+/// weak reference. One thread (the skin's UI thread).
 class CModelBoundOpenCommand : public ISkinWidgetOpenList::TCommand,
                                public ISkinOpenCommandClose,
                                public ISkinOpenCommandExpiry {
@@ -38,7 +39,7 @@ private:
 class CModelOpenCommandGuard : public Core::IDisconnect {
 public:
   explicit CModelOpenCommandGuard(ISkinWidgetOpenList::TCommand* command) : mCommand(command) {}
-  /// Frees the command: its stand-in does nothing from now on.
+  /// Frees the command: its forwarder does nothing from now on.
   void Disconnect() override { mCommand.reset(); }
   std::weak_ptr<ISkinWidgetOpenList::TCommand> GetCommand() const { return mCommand; }
 

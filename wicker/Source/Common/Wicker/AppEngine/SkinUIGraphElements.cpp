@@ -84,7 +84,9 @@ void CSkinUIElementsHandler::ConnectCurveViewer(Controls::CCurveViewer& viewer, 
   mModelFactory.GetTargetModel().AddDisconnectable(&viewer, false);
 }
 
-void CSkinUIElementsHandler::WarnOfCappedSamples(const TAttributes& attributes, const char* name, double samples) {
+// The message names the element and the attribute; the capped figure is the
+// caller's, so the attributes themselves are not read here.
+void CSkinUIElementsHandler::WarnOfCappedSamples(const TAttributes&, const char* name, double samples) {
   if (samples <= kMaxSamplesPerAxis)
     return;
   mModelFactory.Log(Core::IMessageLog::kWarning, std::string(mParser->GetCurrentElementName()) + ", " + name +

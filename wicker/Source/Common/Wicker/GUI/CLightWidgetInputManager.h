@@ -20,9 +20,10 @@ class IWidgetBase;
 /// Focus changes reach the widgets' keyboard targets: the old one loses it
 /// when another takes it, the new one is told even when it had it already.
 /// Drag and drop: while any widget of the tree has a drag source, one
-/// stand-in source is registered on the host; while any drop format is
-/// registered, one stand-in target with the counted formats is (re-added
-/// on each change so the host sees the new format list).
+/// adapter source that forwards to the widget under the pointer is
+/// registered on the host; while any drop format is registered, one adapter
+/// target with the counted formats is (re-added on each change so the host
+/// sees the new format list).
 /// The root and the host are not owned; attach the root with
 /// `AttachToHost(host, this)`.
 class CLightWidgetInputManager : public ILightInputManager, public IMouseTarget, public IKeyboardTarget {
@@ -39,7 +40,7 @@ public:
   void DropTargetRemoved(IDragDropTarget* target) override;
   /// The host's window went: a drag over the tree has left it.
   void LeaveDrag();
-  /// The stand-ins while they exist (null otherwise).
+  /// The adapters while they exist (null otherwise).
   CLightWidgetAdapterDragSource* GetDragSource() const { return mDragSource.get(); }
   CLightWidgetAdapterDropTarget* GetDropTarget() const { return mDropTarget.get(); }
   CLightWidget* SetCapturedWidget(CLightWidget* widget);

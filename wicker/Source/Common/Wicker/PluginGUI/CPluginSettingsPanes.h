@@ -101,6 +101,7 @@ private:
     std::unique_ptr<CEditorParam> learn;
   };
   struct CAllParam {
+    explicit CAllParam(double initial) : value(initial) {}
     double value;
     std::unique_ptr<CEditorParam> param;
   };

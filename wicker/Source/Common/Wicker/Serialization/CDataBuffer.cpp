@@ -72,7 +72,7 @@ template <class T> void CDataBuffer::SetFixed(std::int32_t type, const T& value)
 }
 
 template <class T> bool CDataBuffer::IsEqualFixed(std::int32_t type, const T& value) const {
-  T held;
+  T held{};
   return GetFixed(type, held) && held == value;
 }
 

@@ -119,10 +119,13 @@ public:
   bool PublishOutputs(bool wait);
   DSP::IOutputDataSync& GetOutputDataSync();
   System::ITimerProvider& GetTimerProvider() { return mMessageLoop; }
-  /// The adapter's sequence for one block: processing bracket, MIDI capture
-  /// countdown, Bypass to the manager, variations, the filter (silent path
-  /// when every input sample is at most 1e-10), commit, end of block and
-  /// the output refresh when due.
+  /// The adapter's sequence for one block: processing bracket, Bypass to the
+  /// manager, variations, the filter (silent path
+  /// when every input sample is at most 1e-10), commit, end of block (which
+  /// counts the block's frames off the MIDI captures) and the output refresh
+  /// when due. The frames are counted once a block, in EndBlock only, not
+  /// also before the block: counted twice, a MIDI capture would end after
+  /// half its hold (one maximum block plus half a second of frames).
   void ProcessBlock(const CAudioProcessContext& context);
 
   /// The published outputs (output parameters, then private outputs), read
@@ -145,6 +148,8 @@ public:
 
   // MIDI.
   bool ProcessMidiEvent(const MIDI::IConstMIDIEvent& event, CMIDICCMessage& lastMessage);
+  /// Counts frames off every running MIDI capture hold and ends the captures
+  /// whose hold ran out. EndBlock's call is the only one a block makes.
   void AdvanceCaptureCountdowns(int frames);
   bool MakeOutputCCMessage(int outputIndex, MIDI::IMIDIEvent& event);
   double CCValueToParamValue(int inputIndex, int ccValue) const;

@@ -17,7 +17,11 @@ inline constexpr int kVSTStateVersion = 2;
 
 /// "p" and the decimal index: one parameter's value, for plug-ins without chunks.
 inline std::string VSTStateParamName(int index) {
-  return "p" + std::to_string(index);
+  // Appended rather than "p" + to_string(): GCC 12 at -O2 warns (-Wrestrict)
+  // inside the library's operator+ for that form.
+  std::string name(1, 'p');
+  name += std::to_string(index);
+  return name;
 }
 
 } // namespace Wicker::Audio::VSTHost
