@@ -106,7 +106,11 @@ TEST(Thread, ScheduleReadOnOneThreadIsTakenByAnother)
     }));
     raised.join();
 
-    struct Case { const char* name; std::uint64_t word; bool mustGrant; };
+    struct Case {
+        const char* name;
+        std::uint64_t word;
+        bool mustGrant;
+    };
     const Case cases[] = {{"normal", normal, true}, {"fifo", fifo, fifoGranted}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

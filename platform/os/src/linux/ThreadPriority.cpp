@@ -68,8 +68,8 @@ std::uint64_t currentThreadSchedule() noexcept
         param.sched_priority = 0;
     }
     // Bit 63 marks a word that was read, so a normal thread is not 0.
-    return std::uint64_t(1) << 63 | std::uint64_t(std::uint32_t(policy) & 0x7FFFFFFFu) << 32
-        | std::uint32_t(param.sched_priority);
+    return std::uint64_t(1) << 63 | std::uint64_t(std::uint32_t(policy) & 0x7FFFFFFFu) << 32 |
+           std::uint32_t(param.sched_priority);
 }
 
 bool setCurrentThreadSchedule(std::uint64_t schedule) noexcept
