@@ -20,6 +20,9 @@
 namespace nrv {
 namespace {
 
+#ifndef NRV_CHUNKS_FROM_HEAP
+// Only the region allocator keeps regions and rounds chunks; under the
+// address sanitizer every chunk comes from the heap instead.
 constexpr std::size_t kRegionBytes = platform::os::HugePageRegion::kAlignment;
 constexpr int kMaxRegions = 64;
 
@@ -29,9 +32,6 @@ struct Spare {
     std::size_t bytes;
 };
 
-#ifndef NRV_CHUNKS_FROM_HEAP
-// Only the region allocator rounds chunks and keeps regions; under the
-// address sanitizer every chunk comes from the heap instead.
 std::size_t chunkBytes(std::size_t bytes)
 {
     return (bytes + 15) & ~std::size_t(15);

@@ -9,7 +9,7 @@ namespace Wicker::AppEngine {
 
 CSkinUIFactory::CSkinUIFactory(Core::IMessageLog* log, CSkinParser* parser, ISkinWidget* widget, void* resources,
                                ISkinUI* parent)
-    : mLog(log), mParser(parser), mWidget(widget), mHandler(log, parser, widget->GetSkinUI(), resources, parent) {
+    : mParser(parser), mWidget(widget), mHandler(log, parser, widget->GetSkinUI(), resources, parent) {
   ResetToDefaultBase();
   mParser->RegisterStartHandler("SKIN", this, &CSkinUIFactory::OnSkin);
   mParser->RegisterEndHandler("SKIN", this, &CSkinUIFactory::EndSkin);

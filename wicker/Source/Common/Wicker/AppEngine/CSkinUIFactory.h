@@ -86,7 +86,6 @@ private:
   bool OnSkin(const TAttributes& attributes);
   bool EndSkin();
 
-  Core::IMessageLog* mLog;
   CSkinParser* mParser;
   bool mPreParsed = false;
   ISkinWidget* mWidget;
