@@ -151,7 +151,10 @@ bool CPluginSettingsDialog::DeSerialize(Serialization::IReadDataStream* stream) 
   if (stream == nullptr)
     return false;
   std::int32_t version = 0, tab = 0;
-  const bool read = stream->ReadInt("v", version) & stream->ReadInt("tab", tab);
+  // Both are read whatever the first gives (a stream reads in order).
+  const bool readVersion = stream->ReadInt("v", version);
+  const bool readTab = stream->ReadInt("tab", tab);
+  const bool read = readVersion && readTab;
   if (!read)
     return false;
   // A stored tab beyond the tabs this opening has selects none of them.

@@ -142,9 +142,9 @@ bool CButtonUserControl::AcceptsKey(GUI::IKeyEvent& e) {
 }
 
 CToggleSwitchUserControl::CToggleSwitchUserControl(GUI::IMouseTarget* mouseDelegate, GUI::IKeyboardTarget* keyDelegate,
-                                                   GUI::CLightWidget& widget, Controls::CParamControl& control,
+                                                   GUI::CLightWidget&, Controls::CParamControl& control,
                                                    CPushableWidgetState& state)
-    : CMouseTarget(mouseDelegate), CKeyboardTarget(keyDelegate), mWidget(widget), mControl(control), mState(state) {}
+    : CMouseTarget(mouseDelegate), CKeyboardTarget(keyDelegate), mControl(control), mState(state) {}
 
 void CToggleSwitchUserControl::SetPressed(bool pressed) {
   if (pressed == mPressed)

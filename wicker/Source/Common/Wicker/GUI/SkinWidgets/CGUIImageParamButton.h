@@ -78,7 +78,6 @@ private:
   /// Position 1 inside a capture while pressed, 0 and the capture's end on release.
   void SetPressed(bool pressed);
 
-  GUI::CLightWidget& mWidget;
   bool mPressed = false;
   bool mPressedOnLeave = false;
   Controls::CParamControl& mControl;
