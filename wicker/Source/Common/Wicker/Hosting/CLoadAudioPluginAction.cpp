@@ -623,8 +623,12 @@ bool CLoadAudioPluginAction::MapAllParameters() {
     for (int i = 0; i < count && all; ++i)
       all = MapParameterInTable(table, i);
   }
-  if (!all)
+  // Told where the skin shows the slot's messages, else in a box.
+  if (!all && mMessage != nullptr)
     SetString(mMessage, "Not enough controls for all parameters.");
+  else if (!all && mWidget != nullptr)
+    mWidget->ShowWarningMessage("All parameters could not be mapped: not enough controls available.",
+                                "Not Enough Controls for All Parameters");
   mMapping->SetValue(table);
   mMapping->EndCapture();
   return all;

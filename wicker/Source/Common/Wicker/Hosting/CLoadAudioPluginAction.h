@@ -106,7 +106,8 @@ public:
   /// -1 clears this slot's entries. False when no control is free, and
   /// with slot index -1 (mapping is off).
   bool MapParameter(int index);
-  /// Maps every hosted parameter in order; false when the controls ran out.
+  /// Maps every hosted parameter in order; false when the controls ran out,
+  /// which the message string tells when bound, else a warning box.
   bool MapAllParameters();
   void RebuildMappedParameters();
   void ClearMappedParameters();
