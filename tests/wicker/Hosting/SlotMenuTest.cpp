@@ -367,6 +367,20 @@ public:
   std::vector<std::pair<std::string, std::string>> infos, warnings;
 };
 
+// Every menu builds "Capture As Impulse" over the slot's capture, and no
+// menu shows it.
+TEST_F(SlotMenuTest, TheCaptureItemIsBuiltButNotShown) {
+  connect();
+  action->SetPluginValue(*loadedValue());
+  thread.drain();
+  CSlotMenu menu(*action, &widget);
+  std::unique_ptr<Wicker::GUI::CPopupMenu> built = menu.Build();
+  ASSERT_TRUE(built);
+  ASSERT_NE(menu.GetCaptureItem(), nullptr);
+  EXPECT_STREQ(menu.GetCaptureItem()->GetInfo()->GetName(), "Capture As Impulse");
+  EXPECT_EQ(Find(built->BuildModel(), {"Capture As Impulse"}), nullptr);
+}
+
 // With no message string the skin has nowhere to say it: a warning box does.
 TEST_F(SlotMenuTest, MapAllRunningOutOfControlsWithoutAMessageStringShowsTheWarningBox) {
   attributes.SetAttribute("message_string_id", "");

@@ -12,6 +12,7 @@
 #include "Wicker/Core/TCommand.h"
 #include "Wicker/DataModel/CaptureTypes.h"
 #include "Wicker/Hosting/CAudioPluginPropertyValue.h"
+#include "Wicker/Hosting/CCapturePluginAsImpulseAction.h"
 #include "Wicker/Hosting/CMappedParameter.h"
 #include "Wicker/Hosting/CParamsMappingTable.h"
 #include "Wicker/Hosting/IPluginEditorWindow.h"
@@ -126,6 +127,9 @@ public:
   void ShowEditorOrError(bool show, bool update);
   /// The show-editor parameter is non-zero; without it, the window is open.
   bool IsEditorShown() const;
+  /// The slot's impulse capture, connected and disconnected with the slot
+  /// (no menu offers it: its item is built but not shown).
+  CCapturePluginAsImpulseAction& GetImpulseCapture() { return mCapture; }
   IPluginEditorWindow* GetEditorWindow() const { return mEditorWindow.get(); }
 
   /// The slot widget's events, on its window's thread. Its owner window
@@ -194,6 +198,7 @@ private:
   std::string TitlePrefix() const;
 
   Attributes mAttributes;
+  CCapturePluginAsImpulseAction mCapture;
   Core::ILock* mModelLock;
   Core::ICommand* mChange;
   Core::IMessageLog* mLog = nullptr;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Wicker/DataModel/GUIWidgets/CGUISysStringFineEditDialog.h"
+#include "Wicker/DataModel/Objects/CAction.h"
 #include "Wicker/GUI/IWidget.h"
 #include "Wicker/GUI/WindowFunctions.h"
 #include "Wicker/Hosting/CMIDIRoutingTable.h"
@@ -310,6 +311,10 @@ std::unique_ptr<GUI::CPopupMenu> CSlotMenu::Build() {
   if (a.mConstProperty == nullptr || a.mSampleRate == nullptr)
     return nullptr;
   auto menu = std::make_unique<GUI::CPopupMenu>();
+  // Built for the slot's capture, but not part of the menu.
+  auto* capture = new DataModel::Objects::CAction(&a.mCapture, false);
+  capture->GetWritableInfo().SetName("Capture As Impulse");
+  mCaptureItem.reset(capture);
   const DataModel::Objects::IDynamicPropertyValue& current = a.mConstProperty->GetValue();
   const bool value = a.CurrentValue() != nullptr;
   Plugin::IAudioPlugin* plugin = a.LoadedPlugin();

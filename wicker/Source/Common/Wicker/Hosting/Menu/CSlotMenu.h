@@ -41,6 +41,9 @@ public:
   /// menu, or -1.
   int Show(std::int32_t x, std::int32_t y);
   Core::C2DPoint GetMenuPoint() const { return mMenuPoint; }
+  /// The "Capture As Impulse" item of the last Build, bound to the slot's
+  /// impulse capture: made with every menu, offered by none.
+  DataModel::Objects::IConstAction* GetCaptureItem() const { return mCaptureItem.get(); }
   /// The rename dialog while it is open, else null.
   GUI::CWindow* GetRenameDialog() const { return mRename.get(); }
 
@@ -63,6 +66,7 @@ private:
   CSlotLoadSave* mLoadSave;
   Core::C2DPoint mMenuPoint;
   std::unique_ptr<GUI::CWindow> mRename;
+  std::unique_ptr<DataModel::Objects::IConstAction> mCaptureItem;
 };
 
 } // namespace Wicker::Audio::PluginHost
