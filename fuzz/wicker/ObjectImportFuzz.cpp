@@ -2,9 +2,10 @@
 // picks the reader and the target. Byte % 3 == 0: the rest is a dropped-files
 // block read for its first file; 1: the rest is the text of an object file,
 // loaded by the load action's reader; 2: the rest is a clipboard entry
-// offered under the paste's format name. The targets (byte / 3 % 4) are a
-// parameter, a string, a parameter with nested writable metadata, and a
-// group of both; every load runs with and without an applicative type.
+// offered under the paste's format name. The targets (byte / 3 % 5) are a
+// parameter, a string, a parameter with nested writable metadata, a group
+// of both and a writable custom property (read from files as one edit);
+// every load runs with and without an applicative type.
 
 #include <cstdint>
 #include <string>
@@ -13,6 +14,7 @@
 #include "Wicker/AppEngine/CSkinModel.h"
 #include "Wicker/AppEngine/ObjectContent.h"
 #include "Wicker/DataModel/CObjectsGroup.h"
+#include "Wicker/DataModel/Objects/CCaptureCustomProperty.h"
 #include "Wicker/DataModel/Objects/CCaptureParam.h"
 #include "Wicker/DataModel/Objects/CCaptureString.h"
 #include "Wicker/DataModel/Objects/CMTSharedMetadata.h"
@@ -53,10 +55,13 @@ struct SModel {
     group->AddObject("g", model.GetObjects().FindObject("gain"));
     group->AddObject("m", model.GetObjects().FindObject("meta"));
     model.AddObjectsGroup("group", group, nullptr, true);
+    model.AddCustomProperty(
+        "property", static_cast<DataModel::ICaptureCustomProperty*>(new DataModel::Objects::CCaptureCustomProperty),
+        nullptr, true);
   }
   Runtime::IDynamicObject* Target(int index) {
-    const char* ids[] = {"gain", "name", "meta", "group"};
-    return model.GetObjects().FindObject(ids[index & 3]);
+    const char* ids[] = {"gain", "name", "meta", "group", "property"};
+    return model.GetObjects().FindObject(ids[index % 5]);
   }
 };
 

@@ -1,4 +1,5 @@
 #include "Wicker/Containers/CNamedAttributes.h"
+#include "Wicker/Containers/CopyPrefixedAttributes.h"
 
 #include <gtest/gtest.h>
 
@@ -55,4 +56,23 @@ TEST(CNamedAttributes, CopiesListTheSamePairsInStep) {
   copy.Clear();
   EXPECT_EQ(copy.GetCount(), 0u);
   EXPECT_EQ(map.GetCount(), 40u);
+}
+
+// A part's attributes: those with the prefix, under the rest of their
+// names; the prefix alone names nothing.
+TEST(CNamedAttributes, ThePrefixedOnesAreCopiedWithoutTheirPrefix) {
+  CNamedAttributes element;
+  element.SetAttribute("load_save_object_id", "dsp.input_property0");
+  element.SetAttribute("load_save_file_types", "*.slot");
+  element.SetAttribute("load_save_", "nameless");
+  element.SetAttribute("load_sav", "short");
+  element.SetAttribute("plugin_property_id", "dsp.input_property0");
+  CNamedAttributes part;
+  part.SetAttribute("title", "kept");
+  EXPECT_EQ(Wicker::Containers::CopyPrefixedAttributes(element, part, "load_save_"), 2);
+  EXPECT_EQ(part.GetCount(), 3u);
+  EXPECT_STREQ(part.GetValue("object_id"), "dsp.input_property0");
+  EXPECT_STREQ(part.GetValue("file_types"), "*.slot");
+  EXPECT_STREQ(part.GetValue("title"), "kept");
+  EXPECT_EQ(part.GetValue("plugin_property_id"), nullptr);
 }

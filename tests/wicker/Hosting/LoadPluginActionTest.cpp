@@ -5,10 +5,16 @@
 // first touch.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <thread>
 
 #include "SlotFixtures.h"
+#include "Wicker/DataModel/Objects/CNamedObjectsMTProxyFactory.h"
 #include "Wicker/DataModel/Objects/IDynamicPropertyValue.h"
+#include "Wicker/Hosting/ImpulseCapture.h"
 
 namespace lmx::hosting_test {
 namespace {
@@ -359,6 +365,105 @@ TEST_F(SlotTest, PasteSetsTheValueWithoutCaptureAndTheMapInOrder) {
   EXPECT_FALSE(action->PasteParamsMap({0, 2})) << "one control left";
   EXPECT_EQ(table().GetTable(), (std::vector<Entry>{{5, 0}, {2, 3}, {2, 1}, {2, 0}}));
   plugin->GetBeginCaptureEvent()->RemoveListener(&captures);
+}
+
+/// HOME and the XDG documents folder pointed into a temporary folder.
+class PrivateDocuments {
+public:
+  PrivateDocuments() : mFolder(mTemp.path() + "/Docs") {
+    for (const char* name : {"HOME", "XDG_CONFIG_HOME"}) {
+      const char* value = std::getenv(name);
+      mSaved.emplace_back(name, value != nullptr ? value : "");
+    }
+    setenv("HOME", mTemp.path().c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (mTemp.path() + "/.config").c_str(), 1);
+    std::filesystem::create_directories(mTemp.path() + "/.config");
+    std::ofstream(mTemp.path() + "/.config/user-dirs.dirs") << "XDG_DOCUMENTS_DIR=\"$HOME/Docs\"\n";
+  }
+  ~PrivateDocuments() {
+    for (auto& [name, value] : mSaved)
+      if (value.empty())
+        unsetenv(name.c_str());
+      else
+        setenv(name.c_str(), value.c_str(), 1);
+  }
+  const std::string& folder() const { return mFolder; }
+
+private:
+  lmx::test::TempFolder mTemp{"capture-documents"};
+  std::string mFolder;
+  std::vector<std::pair<std::string, std::string>> mSaved;
+};
+
+// The slot's capture action, run through its command with Debian's
+// Dragonfly Room in the slot (the plug-in folders from the model's
+// "global"): a stereo WAV of its response in the documents folder, the
+// slot's own instance untouched; an empty slot writes nothing.
+TEST_F(SlotTest, TheImpulseCaptureActionWritesTheSlotsReverbAsAStereoWav) {
+  LMX_REQUIRE_PEER(kDragonflyRoom);
+  keepPeerMapped(kDragonflyRoom);
+  PrivateDocuments documents;
+  PreferencesModel lxvst(std::filesystem::path(kDragonflyRoom).parent_path().string());
+  auto* global = new Runtime::CDynamicObject();
+  global->AddNamedObjectsFactoryInterface(
+      new DataModel::Objects::CNamedObjectsMTProxyFactory(&lxvst.model.objects, &lxvst.model.GetLock()), true);
+  model.objects.AddObject("global", global, 1);
+  connect();
+  Audio::PluginHost::CCapturePluginAsImpulseAction& capture = action->GetImpulseCapture();
+  EXPECT_EQ(capture.GetPluginPropertyId(), "dsp.input_property2");
+  EXPECT_EQ(capture.GetSampleRateParamId(), "dsp.sample_rate");
+  EXPECT_EQ(capture.GetBlockSizeParamId(), "dsp.max_block_size");
+  ASSERT_TRUE(capture.IsConnected()) << "connected with the slot";
+  const Audio::PluginHost::AudioConfig config = capture.GetAudioConfig();
+  EXPECT_EQ(config.sampleRate, 48000.0);
+  EXPECT_EQ(config.maxBlockSize, 0) << "no block-size parameter";
+  EXPECT_EQ(config.connectedInputs, -1);
+
+  // An empty slot: nothing to capture, no file.
+  capture.Execute();
+  EXPECT_FALSE(std::filesystem::exists(documents.folder() + "/IRCapture1.wav"));
+  EXPECT_NE(capture.GetLastError(), "");
+
+  Audio::VSTHost::CVSTPluginPropertyValue value;
+  lxvst.connect(value);
+  ASSERT_TRUE(value.LoadPlugin(kDragonflyRoom, 0));
+  action->SetPluginValue(value);
+  thread.drain();
+  const Audio::PluginHost::PluginHolder* running =
+      static_cast<const Audio::PluginHost::IAudioPluginPropertyValue*>(
+          plugin->GetValue().GetInterface(Runtime::TTypeInfo<Audio::PluginHost::IAudioPluginPropertyValue>::GetId()))
+          ->GetPlugin();
+  const int number = Audio::PluginHost::ImpulseCaptureCounter();
+  static_cast<Core::ICommand&>(capture).Execute();
+  ASSERT_EQ(capture.GetLastError(), "");
+  const std::string file = capture.GetLastFile();
+  EXPECT_EQ(std::filesystem::path(file).filename().string(), "IRCapture" + std::to_string(number) + ".wav");
+  EXPECT_EQ(std::filesystem::path(file).parent_path().string(), documents.folder());
+  EXPECT_EQ(Audio::PluginHost::ImpulseCaptureCounter(), number + 1);
+  // RIFF/WAVE, IEEE float (3), two channels, 48000 Hz, 32 bits.
+  std::ifstream in(file, std::ios::binary);
+  std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_GT(bytes.size(), 44u + 8u);
+  std::uint16_t format = 0, channels = 0, bits = 0;
+  std::uint32_t rate = 0;
+  std::memcpy(&format, bytes.data() + 20, 2);
+  std::memcpy(&channels, bytes.data() + 22, 2);
+  std::memcpy(&rate, bytes.data() + 24, 4);
+  std::memcpy(&bits, bytes.data() + 34, 2);
+  EXPECT_EQ(std::string(bytes.data(), 4), "RIFF");
+  EXPECT_EQ(format, 3);
+  EXPECT_EQ(channels, 2);
+  EXPECT_EQ(rate, 48000u);
+  EXPECT_EQ(bits, 32);
+  // The slot keeps its own instance: the capture ran on a copy.
+  EXPECT_EQ(
+      static_cast<const Audio::PluginHost::IAudioPluginPropertyValue*>(
+          plugin->GetValue().GetInterface(Runtime::TTypeInfo<Audio::PluginHost::IAudioPluginPropertyValue>::GetId()))
+          ->GetPlugin(),
+      running);
+
+  action->Disconnect();
+  EXPECT_FALSE(capture.IsConnected()) << "disconnected with the slot";
 }
 
 } // namespace

@@ -93,6 +93,7 @@ public:
     return w;
   }
   void ShowInfoMessage(const char* text, const char* caption) override { infos.push_back({caption, text}); }
+  void ShowWarningMessage(const char* text, const char* caption) override { infos.push_back({caption, text}); }
   FakeEditorWindow* window = nullptr;
   bool windowAlive = false;
   int made = 0;

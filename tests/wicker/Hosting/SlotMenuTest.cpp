@@ -362,9 +362,40 @@ public:
     return made;
   }
   void ShowInfoMessage(const char* text, const char* caption) override { infos.push_back({caption, text}); }
+  void ShowWarningMessage(const char* text, const char* caption) override { warnings.push_back({caption, text}); }
   CountingEditorWindow* last = nullptr;
-  std::vector<std::pair<std::string, std::string>> infos;
+  std::vector<std::pair<std::string, std::string>> infos, warnings;
 };
+
+// Every menu builds "Capture As Impulse" over the slot's capture, and no
+// menu shows it.
+TEST_F(SlotMenuTest, TheCaptureItemIsBuiltButNotShown) {
+  connect();
+  action->SetPluginValue(*loadedValue());
+  thread.drain();
+  CSlotMenu menu(*action, &widget);
+  std::unique_ptr<Wicker::GUI::CPopupMenu> built = menu.Build();
+  ASSERT_TRUE(built);
+  ASSERT_NE(menu.GetCaptureItem(), nullptr);
+  EXPECT_STREQ(menu.GetCaptureItem()->GetInfo()->GetName(), "Capture As Impulse");
+  EXPECT_EQ(Find(built->BuildModel(), {"Capture As Impulse"}), nullptr);
+}
+
+// With no message string the skin has nowhere to say it: a warning box does.
+TEST_F(SlotMenuTest, MapAllRunningOutOfControlsWithoutAMessageStringShowsTheWarningBox) {
+  attributes.SetAttribute("message_string_id", "");
+  CountingWindows windows;
+  action = Audio::PluginHost::CLoadAudioPluginActionFactory(&lock, &change).Create(attributes);
+  ASSERT_TRUE(action->Connect(&model.objects, &thread, nullptr, &windows));
+  action->SetPluginValue(*loadedValue());
+  thread.drain();
+  setTable({{5, 0}}); // another slot holds the first control: three are left
+  EXPECT_FALSE(action->MapAllParameters());
+  ASSERT_EQ(windows.warnings.size(), 1u);
+  EXPECT_EQ(windows.warnings[0].first, "Not Enough Controls for All Parameters");
+  EXPECT_EQ(windows.warnings[0].second, "All parameters could not be mapped: not enough controls available.");
+  EXPECT_TRUE(windows.infos.empty());
+}
 
 TEST_F(SlotMenuTest, TheEditorItemsShowHideAndCentreTheEditor) {
   AddParam("show_editor", 1.0);

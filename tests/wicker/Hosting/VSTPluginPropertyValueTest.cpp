@@ -1,6 +1,7 @@
 // A skin property's hosted VST2 plug-in: its stored form relative to the
 // plug-in folders, found again in another sub-folder, kept with its state
-// while the module is missing, initialised once per set-up, and never loaded
+// while the module is missing, initialised once per set-up (mapped by the
+// property metadata's "AudioInitConfig" when it has one), and never loaded
 // from a path outside the folders a stored state names.
 #include <gtest/gtest.h>
 
@@ -288,6 +289,79 @@ TEST_F(HostedValue, TheSameSetUpTwiceInitialisesOnce) {
   const Plugin::CAudioProcessingContext other{44100.0, 512, 2, 2, 0, 0};
   preferences.connect(*value, &other);
   EXPECT_EQ(linesStartingWith(recorder.log(), "dispatch 10 ").size(), 2u);
+}
+
+/// The set-up a skin asks for: the host's at 96 kHz, in blocks of 64, one
+/// output at most; seen counts the plug-ins it was asked for (their own
+/// output count).
+class CHalfSetUp : public DSP::IAudioInitConfig {
+public:
+  explicit CHalfSetUp(std::vector<int>& seen) : mSeen(seen) {}
+  Plugin::CAudioProcessingContext GetPluginConfig(DSP::IProcessInfo& info,
+                                                  const Plugin::CAudioProcessingContext& host) const override {
+    mSeen.push_back(info.GetOutputs().GetCount());
+    Plugin::CAudioProcessingContext mapped = host;
+    mapped.sampleRate = 96000.0;
+    mapped.maxBlockSize = 64;
+    mapped.connectedOutputs = 1;
+    return mapped;
+  }
+
+private:
+  std::vector<int>& mSeen;
+};
+
+/// Metadata that makes one object, the set-up mapping, under its name and
+/// interface id.
+class CSetUpMetadata : public Runtime::IClonableNamedObjectsFactory {
+public:
+  explicit CSetUpMetadata(std::vector<int>& seen) : mSeen(seen) {}
+  void* CreateObject(const char* name, const char* typeId, int) const override {
+    ++asked;
+    if (std::string(name) != "AudioInitConfig" || std::string(typeId) != DSP::IAudioInitConfig::kInterfaceId)
+      return nullptr;
+    return static_cast<DSP::IAudioInitConfig*>(new CHalfSetUp(mSeen));
+  }
+  bool DestroyObject(void*, const char*) const override { return false; }
+  Containers::IConstValueIterator<const char*>* CreateNamesIterator() const override { return nullptr; }
+  IClonableNamedObjectsFactory* Clone() const override { return new CSetUpMetadata(mSeen); }
+  mutable int asked = 0;
+
+private:
+  std::vector<int>& mSeen;
+};
+
+TEST_F(HostedValue, ThePropertyMetadatasSetUpMappingIsWhatThePluginIsInitialisedWith) {
+  auto value = connected();
+  ASSERT_TRUE(value->LoadPlugin(recorder.path(), 0));
+  std::vector<int> seen;
+  CSetUpMetadata metadata(seen);
+  auto* target = static_cast<Plugin::ICustomPropertyMetadataTarget*>(
+      value->GetInterface(Plugin::CustomPropertyInterfaces::kMetadata));
+  ASSERT_NE(target, nullptr);
+  target->SetMetadata(&metadata);
+  EXPECT_EQ(metadata.asked, 1);
+  EXPECT_TRUE(value->HasInitConfig());
+  recorder.clear();
+  const Plugin::CAudioProcessingContext host{48000.0, 512, 2, 2, 0, 0};
+  value->Init(host);
+  EXPECT_EQ(linesStartingWith(recorder.log(), "dispatch 10 "), std::vector<std::string>{"dispatch 10 0 0 96000"});
+  EXPECT_EQ(linesStartingWith(recorder.log(), "dispatch 11 "), std::vector<std::string>{"dispatch 11 0 64"});
+  EXPECT_TRUE(PluginHost::SameAudioConfig(value->GetHostConfig(), host));
+  EXPECT_DOUBLE_EQ(value->GetPluginConfig().sampleRate, 96000.0);
+  EXPECT_EQ(value->GetPluginConfig().connectedOutputs, 1);
+  ASSERT_FALSE(seen.empty());
+  EXPECT_EQ(seen.back(), value->GetPlugin()->Get().GetAudioProcessor().GetProcessInfo().GetOutputs().GetCount());
+  // The same host set-up again: the same mapping, nothing initialised.
+  value->Init(host);
+  EXPECT_EQ(linesStartingWith(recorder.log(), "dispatch 10 ").size(), 1u);
+  // A clone shares the mapping; without metadata the host's set-up is used.
+  std::unique_ptr<DataModel::Objects::IDynamicPropertyValue> clone(value->Clone());
+  EXPECT_TRUE(dynamic_cast<CVSTPluginPropertyValue&>(*clone).HasInitConfig());
+  target->SetMetadata(nullptr);
+  EXPECT_FALSE(value->HasInitConfig());
+  value->Init({44100.0, 512, 2, 2, 0, 0});
+  EXPECT_EQ(linesStartingWith(recorder.log(), "dispatch 10 ").back(), "dispatch 10 0 0 44100");
 }
 
 TEST_F(HostedValue, AStoredPathOutsideThePluginFoldersIsNotLoaded) {

@@ -273,6 +273,20 @@ TEST_F(EditorMenusTest, AProgramChangeChannelChosenIsStoredAndSaved) {
   EXPECT_EQ(reread.GetProgramChangeChannel(), 4);
 }
 
+// A skin that names no right-click action of its own leaves the editor's
+// context menu to the right click: the main menu.
+TEST_F(EditorMenusTest, ARightClickInASkinWithoutAnActionOfItsOwnShowsTheMainMenu) {
+  gui.AttachPlugin(&record);
+  Core::ICommand* rightClick = gui.GetSkinWidget().GetRightClickCommand();
+  ASSERT_NE(rightClick, nullptr);
+  EXPECT_EQ(rightClick, dynamic_cast<Core::ICommand*>(gui.GetAction("OpenMenu")));
+  rightClick->Execute();
+  EXPECT_EQ(tracks, 1);
+  ASSERT_FALSE(shown.empty());
+  EXPECT_EQ(TopLevel(shown).front(), "Presets >");
+  EXPECT_EQ(TopLevel(shown).back(), "About");
+}
+
 TEST_F(EditorMenusTest, TheMainMenuFollowsTheServicesAndTheMaker) {
   fs::create_directories(folder.path() + "/data/Legal");
   std::ofstream(folder.path() + "/data/manual.pdf") << "%PDF";

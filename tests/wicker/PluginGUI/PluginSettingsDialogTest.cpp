@@ -363,6 +363,48 @@ TEST_F(PluginSettingsOpenerTest, UseGlobalSettingReplacesTheLiveAssignmentsWithT
   EXPECT_TRUE(controller.inputsUseGlobal.GetValue()) << "Cancel keeps it";
 }
 
+// "ResetPresetMIDISettings": the preset's own assignments give way to the
+// global ones, both directions use them again, and that is one undo step.
+TEST_F(PluginSettingsOpenerTest, ResettingThePresetsMIDISettingsTakesTheGlobalOnesAsOneUndoStep) {
+  controller.withUseGlobal = true;
+  std::vector<CInputMIDICCSetting> global(3);
+  settings.GetInputCCSettings(global);
+  global[2].SetChannel(7);
+  global[2].SetNumber(33);
+  settings.SetInputCCSettings(global);
+  std::vector<CMIDICCSetting> globalOut(2);
+  settings.GetOutputCCSettings(globalOut);
+  globalOut[1].SetNumber(21);
+  settings.SetOutputCCSettings(globalOut);
+  controller.inputs[2].SetNumber(99);
+  controller.inputs[0].SetNumber(98);
+  controller.outputs[1].SetNumber(97);
+  history.RecordStep();
+  const int steps = history.GetCount();
+  const int locks = controller.locks;
+  DataModel::Objects::IConstAction* reset = gui.GetAction("ResetPresetMIDISettings");
+  ASSERT_NE(reset, nullptr);
+  reset->Execute();
+  EXPECT_EQ(controller.inputs[2].GetChannel(), 7);
+  EXPECT_EQ(controller.inputs[2].GetNumber(), 33);
+  EXPECT_EQ(controller.inputs[0].GetNumber(), global[0].GetNumber());
+  EXPECT_EQ(controller.outputs[1].GetNumber(), 21);
+  EXPECT_TRUE(controller.inputsUseGlobal.GetValue());
+  EXPECT_TRUE(controller.outputsUseGlobal.GetValue());
+  EXPECT_GT(controller.locks, locks) << "the live assignments change under the lock";
+  EXPECT_EQ(controller.depth, 0);
+  EXPECT_EQ(history.GetCount(), steps + 1);
+  EXPECT_EQ(opened, 0) << "no dialog";
+
+  // A plug-in without the use-global choice has nothing of the preset's own
+  // to reset: nothing changes.
+  controller.withUseGlobal = false;
+  controller.inputs[2].SetNumber(55);
+  reset->Execute();
+  EXPECT_EQ(controller.inputs[2].GetNumber(), 55);
+  EXPECT_EQ(history.GetCount(), steps + 1);
+}
+
 TEST_F(PluginSettingsOpenerTest, EachScopeRemembersItsTabAndAPageOverridesIt) {
   script = [](CPluginSettingsDialog& dialog) { dialog.GetTabs().SelectTab(2); };
   gui.ShowPresetSettingsDialog(-1);

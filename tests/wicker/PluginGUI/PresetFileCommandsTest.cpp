@@ -184,5 +184,24 @@ TEST_F(PresetFileCommandsTest, TheManualTheLegalFolderAndTheWebSiteGoToTheDeskto
   EXPECT_EQ(started[2].back(), "http://www.example.com/?plugin");
 }
 
+// The skins page is no menu's: the shell offers it as an operation.
+TEST_F(PresetFileCommandsTest, TheSkinsPageGoesToTheDesktopsHandlerOnceTheWebSiteIsKnown) {
+  std::vector<std::vector<std::string>> started;
+  const auto previousSpawner = AppEngine::SetShellSpawner([&](const std::vector<std::string>& argv) {
+    started.push_back(argv);
+    return true;
+  });
+  const auto previousLog = AppEngine::SetShellOpenLog([](const std::string&) {});
+  const bool withoutAddress = gui.OpenSkinsPage();
+  gui.SetMakerWebSite("www.example.com");
+  const bool withAddress = gui.OpenSkinsPage();
+  AppEngine::SetShellOpenLog(previousLog);
+  AppEngine::SetShellSpawner(previousSpawner);
+  EXPECT_FALSE(withoutAddress);
+  EXPECT_TRUE(withAddress);
+  ASSERT_EQ(started.size(), 1u);
+  EXPECT_EQ(started[0].back(), "http://www.example.com/Skins/?plugin");
+}
+
 } // namespace
 } // namespace Wicker::Audio::Plugin

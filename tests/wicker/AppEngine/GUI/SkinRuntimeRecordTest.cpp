@@ -197,7 +197,7 @@ TEST(SkinLightWidgets, ARightClickRunsTheInstalledCommandElseTheDefault) {
   std::vector<std::string> log;
   CLogCommand fallback("default", &log);
   EXPECT_EQ(target.GetRightClickCommand(), nullptr);
-  target.SetDefaultCommand(&fallback);
+  target.SetDefaultCommand(&fallback, false);
   EXPECT_EQ(target.GetRightClickCommand(), &fallback);
   auto* owned = new CLogCommand("owned", &log);
   target.SetRightClickCommand(owned, true);

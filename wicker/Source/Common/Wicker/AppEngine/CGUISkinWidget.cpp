@@ -97,6 +97,44 @@ void CGUISkinWidget::RegisterWidgetObjects() {
   // The dictionary owns the entries, not what they stand for.
   objects.AddObject(kModelThreadId, new TInterfaceEntry<System::IThreadInvoker>(&mModelInvoker), 1);
   objects.AddObject(kWidgetId, new TInterfaceEntry<GUI::IWidget>(this), 1);
+  // The application's own, not the dictionary's.
+  for (const SCustomObject& custom : mCustomObjects)
+    objects.AddObject(custom.name.c_str(), custom.object, 0);
+}
+
+void CGUISkinWidget::RegisterActionFactory(const char* name, ICustomActionFactory* factory, bool owned) {
+  if (name == nullptr || factory == nullptr) {
+    if (owned)
+      delete factory;
+    return;
+  }
+  RemoveActionFactory(name);
+  mActionFactories.push_back({name, factory, std::unique_ptr<ICustomActionFactory>(owned ? factory : nullptr)});
+}
+
+bool CGUISkinWidget::RemoveActionFactory(const char* name) {
+  const auto it = std::find_if(mActionFactories.begin(), mActionFactories.end(),
+                               [name](const SActionFactory& f) { return name != nullptr && f.name == name; });
+  if (it == mActionFactories.end())
+    return false;
+  mActionFactories.erase(it);
+  return true;
+}
+
+bool CGUISkinWidget::HasActionFactory(const char* name) const {
+  return std::any_of(mActionFactories.begin(), mActionFactories.end(),
+                     [name](const SActionFactory& f) { return name != nullptr && f.name == name; });
+}
+
+void CGUISkinWidget::AddCustomObject(const char* name, Runtime::IDynamicObject* object, bool owned) {
+  const bool taken = std::any_of(mCustomObjects.begin(), mCustomObjects.end(),
+                                 [name](const SCustomObject& o) { return name != nullptr && o.name == name; });
+  if (name == nullptr || object == nullptr || taken) {
+    if (owned)
+      delete object;
+    return;
+  }
+  mCustomObjects.push_back({name, object, std::unique_ptr<Runtime::IDynamicObject>(owned ? object : nullptr)});
 }
 
 bool CGUISkinWidget::Load(const char* source, bool fromFile, double zoom) {
@@ -130,6 +168,9 @@ bool CGUISkinWidget::Load(const char* source, bool fromFile, double zoom) {
     });
     if (mCustomSetup)
       mCustomSetup(factory.GetElementsHandler().GetModelFactory());
+    for (const SActionFactory& registered : mActionFactories)
+      factory.GetElementsHandler().GetModelFactory().RegisterCustomActionFactory(registered.name.c_str(),
+                                                                                 registered.factory, false);
     // With a publisher the pre-parse runs here, so that its objects are in
     // the model before the build (which then does not pre-parse again).
     bool published = true;

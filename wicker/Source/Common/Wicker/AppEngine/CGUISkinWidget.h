@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "Wicker/AppEngine/CGUISkinData.h"
 #include "Wicker/AppEngine/CModelState.h"
@@ -110,6 +111,21 @@ public:
   /// none.
   void SetCustomAppModelSetup(std::function<void(ICustomAppModel& model)> setup) { mCustomSetup = std::move(setup); }
 
+  /// An ACTION type of the application that every later load offers the
+  /// skin (after the setup's own, which win a name both give). A name
+  /// registered again takes the new factory. owned: deleted when replaced,
+  /// removed or with the widget. Not while a load runs.
+  void RegisterActionFactory(const char* name, ICustomActionFactory* factory, bool owned);
+  /// False when no factory has the name.
+  bool RemoveActionFactory(const char* name);
+  bool HasActionFactory(const char* name) const;
+  /// A named object of the application that every later load puts into
+  /// the skin's model under name (found by the skin's elements and custom
+  /// actions), in the order of registration; owned: deleted with the
+  /// widget. A name given twice keeps the first.
+  void AddCustomObject(const char* name, Runtime::IDynamicObject* object, bool owned);
+  int GetCustomObjectCount() const { return static_cast<int>(mCustomObjects.size()); }
+
   /// Skin definitions ("$NAME$" in the skin's attributes) that every later
   /// load hands its parser before the skin is read, pre-parse included; a
   /// name set again takes the new value. They stay until cleared.
@@ -129,6 +145,10 @@ public:
   void SetRightClickCommand(Core::ICommand* command, bool owned) override {
     mSkinRoot.SetRightClickCommand(command, owned);
   }
+  /// The holder's context menu: what a right click on the skin's root runs
+  /// while the skin installs no command of its own (no
+  /// "right_click_action"). owned: deleted when replaced or with the widget.
+  void SetContextMenuCommand(Core::ICommand* command, bool owned) { mSkinRoot.SetDefaultCommand(command, owned); }
   Core::ICommand* GetRightClickCommand() const override {
     return mSkinRoot.GetSkinMouseTarget().GetRightClickCommand();
   }
@@ -186,6 +206,18 @@ private:
   bool mShowLog = true;
   std::function<void(CSkinModel& model)> mPublisher;
   std::function<void(ICustomAppModel& model)> mCustomSetup;
+  struct SActionFactory {
+    std::string name;
+    ICustomActionFactory* factory;
+    std::unique_ptr<ICustomActionFactory> owned;
+  };
+  std::vector<SActionFactory> mActionFactories;
+  struct SCustomObject {
+    std::string name;
+    Runtime::IDynamicObject* object;
+    std::unique_ptr<Runtime::IDynamicObject> owned;
+  };
+  std::vector<SCustomObject> mCustomObjects;
   Containers::CNamedAttributes mDefinitions;
   Core::CEventProvider mValueChanged;
   Core::CEventProvider mOpacityChanged;

@@ -11,6 +11,7 @@
 #include "Wicker/Core/ICapture.h"
 #include "Wicker/DataModel/CDataModelPersistencyPolicy.h"
 #include "Wicker/DataModel/IFileLoader.h"
+#include "Wicker/DataModel/ModelValueSerializers.h"
 #include "Wicker/DataModel/Objects/CStringInfo.h"
 #include "Wicker/Core/IConstBuffer.h"
 #include "Wicker/Serialization/CObjectClipboard.h"
@@ -193,6 +194,17 @@ bool CObjectFileLoader::LoadDocument(Serialization::CXmlDataObject& xml) {
   if (present && ownType != nullptr && dataType != ownType)
     return false;
   CLoadBracket bracket(mObject, mAlive);
+  // A model's writable custom properties carry no value reader (their
+  // owner restores them with its own state); a file of one is read into
+  // the property as one edit.
+  auto* property = Runtime::GetInterface<DataModel::ICaptureCustomProperty>(mObject);
+  if (property != nullptr && Runtime::GetInterface<Serialization::IValueDeSerialize>(mObject) == nullptr) {
+    DataModel::ModelTypedValueDeSerializer<DataModel::ICaptureCustomProperty> reader(property);
+    property->BeginCapture();
+    const bool read = ReadObjectValue(xml, kContentName, reader);
+    property->EndCapture();
+    return read;
+  }
   return LoadObjectContent(xml, kContentName, mObject, DefaultPolicy());
 }
 

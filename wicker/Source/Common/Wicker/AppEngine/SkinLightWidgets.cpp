@@ -45,6 +45,15 @@ void GraphicsWrapper::SetSize(Core::C2DSize size) {
 CSkinWidgetMouseTarget::~CSkinWidgetMouseTarget() {
   if (mOwned)
     delete mCommand;
+  if (mDefaultOwned)
+    delete mDefault;
+}
+
+void CSkinWidgetMouseTarget::SetDefaultCommand(Core::ICommand* command, bool owned) {
+  if (mDefaultOwned && mDefault != command)
+    delete mDefault;
+  mDefault = command;
+  mDefaultOwned = owned;
 }
 
 void CSkinWidgetMouseTarget::SetRightClickCommand(Core::ICommand* command, bool owned) {
@@ -82,6 +91,15 @@ CInternalSkinLightWidget::CInternalSkinLightWidget() {
 
 void CInternalSkinLightWidget::SetRightClickCommand(Core::ICommand* command, bool owned) {
   GetSkinMouseTarget().SetRightClickCommand(command, owned);
+  UpdateMouseSensitivity();
+}
+
+void CInternalSkinLightWidget::SetDefaultCommand(Core::ICommand* command, bool owned) {
+  GetSkinMouseTarget().SetDefaultCommand(command, owned);
+  UpdateMouseSensitivity();
+}
+
+void CInternalSkinLightWidget::UpdateMouseSensitivity() {
   // Without a command the clicks beside the skin's widgets stay unhandled,
   // as over a window's empty part.
   SetMouseSensitive(GetSkinMouseTarget().GetRightClickCommand() != nullptr);

@@ -54,7 +54,9 @@ public:
 
   /// owned: deleted when replaced by another command or with the target.
   void SetRightClickCommand(Core::ICommand* command, bool owned);
-  void SetDefaultCommand(Core::ICommand* command) { mDefault = command; }
+  /// The command run when none is installed (the holder's context menu);
+  /// owned as SetRightClickCommand's.
+  void SetDefaultCommand(Core::ICommand* command, bool owned);
   /// The installed command, else the default one.
   Core::ICommand* GetRightClickCommand() const { return mCommand != nullptr ? mCommand : mDefault; }
 
@@ -77,6 +79,7 @@ private:
   Core::ICommand* mCommand = nullptr;
   bool mOwned = false;
   Core::ICommand* mDefault = nullptr;
+  bool mDefaultOwned = false;
 };
 
 /// A light widget whose content is a GraphicsWrapper and whose mouse events
@@ -106,6 +109,11 @@ public:
   CInternalSkinLightWidget();
   /// owned: deleted when replaced by another command or with the widget.
   void SetRightClickCommand(Core::ICommand* command, bool owned);
+  /// The command a right click runs while the skin installs none.
+  void SetDefaultCommand(Core::ICommand* command, bool owned);
+
+private:
+  void UpdateMouseSensitivity();
 };
 
 } // namespace Wicker::AppEngine

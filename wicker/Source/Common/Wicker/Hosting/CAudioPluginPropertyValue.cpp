@@ -31,7 +31,8 @@ bool SameAudioConfig(const AudioConfig& a, const AudioConfig& b) {
 }
 
 CAudioPluginPropertyValue::CAudioPluginPropertyValue(const CAudioPluginPropertyValue& other)
-    : mPluginConfig(other.mPluginConfig), mHostConfig(other.mHostConfig), mPlugin(other.mPlugin), mIOMap(other.mIOMap) {
+    : mPluginConfig(other.mPluginConfig), mHostConfig(other.mHostConfig), mInitConfig(other.mInitConfig),
+      mPlugin(other.mPlugin), mIOMap(other.mIOMap) {
   if (mPlugin != nullptr)
     mPlugin->AddRef();
 }
@@ -56,6 +57,8 @@ void* CAudioPluginPropertyValue::GetInterface(const char* id) {
     return static_cast<Plugin::ICustomPropertyContextTarget*>(this);
   if (Is(id, ids::kModel))
     return static_cast<Plugin::ICustomPropertyModelTarget*>(this);
+  if (Is(id, ids::kMetadata))
+    return static_cast<Plugin::ICustomPropertyMetadataTarget*>(this);
   if (Is(id, HostedValueInterfaces::kAudioPlugin))
     return mPlugin != nullptr ? &mPlugin->Get() : nullptr;
   if (Is(id, Runtime::TTypeInfo<DSP::CProcessorIOMap>::GetId()))
@@ -70,21 +73,35 @@ void CAudioPluginPropertyValue::SetIOMap(const DSP::CProcessorIOMap& map) {
   InitPlugin(false);
 }
 
+void CAudioPluginPropertyValue::SetMetadata(const Runtime::IClonableNamedObjectsFactory* metadata) {
+  using DSP::IAudioInitConfig;
+  mInitConfig.reset();
+  if (metadata == nullptr)
+    return;
+  void* made = metadata->CreateObject(IAudioInitConfig::kMetadataName, IAudioInitConfig::kInterfaceId, 0);
+  mInitConfig.reset(static_cast<const IAudioInitConfig*>(made));
+}
+
+AudioConfig CAudioPluginPropertyValue::MappedConfig(const AudioConfig& host) const {
+  if (mPlugin == nullptr || mInitConfig == nullptr)
+    return host;
+  return mInitConfig->GetPluginConfig(mPlugin->Get().GetAudioProcessor().GetProcessInfo(), host);
+}
+
 void CAudioPluginPropertyValue::Init(const AudioConfig& config) {
-  // The plug-in's set-up is the host's: no metadata of this code base maps
-  // one to the other for a hosted plug-in.
-  if (SameAudioConfig(config, mHostConfig) && SameAudioConfig(config, mPluginConfig))
+  const AudioConfig candidate = MappedConfig(config);
+  if (SameAudioConfig(config, mHostConfig) && SameAudioConfig(candidate, mPluginConfig))
     return;
   mHostConfig = config;
-  mPluginConfig = config;
+  mPluginConfig = candidate;
   InitPlugin(false);
 }
 
 void CAudioPluginPropertyValue::InitPlugin(bool newPlugin) {
   if (mPlugin == nullptr)
     return;
-  const AudioConfig& config = mHostConfig;
-  mPluginConfig = config;
+  mPluginConfig = MappedConfig(mHostConfig);
+  const AudioConfig& config = mPluginConfig;
   int inputs = config.connectedInputs;
   int outputs = config.connectedOutputs;
   if (mIOMap.HasMap()) {

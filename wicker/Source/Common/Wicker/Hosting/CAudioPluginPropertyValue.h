@@ -1,10 +1,12 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "Wicker/Audio/Plugin/CustomPropertyInit.h"
 #include "Wicker/DataModel/Objects/IDynamicPropertyValue.h"
 #include "Wicker/Hosting/CProcessorIOMap.h"
+#include "Wicker/Hosting/IAudioInitConfig.h"
 #include "Wicker/Hosting/IAudioPlugin.h"
 #include "Wicker/Hosting/TMTRefCountItem.h"
 
@@ -46,20 +48,24 @@ public:
 ///
 /// The value context (Plugin::InitCustomPropertyValue) reaches it through
 /// CustomPropertyInterfaces: kContext gives the audio set-up (Init), kModel
-/// the preferences (ConnectPreferences, for the format). It answers no
+/// the preferences (ConnectPreferences, for the format), kMetadata the
+/// property's metadata, whose "AudioInitConfig" object (when it has one)
+/// maps the host's set-up to the plug-in's from then on. It answers no
 /// sample-rate interface: the set-up carries the rate, so a new rate
 /// initialises the plug-in once, together with the block size and channels.
 ///
 /// Runs on the data model's thread, never during the plug-in's Process.
 class CAudioPluginPropertyValue : public virtual IAudioPluginPropertyValue,
                                   public virtual Plugin::ICustomPropertyContextTarget,
-                                  public virtual Plugin::ICustomPropertyModelTarget {
+                                  public virtual Plugin::ICustomPropertyModelTarget,
+                                  public virtual Plugin::ICustomPropertyMetadataTarget {
 public:
   static const char* GetClassId() { return "{5E522DDD-C426-466f-ACBD-6CBAA35C2FE6}"; }
   static const char* GetInterfaceId() { return "{1CB9A905-C305-400d-8779-1D74B17255AB}"; }
 
   CAudioPluginPropertyValue() = default;
-  /// Copies the set-ups and the map and shares the holder (a reference more).
+  /// Copies the set-ups and the map and shares the holder (a reference more)
+  /// and the set-up mapping.
   CAudioPluginPropertyValue(const CAudioPluginPropertyValue& other);
   CAudioPluginPropertyValue& operator=(const CAudioPluginPropertyValue&) = delete;
   /// Releases the holder; the instance dies with the last one.
@@ -74,8 +80,9 @@ public:
   const DSP::CProcessorIOMap& GetIOMap() const override { return mIOMap; }
   void SetIOMap(const DSP::CProcessorIOMap& map) override;
 
-  /// A new host set-up: nothing when it and the plug-in's set-up are what
-  /// they were, else both are kept and the plug-in initialised.
+  /// A new host set-up: nothing when it and the plug-in's set-up (the
+  /// mapping's answer with a plug-in and a mapping, else the host's) are
+  /// what they were, else both are kept and the plug-in initialised.
   void Init(const AudioConfig& config);
   void SetProcessingContext(const AudioConfig* context) override {
     if (context != nullptr)
@@ -84,6 +91,11 @@ public:
   /// The preferences while they are told (null: released). The base keeps
   /// nothing; a format reads its folder preference here.
   void SetModel(const Runtime::INamedObjectsFactory* model) override { ConnectPreferences(model); }
+  /// The mapping the metadata makes under "AudioInitConfig" is held from
+  /// now on (the previous one released; null or none: no mapping). It
+  /// applies at the next Init or re-initialisation.
+  void SetMetadata(const Runtime::IClonableNamedObjectsFactory* metadata) override;
+  bool HasInitConfig() const { return mInitConfig != nullptr; }
 
   /// True when other has a format-neutral part that holds the same instance
   /// (the same holder, or none on both sides) and an equal channel map.
@@ -104,8 +116,13 @@ protected:
   void ReplaceIOMap(const DSP::CProcessorIOMap& map) { mIOMap = map; }
 
 private:
+  /// host mapped for the held plug-in, host itself without a mapping.
+  AudioConfig MappedConfig(const AudioConfig& host) const;
+
   AudioConfig mPluginConfig;
   AudioConfig mHostConfig;
+  /// Shared with copies, as the metadata gave it to the first.
+  std::shared_ptr<const DSP::IAudioInitConfig> mInitConfig;
   PluginHolder* mPlugin = nullptr;
   DSP::CProcessorIOMap mIOMap;
 };

@@ -146,7 +146,11 @@ template <class T> void CLoadAudioPluginAction::DisposeOnModelThread(std::unique
 }
 
 CLoadAudioPluginAction::CLoadAudioPluginAction(Attributes attributes, Core::ILock* lock, Core::ICommand* change)
-    : mAttributes(std::move(attributes)), mModelLock(lock), mChange(change) {}
+    : mAttributes(std::move(attributes)), mModelLock(lock), mChange(change) {
+  mCapture.SetPluginPropertyId(mAttributes.pluginPropertyId);
+  mCapture.SetSampleRateParamId(mAttributes.sampleRateParamId);
+  mCapture.SetBlockSizeParamId(mAttributes.maxBlockSizeParamId);
+}
 
 CLoadAudioPluginAction::~CLoadAudioPluginAction() {
   Disconnect();
@@ -248,10 +252,12 @@ bool CLoadAudioPluginAction::Connect(const Runtime::IConstDynamicObjectsDictiona
   for (ICaptureParam* position : {mHPosition, mVPosition})
     if (position != nullptr)
       position->GetValueChangedEvent()->AddListener(&mOnPositionParam);
+  mCapture.Connect(mModel);
   return mConstProperty != nullptr && mSampleRate != nullptr && mAlive != nullptr;
 }
 
 void CLoadAudioPluginAction::Disconnect() {
+  mCapture.Disconnect();
   if (mConstProperty != nullptr)
     mConstProperty->GetValueChangedEvent()->RemoveListener(&mOnPluginChanged);
   if (mMapping != nullptr)
@@ -623,8 +629,12 @@ bool CLoadAudioPluginAction::MapAllParameters() {
     for (int i = 0; i < count && all; ++i)
       all = MapParameterInTable(table, i);
   }
-  if (!all)
+  // Told where the skin shows the slot's messages, else in a box.
+  if (!all && mMessage != nullptr)
     SetString(mMessage, "Not enough controls for all parameters.");
+  else if (!all && mWidget != nullptr)
+    mWidget->ShowWarningMessage("All parameters could not be mapped: not enough controls available.",
+                                "Not Enough Controls for All Parameters");
   mMapping->SetValue(table);
   mMapping->EndCapture();
   return all;

@@ -12,6 +12,7 @@
 #include "Wicker/Core/TCommand.h"
 #include "Wicker/DataModel/CaptureTypes.h"
 #include "Wicker/Hosting/CAudioPluginPropertyValue.h"
+#include "Wicker/Hosting/CCapturePluginAsImpulseAction.h"
 #include "Wicker/Hosting/CMappedParameter.h"
 #include "Wicker/Hosting/CParamsMappingTable.h"
 #include "Wicker/Hosting/IPluginEditorWindow.h"
@@ -106,7 +107,8 @@ public:
   /// -1 clears this slot's entries. False when no control is free, and
   /// with slot index -1 (mapping is off).
   bool MapParameter(int index);
-  /// Maps every hosted parameter in order; false when the controls ran out.
+  /// Maps every hosted parameter in order; false when the controls ran out,
+  /// which the message string tells when bound, else a warning box.
   bool MapAllParameters();
   void RebuildMappedParameters();
   void ClearMappedParameters();
@@ -125,6 +127,9 @@ public:
   void ShowEditorOrError(bool show, bool update);
   /// The show-editor parameter is non-zero; without it, the window is open.
   bool IsEditorShown() const;
+  /// The slot's impulse capture, connected and disconnected with the slot
+  /// (no menu offers it: its item is built but not shown).
+  CCapturePluginAsImpulseAction& GetImpulseCapture() { return mCapture; }
   IPluginEditorWindow* GetEditorWindow() const { return mEditorWindow.get(); }
 
   /// The slot widget's events, on its window's thread. Its owner window
@@ -193,6 +198,7 @@ private:
   std::string TitlePrefix() const;
 
   Attributes mAttributes;
+  CCapturePluginAsImpulseAction mCapture;
   Core::ILock* mModelLock;
   Core::ICommand* mChange;
   Core::IMessageLog* mLog = nullptr;

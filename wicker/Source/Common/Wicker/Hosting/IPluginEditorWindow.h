@@ -43,11 +43,12 @@ public:
 };
 
 /// The slot's widget as the slot sees it: it makes editor windows it owns
-/// and shows the slot's information boxes.
+/// and shows the slot's information and warning boxes.
 class IPluginEditorWindowFactory {
 public:
   virtual std::unique_ptr<IPluginEditorWindow> CreateEditorWindow() = 0;
   virtual void ShowInfoMessage(const char* text, const char* caption) = 0;
+  virtual void ShowWarningMessage(const char* text, const char* caption) = 0;
   virtual ~IPluginEditorWindowFactory() = default;
 };
 

@@ -172,6 +172,17 @@ int& ImpulseCaptureCounter() {
 
 bool CaptureValueAsImpulse(const IAudioPluginPropertyValue& value, const AudioConfig& config,
                            Plugin::IPluginSkinModel* preferences, std::string* writtenFile, std::string* error) {
+  return CaptureValueAsImpulse(
+      value, config,
+      [&](DataModel::Objects::IDynamicPropertyValue& copy) {
+        Plugin::InitCustomPropertyValue(&copy, nullptr, preferences, &config);
+      },
+      writtenFile, error);
+}
+
+bool CaptureValueAsImpulse(const IAudioPluginPropertyValue& value, const AudioConfig& config,
+                           const std::function<void(DataModel::Objects::IDynamicPropertyValue& copy)>& prepare,
+                           std::string* writtenFile, std::string* error) {
   if (value.GetPlugin() == nullptr) {
     SetError(error, "No plug-in is loaded");
     return false;
@@ -187,7 +198,8 @@ bool CaptureValueAsImpulse(const IAudioPluginPropertyValue& value, const AudioCo
     SetError(error, "No value of the plug-in's type can be made");
     return false;
   }
-  Plugin::InitCustomPropertyValue(copy.get(), nullptr, preferences, &config);
+  if (prepare)
+    prepare(*copy);
   copy->DeSerialize(&state);
   auto* plugin = static_cast<Plugin::IAudioPlugin*>(copy->GetInterface(HostedValueInterfaces::kAudioPlugin));
   if (plugin == nullptr) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "Wicker/Audio/Plugin/IPluginSkinModel.h"
@@ -48,5 +49,11 @@ int& ImpulseCaptureCounter();
 bool CaptureValueAsImpulse(const IAudioPluginPropertyValue& value, const AudioConfig& config,
                            Plugin::IPluginSkinModel* preferences, std::string* writtenFile = nullptr,
                            std::string* error = nullptr);
+/// The same with the copy prepared by prepare (its metadata, preferences
+/// and set-up) before the state is read into it; the capture runs at the
+/// config's rate and block size.
+bool CaptureValueAsImpulse(const IAudioPluginPropertyValue& value, const AudioConfig& config,
+                           const std::function<void(DataModel::Objects::IDynamicPropertyValue& copy)>& prepare,
+                           std::string* writtenFile = nullptr, std::string* error = nullptr);
 
 } // namespace Wicker::Audio::PluginHost

@@ -86,6 +86,9 @@ CAudioPluginSkinGUI::CAudioPluginSkinGUI(SSkinFolders folders)
   mSkinWidget->GetValueChangedEvent()->AddListener(&mValueCommand);
   mSkinWidget->GetValueChangedEvent()->AddListener(&mDataChangedCommand);
   ListenForEdits(true);
+  // A right click beside the skin's widgets opens the main menu, unless the
+  // skin names a right-click action of its own.
+  mSkinWidget->SetContextMenuCommand(&mOpenMenu, false);
   mSkinFile = GlobalSkinFile();
   NameActions();
   // The preset menus' settings entries open the settings dialogs, after the
@@ -104,6 +107,8 @@ CAudioPluginSkinGUI::CAudioPluginSkinGUI(SSkinFolders folders)
 CAudioPluginSkinGUI::~CAudioPluginSkinGUI() {
   if (!mReleased)
     ReleaseWindows();
+  // The menu action goes before the skin widget.
+  mSkinWidget->SetContextMenuCommand(nullptr, false);
   // The services' events lose the editor's listeners before it goes.
   std::lock_guard lock(mLock);
   Detach();

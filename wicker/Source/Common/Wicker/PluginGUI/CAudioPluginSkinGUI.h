@@ -145,6 +145,10 @@ public:
   /// The maker's web site address (host and path, no scheme) the web pages
   /// are formed from; none by default.
   void SetMakerWebSite(std::string address) { mWebSite = std::move(address); }
+  /// The maker's skins page: "http://" + the web site + "/Skins/?plugin"
+  /// with the desktop's handler; true when the handler started (false
+  /// while no address is set). No menu entry runs it.
+  bool OpenSkinsPage();
   void OwnPresetsManager(std::unique_ptr<IPresetsManager> presets) { mOwnedPresets = std::move(presets); }
   /// Publishes the plug-in core's own objects ("dsp.input0", ...) into each
   /// new skin model before the editor's actions (empty: none); dropped by
@@ -156,6 +160,14 @@ public:
   /// before each load (empty: none); dropped with the objects' publisher.
   void SetPluginDefinitions(std::function<void(IPluginDefines& defines)> source) {
     mPluginDefinitions = std::move(source);
+  }
+  /// The application's ACTION types and named objects, for every later
+  /// skin load (the skin widget's registries; owned ones deleted with it).
+  void RegisterActionFactory(const char* name, AppEngine::ICustomActionFactory* factory, bool owned) {
+    mSkinWidget->RegisterActionFactory(name, factory, owned);
+  }
+  void RegisterCustomObject(const char* name, Runtime::IDynamicObject* object, bool owned) {
+    mSkinWidget->AddCustomObject(name, object, owned);
   }
   /// A definition of the editor's own, seen after the core's (a name of
   /// both takes this value); it takes effect at the next load.
@@ -240,12 +252,14 @@ private:
   /// modified flag cleared after a load that answered true. Load's answer.
   bool ApplyPreset(const std::function<bool()>& load);
   const char* GetPresetNameText() const { return mPresetName.c_str(); }
-  // The MIDI settings reset belongs to the MIDI settings; until it exists
-  // its action does nothing.
   /// "Check for Updates": "http://" + the maker's web site + "/?plugin";
   /// nothing while no address is set.
   void OpenWebsite();
-  void ResetPresetMIDISettings() {}
+  /// The preset's MIDI assignments become the default settings' (inputs and
+  /// outputs), both directions use the global assignments again, one undo
+  /// step. Nothing without the default settings, a MIDI controller and its
+  /// two use-global values.
+  void ResetPresetMIDISettings();
 
   // The menus, the skin choice, the about box and the clipboard presets.
 public:

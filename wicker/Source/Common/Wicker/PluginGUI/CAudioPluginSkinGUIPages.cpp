@@ -1,5 +1,5 @@
 // The editor's pages opened with the desktop's handler: the maker's web
-// site, the user manual and the legal information.
+// site and skins page, the user manual and the legal information.
 #include "Wicker/PluginGUI/CAudioPluginSkinGUI.h"
 
 #include "Wicker/AppEngine/SkinShellOpen.h"
@@ -33,6 +33,10 @@ std::string FileUrl(const std::string& path) {
 void CAudioPluginSkinGUI::OpenWebsite() {
   if (!mWebSite.empty())
     AppEngine::ShellOpenLocation("http://" + mWebSite + "/?plugin");
+}
+
+bool CAudioPluginSkinGUI::OpenSkinsPage() {
+  return !mWebSite.empty() && AppEngine::ShellOpenLocation("http://" + mWebSite + "/Skins/?plugin");
 }
 
 void CAudioPluginSkinGUI::OpenUserManual() {

@@ -7,6 +7,7 @@
 #include "Wicker/Audio/Plugin/CAudioPluginDefaultSettings.h"
 #include "Wicker/GUI/WindowFunctions.h"
 #include "Wicker/PluginGUI/CPluginSettingsDialog.h"
+#include "Wicker/PluginGUI/MIDICCSettingsCopies.h"
 #include "Wicker/Serialization/CIncrementalHistoryManager.h"
 
 #include <algorithm>
@@ -21,13 +22,6 @@ template <class TSetting> std::vector<CMIDICCSetting*> Pointers(std::vector<TSet
   for (TSetting& s : list)
     pointers.push_back(&s);
   return pointers;
-}
-
-/// Every property of the first min(n, m) assignments.
-template <class TTo, class TFrom> void CopyAssignments(std::vector<TTo>& to, const std::vector<TFrom>& from) {
-  const std::size_t n = std::min(to.size(), from.size());
-  for (std::size_t i = 0; i < n; ++i)
-    to[i].CopyFields(from[i]);
 }
 
 bool IsFile(const std::string& path) {
@@ -58,10 +52,8 @@ void CAudioPluginSkinGUI::ShowPresetSettingsDialog(int page) {
   std::vector<CMIDICCSetting> inputs, outputs;
   {
     CMIDICCSettingsLock lock(controller);
-    for (const CMIDICCSetting& s : controller->GetInputSettings())
-      inputs.emplace_back(s);
-    for (const CMIDICCSetting& s : controller->GetOutputSettings())
-      outputs.emplace_back(s);
+    inputs = MakeEditableMIDICCSettings(controller->GetInputSettings());
+    outputs = MakeEditableMIDICCSettings(controller->GetOutputSettings());
   }
   Core::TIValue<bool>* liveInputsGlobal = controller->GetInputsUseGlobal();
   Core::TIValue<bool>* liveOutputsGlobal = controller->GetOutputsUseGlobal();
@@ -109,19 +101,17 @@ void CAudioPluginSkinGUI::ShowPresetSettingsDialog(int page) {
   if (defaults != nullptr && inputsUseGlobal.GetValue()) {
     std::vector<CInputMIDICCSetting> global(inputs.size());
     defaults->GetInputCCSettings(global);
-    for (std::size_t i = 0; i < inputs.size(); ++i)
-      inputs[i].CopyFields(global[i]);
+    CopyMIDICCSettings(global, inputs);
   }
   if (defaults != nullptr && outputsUseGlobal.GetValue()) {
     std::vector<CMIDICCSetting> global(outputs.size());
     defaults->GetOutputCCSettings(global);
-    for (std::size_t i = 0; i < outputs.size(); ++i)
-      outputs[i].CopyFields(global[i]);
+    CopyMIDICCSettings(global, outputs);
   }
   {
     CMIDICCSettingsLock lock(controller);
-    CopyAssignments(controller->GetInputSettings(), inputs);
-    CopyAssignments(controller->GetOutputSettings(), outputs);
+    CopyMIDICCSettings(inputs, controller->GetInputSettings());
+    CopyMIDICCSettings(outputs, controller->GetOutputSettings());
   }
   if (liveInputsGlobal != nullptr)
     liveInputsGlobal->SetValue(inputsUseGlobal.GetValue());
@@ -140,6 +130,25 @@ void CAudioPluginSkinGUI::ShowPresetSettingsDialog(int page) {
   // "Ok" is a change of the preset even when nothing differs.
   if (!mTrackingSuppressed)
     SetChangedSincePresetLoaded(true);
+  AddUndoCheckpoint();
+}
+
+void CAudioPluginSkinGUI::ResetPresetMIDISettings() {
+  CAudioPluginDefaultSettings* defaults = mConnections.GetDefaultSettings();
+  IMIDIControllerService* controller = mConnections.GetMIDIController();
+  Core::TIValue<bool>* inputsGlobal = controller != nullptr ? controller->GetInputsUseGlobal() : nullptr;
+  Core::TIValue<bool>* outputsGlobal = controller != nullptr ? controller->GetOutputsUseGlobal() : nullptr;
+  // The plug-in core offers the four together; without one of them the
+  // preset has nothing of its own to reset.
+  if (defaults == nullptr || inputsGlobal == nullptr || outputsGlobal == nullptr)
+    return;
+  {
+    CMIDICCSettingsLock lock(controller);
+    defaults->GetInputCCSettings(controller->GetInputSettings());
+    defaults->GetOutputCCSettings(controller->GetOutputSettings());
+  }
+  inputsGlobal->SetValue(true);
+  outputsGlobal->SetValue(true);
   AddUndoCheckpoint();
 }
 

@@ -153,6 +153,10 @@ void CPluginEditorWindowFactory::ShowInfoMessage(const char* text, const char* c
   GUI::ShowInfoMessage(mWidget != nullptr ? mWidget->GetHandle() : GUI::kNoWindow, text, caption);
 }
 
+void CPluginEditorWindowFactory::ShowWarningMessage(const char* text, const char* caption) {
+  GUI::ShowWarningMessage(mWidget != nullptr ? mWidget->GetHandle() : GUI::kNoWindow, text, caption);
+}
+
 void CPluginEditorWindow::Idle() {
   if (mEditor != nullptr)
     mEditor->Idle();

@@ -129,7 +129,7 @@ private:
 };
 
 /// The slot widget's side of the slot: editor windows it owns, and its
-/// information boxes.
+/// information and warning boxes.
 class CPluginEditorWindowFactory : public IPluginEditorWindowFactory {
 public:
   /// widget: the slot's widget (not owned).
@@ -138,6 +138,7 @@ public:
     return std::make_unique<CPluginEditorWindow>(mWidget);
   }
   void ShowInfoMessage(const char* text, const char* caption) override;
+  void ShowWarningMessage(const char* text, const char* caption) override;
 
 private:
   GUI::IWidget* mWidget;

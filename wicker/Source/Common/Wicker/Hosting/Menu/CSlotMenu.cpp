@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Wicker/DataModel/GUIWidgets/CGUISysStringFineEditDialog.h"
+#include "Wicker/DataModel/Objects/CAction.h"
 #include "Wicker/GUI/IWidget.h"
 #include "Wicker/GUI/WindowFunctions.h"
 #include "Wicker/Hosting/CMIDIRoutingTable.h"
@@ -310,6 +311,10 @@ std::unique_ptr<GUI::CPopupMenu> CSlotMenu::Build() {
   if (a.mConstProperty == nullptr || a.mSampleRate == nullptr)
     return nullptr;
   auto menu = std::make_unique<GUI::CPopupMenu>();
+  // Built for the slot's capture, but not part of the menu.
+  auto* capture = new DataModel::Objects::CAction(&a.mCapture, false);
+  capture->GetWritableInfo().SetName("Capture As Impulse");
+  mCaptureItem.reset(capture);
   const DataModel::Objects::IDynamicPropertyValue& current = a.mConstProperty->GetValue();
   const bool value = a.CurrentValue() != nullptr;
   Plugin::IAudioPlugin* plugin = a.LoadedPlugin();
@@ -338,11 +343,18 @@ std::unique_ptr<GUI::CPopupMenu> CSlotMenu::Build() {
     AddItem(*menu, "Cut", [ops] { ops().CutPlugin(); });
   if (loaded && copyPaste)
     AddItem(*menu, "Copy", [ops] { ops().CopyPlugin(); });
+  if (loaded && mLoadSave != nullptr)
+    AddItem(*menu, "Save As...", [this] { mLoadSave->RunSaveDialog(); });
   if (loaded && a.mShowEditor != nullptr)
     AddItem(*menu, "Center Editor", [this] { CenterEditor(); });
   if (writable) {
     if (value)
       menu->AddSeparator();
+    if (mLoadSave != nullptr) {
+      GUI::CMenuBase& files = mLoadSave->RefreshedMenu();
+      const int select = menu->AddSubMenu(&files, false);
+      menu->SetItemEnabled(select, files.GetItemCount() > 0);
+    }
     AddItem(*menu, "Load VST...", [ops] { ops().LoadVST(); });
     AddItem(*menu, "Load VST3...", [ops] { ops().LoadVST3(); });
     if (copyPaste) {
@@ -395,12 +407,52 @@ void CSlotMenu::Rename() {
   mRename.reset();
 }
 
+void CSlotMenu::LoadChosenFile(const std::string& path) {
+  if (!mLoadSave->Load(path, mWidget))
+    return;
+  mAction.MapParameter(-1);
+  if (mAction.mEditorWindow == nullptr || !mAction.mEditorWindow->IsOpen())
+    mAction.ShowEditorOrError(true, true);
+}
+
 int CSlotMenu::Show(std::int32_t x, std::int32_t y) {
   std::unique_ptr<GUI::CPopupMenu> menu = Build();
-  if (!menu || mWidget == nullptr)
+  if (!menu || mWidget == nullptr) {
+    if (mLoadSave != nullptr)
+      mLoadSave->UnbindMenu();
     return -1;
+  }
   mMenuPoint = Core::C2DPoint(x, y);
-  return menu->Track(mWidget, x, y);
+  // A file chosen in "Select" reaches the current-file string while the
+  // menu runs its item; the slot loads it once the menu has closed.
+  std::string chosen;
+  class CChosen : public Core::ICommand {
+  public:
+    CChosen(CSlotLoadSave& files, std::string& out) : mFiles(files), mOut(out) {}
+    void Execute() override {
+      const char* path = mFiles.GetCurrentFile().GetValue();
+      mOut = path != nullptr ? path : "";
+    }
+
+  private:
+    CSlotLoadSave& mFiles;
+    std::string& mOut;
+  };
+  std::unique_ptr<CChosen> listener;
+  if (mLoadSave != nullptr) {
+    listener = std::make_unique<CChosen>(*mLoadSave, chosen);
+    mLoadSave->GetCurrentFile().GetValueChangedEvent()->AddListener(listener.get());
+  }
+  const int position = menu->Track(mWidget, x, y);
+  if (mLoadSave != nullptr) {
+    mLoadSave->GetCurrentFile().GetValueChangedEvent()->RemoveListener(listener.get());
+    mLoadSave->UnbindMenu();
+    // The popup goes before the shared menu is bound to another slot.
+    menu.reset();
+    if (!chosen.empty())
+      LoadChosenFile(chosen);
+  }
+  return position;
 }
 
 } // namespace Wicker::Audio::PluginHost

@@ -13,6 +13,10 @@ bool CSlotMenuCustomAction::Connect(AppEngine::IAppModelConnect& model) {
   if (Runtime::IDynamicObject* object = model.FindObject("wickerUI.widget"))
     mFound = static_cast<GUI::IWidget*>(object->GetInterface(GUI::kWidgetInterfaceId));
   const bool connected = CLoadAudioPluginCustomAction::Connect(model);
+  // The companions report what they miss through their own lookups; the
+  // slot works without them.
+  if (mLoadSave != nullptr)
+    mLoadSave->Connect(model);
   // Last, as the slot's other bindings: the widget's events find them made.
   Subscribe(mGiven != nullptr ? mGiven : mFound);
   return connected;
@@ -22,6 +26,8 @@ void CSlotMenuCustomAction::Release() {
   // First: the widget's events must not reach a slot being taken apart.
   Unsubscribe();
   mFound = nullptr;
+  if (mLoadSave != nullptr)
+    mLoadSave->Release();
   CLoadAudioPluginCustomAction::Release();
 }
 
@@ -49,12 +55,13 @@ void CSlotMenuCustomAction::Execute() {
     return;
   const Core::C2DPoint point = mPoint ? *mPoint : widget->GetScreenPosition();
   mPoint.reset();
-  CSlotMenu(GetAction(), widget).Show(point.GetX(), point.GetY());
+  CSlotMenu(GetAction(), widget, mLoadSave.get()).Show(point.GetX(), point.GetY());
 }
 
 AppEngine::ICustomAction*
 CSlotMenuCustomActionFactory::CreateAction(const Containers::IConstNamedAttributes& attributes) {
-  auto* action = new CSlotMenuCustomAction(mFactory.Create(attributes), mWindows, mWidget);
+  auto* action =
+      new CSlotMenuCustomAction(mFactory.Create(attributes), mWindows, mWidget, CSlotLoadSave::Create(attributes));
   action->SetMessageLog(mLog);
   return action;
 }

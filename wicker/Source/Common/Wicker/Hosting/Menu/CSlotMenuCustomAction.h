@@ -4,6 +4,7 @@
 #include "Wicker/Core/C2DPoint.h"
 #include "Wicker/Core/TCommand.h"
 #include "Wicker/Hosting/CLoadAudioPluginCustomAction.h"
+#include "Wicker/Hosting/Menu/CSlotLoadSave.h"
 
 #include <optional>
 
@@ -23,9 +24,11 @@ class CSlotMenuCustomAction : public CLoadAudioPluginCustomAction {
 public:
   /// windows: makes the editor window; widget: the slot's widget (both not
   /// owned, may be null).
+  /// loadSave: the slot's load/save companions (owned; null: none),
+  /// connected and released with the slot.
   CSlotMenuCustomAction(std::unique_ptr<CLoadAudioPluginAction> action, IPluginEditorWindowFactory* windows,
-                        GUI::IWidget* widget)
-      : CLoadAudioPluginCustomAction(std::move(action), windows), mGiven(widget) {}
+                        GUI::IWidget* widget, std::unique_ptr<CSlotLoadSave> loadSave = nullptr)
+      : CLoadAudioPluginCustomAction(std::move(action), windows), mGiven(widget), mLoadSave(std::move(loadSave)) {}
   bool Connect(AppEngine::IAppModelConnect& model) override;
   void Release() override;
   /// Opens the menu at the point last set, else at the widget's top-left on
@@ -34,6 +37,7 @@ public:
   /// Where the next menu opens (screen), e.g. the click that runs it.
   void SetMenuPoint(Core::C2DPoint point) { mPoint = point; }
   ~CSlotMenuCustomAction() override { Unsubscribe(); }
+  CSlotLoadSave* GetLoadSave() { return mLoadSave.get(); }
 
 private:
   void Subscribe(GUI::IWidget* widget);
@@ -47,6 +51,7 @@ private:
   // The widget whose events the slot follows now.
   GUI::IWidget* mSubscribed = nullptr;
   std::optional<Core::C2DPoint> mPoint;
+  std::unique_ptr<CSlotLoadSave> mLoadSave;
   Core::TCommand<CSlotMenuCustomAction> mOnOwnerChanged{this, &CSlotMenuCustomAction::OnOwnerChanged};
   Core::TCommand<CSlotMenuCustomAction> mOnCreated{this, &CSlotMenuCustomAction::OnCreated};
   Core::TCommand<CSlotMenuCustomAction> mOnDestroyed{this, &CSlotMenuCustomAction::OnDestroyed};

@@ -147,6 +147,14 @@ std::string CSlotOperations::InitialVSTFolder() const {
 }
 
 void CSlotOperations::ConnectValueContext(IDynamicPropertyValue& value) {
+  // The property's metadata first: the set-up below may be mapped by it.
+  if (auto* metadata = static_cast<Plugin::ICustomPropertyMetadataTarget*>(
+          value.GetInterface(Plugin::CustomPropertyInterfaces::kMetadata))) {
+    const DataModel::IConstObjectInfo* info =
+        mAction.mConstProperty != nullptr ? mAction.mConstProperty->GetInfo() : nullptr;
+    if (info != nullptr && info->GetMetadata() != nullptr)
+      metadata->SetMetadata(info->GetMetadata());
+  }
   if (auto* model = static_cast<Plugin::ICustomPropertyModelTarget*>(
           value.GetInterface(Plugin::CustomPropertyInterfaces::kModel))) {
     const Runtime::INamedObjectsFactory* global =
