@@ -3,6 +3,7 @@
 #include "FormMain.h"
 
 #include "DeviceIcons.h"
+#include "DeviceNameElision.h"
 #include "IniFile.h"
 #include "MixerPanels.h"
 #include "QtMessageService.h"
@@ -164,8 +165,10 @@ void TFormMain::BuildWindow() {
         Tree->setColumnCount(1);
         Tree->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
         // Names of one family often share their start and end ("Rate Converter
-        // Plugin Using ..."): cut in the middle; the tooltip has the whole name.
+        // Plugin Using ..."): cut in the middle, and where two would look the
+        // same, where they differ; the tooltip has the whole name.
         Tree->setTextElideMode(Qt::ElideMiddle);
+        Tree->setItemDelegate(new TDeviceNameDelegate(Tree));
     }
     TreeViewInputDevices->setObjectName("TreeViewInputDevices");
     TreeViewOutputDevices->setObjectName("TreeViewOutputDevices");

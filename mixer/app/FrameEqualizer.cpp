@@ -86,6 +86,8 @@ TFrameEqualizer::TFrameEqualizer(TFormMain& Form, QWidget* Parent) : QGroupBox("
         S->setObjectName(QString("TrackBarEqualizer%1").arg(kEqualizerBandNames[b]).remove(' '));
         S->setRange(-kEqualizerMaxGain, kEqualizerMaxGain);
         S->setInvertedAppearance(true);  // the minimum at the top: up is a lift
+        // ... and the keys and the wheel follow the look: Up (a smaller value) lifts.
+        S->setInvertedControls(true);
         S->setTickPosition(QSlider::TicksBothSides);
         S->setTickInterval(5);
         S->setMinimumHeight(120);
