@@ -43,6 +43,8 @@
 #include <QLayout>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
 #include <QStyleOptionGroupBox>
@@ -263,7 +265,57 @@ TEST(MixerMainWindowTest, DefaultLayoutFitsA1366x768Screen) {
     std::printf("window %d x %d, panels %d x %d (least %d x %d)\n", Frame.width(), Frame.height(), F.Form.PanelArea->width(),
                 F.Form.PanelArea->height(), F.Form.PanelArea->minimumSizeHint().width(),
                 F.Form.PanelArea->minimumSizeHint().height());
+    for (QWidget* W :
+         std::initializer_list<QWidget*>{F.Form.TreeViewInputDevices, F.Form.PanelInput, F.Form.PanelOutput, F.P.MatrixMixing,
+                                         F.Form.PanelFX, F.P.Equalizer, F.P.Recording, F.P.VSTDSPPlugins})
+        std::printf("  %s: least %d x %d\n", W->objectName().toStdString().c_str(), W->minimumSizeHint().width(),
+                    W->minimumSizeHint().height());
     Shot(F.Form, "main_window_default");
+    // At the default font every panel is in view: nothing to scroll to.
+    if (FontPercent() == 100) {
+        auto* Scroll = F.Form.findChild<QScrollArea*>("ScrollBoxMain");
+        ASSERT_NE(Scroll, nullptr);
+        const QSize Least = F.Form.PanelArea->minimumSizeHint(), View = Scroll->viewport()->size();
+        EXPECT_LE(Least.width(), View.width()) << "the panels need " << Least.width() << " of " << View.width() << " px";
+        EXPECT_LE(Least.height(), View.height()) << "the panels need " << Least.height() << " of " << View.height() << " px";
+        EXPECT_EQ(Scroll->horizontalScrollBar()->maximum(), 0);
+        EXPECT_EQ(Scroll->verticalScrollBar()->maximum(), 0);
+        const QRect Fx = F.Form.PanelFX->geometry();
+        EXPECT_LE(Fx.right(), View.width()) << "Device FX ends at " << Fx.right();
+        EXPECT_LE(Fx.bottom(), View.height()) << "Device FX ends at " << Fx.bottom();
+    }
+}
+
+// Choosing devices with the mouse changes the panels' texts (names, formats,
+// the Device FX title) but neither scrolls the window nor moves a panel.
+TEST(MixerMainWindowTest, ClickingTreeItems_NeitherScrollsNorMovesThePanels) {
+    FilledForm F;
+    Settle(300ms);
+    auto* Scroll = F.Form.findChild<QScrollArea*>("ScrollBoxMain");
+    ASSERT_NE(Scroll, nullptr);
+    QWidget* Panels[] = {F.Form.PanelInput, F.Form.PanelOutput,          F.Form.PanelFX,
+                         F.P.MatrixMixing,  F.Form.TreeViewInputDevices, F.Form.TreeViewOutputDevices};
+    std::vector<QRect> Before;
+    for (QWidget* W : Panels) Before.push_back(W->geometry());
+    int Clicked = 0;
+    for (QTreeWidget* Tree : {F.Form.TreeViewInputDevices, F.Form.TreeViewOutputDevices}) {
+        for (QTreeWidgetItemIterator It(Tree); *It; ++It) {
+            if (!F.Form.StreamOf(*It)) continue;
+            Tree->scrollToItem(*It);
+            const QRect R = Tree->visualItemRect(*It);
+            if (!Tree->viewport()->rect().contains(R.center())) continue;
+            QTest::mouseClick(Tree->viewport(), Qt::LeftButton, {}, R.center());
+            QApplication::processEvents();
+            ++Clicked;
+            SCOPED_TRACE((*It)->text(0).toStdString());
+            ASSERT_EQ(Tree->currentItem(), *It);
+            EXPECT_EQ(Scroll->horizontalScrollBar()->value(), 0);
+            EXPECT_EQ(Scroll->verticalScrollBar()->value(), 0);
+            for (std::size_t i = 0; i < std::size(Panels); ++i)
+                EXPECT_EQ(Panels[i]->geometry(), Before[i]) << Panels[i]->objectName().toStdString();
+        }
+    }
+    EXPECT_GE(Clicked, 10);
 }
 
 /// The width a tree's delegate gives an item's text: the item less its icon and margins.
