@@ -3,6 +3,7 @@
 #include "FormMain.h"
 
 #include "DeviceIcons.h"
+#include "DeviceNameElision.h"
 #include "IniFile.h"
 #include "MixerPanels.h"
 #include "QtMessageService.h"
@@ -39,7 +40,8 @@ namespace lanternmix {
 namespace {
 
 /// The window at its default layout fits a 1366 x 768 screen with a title bar
-/// and a desktop panel; what the panels need beyond that scrolls.
+/// and a desktop panel, every panel in view at the default font; what the
+/// panels need beyond that at larger fonts scrolls.
 constexpr int kDesignWidth = 1366;
 constexpr int kDesignHeight = 716;
 /// The narrowest window.
@@ -157,6 +159,8 @@ void TFormMain::BuildWindow() {
 
     PanelArea = new QWidget;
     auto* Layout = new QGridLayout(PanelArea);
+    Layout->setContentsMargins(4, 4, 4, 4);
+    Layout->setSpacing(4);
     TreeViewInputDevices = new QTreeWidget;
     TreeViewOutputDevices = new QTreeWidget;
     for (QTreeWidget* Tree : {TreeViewInputDevices, TreeViewOutputDevices}) {
@@ -164,8 +168,10 @@ void TFormMain::BuildWindow() {
         Tree->setColumnCount(1);
         Tree->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
         // Names of one family often share their start and end ("Rate Converter
-        // Plugin Using ..."): cut in the middle; the tooltip has the whole name.
+        // Plugin Using ..."): cut in the middle, and where two would look the
+        // same, where they differ; the tooltip has the whole name.
         Tree->setTextElideMode(Qt::ElideMiddle);
+        Tree->setItemDelegate(new TDeviceNameDelegate(Tree));
     }
     TreeViewInputDevices->setObjectName("TreeViewInputDevices");
     TreeViewOutputDevices->setObjectName("TreeViewOutputDevices");
@@ -188,6 +194,8 @@ void TFormMain::BuildWindow() {
     PanelOutput = BuildDevicePanel(false);
     PanelFX = new QGroupBox(" Device FX: No device selected ");
     PanelFX->setLayout(new QVBoxLayout);
+    PanelFX->layout()->setContentsMargins(4, 4, 4, 4);
+    PanelFX->layout()->setSpacing(4);
     PanelFX->layout()->addWidget(new QLabel("Equalizer, recording and plug-ins"));
 
     // The trees one above the other: a column wide enough for device names,
@@ -294,15 +302,19 @@ QGroupBox* TFormMain::BuildDevicePanel(bool Input) {
     Slider->setPageStep(10);
     Slider->setTickPosition(QSlider::TicksRight);
     Slider->setTickInterval(250);
-    Slider->setMinimumHeight(200);
+    Slider->setMinimumHeight(100);
     auto* DB = new QLabel("0.0");
     QFont Big = DB->font();
-    Big.setPixelSize(32);
+    Big.setPixelSize(26);
     DB->setFont(Big);
     DB->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     auto* Enable = new QCheckBox(Input ? "Enable input" : "Enable output");
     auto* Mute = new QPushButton("M");
     auto* Solo = new QPushButton("S");
+    // Rows close together and narrow margins: the window's panels fit a
+    // 1366 x 768 screen.
+    L->setVerticalSpacing(3);
+    L->setContentsMargins(6, 6, 6, 6);
     int Row = 0;
     L->addWidget(new QLabel("Sample rate:"), Row, 0);
     L->addWidget(Rate, Row++, 1);
@@ -317,11 +329,14 @@ QGroupBox* TFormMain::BuildDevicePanel(bool Input) {
     L->addWidget(DB, Row, 1);
     L->addWidget(new QLabel("dB"), Row + 1, 1);
     Row += 3;
+    // The level meter takes the third column down to here, its peak read-out
+    // below it; the rows under it span all three columns.
+    Panel->setProperty(kMeterRowsProperty, Row);
     auto* Buttons = new QHBoxLayout;
     Buttons->addWidget(Mute);
     Buttons->addWidget(Solo);
     L->addLayout(Buttons, Row++, 0, 1, 2);
-    L->addWidget(Enable, Row++, 0, 1, 2);
+    L->addWidget(Enable, Row++, 0, 1, 3);
     if (Input) {
         ComboBoxInputDeviceSampleRate = Rate, ComboBoxInputDeviceBitDepth = Depth, ComboBoxInputDeviceChannels = Chans;
         LabelInputSampleRate = RateLabel, LabelInputBitDepth = DepthLabel, LabelInputChannels = ChansLabel;
@@ -329,7 +344,9 @@ QGroupBox* TFormMain::BuildDevicePanel(bool Input) {
         ButtonInputDeviceMute = Mute, ButtonInputDeviceSolo = Solo;
         L->addWidget(new QLabel("1st output:"), Row, 0);
         LabelInputDeviceOutput = new QLabel("None");
-        L->addWidget(LabelInputDeviceOutput, Row++, 1);
+        // A device name of any length leaves the panel's width as it is.
+        LabelInputDeviceOutput->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        L->addWidget(LabelInputDeviceOutput, Row++, 1, 1, 2);
         // The Off button beside the title and the list across both columns:
         // the list's width does not set the width of the labels' column.
         L->addWidget(new QLabel("Monitor output:"), Row, 0);
@@ -347,7 +364,7 @@ QGroupBox* TFormMain::BuildDevicePanel(bool Input) {
             ComboBoxMonitorOutput->style()->sizeFromContents(QStyle::CT_ComboBox, &Box, Text, ComboBoxMonitorOutput).width());
         auto* Off = new QPushButton("Off");
         L->addWidget(Off, Row++, 1);
-        L->addWidget(ComboBoxMonitorOutput, Row++, 0, 1, 2);
+        L->addWidget(ComboBoxMonitorOutput, Row++, 0, 1, 3);
         connect(ComboBoxMonitorOutput, &QComboBox::activated, this, &TFormMain::MonitorOutputSelect);
         connect(Off, &QPushButton::clicked, this, [this] {
             TInputAudioDeviceStream* In = EditInputAudioDeviceStream;

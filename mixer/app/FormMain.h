@@ -34,6 +34,8 @@ class TMixerPanels;
 
 /// The monitor list's first choice, which stands for none.
 inline constexpr const char* kMonitorPrompt = "Select an enabled output device...";
+/// The device panels' property naming the rows their level meter spans.
+inline constexpr const char* kMeterRowsProperty = "meterRows";
 
 /// Keeps a device tree item's tooltip on its whole name: the trees cut names
 /// longer than a typical one in the middle.
@@ -55,7 +57,7 @@ public:
     QTreeWidget* TreeViewOutputDevices = nullptr;
     /// Names up to this many characters of 'x' width show whole in the trees; longer ones are
     /// cut in the middle and show whole as tooltips.
-    static constexpr int kTypicalNameLength = 32;
+    static constexpr int kTypicalNameLength = 25;
     /// Each tree's minimum width: a device's indentation and icon and a typical name.
     void FitTreesToTypicalNames();
     QTreeWidgetItem* FindInputItem(const std::string& ID) const;

@@ -9,12 +9,14 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLayout>
 #include <QLocale>
 #include <QPushButton>
 #include <QSlider>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 
+#include <algorithm>
 #include <cmath>
 
 namespace lanternmix {
@@ -278,7 +280,12 @@ void TFormMain::UpdateUIOutputDeviceStream(TOutputAudioDeviceStream* S) {
 
 void TFormMain::UpdateUIFXDeviceStream(TAudioDeviceStream* S) {
     if (!S) return;
-    PanelFX->setTitle(" Device FX: " + QString::fromStdString(S->Name) + " ");
+    // Cut to the width the panels take anyway: a long name neither widens
+    // the column nor moves the others.
+    const QString Prefix = " Device FX: ";
+    const QFontMetrics M = PanelFX->fontMetrics();
+    const int Room = PanelFX->layout()->minimumSize().width() - M.horizontalAdvance(Prefix + "  ") - 32;
+    PanelFX->setTitle(Prefix + M.elidedText(QString::fromStdString(S->Name), Qt::ElideMiddle, std::max(Room, 40)) + " ");
 }
 
 void TFormMain::InputVolumeChange() {

@@ -38,6 +38,7 @@ void Highlight(QSlider* S) {
 TFrameEqualizer::TFrameEqualizer(TFormMain& Form, QWidget* Parent) : QGroupBox(" Equalizer: ", Parent), mForm(Form) {
     setObjectName("GroupBoxEqualizer");
     auto* L = new QVBoxLayout(this);
+    L->setContentsMargins(6, 6, 6, 6);
     CheckBoxInputDeviceEnableEqualizer = new QCheckBox("Enable");
     ButtonReset = new QPushButton("R");
     ButtonReset->setToolTip("Reset to default values.");
@@ -81,14 +82,18 @@ TFrameEqualizer::TFrameEqualizer(TFormMain& Form, QWidget* Parent) : QGroupBox("
 
     auto* BandsBox = new QGroupBox(" Bands: ");
     auto* G = new QGridLayout(BandsBox);
+    G->setHorizontalSpacing(2);
+    G->setVerticalSpacing(2);
     for (int b = 0; b < TEqualizerSettings::kBandCount; ++b) {
         auto* S = new QSlider(Qt::Vertical);
         S->setObjectName(QString("TrackBarEqualizer%1").arg(kEqualizerBandNames[b]).remove(' '));
         S->setRange(-kEqualizerMaxGain, kEqualizerMaxGain);
         S->setInvertedAppearance(true);  // the minimum at the top: up is a lift
+        // ... and the keys and the wheel follow the look: Up (a smaller value) lifts.
+        S->setInvertedControls(true);
         S->setTickPosition(QSlider::TicksBothSides);
         S->setTickInterval(5);
-        S->setMinimumHeight(120);
+        S->setMinimumHeight(60);
         S->setProperty("tag", b - 1);
         auto* Gain = new QLabel("0 dB");
         Gain->setAlignment(Qt::AlignCenter);
@@ -99,7 +104,7 @@ TFrameEqualizer::TFrameEqualizer(TFormMain& Form, QWidget* Parent) : QGroupBox("
         Small.setPixelSize(9);
         Freq->setFont(Small);
         Gain->setFont(Small);
-        G->setColumnMinimumWidth(b, 30);
+        G->setColumnMinimumWidth(b, 26);
         G->addWidget(Gain, 0, b);
         G->addWidget(S, 1, b, Qt::AlignHCenter);
         G->addWidget(Freq, 2, b);

@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSlider>
+#include <QStyle>
 #include <QTableWidget>
 #include <QTreeWidget>
 #include <QUrl>
@@ -43,6 +44,7 @@ TFrameMatrixMixing::TFrameMatrixMixing(TFormMain& Form, QWidget* Parent)
     : QGroupBox(" Matrix mixing: ", Parent), mForm(Form) {
     setObjectName("GroupBoxMatrixMixing");
     auto* L = new QGridLayout(this);
+    L->setContentsMargins(5, 5, 5, 5);
     CheckBoxInputDeviceEnableMatrixMixing = new QCheckBox("Enable");
     Button10 = new QPushButton("R");
     Button10->setToolTip("Reset to default values.");
@@ -89,7 +91,12 @@ TFrameMatrixMixing::TFrameMatrixMixing(TFormMain& Form, QWidget* Parent)
     StringGrid1->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                                  QAbstractItemView::AnyKeyPressed);
     StringGrid1->setEnabled(false);
-    StringGrid1->setMinimumSize(68 * 5, 20 * 6);
+    // Room for the row titles and two columns, each as wide as its longest
+    // speaker name: a stereo route's whole grid, at any font size.
+    const int Name = StringGrid1->fontMetrics().horizontalAdvance("Front Right");
+    const int Margin = 2 * StringGrid1->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, StringGrid1);
+    const int Titles = std::max(68, Name + 8), Column = std::max(kMatrixColumnWidth, Name + Margin);
+    StringGrid1->setMinimumSize(Titles + 2 * Column + 24, 20 * 5);
     L->addWidget(StringGrid1, 1, 0, 6, 1);
 
     auto* Info = new QGridLayout;
@@ -118,6 +125,11 @@ TFrameMatrixMixing::TFrameMatrixMixing(TFormMain& Form, QWidget* Parent)
         "Horizontal is the input channel map, vertical is the output channel map. To avoid clipping horizontally the sum "
         "value should be at max. 1.");
     Hint->setWordWrap(true);
+    // Its lines' height, not a height for the window's width (see the recording panel's note).
+    Hint->setMinimumHeight(4 * Hint->fontMetrics().lineSpacing());
+    QSizePolicy HintPolicy = Hint->sizePolicy();
+    HintPolicy.setHeightForWidth(false);
+    Hint->setSizePolicy(HintPolicy);
     L->addWidget(Hint, 4, 1);
     Label36 = new QLabel("What is matrix mixing?");
     Label36->setStyleSheet("color: navy");

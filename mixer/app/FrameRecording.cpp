@@ -13,6 +13,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -53,6 +54,8 @@ QString QtFilter(const QString& Filter) {
 TFrameRecording::TFrameRecording(TFormMain& Form, QWidget* Parent) : QGroupBox(" Recording: ", Parent), mForm(Form) {
     setObjectName("GroupBoxRecording");
     auto* L = new QGridLayout(this);
+    L->setVerticalSpacing(4);
+    L->setContentsMargins(6, 6, 6, 6);
     EditInputRecordingFileName = new QLineEdit(
         QDir(QStandardPaths::writableLocation(QStandardPaths::MusicLocation)).filePath("Recording.wav"));
     Button3 = new QPushButton("...");
@@ -61,20 +64,23 @@ TFrameRecording::TFrameRecording(TFormMain& Form, QWidget* Parent) : QGroupBox("
     L->addWidget(EditInputRecordingFileName, 0, 1, 1, 3);
     L->addWidget(Button3, 0, 4);
 
+    // The formats in two columns, so the panel fits beside the others on a
+    // 1366 x 768 screen.
     auto* Formats = new QGroupBox(" Encoding format: ");
-    auto* FL = new QVBoxLayout(Formats);
+    auto* FL = new QGridLayout(Formats);
+    FL->setVerticalSpacing(2);
     auto* Group = new QButtonGroup(this);
     for (std::size_t i = 0; i < kRecordingFormats.size(); ++i) {
         FormatButtons[i] = new QRadioButton(kRecordingFormats[i].Caption);
         Group->addButton(FormatButtons[i], int(i));
-        FL->addWidget(FormatButtons[i]);
+        FL->addWidget(FormatButtons[i], int(i % 3), int(i / 3));
         connect(FormatButtons[i], &QRadioButton::clicked, this, [this, i] { FormatClicked(int(i)); });
     }
     FormatButtons[0]->setChecked(true);
     // MP4 needs the command-line AAC encoder beside the program.
     const QString Encoders = QString::fromStdString(GetProgramFolder()) + "Encoders/";
     FormatButtons[5]->setVisible(QFile::exists(Encoders + "faac.exe") || QFile::exists(Encoders + "faac"));
-    L->addWidget(Formats, 1, 0, 5, 2);
+    L->addWidget(Formats, 1, 0, 3, 2);
 
     ComboBoxInputDeviceRecordSampleRate =
         List({"44100 Hz", "48000 Hz", "88200 Hz", "96000 Hz", "192000 Hz", "352800 Hz", "384000 Hz"}, 0);
@@ -102,27 +108,42 @@ TFrameRecording::TFrameRecording(TFormMain& Form, QWidget* Parent) : QGroupBox("
     ToolButtonRecordPause->setIcon(QIcon::fromTheme("media-playback-pause"));
     ToolButtonRecordPause->setVisible(false);
     ToolButtonRecordPause->setEnabled(false);
-    L->addWidget(ToolButtonRecordInputDeviceStream, 5, 2, 1, 3);
-    L->addWidget(ToolButtonRecordPause, 5, 4);
+    auto* Run = new QHBoxLayout;
+    Run->addWidget(ToolButtonRecordInputDeviceStream);
+    Run->addWidget(ToolButtonRecordPause);
+    Run->addStretch(1);
+    L->addLayout(Run, 4, 0, 1, 2);
 
     LabelETimeV = new QLabel("00:00:00");
     LabelEstTimeV = new QLabel("00:00:00");
     LabelFileSizeV = new QLabel("0 MB");
     LabelAverageBitRateValue = new QLabel("0 kbps");
-    L->addWidget(new QLabel("Time elapsed:"), 6, 0);
-    L->addWidget(LabelETimeV, 6, 1);
-    L->addWidget(new QLabel("Estimated remaining space:"), 6, 2, 1, 2);
-    L->addWidget(LabelEstTimeV, 6, 4);
-    L->addWidget(new QLabel("Output file size:"), 7, 0);
-    L->addWidget(LabelFileSizeV, 7, 1);
-    L->addWidget(new QLabel("Average bit rate:"), 7, 2, 1, 2);
-    L->addWidget(LabelAverageBitRateValue, 7, 4);
+    // The status one under the other: the longest title and value side by
+    // side fit the panel's width, which the four in two rows did not.
+    auto* Status = new QGridLayout;
+    Status->setVerticalSpacing(1);
+    Status->setHorizontalSpacing(10);
+    Status->addWidget(new QLabel("Time elapsed:"), 0, 0);
+    Status->addWidget(LabelETimeV, 0, 1);
+    Status->addWidget(new QLabel("Estimated remaining space:"), 1, 0);
+    Status->addWidget(LabelEstTimeV, 1, 1);
+    Status->addWidget(new QLabel("Output file size:"), 2, 0);
+    Status->addWidget(LabelFileSizeV, 2, 1);
+    Status->addWidget(new QLabel("Average bit rate:"), 3, 0);
+    Status->addWidget(LabelAverageBitRateValue, 3, 1);
+    Status->setColumnStretch(1, 1);
+    L->addLayout(Status, 6, 0, 1, 5);
     auto* Note = new QLabel(
         "Record the selected input or output device channel, all attributes will be applyed, EQ, VST DSP and volume "
         "level, excluding input channels' matrix mixing for input channels. ");
     Note->setWordWrap(true);
-    Note->setMinimumHeight(4 * Note->fontMetrics().lineSpacing());  // a wrapped label's height is not asked for
-    L->addWidget(Note, 8, 0, 1, 5);
+    Note->setMinimumHeight(3 * Note->fontMetrics().lineSpacing());  // a wrapped label's height is not asked for
+    // ... nor does it ask the window for a height for its width, which made
+    // the panels taller than the window at its default size.
+    QSizePolicy NotePolicy = Note->sizePolicy();
+    NotePolicy.setHeightForWidth(false);
+    Note->setSizePolicy(NotePolicy);
+    L->addWidget(Note, 7, 0, 1, 5);
 
     TimerRecording = new QTimer(this);
     TimerRecording->setInterval(1000);

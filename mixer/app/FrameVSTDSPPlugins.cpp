@@ -30,7 +30,7 @@ TFrameVSTDSPPlugins::TFrameVSTDSPPlugins(TFormMain& Form, QWidget* Parent)
     ListViewVSTDSP->header()->setSectionsClickable(false);
     ListViewVSTDSP->setSelectionBehavior(QAbstractItemView::SelectRows);
     ListViewVSTDSP->setContextMenuPolicy(Qt::CustomContextMenu);
-    ListViewVSTDSP->setMinimumHeight(90);
+    ListViewVSTDSP->setMinimumHeight(52);
     L->addWidget(ListViewVSTDSP);
     PopupMenuVSTDSPPlugins = new QMenu(this);
     QAction* Reset = PopupMenuVSTDSPPlugins->addAction("Reset Plugin To Defaults (disable)");

@@ -105,13 +105,13 @@ void TMixerPanels::PlacePanels() {
         Peak->setToolTip("Click to reset, middle mouse button click to disable (saves some CPU time).");
         Peak->setAlignment(Qt::AlignCenter);
         Peak->installEventFilter(this);
-        const int Rows = L->rowCount();
-        L->addWidget(Meter, 0, 2, Rows - 1, 1, Qt::AlignTop);
-        L->addWidget(Peak, Rows - 1, 2);
+        const int Rows = Panel->property(kMeterRowsProperty).toInt();
+        L->addWidget(Meter, 0, 2, Rows, 1, Qt::AlignTop);
+        L->addWidget(Peak, Rows, 2);
         return Meter;
     };
-    InputGR32VU = AddMeter(mForm.PanelInput, 288, LabelInputPeak);
-    OutputGR32VU = AddMeter(mForm.PanelOutput, 250, LabelOutputPeak);
+    InputGR32VU = AddMeter(mForm.PanelInput, 220, LabelInputPeak);
+    OutputGR32VU = AddMeter(mForm.PanelOutput, 220, LabelOutputPeak);
     InputGR32VU->setObjectName("Image321");
     OutputGR32VU->setObjectName("Image322");
 }

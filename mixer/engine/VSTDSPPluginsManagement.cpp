@@ -52,10 +52,16 @@ void ScanVSTDSPPlugins(const std::string& Folder, TVSTDSPPluginList& List) {
 }
 
 bool TVSTDSPPlugin::Apply(TAudioDeviceStream& Stream) {
-    const DWORD H = BASS_VST_ChannelSetDSP(Stream.SourceChannel, FileName.c_str(), kUnicode, 0);
+    // The instance is made beside the stream and gets its stored values
+    // there; only then does it join the stream's chain, in one step. A
+    // plug-in that takes its time over loading or over a state (a bank
+    // rebuilt, a lock of its own held) never holds up the blocks of this
+    // stream or, through them, those of any other route.
+    const DWORD H = BASS_VST_ChannelSetDSP(Stream.SourceChannel, FileName.c_str(), kUnicode | BASS_VST_DETACHED, 0);
     if (!H) return false;
     TVSTDSPPluginAssigned* Record = Stream.FindVSTDSPPluginByName(Name);
-    if (!Record) {
+    const bool NewRecord = !Record;
+    if (NewRecord) {
         Stream.VSTDSPs.push_back(std::make_unique<TVSTDSPPluginAssigned>());
         Record = Stream.VSTDSPs.back().get();
     }
@@ -68,7 +74,12 @@ bool TVSTDSPPlugin::Apply(TAudioDeviceStream& Stream) {
     Record->SetParams();
     Record->SetChunk();
     Record->GetParams();
-    return true;
+    if (BASS_VST_ChannelAttach(H, 0)) return true;
+    BASS_VST_ChannelRemoveDSP(Stream.SourceChannel, H);
+    Record->Handle = 0;
+    Record->Target = nullptr;
+    if (NewRecord) Stream.VSTDSPs.pop_back();
+    return false;
 }
 
 bool TVSTDSPPlugin::Remove(TAudioDeviceStream& Stream) {

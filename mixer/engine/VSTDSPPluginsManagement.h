@@ -19,10 +19,11 @@ public:
     THandle Handle = 0;    ///< the scan's probe instance (no longer valid after the scan)
     BASS_VST_INFO Info{};
 
-    /// Creates an instance on `Stream`'s SourceChannel; a record of the same
+    /// Creates an instance for `Stream`'s SourceChannel; a record of the same
     /// name (read from a state file) hands its stored values to it, the
-    /// parameters first, then the chunk. False when the library cannot
-    /// create the instance.
+    /// parameters first, then the chunk, before it joins the channel's chain
+    /// (no block runs it half set up). False when the library cannot create
+    /// the instance.
     bool Apply(TAudioDeviceStream& Stream);
     /// Removes this plug-in's instance from `Stream`; false when it has none.
     bool Remove(TAudioDeviceStream& Stream);

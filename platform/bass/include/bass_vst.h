@@ -66,6 +66,18 @@ typedef struct BASS_VST_PARAM_INFO {
  * exit handlers of a plug-in never run into unmapped code. */
 DWORD BASS_VST_ChannelSetDSP(DWORD channel, const char* file, DWORD flags, int priority);
 
+/* ChannelSetDSP flag: the instance is made for the channel (its rate and
+ * channels) but left out of the channel's chain, so that its parameters and
+ * state are set while no block runs it and no pull waits for it; Attach
+ * then puts it in, in one step. Until then GetInfo's dspHandle is 0. */
+#define BASS_VST_DETACHED 0x40000000u
+
+/* Puts an instance made with BASS_VST_DETACHED into its channel's chain at
+ * `priority`. FALSE with BASS_ERROR_HANDLE for an unknown instance or one
+ * made without a channel, BASS_ERROR_ALREADY for one that runs already, or
+ * the DSP chain's error. */
+BOOL BASS_VST_ChannelAttach(DWORD vstHandle, int priority);
+
 /* Takes the instance off its channel (0 for an unattached one), waiting for a
  * running block to end, closes its editor and frees it. Also works after the
  * channel was freed. FALSE with BASS_ERROR_HANDLE for an unknown instance or

@@ -12,6 +12,7 @@
 #include "AppServers.h"
 #include "PanelTestInput.h"
 
+#include "DeviceNameElision.h"
 #include "FormMain.h"
 #include "FormSettings.h"
 #include "FormSleepTimer.h"
@@ -42,6 +43,8 @@
 #include <QLayout>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
 #include <QStyleOptionGroupBox>
@@ -262,7 +265,57 @@ TEST(MixerMainWindowTest, DefaultLayoutFitsA1366x768Screen) {
     std::printf("window %d x %d, panels %d x %d (least %d x %d)\n", Frame.width(), Frame.height(), F.Form.PanelArea->width(),
                 F.Form.PanelArea->height(), F.Form.PanelArea->minimumSizeHint().width(),
                 F.Form.PanelArea->minimumSizeHint().height());
+    for (QWidget* W :
+         std::initializer_list<QWidget*>{F.Form.TreeViewInputDevices, F.Form.PanelInput, F.Form.PanelOutput, F.P.MatrixMixing,
+                                         F.Form.PanelFX, F.P.Equalizer, F.P.Recording, F.P.VSTDSPPlugins})
+        std::printf("  %s: least %d x %d\n", W->objectName().toStdString().c_str(), W->minimumSizeHint().width(),
+                    W->minimumSizeHint().height());
     Shot(F.Form, "main_window_default");
+    // At the default font every panel is in view: nothing to scroll to.
+    if (FontPercent() == 100) {
+        auto* Scroll = F.Form.findChild<QScrollArea*>("ScrollBoxMain");
+        ASSERT_NE(Scroll, nullptr);
+        const QSize Least = F.Form.PanelArea->minimumSizeHint(), View = Scroll->viewport()->size();
+        EXPECT_LE(Least.width(), View.width()) << "the panels need " << Least.width() << " of " << View.width() << " px";
+        EXPECT_LE(Least.height(), View.height()) << "the panels need " << Least.height() << " of " << View.height() << " px";
+        EXPECT_EQ(Scroll->horizontalScrollBar()->maximum(), 0);
+        EXPECT_EQ(Scroll->verticalScrollBar()->maximum(), 0);
+        const QRect Fx = F.Form.PanelFX->geometry();
+        EXPECT_LE(Fx.right(), View.width()) << "Device FX ends at " << Fx.right();
+        EXPECT_LE(Fx.bottom(), View.height()) << "Device FX ends at " << Fx.bottom();
+    }
+}
+
+// Choosing devices with the mouse changes the panels' texts (names, formats,
+// the Device FX title) but neither scrolls the window nor moves a panel.
+TEST(MixerMainWindowTest, ClickingTreeItems_NeitherScrollsNorMovesThePanels) {
+    FilledForm F;
+    Settle(300ms);
+    auto* Scroll = F.Form.findChild<QScrollArea*>("ScrollBoxMain");
+    ASSERT_NE(Scroll, nullptr);
+    QWidget* Panels[] = {F.Form.PanelInput, F.Form.PanelOutput,          F.Form.PanelFX,
+                         F.P.MatrixMixing,  F.Form.TreeViewInputDevices, F.Form.TreeViewOutputDevices};
+    std::vector<QRect> Before;
+    for (QWidget* W : Panels) Before.push_back(W->geometry());
+    int Clicked = 0;
+    for (QTreeWidget* Tree : {F.Form.TreeViewInputDevices, F.Form.TreeViewOutputDevices}) {
+        for (QTreeWidgetItemIterator It(Tree); *It; ++It) {
+            if (!F.Form.StreamOf(*It)) continue;
+            Tree->scrollToItem(*It);
+            const QRect R = Tree->visualItemRect(*It);
+            if (!Tree->viewport()->rect().contains(R.center())) continue;
+            QTest::mouseClick(Tree->viewport(), Qt::LeftButton, {}, R.center());
+            QApplication::processEvents();
+            ++Clicked;
+            SCOPED_TRACE((*It)->text(0).toStdString());
+            ASSERT_EQ(Tree->currentItem(), *It);
+            EXPECT_EQ(Scroll->horizontalScrollBar()->value(), 0);
+            EXPECT_EQ(Scroll->verticalScrollBar()->value(), 0);
+            for (std::size_t i = 0; i < std::size(Panels); ++i)
+                EXPECT_EQ(Panels[i]->geometry(), Before[i]) << Panels[i]->objectName().toStdString();
+        }
+    }
+    EXPECT_GE(Clicked, 10);
 }
 
 /// The width a tree's delegate gives an item's text: the item less its icon and margins.
@@ -295,18 +348,78 @@ TEST(MixerMainWindowTest, DeviceTreesShowTypicalNamesWhole) {
         EXPECT_EQ(Tree->textElideMode(), Qt::ElideMiddle);
         std::printf("%s: %d px, text room of a device %d px\n", Tree->objectName().toStdString().c_str(), Tree->width(),
                     TextRoom(*Tree, Tree->topLevelItem(0)->child(0)));
-        // The rate converters share their first 28 letters: each shows differently.
+        // The rate converters share their first 28 letters, the null sinks'
+        // monitors their start and their end: every row shows differently, as
+        // its delegate draws it.
+        auto* Names = dynamic_cast<TDeviceNameDelegate*>(Tree->itemDelegate());
+        ASSERT_NE(Names, nullptr);
         QStringList Shown;
+        int Converters = 0, Cut = 0;
         for (QTreeWidgetItemIterator It(Tree); *It; ++It) {
             if (!F.Form.StreamOf(*It)) continue;
             EXPECT_EQ((*It)->toolTip(0), (*It)->text(0));
-            if ((*It)->text(0).startsWith("Rate Converter Plugin Using"))
-                Shown.append(Tree->fontMetrics().elidedText((*It)->text(0), Tree->textElideMode(), TextRoom(*Tree, *It)));
+            const QString Text = Names->ShownText(Tree->indexFromItem(*It));
+            Shown.append(Text);
+            Converters += (*It)->text(0).startsWith("Rate Converter Plugin Using");
+            Cut += Text != (*It)->text(0);
+            // Both ends of a cut name stay.
+            if (Text != (*It)->text(0)) {
+                EXPECT_TRUE((*It)->text(0).startsWith(Text.section(QChar(0x2026), 0, 0))) << Text.toStdString();
+                EXPECT_TRUE((*It)->text(0).endsWith(Text.section(QChar(0x2026), -1))) << Text.toStdString();
+            }
         }
-        ASSERT_GE(Shown.size(), 2) << "too few rate converters among the devices to compare";
+        ASSERT_GE(Converters, 2) << "too few rate converters among the devices to compare";
+        std::printf("%s: %d of %d names cut\n", Tree->objectName().toStdString().c_str(), Cut, int(Shown.size()));
         const QString All = Shown.join(" | ");
         EXPECT_EQ(Shown.removeDuplicates(), 0) << All.toStdString();
     }
+}
+
+// Names cut in the middle that would look alike are cut where they differ,
+// both ends kept, within the width.
+TEST(DeviceNameElisionTest, NamesThatWouldLookAlikeStayApart) {
+    const QFontMetrics M(QApplication::font());
+    struct Case {
+        const char* Name;
+        QStringList Names;
+    };
+    const Case Cases[] = {
+        {"monitors (the end tells them apart)",
+         {"Monitor of Null Output (lm_out.monitor) (loopback)", "Monitor of Null Output (lm_src.monitor) (loopback)"}},
+        {"a long shared end",
+         {"Audio Analog Stereo Output Device Alpha with a long description that both of these devices share",
+          "Audio Analog Stereo Output Device Gamma with a long description that both of these devices share"}},
+        {"three of a family",
+         {"Monitor of Built-in Audio (out.1) Analog Stereo (loopback)",
+          "Monitor of Built-in Audio (out.2) Analog Stereo (loopback)",
+          "Monitor of Built-in Audio (out.3) Analog Stereo (loopback)"}},
+    };
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        for (const int Width : {M.horizontalAdvance(C.Names[0]) / 2, M.horizontalAdvance(C.Names[0]) * 3 / 5}) {
+            SCOPED_TRACE(Width);
+            // Cut in the middle alone they look alike.
+            ASSERT_EQ(M.elidedText(C.Names[0], Qt::ElideMiddle, Width), M.elidedText(C.Names[1], Qt::ElideMiddle, Width));
+            QStringList Shown;
+            for (const QString& N : C.Names) {
+                const QString T = ElideApart(N, C.Names, M, Width);
+                EXPECT_LE(M.horizontalAdvance(T), Width) << T.toStdString();
+                // One cut, or two around the part that differs.
+                const QStringList Parts = T.split(QChar(0x2026));
+                ASSERT_TRUE(Parts.size() == 2 || Parts.size() == 3) << T.toStdString();
+                EXPECT_TRUE(N.startsWith(Parts.front()) && !Parts.front().isEmpty()) << T.toStdString();
+                EXPECT_TRUE(N.endsWith(Parts.back()) && Parts.back().size() >= 3) << T.toStdString();
+                if (Parts.size() == 3) EXPECT_TRUE(N.contains(Parts[1])) << T.toStdString();
+                Shown.append(T);
+            }
+            const QString All = Shown.join(" | ");
+            EXPECT_EQ(Shown.removeDuplicates(), 0) << All.toStdString();
+        }
+    }
+    // A name that fits shows whole; one without a look-alike is cut in the middle.
+    const QString Name = "Monitor of Null Output (lm_out.monitor) (loopback)";
+    EXPECT_EQ(ElideApart(Name, {Name}, M, M.horizontalAdvance(Name)), Name);
+    EXPECT_EQ(ElideApart(Name, {Name, "JACK (default)"}, M, 100), M.elidedText(Name, Qt::ElideMiddle, 100));
 }
 
 TFormVSTHost* FixtureWindow(FilledForm& F) {

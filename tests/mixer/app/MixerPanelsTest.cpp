@@ -241,6 +241,16 @@ TEST(MixerPanelsTest, EqualizerPanel_RoundTripsBands_MetersFollowTheSignal) {
     EXPECT_EQ(E.GainLabels[5]->text(), "3 dB");
     EXPECT_EQ(R.In->EqualizerSettings->Equalizer1K, 3);
     EXPECT_EQ(R.In->EqualizerSettings->Equalizer62, 0);
+    // The keys move a band the way it looks: Up and Page Up raise it, Down lowers it.
+    E.Bands[5]->setFocus();
+    QTest::keyClick(E.Bands[5], Qt::Key_Up);
+    EXPECT_EQ(E.GainLabels[5]->text(), "4 dB");
+    EXPECT_EQ(R.In->EqualizerSettings->Equalizer1K, 4);
+    QTest::keyClick(E.Bands[5], Qt::Key_PageUp);
+    EXPECT_GT(R.In->EqualizerSettings->Equalizer1K, 4);
+    E.Bands[5]->setValue(-3);
+    QTest::keyClick(E.Bands[5], Qt::Key_Down);
+    EXPECT_EQ(R.In->EqualizerSettings->Equalizer1K, 2);
     E.TrackBarEquzlizerBandwith->setValue(5);
     EXPECT_EQ(E.LabelBandwith->text(), "0.5 oct.");
     EXPECT_FLOAT_EQ(R.In->EqualizerSettings->Bandwith, 0.5f);

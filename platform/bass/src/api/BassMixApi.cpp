@@ -190,6 +190,8 @@ HSTREAM BASS_Split_StreamCreate(DWORD channel, DWORD flags, const int* chanmap) 
   if (!h) return 0;
   src->splits.push_back(raw);
   src->publishSplits();
+  // Queries of the new split read its source's levels: a split source keeps them.
+  if (src->type == ChannelType::Split) src->publishesOwnLevels.store(true, std::memory_order_relaxed);
   setError(BASS_OK);
   return h;
 }

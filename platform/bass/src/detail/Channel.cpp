@@ -64,8 +64,13 @@ const float* Channel::readView(float* scratch, uint32_t frames, uint32_t& got, L
   countDelivered(got);
   if (!owedLevels)
     publishLevels(p, got);
-  else if (type != ChannelType::Split && got)
-    *owedLevels = &levels;  // the caller measures them (see publishLevels)
+  else if (type != ChannelType::Split) {
+    if (got) *owedLevels = &levels;  // the caller measures them (see publishLevels)
+  } else if (publishesOwnLevels.load(std::memory_order_relaxed)) {
+    // What the caller owes is the source's (the same frames); this split's
+    // own history is filled here.
+    levels.publish(p, got);
+  }
   mReading = false;
   return p;
 }
@@ -73,8 +78,9 @@ const float* Channel::readView(float* scratch, uint32_t frames, uint32_t& got, L
 void Channel::publishLevels(const float* samples, uint32_t frames) {
   // A split's levels are read through its source (the frames it delivers
   // are its source's, through its map), so measuring them again would only
-  // cost a pass over every route's every block.
-  if (type != ChannelType::Split) levels.publish(samples, frames);
+  // cost a pass over every route's every block. A split that splits read
+  // is their source: its queries come here.
+  if (type != ChannelType::Split || publishesOwnLevels.load(std::memory_order_relaxed)) levels.publish(samples, frames);
 }
 
 uint32_t Channel::pullSteps(float* out, uint32_t frames) {

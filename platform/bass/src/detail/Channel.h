@@ -129,8 +129,14 @@ public:
     positionBase.store(position.load(std::memory_order_relaxed), std::memory_order_release);
   }
   /// The levels of the blocks read() and readView() delivered (after the
-  /// chain); not kept for a split, whose level queries read its source's.
+  /// chain); not kept for a split, whose level queries read its source's,
+  /// unless it is itself the source of splits (see publishesOwnLevels).
   LevelHistory levels;
+  /// A split that other splits read (a JACK device's input, an ASIO pair)
+  /// publishes its own levels: a query of a split reads its source's, and
+  /// this split's frames are its chain's output, not its source's. Set under
+  /// the graph lock when the first split of a split is made; pulls load it.
+  std::atomic<bool> publishesOwnLevels{false};
   bool playing = false;
 
 protected:

@@ -76,7 +76,7 @@ public:
   bool readSoleView(float* scratch, uint32_t frames, const float*& view, uint32_t& got, LevelHistory** owedLevels) {
     Channel& src = *source;
     if ((src.type != ChannelType::Push && src.type != ChannelType::Record) || !mIdentity || (flags & kSlaveFlag) ||
-        !viewsDirectly(frames) || !src.viewsDirectly(frames) ||
+        publishesOwnLevels.load(std::memory_order_relaxed) || !viewsDirectly(frames) || !src.viewsDirectly(frames) ||
         mResetRequests.load(std::memory_order_acquire) != mResetsDone ||
         src.soleSplit.load(std::memory_order_seq_cst) != this)
       return false;

@@ -72,7 +72,7 @@ using namespace platform::bass::vst;
 
 extern "C" {
 
-DWORD BASS_VST_ChannelSetDSP(DWORD channel, const char* file, DWORD, int priority) {
+DWORD BASS_VST_ChannelSetDSP(DWORD channel, const char* file, DWORD flags, int priority) {
   Registry& r = Registry::instance();
   std::lock_guard<std::recursive_mutex> lock(r.mutex);
   ChannelFormat format;
@@ -87,7 +87,7 @@ DWORD BASS_VST_ChannelSetDSP(DWORD channel, const char* file, DWORD, int priorit
   auto instance = Instance::load(file ? file : "", format, code);
   if (!instance) return fail(code, DWORD(0));
   instance->channel = channel;
-  if (channel != 0) {
+  if (channel != 0 && !(flags & BASS_VST_DETACHED)) {
     instance->dsp = BASS_ChannelSetDSP(channel, &Instance::CALLBACK_dsp, instance.get(), priority);
     if (!instance->dsp) return 0;  // the chain's error stands
   }
@@ -96,6 +96,19 @@ DWORD BASS_VST_ChannelSetDSP(DWORD channel, const char* file, DWORD, int priorit
   r.instances.emplace(handle, std::move(instance));
   setError(BASS_OK);
   return handle;
+}
+
+BOOL BASS_VST_ChannelAttach(DWORD vstHandle, int priority) {
+  LockedInstance instance(vstHandle);
+  if (!instance) return FALSE;
+  if (instance->channel == 0) return fail(BASS_ERROR_HANDLE, FALSE);
+  if (instance->dsp) return fail(BASS_ERROR_ALREADY, FALSE);
+  // The instance is whole by now: one publication of the chain puts it in.
+  instance->dsp =
+      BASS_ChannelSetDSP(instance->channel, &Instance::CALLBACK_dsp, static_cast<Instance*>(instance), priority);
+  if (!instance->dsp) return FALSE;  // the chain's error stands
+  setError(BASS_OK);
+  return TRUE;
 }
 
 BOOL BASS_VST_ChannelRemoveDSP(DWORD channel, DWORD vstHandle) {

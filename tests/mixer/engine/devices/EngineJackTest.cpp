@@ -225,6 +225,56 @@ TEST_F(EngineJackTest, PairOneTwoToPairThreeFour_CarriesTheSignal_AndTheCountsFo
     EXPECT_FALSE(BASS_ASIO_SetDevice(0));  // released
 }
 
+// The meters read a stream's visualisation split: the device input, a pair
+// and a mono channel each show the level that plays (the beeps at 0.5, the
+// peak read-out's -6.0 dB), not a dark bar.
+TEST_F(EngineJackTest, EachInputStreamsMeterShowsTheLevelOfItsSignal) {
+    TInputAudioDeviceStream& inRoot = *usage->RootInputDevice;
+    TOutputAudioDeviceStream& outRoot = *usage->RootOutputDevice;
+    inRoot.Enable();
+    InPair(0).Enable();
+    TInputAudioDeviceStream& mono = *usage->InputDevices[1];  // capture_1 on its own
+    ASSERT_EQ(mono.Shape(), TStreamShape::Mono);
+    mono.Enable();
+    outRoot.Enable();
+    OutPair(1).Enable();
+    OutPair(1).AddInputDeviceStream(&InPair(0));
+    OutPair(1).AddInputDeviceStream(&mono);
+
+    const std::string metroName = lmx::test::uniqueName("metro");
+    lmx::peer::Process metro;
+    ASSERT_TRUE(metro.start({"jack_metro", "-n", metroName, "-b", "300", "-f", "440", "-A", "0.5", "-D", "150"}));
+    std::vector<std::string> beeps;
+    ASSERT_TRUE(
+        lmx::peer::waitUntil([&] { return !(beeps = gJack->ports("^" + metroName + ":", false, true)).empty(); }, 5s, 50ms));
+    for (const auto& port : gJack->ports("^lanternmix.*:capture_[12]$", true, false)) ASSERT_TRUE(gJack->connect(beeps[0], port));
+
+    struct Meter {
+        const char* name;
+        TInputAudioDeviceStream* stream;
+        int channels;
+        float highest[2];
+    } meters[] = {{"device", &inRoot, 2, {}}, {"pair 1/2", &InPair(0), 2, {}}, {"mono 1", &mono, 1, {}}};
+    const auto until = std::chrono::steady_clock::now() + 2500ms;
+    while (std::chrono::steady_clock::now() < until) {
+        for (Meter& m : meters) {
+            float levels[8] = {};
+            ASSERT_TRUE(BASS_ChannelGetLevelEx(m.stream->VisualisationChannel, levels, 0.05f, 0)) << m.name;
+            for (int c = 0; c < m.channels; ++c) m.highest[c] = std::max(m.highest[c], levels[c]);
+        }
+        std::this_thread::sleep_for(20ms);
+    }
+    metro.stop();
+    for (const Meter& m : meters)
+        for (int c = 0; c < m.channels; ++c) EXPECT_NEAR(m.highest[c], 0.5f, 0.05f) << m.name << ", channel " << c;
+
+    mono.Disable(&OutPair(1), false);
+    InPair(0).Disable(&OutPair(1), false);
+    EXPECT_FALSE(inRoot.GetEnabled());
+    outRoot.Disable();
+    EXPECT_EQ(usage->RefCount, 0);
+}
+
 TEST_F(EngineJackTest, AllPairsRecordingOfTheInputRoot_PlacesEachRoutedPairOnItsOwnChannels) {
     lmx::test::TempFolder dir;
     TInputAudioDeviceStream& inRoot = *usage->RootInputDevice;

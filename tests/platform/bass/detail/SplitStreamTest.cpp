@@ -198,3 +198,41 @@ TEST_F(SplitStream, ASplitInAMixerShowsTheLevelsOfWhatItDelivers) {
     BASS_StreamFree(src);
   }
 }
+
+TEST_F(SplitStream, AMeterSplitOfASplitShowsWhatThatSplitDelivers) {
+  // A JACK device's input: its push stream, the device's split carrying the
+  // volume (or a pair's split of it, through a map), and a meter's slave
+  // split of that; a route reads the device's split through a mixer. The
+  // meter reads the level after the volume, as a peak DSP on the split does.
+  const struct {
+    const char* name;
+    bool pair; ///< a pair split of the device split (channels 2, 1) carries the volume
+    float left, right;
+  } cases[] = {{"device split", false, 0.125f, 0.25f}, {"pair split", true, 0.375f, 0.25f}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    HSTREAM in = makePush(1000, 3);
+    HSTREAM device = BASS_Split_StreamCreate(in, kDecode, nullptr);
+    const int pairMap[] = {2, 1, -1};
+    HSTREAM stream = c.pair ? BASS_Split_StreamCreate(device, kDecode, pairMap) : device;
+    HFX vol = BASS_ChannelSetFX(stream, BASS_FX_VOLUME, 0);
+    struct {
+      int lChannel;
+      float fVolume;
+    } p{0, 0.5f};
+    ASSERT_TRUE(BASS_FXSetParameters(vol, &p));
+    HSTREAM meter = BASS_Split_StreamCreate(stream, kSlave, nullptr);
+    HSTREAM route = BASS_Split_StreamCreate(stream, kDecode, nullptr);
+    HSTREAM mix = BASS_Mixer_StreamCreate(1000, 2, BASS_SAMPLE_FLOAT | kDecode | 0x3000);
+    ASSERT_TRUE(BASS_Mixer_StreamAddChannel(mix, route, 0x12000));
+    const float source[3] = {0.25f, 0.5f, 0.75f};
+    put(in, frames(50, 3, [&](uint32_t, uint32_t ch) { return ch == 1 ? -source[ch] : source[ch]; }));
+    ASSERT_EQ(pull(mix, 50, 2).size(), 100u);
+    float levels[3] = {};
+    ASSERT_TRUE(BASS_ChannelGetLevelEx(meter, levels, 0.05f, 0));
+    EXPECT_EQ(levels[0], c.left);
+    EXPECT_EQ(levels[1], c.right);
+    BASS_StreamFree(mix);
+    BASS_StreamFree(in);
+  }
+}

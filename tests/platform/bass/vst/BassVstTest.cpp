@@ -551,6 +551,48 @@ TEST_F(BassVst, FixtureChunkTakenAndHandedBackRestoresItsState) {
 }
 
 // What is no chunk call fails without touching the instance.
+// An instance made detached takes its values beside the channel, which plays
+// on unchanged; attached, it runs with them from its first block.
+TEST_F(BassVst, ADetachedInstanceRunsOnlyOnceAttached) {
+  const HSTREAM s = stream(48000, 2);
+  const DWORD h = BASS_VST_ChannelSetDSP(s, LMX_VST2_FIXTURE, BASS_UNICODE | BASS_VST_DETACHED, 0);
+  ASSERT_NE(h, 0u) << BASS_ErrorGetCode();
+  BASS_VST_INFO info{};
+  ASSERT_TRUE(BASS_VST_GetInfo(h, &info));
+  EXPECT_EQ(info.channelHandle, s);
+  EXPECT_EQ(info.dspHandle, 0u);
+  ASSERT_TRUE(BASS_VST_SetParam(h, 0, 0.25f));
+  EXPECT_NEAR(gainDb(s), 0.0, 0.1);
+  ASSERT_TRUE(BASS_VST_ChannelAttach(h, 0));
+  EXPECT_EQ(BASS_ErrorGetCode(), BASS_OK);
+  ASSERT_TRUE(BASS_VST_GetInfo(h, &info));
+  EXPECT_NE(info.dspHandle, 0u);
+  EXPECT_NEAR(gainDb(s), -6.02, 0.1);
+  struct Refusal {
+    const char* name;
+    DWORD handle;
+    int code;
+  };
+  const DWORD unattached = BASS_VST_ChannelSetDSP(0, LMX_VST2_FIXTURE, BASS_VST_DETACHED, 0);
+  ASSERT_NE(unattached, 0u);
+  for (const Refusal& r :
+       {Refusal{"attached already", h, BASS_ERROR_ALREADY}, Refusal{"no channel", unattached, BASS_ERROR_HANDLE},
+        Refusal{"no instance", 0x7777u, BASS_ERROR_HANDLE}}) {
+    SCOPED_TRACE(r.name);
+    EXPECT_FALSE(BASS_VST_ChannelAttach(r.handle, 0));
+    EXPECT_EQ(BASS_ErrorGetCode(), r.code);
+  }
+  EXPECT_NEAR(gainDb(s), -6.02, 0.1); // attached once, not twice
+  EXPECT_TRUE(BASS_VST_ChannelRemoveDSP(s, h));
+  EXPECT_NEAR(gainDb(s), 0.0, 0.1);
+  EXPECT_TRUE(BASS_VST_ChannelRemoveDSP(0, unattached));
+  // Removed before it was ever attached: nothing of it stays on the channel.
+  const DWORD never = BASS_VST_ChannelSetDSP(s, LMX_VST2_FIXTURE, BASS_VST_DETACHED, 0);
+  ASSERT_NE(never, 0u);
+  EXPECT_TRUE(BASS_VST_ChannelRemoveDSP(s, never));
+  EXPECT_NEAR(gainDb(s), 0.0, 0.1);
+}
+
 TEST_F(BassVst, ChunkCallsWithoutAHandleChunksOrBytesFail) {
   const DWORD fixture = BASS_VST_ChannelSetDSP(0, LMX_VST2_FIXTURE, 0, 0);
   const DWORD noChunks = BASS_VST_ChannelSetDSP(0, LMX_VST2_MAINONLY, 0, 0);
