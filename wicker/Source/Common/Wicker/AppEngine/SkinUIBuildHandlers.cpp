@@ -130,6 +130,8 @@ void CSkinUIElementsHandler::RegisterBuildHandlers() {
 }
 
 namespace {
+constexpr const char* kMenuItemOutsideMenu = "Cannot instantiate a menu item outside of a menu";
+
 bool HasText(const char* value) {
   return value != nullptr && *value != 0;
 }
@@ -420,12 +422,18 @@ bool CSkinUIElementsHandler::OnTooltip(const TAttributes&) {
 }
 
 bool CSkinUIElementsHandler::OnPopupMenu(const TAttributes& attributes) {
+  if (mPopupMenu != nullptr) {
+    // Refused: the inner elements go on filling the outer menu, and this
+    // element's end must leave it open.
+    ++mRefusedPopupMenus;
+    mModelFactory.Log(Core::IMessageLog::kError, "Cannot instantiate a popup menu within another");
+    return false;
+  }
   // The menu lives as long as the skin's model: its items bind to the
   // model's actions and parameters.
   auto* menu = new GUI::CPopupMenu;
   mSkinUI->GetSkinModel()->AddDisconnectable(new CPopupMenuHolder(menu), true);
-  mPopupMenus.emplace_back(menu, mMenuItems.size());
-  mMenuItems.push_back(nullptr);
+  mPopupMenu = menu;
   PublishPopupAction(attributes, menu);
   PublishItemSelected(attributes, *menu);
   return true;
@@ -454,10 +462,7 @@ CSkinUIElementsHandler::CMenuItemConnect* CSkinUIElementsHandler::QueueMenuItem(
   GUI::IMenu* popup = GetCurrentPopupMenu();
   if (popup == nullptr && parent == nullptr)
     return nullptr;
-  const char* action = attributes.GetValue("action");
-  if (action == nullptr || *action == 0)
-    action = attributes.GetValue("action_id");
-  auto* item = new CMenuItemConnect(attributes.GetValue("name"), separator ? nullptr : action,
+  auto* item = new CMenuItemConnect(attributes.GetValue("name"), separator ? nullptr : attributes.GetValue("action_id"),
                                     separator ? nullptr : attributes.GetValue("checked_param_id"), separator,
                                     parent != nullptr ? nullptr : popup, parent, mModelFactory.GetFinder(),
                                     mSkinUI->GetSkinModel());
@@ -471,14 +476,22 @@ CSkinUIElementsHandler::CMenuItemConnect* CSkinUIElementsHandler::QueueMenuItem(
 }
 
 bool CSkinUIElementsHandler::OnMenuItem(const TAttributes& attributes) {
-  // Outside a popup menu nothing is placed, but the level is kept so that
-  // this item's end does not close an enclosing item.
-  mMenuItems.push_back(QueueMenuItem(attributes, false));
+  CMenuItemConnect* item = QueueMenuItem(attributes, false);
+  if (item == nullptr) {
+    // Nothing is pushed: outside a menu the item stack is empty, so this
+    // element's end finds nothing to pop.
+    mModelFactory.Log(Core::IMessageLog::kError, kMenuItemOutsideMenu);
+    return false;
+  }
+  mMenuItems.push_back(item);
   return true;
 }
 
 bool CSkinUIElementsHandler::OnMenuSeparator(const TAttributes& attributes) {
-  QueueMenuItem(attributes, true);
+  if (QueueMenuItem(attributes, true) == nullptr) {
+    mModelFactory.Log(Core::IMessageLog::kError, kMenuItemOutsideMenu);
+    return false;
+  }
   return true;
 }
 
@@ -488,7 +501,6 @@ bool CSkinUIElementsHandler::OnFileSelectMenu(const TAttributes& attributes) {
   if (GetCurrentMenuItem() != nullptr || GetCurrentPopupMenu() != nullptr) {
     // Inside a menu: a sub-menu entry titled "name", filled with the files.
     Containers::CNamedAttributes entry(attributes);
-    entry.Remove("action");
     entry.Remove("action_id");
     CMenuItemConnect* item = QueueMenuItem(entry, false);
     if (item == nullptr)
@@ -636,11 +648,12 @@ bool CSkinUIElementsHandler::EndWindow() {
 }
 
 bool CSkinUIElementsHandler::EndPopupMenu() {
-  if (!mPopupMenus.empty()) {
-    if (mMenuItems.size() > mPopupMenus.back().second)
-      mMenuItems.resize(mPopupMenus.back().second);
-    mPopupMenus.pop_back();
+  if (mRefusedPopupMenus > 0) {
+    --mRefusedPopupMenus;
+    return true;
   }
+  mPopupMenu = nullptr;
+  mMenuItems.clear();
   return true;
 }
 
