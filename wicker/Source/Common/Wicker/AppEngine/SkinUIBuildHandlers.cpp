@@ -598,14 +598,13 @@ bool CSkinUIElementsHandler::OnLoadFont(const TAttributes& attributes) {
     mModelFactory.Log(Core::IMessageLog::kError, "Cannot load font. \"file\" attribute missing.");
     return false;
   }
-  // The path is the skin's to remove when it unloads, added or not. A font
-  // the skin cannot add is an error, never a failed load: its texts fall
-  // back to the default font.
+  // The path is the skin's to remove when it unloads, added or not; the
+  // skin's texts fall back to the default font when it was not.
   const bool added = AddSkinFont(path.get());
   mSkinUI->RegisterFont(path.get());
   if (!added)
     mModelFactory.Log(Core::IMessageLog::kError, std::string("Could not load font ") + path.get());
-  return true;
+  return added;
 }
 
 bool CSkinUIElementsHandler::EndLayout() {
