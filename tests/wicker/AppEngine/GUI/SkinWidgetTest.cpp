@@ -465,6 +465,89 @@ TEST_F(SkinWidgetTest, ANestedSkinLoadsWhenTheSkinOpensAndReloadsOnTheGUIThreadW
   EXPECT_EQ(widget.GetRootLightWidget().GetChildCount(), 0u);
 }
 
+TEST_F(SkinWidgetTest, ANestedSkinImportsOnlyTheShowingSkinsObjectsItRefersTo) {
+  const struct {
+    const char* markup;
+    bool gain;
+    bool choice;
+  } cases[] = {
+      {"<SKIN><MODEL><PARAM id='copy' max='10' persistent='true'/><PARAM_LINK from='gain' to='copy'/></MODEL></SKIN>",
+       true, false},
+      {"<SKIN><MODEL><STRING id='mine'/><STRING_LINK from='choice' to='mine'/></MODEL></SKIN>", false, true},
+      {"<SKIN><MODEL><PARAM id='copy' max='10'/></MODEL></SKIN>", false, false},
+  };
+  ASSERT_TRUE(widget.LoadSkin((kFixtures + "host.xml").c_str(), 1.0));
+  ASSERT_TRUE(widget.CreateNativeWindow(&editor));
+  CGUISubSkinLightWidget* sub = FindSubSkin(widget.GetRootLightWidget());
+  ASSERT_NE(sub, nullptr);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.markup);
+    const int loads = sub->GetLoadCount();
+    sub->SetInlineMarkup(c.markup);
+    ASSERT_TRUE(PumpUntil([&] { return sub->GetLoadCount() == loads + 1; }));
+    ASSERT_TRUE(sub->IsLoaded());
+    const IAppObjectsDictionary& objects = sub->GetSkinData().GetModel().GetObjects();
+    EXPECT_EQ(objects.FindObject("gain") != nullptr, c.gain);
+    EXPECT_EQ(objects.FindObject("choice") != nullptr, c.choice);
+    EXPECT_EQ(objects.FindObject("sub.src"), nullptr);
+    // The capture answers false by contract; what it holds tells.
+    CModelState state;
+    sub->WriteState(state);
+    EXPECT_EQ(state.params.size(), c.gain ? 1u : 0u) << "the persistent copy only";
+  }
+}
+
+TEST_F(SkinWidgetTest, ANestedSkinPreParsesItsSourceWithoutLoadingIt) {
+  ASSERT_TRUE(widget.LoadSkin((kFixtures + "host.xml").c_str(), 1.0));
+  CGUISubSkinLightWidget* sub = FindSubSkin(widget.GetRootLightWidget());
+  ASSERT_NE(sub, nullptr);
+  const struct {
+    const char* text;
+    int index;
+    bool parsed;
+  } cases[] = {
+      {"<SKIN><ROW><IMAGE_PARAM_KNOB param_id='gain'/></ROW></SKIN>", CGUISubSkinLightWidget::kInline, true},
+      {"<SKIN><ROW>", CGUISubSkinLightWidget::kInline, false},
+      {"inner_b.xml", CGUISubSkinLightWidget::kFile, true},
+      {"missing.xml", CGUISubSkinLightWidget::kFile, false},
+      {"", CGUISubSkinLightWidget::kFile, true},
+      {"inner_b.xml", 2, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    CoreUtilities::CMemMessageLog log;
+    EXPECT_EQ(sub->SetSourceAndPreParse(c.text, c.index, &log), c.parsed) << log.GetMessagesCount(0);
+    EXPECT_FALSE(sub->IsLoaded());
+    if (c.parsed && *c.text != 0) {
+      EXPECT_TRUE(sub->GetSkinData().GetModel().GetRequiredObjects().IsExposed(
+          c.index == CGUISubSkinLightWidget::kInline ? "gain" : "copy"));
+      EXPECT_EQ(sub->GetSourceText(), c.text);
+    }
+  }
+  EXPECT_TRUE(sub->PreParseFile("inner_a.xml", nullptr));
+  EXPECT_EQ(sub->GetSourceIndex(), CGUISubSkinLightWidget::kFile);
+  EXPECT_TRUE(sub->PreParseString("<SKIN/>", nullptr));
+  EXPECT_EQ(sub->GetSourceIndex(), CGUISubSkinLightWidget::kInline);
+}
+
+TEST_F(SkinWidgetTest, ANestedSkinsRootPathIsFoundAgainstTheSkinFolder) {
+  ASSERT_TRUE(widget.LoadSkin((kFixtures + "host.xml").c_str(), 1.0));
+  CGUISubSkinLightWidget* sub = FindSubSkin(widget.GetRootLightWidget());
+  ASSERT_NE(sub, nullptr);
+  const struct {
+    const char* rootPath;
+    const char* folder;
+  } cases[] = {{"", "/skins/main"},
+               {"nested", "/skins/main/nested"},
+               {"./a/../b", "/skins/main/b"},
+               {"/elsewhere", "/elsewhere"}};
+  sub->SetSkinFolder("/skins/main");
+  for (const auto& c : cases) {
+    sub->SetRootPath(c.rootPath);
+    EXPECT_EQ(sub->GetSourceFolder(), c.folder) << c.rootPath;
+  }
+}
+
 TEST_F(SkinWidgetTest, ANestedSkinThatFailsLeavesItsWidgetEmptyAndTheShowingSkinRunning) {
   ASSERT_TRUE(widget.LoadSkin((kFixtures + "host.xml").c_str(), 1.0));
   ASSERT_TRUE(widget.CreateNativeWindow(&editor));
