@@ -157,9 +157,10 @@ TEST(SkinUIText, AStringIdBindsTheTextToTheModelsString) {
   ASSERT_NE(text, nullptr);
   EXPECT_STREQ(text->GetViewer()->GetValue(), "Main");
   EXPECT_GT(text->GetTextDrawer().GetSize().GetWidth(), 0);
-  // Unloading the model lets go of the string: the text is empty, not stale.
+  // Unloading the model lets go of the string: no text at all, not a stale
+  // one.
   f.ui.model.Clear();
-  EXPECT_STREQ(text->GetViewer()->GetValue(), "");
+  EXPECT_STREQ(text->GetViewer()->GetValue(), nullptr);
 }
 
 TEST(SkinUIImage, SizesModesAndAMissingImage) {
