@@ -17,7 +17,7 @@
 #include "Wicker/AppEngine/CSkinUIElementsHandler.h"
 #include "Wicker/AppEngine/CSkinUIMenuItemConnect.h"
 #include "Wicker/AppEngine/CWindowController.h"
-#include "Wicker/AppEngine/CSkinDirectoryMenuBuilder.h"
+#include "Wicker/AppEngine/CDirectoryMenuBuilder.h"
 #include "Wicker/AppEngine/SkinFonts.h"
 #include "Wicker/AppEngine/TConnectCommand.h"
 #include "Wicker/DataModel/Objects/CCaptureParam.h"
@@ -515,7 +515,7 @@ bool CSkinUIElementsHandler::OnFileSelectMenu(const TAttributes& attributes) {
   }
   if (menu == nullptr)
     return true;
-  auto* builder = new CSkinDirectoryMenuBuilder(menu);
+  auto* builder = new CDirectoryMenuBuilder(menu);
   model.AddDisconnectable(builder, true);
   const std::string base = GetElementFolder();
   Containers::CNamedAttributes configured(attributes);
@@ -528,7 +528,7 @@ bool CSkinUIElementsHandler::OnFileSelectMenu(const TAttributes& attributes) {
     const std::string refresh = std::string(id) + ".Refresh";
     if (mModelFactory.IsWanted(refresh.c_str())) {
       auto* action = new DataModel::Objects::CAction(
-          new Core::TCommand<CSkinDirectoryMenuBuilder>(builder, &CSkinDirectoryMenuBuilder::Rebuild), true);
+          new Core::TCommand<CDirectoryMenuBuilder>(builder, &CDirectoryMenuBuilder::Rebuild), true);
       action->GetWritableInfo().SetName("Refresh");
       model.AddAction(refresh.c_str(), static_cast<DataModel::Objects::IConstActionWrapper*>(action),
                       &mModelFactory.GetRequiredIds(), true);
