@@ -90,6 +90,57 @@ TEST(PluginModelLoader, APersistentParameterTravelsThroughThePluginState) {
   model.AttachConnections(nullptr);
 }
 
+TEST(PluginModelLoader, TheInstanceModelSeesTheSharedAndGlobalObjectsItNames) {
+  const struct {
+    const char* instance;
+    bool shared; // "shared.width" in the instance model
+    bool global; // "global.theme"
+  } cases[] = {
+      {"<MODEL id='viriro'><PARAM id='copy' max='10'/><PARAM_LINK from='shared.width' to='copy'/>"
+       "<PARAM id='look' max='10'/><PARAM_LINK from='global.theme' to='look'/></MODEL>",
+       true, true},
+      {"<MODEL id='viriro'><PARAM id='copy' max='10'/><PARAM_LINK from='shared.width' to='copy'/></MODEL>", true,
+       false},
+      {"<MODEL id='viriro'><PARAM id='copy' max='10'/></MODEL>", false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.instance);
+    CFactoryLog log;
+    CPluginModelLoader loader(&log);
+    CoreRig rig;
+    const std::string data = rig.folder.path() + "/data";
+    WriteText(data + "/Model/model.model", c.instance);
+    // Persistent: a model file alone builds only the objects it keeps or
+    // uses itself.
+    WriteText(data + "/Model/shared.model",
+              "<MODEL id='shared'><PARAM id='width' max='10' default='4' persistent='true'/><PARAM id='unused' max='1' "
+              "persistent='true'/></MODEL>");
+    WriteText(data + "/Model/global.model",
+              "<MODEL id='global'><PARAM id='theme' max='10' default='2' persistent='true'/></MODEL>");
+    rig.paths = CoreRig::Keep(std::make_unique<CDataPaths>(rig.folder.path(), data));
+    rig.Build();
+    CAudioPluginModel model(&loader);
+    model.AttachConnections(rig.core.get());
+    auto* instance = dynamic_cast<CPluginSkinModel*>(model.GetModel());
+    ASSERT_NE(instance, nullptr) << log.Lines(0);
+    EXPECT_EQ(log.Count(0), 0) << log.Lines(0);
+    auto* shared = dynamic_cast<CPluginSkinModel*>(model.GetSharedModel());
+    ASSERT_NE(shared, nullptr);
+    // The shared model's own object itself, not a copy.
+    EXPECT_EQ(instance->GetObjects().FindObject("shared.width") != nullptr, c.shared);
+    if (c.shared) {
+      EXPECT_EQ(instance->GetObjects().FindObject("shared.width"), shared->GetObjects().FindObject("width"));
+      auto* copy = Wicker::Runtime::GetInterface<Wicker::DataModel::IConstCaptureParam>(
+          instance->GetObjects().FindObject("copy"));
+      ASSERT_NE(copy, nullptr);
+      EXPECT_EQ(copy->GetValue(), 4.0);
+    }
+    EXPECT_EQ(instance->GetObjects().FindObject("global.theme") != nullptr, c.global);
+    EXPECT_EQ(instance->GetObjects().FindObject("shared.unused"), nullptr) << "only what the file names";
+    model.AttachConnections(nullptr);
+  }
+}
+
 TEST(PluginModelLoader, ABrokenModelFileLeavesThePluginWithoutThatModel) {
   CFactoryLog log;
   CPluginModelLoader loader(&log);

@@ -33,7 +33,7 @@ TEST(CParamDataToText, TemplatesAndPlaceholders) {
       {"{foo}", "%.1f", "{foo}"},
       {"{{value}", "%.1f", "{value}"},
       {"a{b", "%.1f", "a{b"},
-      {"", "%.1f", ""},
+      {"", "%.1f", "(null)"},                  // an empty expansion gives no text
       {"{Value}", "%.1f", "{Value}"},          // case counts
       {"x{a{value}", "%.1f", "x{a{value}3.1"}, // a "{" inside starts its own placeholder
       {"{a{value}", "%.2f", "{a{value}3.14"},
@@ -51,6 +51,7 @@ TEST(CParamDataToText, TemplatesAndPlaceholders) {
 TEST(CParamDataToText, BeforeAnyDescriptionTextsAreEmptyAndNumbersZero) {
   const CParamDataToText converter("%.1f", false, "[{unit}{name}{comment}] {min} {max} {default}");
   EXPECT_EQ(Show(converter, 7), "[] 0.0 0.0 0.0");
+  EXPECT_EQ(Show(CParamDataToText("%.1f", false, "{unit}{name}{comment}"), 7), "(null)");
 }
 
 TEST(CParamDataToText, TextIsReadByTheDescriptionsConverterThenByItsType) {

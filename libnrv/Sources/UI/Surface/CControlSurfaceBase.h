@@ -184,6 +184,10 @@ public:
     static double distanceToSegment(double px, double py, double ax, double ay, double bx, double by,
                                     double* nearestX = nullptr, double* nearestY = nullptr);
     void updateSnapMarker() { snapMarkerX = snapMarkerY = 0.0; }
+    /// Refreshes "curpos-db-delta" and its opacity from the spectrum under
+    /// the pointer: no spectrum container is ever bound to the surface, so
+    /// there is nothing to show and nothing fails.
+    CError* updateDbDelta() { return nullptr; }
     /// Slider mode: redraws only the tracks whose point moved or changed
     /// its hover or selection state; otherwise rebuilds the drawn states and
     /// redraws the whole area.

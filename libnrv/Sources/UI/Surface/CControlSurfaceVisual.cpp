@@ -232,23 +232,35 @@ bool CControlSurfaceVisual::prepareDraw()
         drawState.brushHoveredSegment = hoveredSegmentBrush;
     if (horizonBrush > 0.0)
         drawState.brushHorizon = horizonBrush;
-    if (isReadoutDirty)
-        if (CError* error = updateReadout()) {
+    // The pending work: an error is logged and dropped, and the paint goes
+    // on with what there is.
+    const auto logged = [](CError* error) {
+        if (error) {
             logError(error);
             discardError(error);
         }
+    };
+    if (isReadoutDirty)
+        logged(updateReadout());
     if (tracksChanged) {
         tracksChanged = false;
-        if (CError* error = rebuildGraphPoints())
-            delete error;
+        logged(rebuildGraphPoints());
     }
-    // The paint after the point menu opened leaves the layout as it was.
-    if (isTypePopupOpen)
+    // The paint after the point menu opened leaves the layout as it was;
+    // otherwise a changed layout publishes the current point.
+    if (isTypePopupOpen) {
         isTypePopupOpen = layoutDirty = false;
+    } else if (layoutDirty) {
+        layoutDirty = false;
+        logged(updateCurrentGraphPoint(false));
+    }
     // A band made current through "ui-param-sel" (band stepping, another
-    // control) becomes the current point here.
+    // control) becomes the current point here, in the current key's
+    // selection.
+    logged(switchSelection());
     if (selection)
         selection->applyPendingCurrent();
+    logged(updateDbDelta());
     if (!buildSurfaceDrawList(*this, drawState, pointTints, drawList))
         return false;
     ++drawListBuilds;

@@ -281,6 +281,9 @@ bool buildSurfaceDrawList(const CControlSurfaceBase& s, const CSurfaceDrawState&
                 const CControlSurfaceBase::CLayerData* layer = s.layerAt(g.ref.layer);
                 if (!layer || layer->isFreeformDrawing || !isSurfacePointHighlighted(s, st, g))
                     continue;
+                // The sweep outlines its own band of the current group.
+                if (!s.sweep.currentTempPoint.isNone() && g.ref == s.sweep.currentTempPoint)
+                    continue;
                 std::int32_t frame = 0;
                 double opacity = 1.0;
                 if (g.ref == s.currentPoint) {

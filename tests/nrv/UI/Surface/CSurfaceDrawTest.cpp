@@ -265,7 +265,14 @@ TEST(SurfaceDrawList, TheSweepsCurrentBandIsLeftToTheSweep)
     t.layOut();
     t.s->sweep.currentTempPoint = Ref{0, 1};
     EXPECT_EQ(describe(t.draw()), (std::vector<std::string>{"0 Band1 10,70 1.00", "0 Band1 209,70 1.00"}));
+    // Nor its outline when it is current, or selected beside the current one.
+    t.s->getSelection()->add(Ref{0, 1}, false);
+    t.s->getSelection()->add(Ref{0, 2}, false);
+    t.s->currentPoint = Ref{0, 1};
+    EXPECT_EQ(describe(t.draw()),
+              (std::vector<std::string>{"0 Band1 10,70 1.00", "0 Band1 209,70 1.00", "10 CSSelectLine 209,70 0.50"}));
     t.s->sweep.currentTempPoint = Ref{};
+    EXPECT_EQ(describe(t.draw()).size(), 3u + 2u) << "without the sweep every outline is back";
 }
 
 TEST(SurfaceDrawList, NothingToDraw)

@@ -1568,3 +1568,75 @@ TEST(SurfaceGestures, AProportionalGroupDragScalesAboutTheMiddle)
         EXPECT_EQ(u.s->lastUndoText.toUtf8(), "Control points group position change");
     }
 }
+
+TEST(SurfacePaint, AChangedLayoutPublishesTheCurrentPointAtTheNextPaint)
+{
+    Surface u;
+    ASSERT_NE(u.s, nullptr);
+    nrv::CObject* layer = u.s->findChild(CTextString("bands"));
+    ASSERT_NE(layer, nullptr);
+    // Every band of type 3: each is a filter whose number is published.
+    auto* mode = dynamic_cast<nrv::CUIParam*>(u.w.t.add(layer, "ui:ui-param", "ui-param-filter-mode",
+                                                        {{"is-simple-attr", "true"},
+                                                         {"simple-min-value", "0"},
+                                                         {"simple-max-value", "9"},
+                                                         {"shared-attribute-value", "3"}}));
+    ASSERT_NE(mode, nullptr);
+    u.s->layerAt(0)->params[nrv::CControlSurfaceStructs::kParamFilterMode] = mode;
+    const struct {
+        bool popupOpen;
+        bool layoutDirty;
+        std::int32_t published; // "current-graph-point" after the paint
+    } cases[] = {{false, false, -1}, {true, true, -1}, {false, true, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "popup " << c.popupOpen << " dirty " << c.layoutDirty);
+        u.s->currentPoint = Ref{0, 1};
+        u.s->currentGraphPoint = -1;
+        u.s->isTypePopupOpen = c.popupOpen;
+        u.s->layoutDirty = c.layoutDirty;
+        u.s->prepareDraw();
+        EXPECT_EQ(u.s->currentGraphPoint, c.published);
+        EXPECT_FALSE(u.s->layoutDirty);
+        EXPECT_FALSE(u.s->isTypePopupOpen);
+    }
+}
+
+TEST(SurfacePaint, ASimpleXYLayerWithoutSegmentsDrawsItsHorizon)
+{
+    Surface u;
+    ASSERT_NE(u.s, nullptr);
+    nrv::CObject* layer = u.s->findChild(CTextString("bands"));
+    ASSERT_NE(layer, nullptr);
+    auto* xy =
+        dynamic_cast<nrv::CUIParam*>(u.w.t.add(layer, "ui:ui-param", "ui-param-xy", {{"bridge", "gains-bridge"}}));
+    ASSERT_NE(xy, nullptr);
+    ASSERT_NE(xy->getBridge(), nullptr);
+    u.s->layerAt(0)->params[nrv::CControlSurfaceStructs::kParamXY] = xy;
+    u.s->isSimpleXYMode = true;
+    u.s->isSliderMode = false;
+    u.s->graphSegments.clear();
+    ASSERT_TRUE(u.s->prepareDraw());
+    // One line across the plot at half its height, in the segments' colour
+    // and the horizon's width.
+    const nrv::CRealRect total = u.s->area()->totalRect();
+    const double y = total.y + u.s->plotTop + u.s->plotHeight / 2.0;
+    int horizons = 0;
+    for (const nrv::CDrawOp& op : u.s->drawList) {
+        if (op.kind != nrv::CDrawOp::kPolyline)
+            continue;
+        ASSERT_EQ(op.points.size(), 4u);
+        EXPECT_EQ(op.colorSlot, 2);
+        EXPECT_DOUBLE_EQ(op.brushWidth, 1.5 * u.s->windowScale);
+        EXPECT_DOUBLE_EQ(op.points[0], total.x + u.s->plotLeft);
+        EXPECT_DOUBLE_EQ(op.points[2], total.x + u.s->plotLeft + u.s->plotWidth);
+        EXPECT_DOUBLE_EQ(op.points[1], y);
+        EXPECT_DOUBLE_EQ(op.points[3], y);
+        ++horizons;
+    }
+    EXPECT_EQ(horizons, 1);
+    // Outside simple-XY mode there is none.
+    u.s->isSimpleXYMode = false;
+    ASSERT_TRUE(u.s->prepareDraw());
+    for (const nrv::CDrawOp& op : u.s->drawList)
+        EXPECT_NE(op.kind, nrv::CDrawOp::kPolyline);
+}

@@ -45,7 +45,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SHostileCase{"collection.xml", false, "Cannot create collection, id field is empty."},
                       SHostileCase{"self_include.xml", false, ""},
                       SHostileCase{"menus.xml", false, "lost: Unknown identifier (object does not exist)."},
-                      SHostileCase{"windows_menus.xml", true, ""},
+                      SHostileCase{"windows_menus.xml", false, "Cannot instantiate a menu item outside of a menu"},
                       SHostileCase{"self_sub_skin.xml", false,
                                    "'self_sub_skin.xml': sub-skins nested more than 8 deep, reading stopped."},
                       SHostileCase{"file_menus.xml", false, "index: Unknown string identifier (wrong object type)."}));

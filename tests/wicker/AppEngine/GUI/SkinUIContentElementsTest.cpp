@@ -157,9 +157,10 @@ TEST(SkinUIText, AStringIdBindsTheTextToTheModelsString) {
   ASSERT_NE(text, nullptr);
   EXPECT_STREQ(text->GetViewer()->GetValue(), "Main");
   EXPECT_GT(text->GetTextDrawer().GetSize().GetWidth(), 0);
-  // Unloading the model lets go of the string: the text is empty, not stale.
+  // Unloading the model lets go of the string: no text at all, not a stale
+  // one.
   f.ui.model.Clear();
-  EXPECT_STREQ(text->GetViewer()->GetValue(), "");
+  EXPECT_STREQ(text->GetViewer()->GetValue(), nullptr);
 }
 
 TEST(SkinUIImage, SizesModesAndAMissingImage) {
@@ -239,10 +240,10 @@ TEST(SkinUIFonts, TextInALoadedFontDrawsItsGlyphsUntilTheFontGoes) {
   EXPECT_EQ(runs, 4);
 }
 
-TEST(SkinUIFonts, AMissingFontFileIsAnErrorAndTheSkinGoesOn) {
+TEST(SkinUIFonts, AMissingFontFileFailsTheElementAndTheSkinGoesOn) {
   const struct {
     const char* element;
-    bool loads;
+    bool named;        // a path was given
     const char* error; // a part of the level-0 messages
   } cases[] = {
       {"<LOAD_FONT file='fonts/missing.ttf'/>", true, "Could not load font "},
@@ -251,9 +252,9 @@ TEST(SkinUIFonts, AMissingFontFileIsAnErrorAndTheSkinGoesOn) {
   };
   for (const auto& c : cases) {
     SContentFixture f;
-    EXPECT_EQ(f.Load(std::string(c.element) + "<TEXT id='t' value='x'/>"), c.loads) << c.element;
+    EXPECT_FALSE(f.Load(std::string(c.element) + "<TEXT id='t' value='x'/>")) << c.element;
     EXPECT_NE(f.log.Lines(0).find(c.error), std::string::npos) << c.element << f.log.Lines(0);
-    if (c.loads) {
+    if (c.named) {
       // The path is named in full, and still the skin's to remove.
       EXPECT_NE(f.log.Lines(0).find((f.folder / "fonts/missing.ttf").string()), std::string::npos);
       ASSERT_EQ(f.ui.fonts.size(), 1u);

@@ -13,7 +13,7 @@
 
 #include "../../GUI/WidgetTestScene.h"
 #include "SkinUITestSupport.h"
-#include "Wicker/AppEngine/CSkinDirectoryMenuBuilder.h"
+#include "Wicker/AppEngine/CDirectoryMenuBuilder.h"
 #include "Wicker/DataModel/Objects/CAction.h"
 #include "Wicker/DataModel/Objects/CCaptureParam.h"
 #include "Wicker/DataModel/Objects/CCaptureString.h"
@@ -127,7 +127,7 @@ std::string Number(double value) {
 /// "b.preset"), with every connection a plain model object.
 struct SConnectedBuilder {
   GUI::CPopupMenu menu;
-  CSkinDirectoryMenuBuilder builder{&menu};
+  CDirectoryMenuBuilder builder{&menu};
   DataModel::Objects::CCaptureString path;
   DataModel::Objects::CCaptureString name;
   DataModel::Objects::CCaptureParam root;
@@ -289,7 +289,7 @@ TEST(SkinUIFileMenuBuilder, FoldersFirstThenFilesOfTheListedTypes) {
   const fs::path presets = MakePresets(fixture.folder);
   for (const auto& c : cases) {
     GUI::CPopupMenu menu;
-    CSkinDirectoryMenuBuilder builder(&menu);
+    CDirectoryMenuBuilder builder(&menu);
     Containers::CNamedAttributes attributes;
     attributes.SetAttribute("directories", presets.c_str());
     if (c.fileTypes != nullptr)
@@ -305,7 +305,7 @@ TEST(SkinUIFileMenuBuilder, PathsUnderARootAreRelativeAndTheSelectionSurvivesARe
   SSkinFixture fixture;
   const fs::path presets = MakePresets(fixture.folder);
   GUI::CPopupMenu menu;
-  CSkinDirectoryMenuBuilder builder(&menu);
+  CDirectoryMenuBuilder builder(&menu);
   Containers::CNamedAttributes attributes;
   attributes.SetAttribute("directories", presets.c_str());
   attributes.SetAttribute("file_types", "*.preset");
@@ -330,14 +330,68 @@ TEST(SkinUIFileMenuBuilder, PathsUnderARootAreRelativeAndTheSelectionSurvivesARe
   EXPECT_EQ(Texts(menu.BuildModel()), "dot.d,sub[x],a,a0");
 }
 
+TEST(SkinUIFileMenuBuilder, TheCacheKeyNamesWhatTheAttributesList) {
+  const struct {
+    const char* directories;
+    const char* fileTypes;
+    const char* roots;
+    const char* key;
+  } cases[] = {
+      {"/a;/b/", "*.x;*.y", "/a", "directories=[\\a\\b]-filetypes=[.x.y]-root_path=[\\a]"},
+      {nullptr, nullptr, nullptr, "directories=[]-filetypes=[]-root_path=[]"},
+      {"./p/../q", "*.x;*.*;*.y", "", "directories=[q]-filetypes=[]-root_path=[]"},
+      {"/a;;/a", "x;*.preset", "/r/;/s", "directories=[\\a\\a]-filetypes=[x.preset]-root_path=[\\r\\s]"},
+  };
+  for (const auto& c : cases) {
+    Containers::CNamedAttributes attributes;
+    if (c.directories != nullptr)
+      attributes.SetAttribute("directories", c.directories);
+    if (c.fileTypes != nullptr)
+      attributes.SetAttribute("file_types", c.fileTypes);
+    if (c.roots != nullptr)
+      attributes.SetAttribute("root_path", c.roots);
+    EXPECT_EQ(CDirectoryMenuBuilder::BuildCacheKey(attributes), c.key);
+  }
+}
+
+TEST(SkinUIFileMenuBuilder, EntriesAreFoundByTheirPathByteForByte) {
+  SSkinFixture fixture;
+  const fs::path presets = MakePresets(fixture.folder);
+  GUI::CPopupMenu menu;
+  CDirectoryMenuBuilder builder(&menu);
+  Containers::CNamedAttributes attributes;
+  attributes.SetAttribute("directories", presets.c_str());
+  attributes.SetAttribute("file_types", "*.preset");
+  attributes.SetAttribute("root_path", presets.c_str());
+  builder.Configure(attributes);
+  builder.Rebuild();
+  ASSERT_EQ(builder.GetItems().size(), 3u);
+  const struct {
+    const char* path;
+    int root;
+    int found;
+  } cases[] = {
+      {"sub/x.preset", 0, 0}, {"a.preset", -1, 1},      {"a.preset", 3, 1}, {"./a.preset", -1, -1},
+      {"A.preset", -1, -1},   {"sub\\x.preset", 0, -1}, {"", -1, -1},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(builder.FindEntry(c.path, c.root), c.found) << c.path;
+  // The path string is normalised before the lookup.
+  DataModel::Objects::CCaptureString path;
+  builder.SetPathString(&path);
+  path.SetValue("./sub/../a.preset");
+  EXPECT_EQ(builder.GetSelection(), 1);
+  builder.Disconnect();
+}
+
 TEST(SkinUIFileMenuBuilder, DeepAndWideFolderTreesStopAtTheirBounds) {
   const struct {
     int depth, width;
     std::size_t entries;
   } cases[] = {
-      {20, 1, CSkinDirectoryMenuBuilder::kMaxDepth}, // one file per level read
+      {20, 1, CDirectoryMenuBuilder::kMaxDepth}, // one file per level read
       {3, 1, 3},
-      {1, 300, CSkinDirectoryMenuBuilder::kMaxFolders - 1}, // the root is one folder read
+      {1, 300, CDirectoryMenuBuilder::kMaxFolders - 1}, // the root is one folder read
   };
   for (const auto& c : cases) {
     SSkinFixture fixture;
@@ -354,7 +408,7 @@ TEST(SkinUIFileMenuBuilder, DeepAndWideFolderTreesStopAtTheirBounds) {
       level /= "d";
     }
     GUI::CPopupMenu menu;
-    CSkinDirectoryMenuBuilder builder(&menu);
+    CDirectoryMenuBuilder builder(&menu);
     Containers::CNamedAttributes attributes;
     attributes.SetAttribute("directories", root.c_str());
     builder.Configure(attributes);
@@ -561,24 +615,24 @@ TEST(SkinUIFileMenuBuilder, AFolderOfTooManyFilesIsCutWithAnEllipsis) {
   const fs::path many = fixture.folder / "many";
   fs::create_directories(many / "sub");
   std::ofstream(many / "sub" / "first.preset") << "x";
-  const int files = CSkinDirectoryMenuBuilder::kMaxItems + 10;
+  const int files = CDirectoryMenuBuilder::kMaxItems + 10;
   for (int i = 0; i < files; ++i)
     std::ofstream(many / ("f" + std::to_string(i) + ".preset")) << "x";
   GUI::CPopupMenu menu;
-  CSkinDirectoryMenuBuilder builder(&menu);
+  CDirectoryMenuBuilder builder(&menu);
   Containers::CNamedAttributes attributes;
   attributes.SetAttribute("directories", many.c_str());
   builder.Configure(attributes);
   builder.Rebuild();
-  EXPECT_EQ(builder.GetItems().size(), static_cast<std::size_t>(CSkinDirectoryMenuBuilder::kMaxItems));
+  EXPECT_EQ(builder.GetItems().size(), static_cast<std::size_t>(CDirectoryMenuBuilder::kMaxItems));
   // The sub-menu, the files that fit, then one "..." entry.
-  ASSERT_EQ(menu.GetItemCount(), CSkinDirectoryMenuBuilder::kMaxItems + 1);
+  ASSERT_EQ(menu.GetItemCount(), CDirectoryMenuBuilder::kMaxItems + 1);
   const std::string* last = menu.GetItemText(menu.GetItemCount() - 1);
   ASSERT_NE(last, nullptr);
   EXPECT_EQ(*last, "...");
   // A rebuild cuts again, once.
   builder.Rebuild();
-  EXPECT_EQ(menu.GetItemCount(), CSkinDirectoryMenuBuilder::kMaxItems + 1);
+  EXPECT_EQ(menu.GetItemCount(), CDirectoryMenuBuilder::kMaxItems + 1);
   menu.Clear(true);
 }
 

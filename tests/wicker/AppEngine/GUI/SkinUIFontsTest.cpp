@@ -1,6 +1,6 @@
 // Fonts a skin brings in its folder: LOAD_FONT adds the file to the
-// process's private fonts once and tells the skin UI; a bad or missing file
-// is an error and the load goes on, a missing attribute fails it.
+// process's private fonts once and tells the skin UI; the element fails,
+// logged, for a bad or missing file and a missing attribute.
 
 #include <filesystem>
 #include <fstream>
@@ -20,23 +20,24 @@ namespace fs = std::filesystem;
 
 constexpr const char* kSystemFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
-TEST(SkinUIFonts, LoadFontAddsTheFileOnceOrWarns) {
+TEST(SkinUIFonts, LoadFontAddsTheFileOnceOrFails) {
   const struct {
     const char* element;
     bool added; // the file "fonts/skin.ttf" is added
-    bool loads;
+    bool loads; // every LOAD_FONT added its font
+    bool named; // a path was given, to be removed at unload
     const char* error; // in the level-0 messages (null: none)
   } cases[] = {
-      {"<LOAD_FONT file='fonts/skin.ttf'/>", true, true, nullptr},
+      {"<LOAD_FONT file='fonts/skin.ttf'/>", true, true, true, nullptr},
       // Loaded twice (a skin loaded again): still one count.
-      {"<LOAD_FONT file='fonts/skin.ttf'/><LOAD_FONT file='fonts/skin.ttf'/>", true, true, nullptr},
-      {"<LOAD_FONT file='fonts/text.ttf'/>", false, true, "Could not load font "},
-      {"<LOAD_FONT file='fonts/missing.ttf'/>", false, true, "Could not load font "},
+      {"<LOAD_FONT file='fonts/skin.ttf'/><LOAD_FONT file='fonts/skin.ttf'/>", true, true, true, nullptr},
+      {"<LOAD_FONT file='fonts/text.ttf'/>", false, false, true, "Could not load font "},
+      {"<LOAD_FONT file='fonts/missing.ttf'/>", false, false, true, "Could not load font "},
       // A pipe no one writes to would block the reader: never opened.
-      {"<LOAD_FONT file='fonts/pipe.ttf'/>", false, true, "Could not load font "},
-      {"<LOAD_FONT file='fonts'/>", false, true, "Could not load font "},
-      {"<LOAD_FONT file=''/>", false, false, "Cannot load font. \"file\" attribute missing."},
-      {"<LOAD_FONT/>", false, false, "Cannot load font. \"file\" attribute missing."},
+      {"<LOAD_FONT file='fonts/pipe.ttf'/>", false, false, true, "Could not load font "},
+      {"<LOAD_FONT file='fonts'/>", false, false, true, "Could not load font "},
+      {"<LOAD_FONT file=''/>", false, false, false, "Cannot load font. \"file\" attribute missing."},
+      {"<LOAD_FONT/>", false, false, false, "Cannot load font. \"file\" attribute missing."},
   };
   if (!fs::exists(kSystemFont))
     GTEST_SKIP() << "no DejaVu Sans to copy";
@@ -54,7 +55,7 @@ TEST(SkinUIFonts, LoadFontAddsTheFileOnceOrWarns) {
       registered = registered || path == font;
     EXPECT_EQ(registered, c.added) << c.element;
     // Every path the skin named is the skin's to remove, added or not.
-    EXPECT_EQ(f.ui.fonts.empty(), !c.loads) << c.element;
+    EXPECT_EQ(f.ui.fonts.empty(), !c.named) << c.element;
     EXPECT_EQ(c.error != nullptr ? f.log.Lines(0).find(c.error) != std::string::npos : f.log.Lines(0).empty(), true)
         << c.element << f.log.Lines(0);
     // Exactly one count to take away for an added file, none otherwise.

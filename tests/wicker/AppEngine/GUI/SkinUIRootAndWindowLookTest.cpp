@@ -68,6 +68,28 @@ TEST(SkinUISkinElement, BackgroundImageTiledStretchedOrSizingTheSkin) {
   }
 }
 
+TEST(SkinUISkinElement, LightModeOffGivesEveryWidgetANativeAdapter) {
+  const struct {
+    const char* attributes;
+    bool light;
+  } cases[] = {{"", true}, {"light_mode='true'", true}, {"light_mode='False'", true}, {"light_mode='false'", false}};
+  for (const auto& c : cases) {
+    SSkinFixture f;
+    const std::string skin = std::string("<SKIN ") + c.attributes +
+                             "><ROW><WIDGET id='outer' width='6' height='6'><TEXT id='inner' value='x'/></WIDGET>"
+                             "</ROW></SKIN>";
+    ASSERT_TRUE(f.factory->ParseSkinString(skin.c_str(), nullptr)) << c.attributes << f.log.Lines(0);
+    for (const char* id : {"outer", "inner"}) {
+      Layout::ILayoutCell* cell = f.ui.Cell(id);
+      ASSERT_NE(cell, nullptr) << id;
+      EXPECT_EQ(dynamic_cast<GUI::CLightWidgetLayoutCell*>(cell) != nullptr, c.light) << c.attributes << " " << id;
+      auto* native = dynamic_cast<GUI::CWidgetLayoutCell*>(cell);
+      EXPECT_EQ(native != nullptr && dynamic_cast<GUI::CLightWidgetAdapter*>(native->GetWidget()) != nullptr, !c.light)
+          << c.attributes << " " << id;
+    }
+  }
+}
+
 int RoundedHalfAway(double size) {
   return static_cast<int>(size < 0.0 ? size - 0.5 : size + 0.5);
 }

@@ -81,13 +81,17 @@ void StartAndEnd(SSkinFixture& f, const char* name, bool inner) {
   const void* container = f.Handler().GetCurrent3DContainer();
   const CSkinUIElementsHandler::SWidgetLevel parent = f.Handler().GetCurrentParent();
   // A table row is refused outside a table, a canvas or GL object without
-  // a render script, a 3-D object outside a view and a view inside one
-  // (their ends still balance).
+  // a render script, a 3-D object outside a view and a view inside one, a
+  // menu entry outside a menu and a popup menu inside one (their ends
+  // still balance).
   const std::string n = name;
   const bool object3D = n == "XY_CURVES_3D" || n == "COLOR_SURFACE_3D" || n == "GRID_3D" || n == "GL_OBJECT_3D";
   const bool in3D = f.Handler().GetCurrent3DContainer() != nullptr;
+  const bool inMenu = f.Handler().GetCurrentPopupMenu() != nullptr || f.Handler().GetCurrentMenuItem() != nullptr;
   const bool refused = (n == "TABLE_ROW" && f.Handler().GetCurrentTable() == nullptr) || n == "CANVAS" ||
-                       n == "GL_OBJECT_3D" || (object3D && !in3D) || (n == "VIEW_3D" && in3D);
+                       n == "GL_OBJECT_3D" || (object3D && !in3D) || (n == "VIEW_3D" && in3D) ||
+                       ((n == "MENU_ITEM" || n == "MENU_SEPARATOR") && !inMenu) ||
+                       (n == "POPUP_MENU" && f.Handler().GetCurrentPopupMenu() != nullptr);
   EXPECT_EQ(f.parser.StartElement(name, attributes), !refused) << name;
   if (inner) {
     // Something inside: a widget and a 3-D object close before the element.
@@ -172,7 +176,8 @@ TEST(SkinUIStackBalance, ElementsOutsideTheirParentPlaceNothing) {
   Containers::CNamedAttributes none;
   EXPECT_FALSE(f.parser.StartElement("TABLE_ROW", none));
   EXPECT_TRUE(f.log.Has("Cannot TABLE_ROW element outside a TABLE element.", 0)) << f.log.Lines(0);
-  EXPECT_TRUE(f.parser.StartElement("MENU_ITEM", none));
+  EXPECT_FALSE(f.parser.StartElement("MENU_ITEM", none));
+  EXPECT_TRUE(f.log.Has("Cannot instantiate a menu item outside of a menu", 0)) << f.log.Lines(0);
   EXPECT_EQ(f.Handler().GetCurrentMenuItem(), nullptr);
   f.parser.EndElement("MENU_ITEM");
   f.parser.EndElement("TABLE_ROW");
@@ -186,7 +191,7 @@ TEST(SkinUIStackBalance, ElementsOutsideTheirParentPlaceNothing) {
   f.parser.EndElement("POPUP_MENU");
   EXPECT_EQ(f.Handler().GetCurrentMenuItem(), nullptr);
   EXPECT_EQ(f.Handler().GetCurrentPopupMenu(), nullptr);
-  f.parser.StartElement("MENU_ITEM", none);
+  EXPECT_FALSE(f.parser.StartElement("MENU_ITEM", none));
   f.parser.EndElement("MENU_ITEM");
   f.parser.EndElement("MENU_ITEM");
   EXPECT_EQ(f.Handler().GetStackDepths(), base);

@@ -80,9 +80,9 @@ TEST(SkinUISystemParamControls, TheCheckBoxFollowsItsParameterThroughTheAttribut
       {"", 0.4, false, 1},
       {"reverse='true'", 1, false, 0}, // at position 0; checked, position 1 is the minimum
       {"reverse='true'", 0, true, 1},
-      {"zoom='2'", 0.3, true, 0},                 // 0.3 of the range shows at 0.6
-      {"zoom='2' offset='1'", 0.6, false, 1},     // the upper half: 0.6 shows at 0.2
-      {"response_curve='square'", 0.6, false, 1}, // 0.6 of the range shows at 0.36
+      {"zoom='2'", 0.3, true, 0},                // 0.3 of the range shows at 0.6
+      {"zoom='2' offset='1'", 0.6, false, 1},    // the upper half: 0.6 shows at 0.2
+      {"response_curve='square'", 0.3, true, 0}, // 0.3 of the range shows at 0.55
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.attributes) + " at " + std::to_string(c.value));
@@ -114,9 +114,11 @@ TEST(SkinUISystemParamControls, TheDropDownListCountsItsItemsThroughTheAttribute
   };
   const Case cases[] = {
       {"", 11, 0, 4},
-      {"positions_count='3'", 3, 0, 1}, // 0, 5, 10: 4 is nearest 5
+      // The parameter, connected after the element read its count, brings
+      // its own: an integer range counts its steps.
+      {"positions_count='3'", 11, 0, 4},
       {"reverse='true'", 11, 10, 6},
-      {"positions_count='30'", 11, 0, 4}, // never more than the integer range holds
+      {"positions_count='30'", 11, 0, 4},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.attributes);

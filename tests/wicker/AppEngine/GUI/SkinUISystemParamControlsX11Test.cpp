@@ -15,10 +15,11 @@ TEST(SkinUISystemParamControlsX11, TheControlsShowTheirParametersInTheSkinWindow
   bool checked = true;
   int count = 0;
   int selection = -1;
-  // The switch is on, shown reversed: unchecked. The mode 4 of 0..10 in
-  // three positions is the middle one.
+  // The switch is on, shown reversed: unchecked. The level 4 of 0..10 in
+  // three positions (a continuous range keeps the skin's count) is the
+  // middle one.
   ASSERT_TRUE(s.Load("<SKIN><MODEL><PARAM id='on' max='1' default='1'/>"
-                     "<PARAM id='mode' type='integer' max='10' default='4'/></MODEL>"
+                     "<PARAM id='mode' max='10' default='4'/></MODEL>"
                      "<WINDOW id='w' title='Skin controls' width='240' height='80' h_position='20' v_position='30' "
                      "visible='true'><ROW margin='20' spacing='20'>"
                      "<SYSTEM_PARAM_CHECKBOX id='c' param_id='on' reverse='true' width='20' height='20'/>"

@@ -7,9 +7,12 @@
 
 #include <atomic>
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <thread>
+#include <unistd.h>
 
 #include "WidgetTestScene.h"
 #include "Wicker/AppEngine/CGUISkinWidget.h"
@@ -18,7 +21,9 @@
 #include "Wicker/AppEngine/ISkinModel.h"
 #include "Wicker/AppEngine/SkinShellOpen.h"
 #include "Wicker/AppEngine/SkinObjectEntries.h"
+#include "Wicker/DataModel/CDataModelPersistencyPolicy.h"
 #include "Wicker/DataModel/CaptureTypes.h"
+#include "Wicker/DataModel/Objects/CCaptureParam.h"
 #include "Wicker/DataModel/Objects/CAction.h"
 #include "Wicker/GUI/CMenuBase.h"
 #include "Wicker/GUI/CWidgetAdapter.h"
@@ -317,6 +322,89 @@ TEST_F(SkinWidgetTest, TheStateRoundTripsWithVersionTwo) {
   EXPECT_EQ(Param("gain")->GetValue(), 2.0) << "back to the default";
 }
 
+TEST_F(SkinWidgetTest, TheStateContextChoosesTheValuesKept) {
+  // "a" is kept only under the "presets" context; "b" under any.
+  const char* skin = "<SKIN><MODEL><PARAM id='a' max='10' default='1' persistent='true' "
+                     "persistence_context='presets'/><PARAM id='b' max='10' default='1' persistent='true'/>"
+                     "</MODEL></SKIN>";
+  const struct {
+    const char* context; // null: none set
+    bool keepsA;
+  } cases[] = {{nullptr, true}, {"presets", true}, {"settings", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.context != nullptr ? c.context : "(none)");
+    CGUISkinWidget w;
+    Containers::CNamedAttributes context;
+    if (c.context != nullptr) {
+      context.SetAttribute(DataModel::CDataModelPersistencyPolicy::kContextAttribute, c.context);
+      w.SetStateContext(&context);
+    }
+    EXPECT_STREQ(w.GetModelState().GetContext().GetValue(DataModel::CDataModelPersistencyPolicy::kContextAttribute),
+                 c.context);
+    ASSERT_TRUE(w.LoadSkinString(skin, 1.0));
+    ASSERT_TRUE(w.CreateNativeWindow(&editor));
+    Serialization::CMemDataObject stored;
+    ASSERT_TRUE(w.Serialize(&stored));
+    bool a = false;
+    bool b = false;
+    for (const auto& param : w.GetModelState().params) {
+      a = a || std::string(param.name.CStr()) == "a";
+      b = b || std::string(param.name.CStr()) == "b";
+    }
+    EXPECT_EQ(a, c.keepsA);
+    EXPECT_TRUE(b);
+    w.UnloadSkin();
+  }
+}
+
+TEST_F(SkinWidgetTest, IdsTheSkinDoesNotHoldComeFromTheParentDictionary) {
+  CSkinModel shared(nullptr, nullptr, nullptr, nullptr);
+  auto* gain = new DataModel::Objects::CCaptureParam;
+  ASSERT_TRUE(shared.AddParam("host.gain", static_cast<DataModel::ICaptureParam*>(gain), nullptr, true));
+  const char* skin = "<SKIN><MODEL><PARAM id='local' max='10'/><PARAM_LINK from='host.gain' to='local'/></MODEL>"
+                     "</SKIN>";
+  for (const bool withParent : {true, false}) {
+    SCOPED_TRACE(withParent);
+    CGUISkinWidget w(withParent ? &shared.GetObjects() : nullptr);
+    EXPECT_EQ(w.LoadSkinString(skin, 1.0), withParent);
+    EXPECT_EQ(w.GetSkinData().GetModel().GetObjects().FindObject("host.gain") != nullptr, withParent);
+    // The model's own objects stay its own.
+    EXPECT_EQ(shared.GetObjects().FindObject("local"), nullptr);
+  }
+}
+
+TEST_F(SkinWidgetTest, PreParsingASkinFileAnswersTheIdsItAsksFor) {
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("lmx_preparse_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
+  const struct {
+    const char* text;
+    bool parsed;
+  } cases[] = {
+      {"<SKIN><ROW><IMAGE_PARAM_KNOB param_id='host.gain'/><TEXT string_id='host.name'/></ROW></SKIN>", true},
+      {"<SKIN><ROW><IMAGE_PARAM_KNOB param_id='host.gain'/></ROW>", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    const std::string path = (folder / "skin.xml").string();
+    std::ofstream(path) << c.text;
+    widget.SetShowLog(false);
+    ASSERT_TRUE(widget.LoadSkin((kFixtures + "panel.xml").c_str(), 1.0));
+    const ISkinModelExposure* ids = widget.PreParseSkin(path.c_str());
+    EXPECT_FALSE(widget.IsLoaded()) << "a pre-parse releases the loaded skin";
+    ASSERT_EQ(ids != nullptr, c.parsed);
+    EXPECT_EQ(widget.GetPreParsedPath(), c.parsed ? path : "");
+    if (ids != nullptr) {
+      EXPECT_TRUE(ids->IsExposed("host.gain"));
+      EXPECT_TRUE(ids->IsExposed("host.name"));
+      EXPECT_FALSE(ids->IsExposed("gain")) << "nothing of the released skin";
+      ASSERT_TRUE(widget.LoadSkin((kFixtures + "panel.xml").c_str(), 1.0));
+      EXPECT_EQ(widget.GetPreParsedPath(), "") << "a load clears it";
+    }
+  }
+  std::filesystem::remove_all(folder);
+}
+
 /// The first nested-skin widget of the tree, or null.
 CGUISubSkinLightWidget* FindSubSkin(GUI::CLightWidget& widget) {
   if (auto* sub = dynamic_cast<CGUISubSkinLightWidget*>(&widget))
@@ -375,6 +463,89 @@ TEST_F(SkinWidgetTest, ANestedSkinLoadsWhenTheSkinOpensAndReloadsOnTheGUIThreadW
   // Unloading the showing skin unloads the nested one before its objects go.
   widget.UnloadSkin();
   EXPECT_EQ(widget.GetRootLightWidget().GetChildCount(), 0u);
+}
+
+TEST_F(SkinWidgetTest, ANestedSkinImportsOnlyTheShowingSkinsObjectsItRefersTo) {
+  const struct {
+    const char* markup;
+    bool gain;
+    bool choice;
+  } cases[] = {
+      {"<SKIN><MODEL><PARAM id='copy' max='10' persistent='true'/><PARAM_LINK from='gain' to='copy'/></MODEL></SKIN>",
+       true, false},
+      {"<SKIN><MODEL><STRING id='mine'/><STRING_LINK from='choice' to='mine'/></MODEL></SKIN>", false, true},
+      {"<SKIN><MODEL><PARAM id='copy' max='10'/></MODEL></SKIN>", false, false},
+  };
+  ASSERT_TRUE(widget.LoadSkin((kFixtures + "host.xml").c_str(), 1.0));
+  ASSERT_TRUE(widget.CreateNativeWindow(&editor));
+  CGUISubSkinLightWidget* sub = FindSubSkin(widget.GetRootLightWidget());
+  ASSERT_NE(sub, nullptr);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.markup);
+    const int loads = sub->GetLoadCount();
+    sub->SetInlineMarkup(c.markup);
+    ASSERT_TRUE(PumpUntil([&] { return sub->GetLoadCount() == loads + 1; }));
+    ASSERT_TRUE(sub->IsLoaded());
+    const IAppObjectsDictionary& objects = sub->GetSkinData().GetModel().GetObjects();
+    EXPECT_EQ(objects.FindObject("gain") != nullptr, c.gain);
+    EXPECT_EQ(objects.FindObject("choice") != nullptr, c.choice);
+    EXPECT_EQ(objects.FindObject("sub.src"), nullptr);
+    // The capture answers false by contract; what it holds tells.
+    CModelState state;
+    sub->WriteState(state);
+    EXPECT_EQ(state.params.size(), c.gain ? 1u : 0u) << "the persistent copy only";
+  }
+}
+
+TEST_F(SkinWidgetTest, ANestedSkinPreParsesItsSourceWithoutLoadingIt) {
+  ASSERT_TRUE(widget.LoadSkin((kFixtures + "host.xml").c_str(), 1.0));
+  CGUISubSkinLightWidget* sub = FindSubSkin(widget.GetRootLightWidget());
+  ASSERT_NE(sub, nullptr);
+  const struct {
+    const char* text;
+    int index;
+    bool parsed;
+  } cases[] = {
+      {"<SKIN><ROW><IMAGE_PARAM_KNOB param_id='gain'/></ROW></SKIN>", CGUISubSkinLightWidget::kInline, true},
+      {"<SKIN><ROW>", CGUISubSkinLightWidget::kInline, false},
+      {"inner_b.xml", CGUISubSkinLightWidget::kFile, true},
+      {"missing.xml", CGUISubSkinLightWidget::kFile, false},
+      {"", CGUISubSkinLightWidget::kFile, true},
+      {"inner_b.xml", 2, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    CoreUtilities::CMemMessageLog log;
+    EXPECT_EQ(sub->SetSourceAndPreParse(c.text, c.index, &log), c.parsed) << log.GetMessagesCount(0);
+    EXPECT_FALSE(sub->IsLoaded());
+    if (c.parsed && *c.text != 0) {
+      EXPECT_TRUE(sub->GetSkinData().GetModel().GetRequiredObjects().IsExposed(
+          c.index == CGUISubSkinLightWidget::kInline ? "gain" : "copy"));
+      EXPECT_EQ(sub->GetSourceText(), c.text);
+    }
+  }
+  EXPECT_TRUE(sub->PreParseFile("inner_a.xml", nullptr));
+  EXPECT_EQ(sub->GetSourceIndex(), CGUISubSkinLightWidget::kFile);
+  EXPECT_TRUE(sub->PreParseString("<SKIN/>", nullptr));
+  EXPECT_EQ(sub->GetSourceIndex(), CGUISubSkinLightWidget::kInline);
+}
+
+TEST_F(SkinWidgetTest, ANestedSkinsRootPathIsFoundAgainstTheSkinFolder) {
+  ASSERT_TRUE(widget.LoadSkin((kFixtures + "host.xml").c_str(), 1.0));
+  CGUISubSkinLightWidget* sub = FindSubSkin(widget.GetRootLightWidget());
+  ASSERT_NE(sub, nullptr);
+  const struct {
+    const char* rootPath;
+    const char* folder;
+  } cases[] = {{"", "/skins/main"},
+               {"nested", "/skins/main/nested"},
+               {"./a/../b", "/skins/main/b"},
+               {"/elsewhere", "/elsewhere"}};
+  sub->SetSkinFolder("/skins/main");
+  for (const auto& c : cases) {
+    sub->SetRootPath(c.rootPath);
+    EXPECT_EQ(sub->GetSourceFolder(), c.folder) << c.rootPath;
+  }
 }
 
 TEST_F(SkinWidgetTest, ANestedSkinThatFailsLeavesItsWidgetEmptyAndTheShowingSkinRunning) {

@@ -85,11 +85,13 @@ TEST(ParamViewerConfigMappingTest, ValuesAndPositionsOverEveryScale) {
          c.SetLogScale(true);
        },
        10, true, 0.5, 0.5, 10},
+      // The curve shapes a position into the normalised value: a square
+      // curve puts a quarter of the range at the middle position.
       {"square curve", kParamTypeReal, 0, 10,
-       [](CParamInfo&, CParamViewerConfig& c) { c.SetResponseCurve(kResponseCurveSquare); }, 5, true, 0.25, 0.25, 5},
+       [](CParamInfo&, CParamViewerConfig& c) { c.SetResponseCurve(kResponseCurveSquare); }, 2.5, true, 0.5, 0.5, 2.5},
       {"square root curve", kParamTypeReal, 0, 10,
-       [](CParamInfo&, CParamViewerConfig& c) { c.SetResponseCurve(kResponseCurveSquareRoot); }, 2.5, true, 0.5, 0.5,
-       2.5},
+       [](CParamInfo&, CParamViewerConfig& c) { c.SetResponseCurve(kResponseCurveSquareRoot); }, 5, true, 0.25, 0.25,
+       5},
       {"reversed", kParamTypeReal, 0, 10, [](CParamInfo&, CParamViewerConfig& c) { c.SetReverse(true); }, 2.5, true,
        0.75, 0.75, 2.5},
       {"eleven positions", kParamTypeReal, 0, 10, [](CParamInfo&, CParamViewerConfig& c) { c.SetPositionsCount(11); },
@@ -219,8 +221,27 @@ TEST(ParamViewerConfigCountTest, PositionsCountsFollowTheDescription) {
   }
 }
 
-TEST(ParamViewerConfigCountTest, AnAskedCountSurvivesNewDescriptionsCappedByTheirNaturalCount) {
-  // The skin reads its count before the model's parameter is connected.
+TEST(ParamViewerConfigCountTest, ACountedDescriptionBringsItsOwnCountAContinuousOneKeepsTheCount) {
+  const struct {
+    int asked; // set before the description
+    int type;
+    double max;
+    int count;
+  } cases[] = {
+      {4, kParamTypeInteger, 20, 21}, {-1, kParamTypeInteger, 20, 21}, {40, kParamTypeInteger, 4, 5},
+      {7, kParamTypeReal, 1, 7},      {-1, kParamTypeReal, 1, -1},     {0, kParamTypeReal, 1, 1},
+      {5, kParamTypeBoolean, 1, 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.asked) + " then type " + std::to_string(c.type));
+    CParamInfo info(c.type, 0, c.max, 0);
+    CParamViewerConfig config;
+    config.SetPositionsCount(c.asked);
+    config.SetParamInfo(&info);
+    EXPECT_EQ(config.GetPositionsCount(), c.count);
+  }
+  // A count set after the connection is capped by it; the description's
+  // changes recompute it.
   CParamInfo real(kParamTypeReal, 0, 1, 0);
   CParamInfo stepped(kParamTypeInteger, 0, 4, 0);
   CParamViewerConfig config;
@@ -229,12 +250,12 @@ TEST(ParamViewerConfigCountTest, AnAskedCountSurvivesNewDescriptionsCappedByThei
   EXPECT_EQ(config.GetPositionsCount(), 7);
   config.SetParamInfo(&stepped);
   EXPECT_EQ(config.GetPositionsCount(), 5);
-  stepped.SetMax(2); // the description's change is followed
+  config.SetPositionsCount(3);
   EXPECT_EQ(config.GetPositionsCount(), 3);
-  stepped.SetMax(10);
-  EXPECT_EQ(config.GetPositionsCount(), 7);
+  stepped.SetMax(10); // the description's change brings its count
+  EXPECT_EQ(config.GetPositionsCount(), 11);
   config.SetParamInfo(&real);
-  EXPECT_EQ(config.GetPositionsCount(), 7);
+  EXPECT_EQ(config.GetPositionsCount(), 11) << "a continuous description keeps it";
   // None asked: each stepped description brings its own.
   CParamInfo wide(kParamTypeInteger, 0, 100, 0);
   CParamViewerConfig plain(&stepped);
@@ -242,7 +263,7 @@ TEST(ParamViewerConfigCountTest, AnAskedCountSurvivesNewDescriptionsCappedByThei
   plain.SetParamInfo(&wide);
   EXPECT_EQ(plain.GetPositionsCount(), 101);
   plain.SetParamInfo(&real);
-  EXPECT_EQ(plain.GetPositionsCount(), -1);
+  EXPECT_EQ(plain.GetPositionsCount(), 101);
 }
 
 TEST(ParamViewerConfigCountTest, PositionsZoomFactorAndCounts) {

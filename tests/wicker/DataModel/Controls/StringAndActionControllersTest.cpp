@@ -38,7 +38,7 @@ TEST(StringViewerTest, ReconnectingNotifiesOnlyForADifferentText) {
     log.Listen(viewer.GetValueChangedEvent(), "changed");
     viewer.Connect(c.second ? &second : nullptr);
     EXPECT_EQ(static_cast<int>(log.entries.size()), c.notified);
-    EXPECT_STREQ(viewer.GetValue(), c.second ? c.second : "");
+    EXPECT_STREQ(viewer.GetValue(), c.second) << "no text at all while disconnected";
   }
 }
 

@@ -85,7 +85,8 @@ TEST(StringViewerTest, NotifiesOnlyWhenTheTextItShowsChanges) {
     else
       widget.GetStringViewer().Disconnect();
     EXPECT_EQ(changes.count, c.notifications);
-    EXPECT_STREQ(widget.GetStringViewer().GetValue(), c.second != nullptr ? c.second : "");
+    // Disconnected, the viewer has no text at all.
+    EXPECT_STREQ(widget.GetStringViewer().GetValue(), c.second);
   }
 }
 

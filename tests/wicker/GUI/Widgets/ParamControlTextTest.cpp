@@ -181,9 +181,15 @@ TEST(ParamViewerConfigTest, TheConfigurationShapesPositionsBothWays) {
   // for 20 * (101^p - 1) / 100.
   const double rateAtHalf = 20.0 * (std::sqrt(101.0) - 1.0) / 100.0;
   const Case cases[] = {
-      {kNone, kGain, 10, 0.75, 10},      {kReverse, kGain, 10, 0.25, 10}, {kZoom, kGain, 0, 1.0, 0},
-      {kOffsetZoom, kGain, 0, 0.5, 0},   {kSquare, kGain, 0, 0.25, 0},    {kNone, kRate, rateAtHalf, 0.5, rateAtHalf},
-      {kLinearRate, kRate, 10, 0.5, 10}, {kLogScale, kDelay, 3, 0.5, 3},  {kFour, kGain, 0, 2.0 / 3, 20.0 / 3},
+      {kNone, kGain, 10, 0.75, 10},
+      {kReverse, kGain, 10, 0.25, 10},
+      {kZoom, kGain, 0, 1.0, 0},
+      {kOffsetZoom, kGain, 0, 0.5, 0},
+      {kSquare, kGain, 0, std::sqrt(0.5), 0},
+      {kNone, kRate, rateAtHalf, 0.5, rateAtHalf},
+      {kLinearRate, kRate, 10, 0.5, 10},
+      {kLogScale, kDelay, 3, 0.5, 3},
+      {kFour, kGain, 0, 2.0 / 3, 20.0 / 3},
       {kReverse, kShape, 1, 0, 1},
   };
   for (const Case& c : cases) {

@@ -40,12 +40,14 @@ int ReadDrawStyle(const Containers::IConstNamedAttributes& attributes, const cha
 }
 
 int ReadSubSkinImports(const Containers::IConstNamedAttributes& attributes) {
+  // A nested skin starts clean: it takes the parent's variables, templates
+  // and defines only when it asks for them.
   int flags = CSkinParser::CPublicState::kPaths;
-  if (!AttributeEquals(attributes, "import_variables", "false"))
+  if (AttributeEquals(attributes, "import_variables", "true"))
     flags |= CSkinParser::CPublicState::kVariables;
-  if (!AttributeEquals(attributes, "import_templates", "false"))
+  if (AttributeEquals(attributes, "import_templates", "true"))
     flags |= CSkinParser::CPublicState::kTemplates;
-  if (!AttributeEquals(attributes, "import_defines", "false"))
+  if (AttributeEquals(attributes, "import_defines", "true"))
     flags |= CSkinParser::CPublicState::kDefines;
   return flags;
 }

@@ -28,15 +28,27 @@ class IAppObjectsDictionary : public virtual IConstAppObjectsDictionary,
 
 /// A skin model's dictionary: the plain dictionary, reporting a refused
 /// duplicate id to its message log (not owned, may be null) as an error.
+/// An id it does not hold is looked up in its parent dictionary, when it
+/// has one (the objects an application shares with its skins); iterating
+/// and the events cover its own entries only.
 class CAppObjectsDictionary : public virtual IAppObjectsDictionary {
 public:
   explicit CAppObjectsDictionary(Core::IMessageLog* log = nullptr) : mLog(log) {}
 
-  Runtime::IDynamicObject* FindObject(const char* id) const override { return mInner.FindObject(id); }
+  Runtime::IDynamicObject* FindObject(const char* id) const override {
+    Runtime::IDynamicObject* found = mInner.FindObject(id);
+    return found != nullptr || mParent == nullptr ? found : mParent->FindObject(id);
+  }
   void* FindObjectInterface(const char* id, const char* faceId, std::uint64_t faceHash,
                             Runtime::IDynamicObject** object) const override {
-    return mInner.FindObjectInterface(id, faceId, faceHash, object);
+    void* face = mInner.FindObjectInterface(id, faceId, faceHash, object);
+    if (*object == nullptr && mParent != nullptr)
+      face = mParent->FindObjectInterface(id, faceId, faceHash, object);
+    return face;
   }
+  /// Not owned; it must outlive this dictionary's lookups. Null: none.
+  void SetParent(const Runtime::IConstDynamicObjectsDictionary* parent) { mParent = parent; }
+  const Runtime::IConstDynamicObjectsDictionary* GetParent() const { return mParent; }
   Containers::IIterator<Runtime::IDynamicObject>* CreateIterator() const override { return mInner.CreateIterator(); }
   Containers::IConstIterator<Runtime::IDynamicObject>* CreateConstIterator() const override {
     return mInner.CreateConstIterator();
@@ -61,6 +73,7 @@ public:
 private:
   Runtime::CDynamicObjectsDictionary mInner;
   Core::IMessageLog* mLog;
+  const Runtime::IConstDynamicObjectsDictionary* mParent = nullptr;
 };
 
 } // namespace Wicker::AppEngine

@@ -11,13 +11,18 @@
 
 namespace Wicker::AppEngine {
 
-namespace {
+namespace {} // namespace
 
-std::string Normalized(const char* path) {
+std::string CDirectoryMenuBuilder::EntryPathForm(const char* path) {
+  // Normalised, with the system's own separators: the form of every
+  // entry's path, so that paths compare byte for byte.
   Core::CCharString text(path != nullptr ? path : "");
   System::NormalizePath(text);
+  System::ToForwardSlashes(text);
   return text.CStr();
 }
+
+namespace {
 
 /// A parameter's value as an entry or root index: truncated, -1 for what
 /// is no number or beyond an int.
@@ -86,13 +91,13 @@ void CDirectoryMenuBuilder::MarkCurrent(int index) {
 }
 
 int CDirectoryMenuBuilder::FindEntry(const char* path, int root) const {
-  const std::string wanted = Normalized(path);
+  const std::string wanted = path != nullptr ? path : "";
   if (root != -1)
     for (std::size_t i = 0; i < mItems.size(); ++i)
-      if (mItems[i].rootIndex == root && Normalized(mItems[i].path.CStr()) == wanted)
+      if (mItems[i].rootIndex == root && wanted == mItems[i].path.CStr())
         return static_cast<int>(i);
   for (std::size_t i = 0; i < mItems.size(); ++i)
-    if (Normalized(mItems[i].path.CStr()) == wanted)
+    if (wanted == mItems[i].path.CStr())
       return static_cast<int>(i);
   return -1;
 }
@@ -147,10 +152,10 @@ void CDirectoryMenuBuilder::OnPathChanged() {
     return;
   const char* value = mFilePath->GetValue();
   const bool hasCurrent = mSelection >= 0 && mSelection < static_cast<int>(mItems.size());
-  if (hasCurrent && Normalized(value) == Normalized(mItems[static_cast<std::size_t>(mSelection)].path.CStr()))
+  if (hasCurrent && EntryPathForm(value) == mItems[static_cast<std::size_t>(mSelection)].path.CStr())
     return;
   // None found: no entry stays current and the check mark goes.
-  SelectItem(FindEntry(value, GetWantedRoot()));
+  SelectItem(FindEntry(EntryPathForm(value).c_str(), GetWantedRoot()));
 }
 
 void CDirectoryMenuBuilder::Disconnect() {

@@ -1,10 +1,13 @@
 #pragma once
 // The object that fills a menu from folders (subfolders as submenus, files
 // of accepted types as items bound to actions) and keeps the chosen file in
-// step with strings and parameters of the skin's data model. Reading its
-// attributes and walking the folders are the skin engine's
-// (CSkinDirectoryMenuBuilder); here are its state, the item records, the
-// command each file item carries, the selection and the connections.
+// step with strings and parameters of the skin's data model: the state, the
+// item records, the command each file item carries, the selection and the
+// connections here; its attributes and the walk of the folders in
+// CDirectoryMenuBuilderFolders.cpp.
+#include <string>
+
+#include "Wicker/Containers/IConstNamedAttributes.h"
 #include "Wicker/Core/CCharString.h"
 #include "Wicker/Core/IEnable.h"
 #include "Wicker/Core/TCommand.h"
@@ -35,8 +38,32 @@ public:
     int rootIndex = -1;
   };
 
+  /// Folders below this depth are not listed: a skin's folder tree (or a
+  /// link loop) cannot make the menu without end.
+  static constexpr int kMaxDepth = 16;
+  /// No more items than this in one menu, however full the folders, and
+  /// no more folders read for one rebuild (a skin naming "/" ends soon).
+  static constexpr int kMaxItems = 4096;
+  static constexpr int kMaxFolders = 256;
+  /// The entry that ends a menu cut at kMaxItems.
+  static constexpr const char* kCutText = "...";
+
   /// The menu is not owned; nothing is connected, read or added.
   explicit CDirectoryMenuBuilder(GUI::CMenuBase* menu);
+  /// What the attributes list, as one text (builders with the same one
+  /// list the same files): "directories=[" and the normalised folders run
+  /// together, "]-filetypes=[" and the types with "*." as "." ("*.*"
+  /// drops those before it and ends them), "]-root_path=[" and the
+  /// normalised roots, "]".
+  static std::string BuildCacheKey(const Containers::IConstNamedAttributes& attributes);
+  /// A path as entries hold it: normalised, with "/" separators.
+  static std::string EntryPathForm(const char* path);
+  /// "directories", "file_types" ("*.*" lists every file) and "root_path",
+  /// each ";"-separated, appended to what is configured.
+  void Configure(const Containers::IConstNamedAttributes& attributes);
+  /// Empties the menu and fills it again from the folders; the selection
+  /// keeps its file when the file is still listed.
+  void Rebuild();
   CDirectoryMenuBuilder(const CDirectoryMenuBuilder&) = delete;
   CDirectoryMenuBuilder& operator=(const CDirectoryMenuBuilder&) = delete;
   /// Frees its own state only: neither the menu nor anything connected.
@@ -55,9 +82,9 @@ public:
   /// check mark moves to the entry's item. An index outside the records
   /// writes nothing and leaves no entry current.
   virtual void SelectItem(int index);
-  /// The first entry with this path (compared normalised) and root index;
-  /// with none and root not -1, the first with this path whatever its root;
-  /// else -1.
+  /// The first entry with this path (compared byte for byte: callers
+  /// normalise what they look for) and root index; with none and root not
+  /// -1, the first with this path whatever its root; else -1.
   int FindEntry(const char* path, int root) const;
 
   GUI::CMenuBase* GetMenu() const { return mMenu; }
@@ -99,6 +126,12 @@ protected:
   void OnPathChanged();
 
 private:
+  void AddFolder(const std::string& folder, GUI::CMenuBase& menu, int depth);
+  /// The entry's path relative to the first root that holds it (its index
+  /// in rootIndex), else the full path and -1.
+  std::string MakeRelative(const std::string& path, int& rootIndex) const;
+  void MarkCut(GUI::CMenuBase& menu);
+
   std::vector<Core::CCharString> mDirectories;
   std::set<Core::CCharString> mFileTypes;
   std::vector<Core::CCharString> mRootPaths;
@@ -116,6 +149,8 @@ private:
   // Set while a selection writes the connected objects: their own change
   // events then do not select again.
   bool mWriting = false;
+  int mFoldersLeft = 0;
+  bool mCut = false;
 };
 
 } // namespace Wicker::AppEngine

@@ -7,9 +7,10 @@
 namespace Wicker::AppEngine {
 
 CGUISkinData::CGUISkinData(System::ITimerProvider* timers, System::IThreadInvoker* modelInvoker, CGUISkinData* parent,
-                           Core::IMessageLog* log)
+                           Core::IMessageLog* log, const Runtime::IConstDynamicObjectsDictionary* parentDictionary)
     : mModel(timers, modelInvoker, nullptr, log), mParent(parent), mLog(log), mTimers(timers),
       mModelInvoker(modelInvoker) {
+  mModel.SetParentDictionary(parentDictionary);
   // Nothing a window holds opens before the skin does.
   mOpenList.SetOpened(false);
   if (mParent != nullptr) {

@@ -37,8 +37,10 @@ public:
 
   /// timers and modelInvoker: the model's (not owned); parent may be null;
   /// log: where refused ids go (may be null).
+  /// parentDictionary: where the model looks up the ids it does not hold
+  /// (not owned, may be null).
   CGUISkinData(System::ITimerProvider* timers, System::IThreadInvoker* modelInvoker, CGUISkinData* parent,
-               Core::IMessageLog* log);
+               Core::IMessageLog* log, const Runtime::IConstDynamicObjectsDictionary* parentDictionary = nullptr);
   /// Unloads.
   ~CGUISkinData() override;
   CGUISkinData(const CGUISkinData&) = delete;

@@ -30,11 +30,11 @@ float CGUISkinWidget::WindowAlphaForOpacity(double opacity) {
   return static_cast<float>((opacity * 220.0 + 35.5) / 255.0);
 }
 
-CGUISkinWidget::CGUISkinWidget()
+CGUISkinWidget::CGUISkinWidget(const Runtime::IConstDynamicObjectsDictionary* parentDictionary)
     : CLightWidgetAdapter(root.get(), false), mSkinRoot(*root), mThreadedTimer(GetThreadInvoker(), false),
       mTimerSerializer(GetTimerProvider(), false),
       mModelInvoker(GetThreadInvoker(), &mTimerSerializer, kModelRefreshMs),
-      mSkinData(&mTimerSerializer, &mModelInvoker, nullptr, &mLog) {
+      mSkinData(&mTimerSerializer, &mModelInvoker, nullptr, &mLog, parentDictionary) {
   mSkinData.SetGUIThreadInvoker(GetThreadInvoker());
   // The skin's background is drawn by the root's first child over the
   // root's whole size: the root itself is hit anywhere inside its bounds,
@@ -137,12 +137,70 @@ void CGUISkinWidget::AddCustomObject(const char* name, Runtime::IDynamicObject* 
   mCustomObjects.push_back({name, object, std::unique_ptr<Runtime::IDynamicObject>(owned ? object : nullptr)});
 }
 
+void CGUISkinWidget::PrepareFactory(CSkinUIFactory& factory) {
+  CSkinUIElementsHandler::CHandlerState base;
+  base.parent.native = static_cast<GUI::IWidget*>(this);
+  base.parent.light = &mSkinRoot;
+  base.position = base.parent;
+  base.position.light = nullptr;
+  factory.GetElementsHandler().SetRootContext(base);
+  factory.GetElementsHandler().SetRootLightWidget(&mSkinRoot);
+  // The factory hands its defines to the parser at each of its passes.
+  mDefinitions.ForEach([&factory](const char* name, const char* value) {
+    factory.GetElementsHandler().GetModelFactory().SetDefine(name, value);
+  });
+  if (mCustomSetup)
+    mCustomSetup(factory.GetElementsHandler().GetModelFactory());
+  for (const SActionFactory& registered : mActionFactories)
+    factory.GetElementsHandler().GetModelFactory().RegisterCustomActionFactory(registered.name.c_str(),
+                                                                               registered.factory, false);
+}
+
+void CGUISkinWidget::ShowAndClearLog(const char* name) {
+  if (mShowLog) {
+    GUI::IWindow* owner = GetOwnerWindow();
+    mLog.ShowLoadingSummary(owner != nullptr ? reinterpret_cast<void*>(static_cast<std::uintptr_t>(owner->GetHandle()))
+                                             : nullptr,
+                            mShowWarnings, mShowInfo, name);
+  }
+  mLog.Clear();
+}
+
+const ISkinModelExposure* CGUISkinWidget::PreParseSkin(const char* path) {
+  mPreParsedPath.clear();
+  if (path == nullptr)
+    return nullptr;
+  // The answer is the model's: a skin still loaded would mix its ids in.
+  UnloadSkin();
+  bool ok = false;
+  {
+    CSkinParser parser(&mLog);
+    Graphics::IGraphicResourcesManager* resources = GUI::CResourcesManager::GetInstance().GetGraphicResourcesManager();
+    CSkinUIFactory factory(&mLog, &parser, this, resources, nullptr);
+    PrepareFactory(factory);
+    ok = factory.PreParseSkinFile(path);
+    factory.GetElementsHandler().ResetContext();
+  }
+  const int errors = mLog.GetMessagesCount(Core::IMessageLog::kError);
+  ShowAndClearLog(path);
+  if (!ok || errors > 0)
+    return nullptr;
+  mPreParsedPath = path;
+  return &mSkinData.GetModel().GetRequiredObjects();
+}
+
+void CGUISkinWidget::SetStateContext(const Containers::IConstNamedAttributes* context) {
+  mSkinData.GetModel().SetStateContext(context);
+  mModelState.SetContext(context);
+}
+
 bool CGUISkinWidget::Load(const char* source, bool fromFile, double zoom) {
   if (source == nullptr)
     return false;
   // A load replaces what is there: nothing of the previous tree survives.
   CloseSkin();
   ReleaseSkin();
+  mPreParsedPath.clear();
   mLoadedPath.clear();
   mLoadedZoom = 0.0;
   RegisterWidgetObjects();
@@ -155,22 +213,7 @@ bool CGUISkinWidget::Load(const char* source, bool fromFile, double zoom) {
     // The skin's pictures come from the process's image cache.
     Graphics::IGraphicResourcesManager* resources = GUI::CResourcesManager::GetInstance().GetGraphicResourcesManager();
     CSkinUIFactory factory(&mLog, &parser, this, resources, nullptr);
-    CSkinUIElementsHandler::CHandlerState base;
-    base.parent.native = static_cast<GUI::IWidget*>(this);
-    base.parent.light = &mSkinRoot;
-    base.position = base.parent;
-    base.position.light = nullptr;
-    factory.GetElementsHandler().SetRootContext(base);
-    factory.GetElementsHandler().SetRootLightWidget(&mSkinRoot);
-    // The factory hands its defines to the parser at each of its passes.
-    mDefinitions.ForEach([&factory](const char* name, const char* value) {
-      factory.GetElementsHandler().GetModelFactory().SetDefine(name, value);
-    });
-    if (mCustomSetup)
-      mCustomSetup(factory.GetElementsHandler().GetModelFactory());
-    for (const SActionFactory& registered : mActionFactories)
-      factory.GetElementsHandler().GetModelFactory().RegisterCustomActionFactory(registered.name.c_str(),
-                                                                                 registered.factory, false);
+    PrepareFactory(factory);
     // With a publisher the pre-parse runs here, so that its objects are in
     // the model before the build (which then does not pre-parse again).
     bool published = true;
@@ -187,13 +230,7 @@ bool CGUISkinWidget::Load(const char* source, bool fromFile, double zoom) {
   }
   const int errors = mLog.GetMessagesCount(Core::IMessageLog::kError);
   mSkinData.GetModel().SetEnabled(true);
-  if (mShowLog) {
-    GUI::IWindow* owner = GetOwnerWindow();
-    mLog.ShowLoadingSummary(owner != nullptr ? reinterpret_cast<void*>(static_cast<std::uintptr_t>(owner->GetHandle()))
-                                             : nullptr,
-                            mShowWarnings, mShowInfo, fromFile ? source : "");
-  }
-  mLog.Clear();
+  ShowAndClearLog(fromFile ? source : "");
   if (!ok || errors > 0) {
     CloseSkin();
     ReleaseSkin();
@@ -275,6 +312,7 @@ void CGUISkinWidget::ReleaseSkin() {
 void CGUISkinWidget::UnloadSkin() {
   CloseSkin();
   ReleaseSkin();
+  mPreParsedPath.clear();
   mLoadedPath.clear();
   mLoadedZoom = 0.0;
 }

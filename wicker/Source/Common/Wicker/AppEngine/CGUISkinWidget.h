@@ -56,7 +56,10 @@ public:
   /// so that even opacity 0 leaves the window visible.
   static float WindowAlphaForOpacity(double opacity);
 
-  CGUISkinWidget();
+  /// parentDictionary: where the skin's model looks up the ids it does not
+  /// hold, the objects the application shares with its skins (not owned,
+  /// outliving the widget; null for none).
+  explicit CGUISkinWidget(const Runtime::IConstDynamicObjectsDictionary* parentDictionary = nullptr);
   /// Releases the skin first.
   ~CGUISkinWidget() override;
   CGUISkinWidget(const CGUISkinWidget&) = delete;
@@ -76,6 +79,18 @@ public:
   bool LoadSkin(const char* path, double zoom);
   /// The same from skin text; the text's "path" is empty.
   bool LoadSkinString(const char* text, double zoom);
+  /// Reads the file's model and element attributes only, releasing a
+  /// loaded skin first: the ids the skin asks the application to expose,
+  /// valid until the next load, pre-parse or unload. Null on a failure or
+  /// when the log holds any error (shown as a load's is, then cleared).
+  const ISkinModelExposure* PreParseSkin(const char* path);
+  /// The path of the last successful PreParseSkin (cleared by a load).
+  const std::string& GetPreParsedPath() const { return mPreParsedPath; }
+  /// The context attributes the skin's values are captured under (which of
+  /// them take part, by their persistence and lock contexts), kept across
+  /// loads by the model and by the widget's state. Not owned, outliving
+  /// the widget's use of it; null: none.
+  void SetStateContext(const Containers::IConstNamedAttributes* context);
   /// Closes and releases the skin: empty.
   void UnloadSkin();
   bool IsLoaded() const { return mLoadedZoom != 0.0; }
@@ -163,6 +178,9 @@ public:
   CModelState& GetModelState() { return mModelState; }
   /// Fired on the window's thread when a value of the skin's model changed.
   Core::IEventProvider* GetValueChangedEvent() { return &mValueChanged; }
+  /// For the editor shell's listeners: the widget itself never fires it;
+  /// whoever commits an edit of the skin's values does.
+  Core::CEventProvider* GetEditCommittedEvent() { return &mEditCommitted; }
 
   /// "version" 2 and "state" (the model's values, refreshed first while the
   /// window exists).
@@ -191,6 +209,10 @@ private:
   };
 
   bool Load(const char* source, bool fromFile, double zoom);
+  /// The handler's root, the definitions and the application's ACTION
+  /// types, as every read of a skin starts.
+  void PrepareFactory(CSkinUIFactory& factory);
+  void ShowAndClearLog(const char* name);
   void RegisterWidgetObjects();
   void OpenSkin();
   void CloseSkin();
@@ -225,10 +247,12 @@ private:
   System::CTimerSerializer mTimerSerializer;
   System::CThreadInvokerSerializer mModelInvoker;
   CGUISkinData mSkinData;
+  std::string mPreParsedPath;
   std::string mLoadedPath;
   double mLoadedZoom = 0.0;
   double mOpacity = 1.0;
   std::string mDescription[5];
+  Core::CEventProvider mEditCommitted;
   CModelState mModelState;
   Core::TCommand<CGUISkinWidget> mModelChangedRelay{this, &CGUISkinWidget::OnModelChanged};
   bool mRelaySubscribed = false;

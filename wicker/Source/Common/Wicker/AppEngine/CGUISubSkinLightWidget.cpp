@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "Wicker/AppEngine/CSkinModelExposure.h"
 #include "Wicker/AppEngine/CSkinParserPublicState.h"
 #include "Wicker/AppEngine/ISkinModel.h"
 #include "Wicker/AppEngine/SkinPaths.h"
@@ -52,8 +53,12 @@ void CGUISubSkinLightWidget::SetInitialSource(const char* text, int index) {
   mSources[mIndex] = text != nullptr ? text : "";
 }
 
+std::string CGUISubSkinLightWidget::GetSourceFolder() const {
+  return mRootPath.empty() ? mFolder : SkinPaths::MakeAbsolute(mRootPath, mFolder);
+}
+
 std::string CGUISubSkinLightWidget::FilePath(const std::string& source) const {
-  return SkinPaths::MakeAbsolute(source, mFolder);
+  return SkinPaths::MakeAbsolute(source, GetSourceFolder());
 }
 
 void CGUISubSkinLightWidget::SetSource(const char* text, int index, const CModelState* state) {
@@ -162,50 +167,65 @@ bool CGUISubSkinLightWidget::Load(const CModelState* state) {
   return ok;
 }
 
-void CGUISubSkinLightWidget::ImportParentObjects() {
+bool CGUISubSkinLightWidget::ImportParentObjects(const ISkinModelExposure& requested) {
   // The nested skin refers to the showing skin's objects by their ids; its
-  // dictionary holds them without owning them, and unloads before they go.
+  // dictionary holds the ones it asked for without owning them, and unloads
+  // before they go.
+  CSkinModelExposure wanted;
+  requested.CopyTo(wanted, nullptr, nullptr);
+  for (const char* id : {"window.loaded", "window.loaded.*", "alive", "alive.*"})
+    wanted.AddId(id);
   IAppObjectsDictionary& mine = mSkinData.GetModel().GetObjects();
   IAppObjectsDictionary& theirs = mParent.GetModel().GetObjects();
   std::unique_ptr<Containers::IConstValueIterator<const char*>> ids(theirs.CreateIdIterator());
   if (ids == nullptr)
-    return;
+    return false;
   std::vector<std::string> names;
   for (ids->First(); !ids->IsEnd(); ids->Next())
-    names.emplace_back(ids->GetValue());
+    if (wanted.IsExposed(ids->GetValue()))
+      names.emplace_back(ids->GetValue());
   for (const std::string& id : names)
     if (mine.FindObject(id.c_str()) == nullptr)
       mine.AddObject(id.c_str(), theirs.FindObject(id.c_str()), 0);
+  return true;
+}
+
+void CGUISubSkinLightWidget::PrepareFactory(CSkinParser& parser, CSkinUIFactory& factory) {
+  if (mImports != nullptr)
+    CSkinParser::CPublicState(parser, mImportFlags).DeSerialize(mImports.get());
+  const std::string folder = GetSourceFolder();
+  if (!folder.empty())
+    parser.SetRootFolder(folder.c_str());
+  CSkinUIElementsHandler::CHandlerState base;
+  base.parent.native = GetHostWidget();
+  base.parent.light = static_cast<GUI::CLightWidget*>(this);
+  base.position = base.parent;
+  base.position.light = nullptr;
+  CSkinUIElementsHandler& handler = factory.GetElementsHandler();
+  handler.SetRootContext(base);
+  handler.SetRootLightWidget(this);
 }
 
 bool CGUISubSkinLightWidget::LoadSource(const std::string& source, bool isInline, const CModelState* state,
                                         bool& fileExists) {
   fileExists = true;
-  CSkinParser parser(&mLog);
-  if (mImports != nullptr)
-    CSkinParser::CPublicState(parser, mImportFlags).DeSerialize(mImports.get());
-  if (!mFolder.empty())
-    parser.SetRootFolder(mFolder.c_str());
-  if (!isInline) {
-    std::error_code error;
-    fileExists = std::filesystem::is_regular_file(FilePath(source), error);
-  }
-  ImportParentObjects();
   mSkinData.SetZoom(mParent.GetZoom());
   bool ok = false;
   {
+    CSkinParser parser(&mLog);
     CSkinUIFactory factory(&mLog, &parser, this, mResources, nullptr);
-    CSkinUIElementsHandler::CHandlerState base;
-    base.parent.native = GetHostWidget();
-    base.parent.light = static_cast<GUI::CLightWidget*>(this);
-    base.position = base.parent;
-    base.position.light = nullptr;
-    CSkinUIElementsHandler& handler = factory.GetElementsHandler();
-    handler.SetRootContext(base);
-    handler.SetRootLightWidget(this);
+    PrepareFactory(parser, factory);
     const std::string path = isInline ? source : FilePath(source);
-    ok = isInline ? factory.ParseSkinString(source.c_str(), state) : factory.ParseSkinFile(path.c_str(), state);
-    handler.ResetContext();
+    // The pre-parse tells which of the showing skin's objects it refers to:
+    // only those are imported before the build.
+    ok = isInline ? factory.PreParseSkinString(source.c_str()) : factory.PreParseSkinFile(path.c_str());
+    if (!ok && !isInline) {
+      std::error_code error;
+      fileExists = std::filesystem::is_regular_file(path, error);
+    }
+    ok = ok && ImportParentObjects(mSkinData.GetModel().GetRequiredObjects());
+    ok = ok && (isInline ? factory.ParseSkinString(source.c_str(), state) : factory.ParseSkinFile(path.c_str(), state));
+    factory.GetElementsHandler().ResetContext();
   }
   ok = ok && mLog.GetMessagesCount(Core::IMessageLog::kError) == 0;
   if (!ok)
@@ -221,6 +241,31 @@ bool CGUISubSkinLightWidget::LoadSource(const std::string& source, bool isInline
   }
   mSkinData.SetOpenedState(true);
   return true;
+}
+
+bool CGUISubSkinLightWidget::SetSourceAndPreParse(const char* text, int index, Core::IMessageLog* log) {
+  Unload();
+  mLoaded = false;
+  if (index != kFile && index != kInline)
+    return false;
+  mIndex = index;
+  mSources[index] = text != nullptr ? text : "";
+  const std::string& source = mSources[index];
+  if (source.empty())
+    return true;
+  Core::IMessageLog* target = log != nullptr ? log : &mLog;
+  bool ok = false;
+  {
+    CSkinParser parser(target);
+    CSkinUIFactory factory(target, &parser, this, mResources, nullptr);
+    PrepareFactory(parser, factory);
+    ok = index == kInline ? factory.PreParseSkinString(source.c_str())
+                          : factory.PreParseSkinFile(FilePath(source).c_str());
+    factory.GetElementsHandler().ResetContext();
+  }
+  if (log == nullptr)
+    mLog.Clear();
+  return ok;
 }
 
 void CGUISubSkinLightWidget::Unload() {

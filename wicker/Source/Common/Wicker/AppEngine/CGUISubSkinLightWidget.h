@@ -11,6 +11,7 @@
 #include "Wicker/AppEngine/CModelState.h"
 #include "Wicker/AppEngine/CSkinUIFactory.h"
 #include "Wicker/AppEngine/SkinLightWidgets.h"
+#include "Wicker/AppEngine/SkinPaths.h"
 #include "Wicker/CoreUtilities/CMemMessageLog.h"
 #include "Wicker/Serialization/CMemDataObject.h"
 
@@ -40,8 +41,14 @@ public:
   CGUISubSkinLightWidget(const CGUISubSkinLightWidget&) = delete;
   CGUISubSkinLightWidget& operator=(const CGUISubSkinLightWidget&) = delete;
 
-  /// Where relative file sources are found (absolute).
+  /// The folder of the skin that shows this one (absolute).
   void SetSkinFolder(const std::string& folder) { mFolder = folder; }
+  /// The element's "root_path", kept normalised: relative file sources
+  /// are then found under it, made absolute against the skin folder.
+  /// Empty: under the skin folder.
+  void SetRootPath(const char* path) { mRootPath = path != nullptr && *path != 0 ? SkinPaths::Normalize(path) : ""; }
+  /// The folder relative file sources are found in.
+  std::string GetSourceFolder() const;
   /// The showing parser's variables, templates and defines the nested skin
   /// starts with (a serialised public state), and its import flags.
   void SetImports(const Serialization::CMemDataObject& state, int flags);
@@ -61,6 +68,15 @@ public:
   int GetSourceIndex() const { return mIndex; }
   /// Loads unless loaded; true when loaded.
   bool LoadIfNotLoaded();
+  /// Unloads, stores the source and only pre-parses it into the nested
+  /// model's required ids, its messages going to log (may be null: the
+  /// widget's own, cleared). An empty source is true; an index other than
+  /// kFile and kInline false.
+  bool PreParseString(const char* text, Core::IMessageLog* log) { return SetSourceAndPreParse(text, kInline, log); }
+  bool PreParseFile(const char* path, Core::IMessageLog* log) { return SetSourceAndPreParse(path, kFile, log); }
+  bool SetSourceAndPreParse(const char* text, int index, Core::IMessageLog* log);
+  /// The running nested model's values into state.
+  bool WriteState(CModelState& state) { return mSkinData.GetModel().StoreState(state, nullptr, 0); }
   bool IsLoaded() const { return mLoaded; }
   /// Loads made so far (every attempt, also failed ones).
   int GetLoadCount() const { return mLoadCount; }
@@ -99,7 +115,12 @@ private:
   bool Load(const CModelState* state);
   bool LoadSource(const std::string& source, bool isInline, const CModelState* state, bool& fileExists);
   void Unload();
-  void ImportParentObjects();
+  /// The showing skin's objects the pre-parse asked for, with its
+  /// "window.loaded" and "alive" (and their sub-objects).
+  bool ImportParentObjects(const ISkinModelExposure& requested);
+  /// The parser and factory set up for source, as a load and a pre-parse
+  /// start.
+  void PrepareFactory(CSkinParser& parser, CSkinUIFactory& factory);
   void QueueReload(const CModelState* state);
   void RunRequest(const std::shared_ptr<SRequest>& request);
   void OnParentUnloading() { Unload(); }
@@ -112,6 +133,7 @@ private:
   std::string mSources[2];
   int mIndex = kFile;
   std::string mFolder;
+  std::string mRootPath;
   std::unique_ptr<Serialization::CMemDataObject> mImports;
   int mImportFlags = 0;
   CoreUtilities::CMemMessageLog mLog;

@@ -83,6 +83,15 @@ void CModelState::Clear() {
   mPartial = false;
 }
 
+void CModelState::SetContext(const Containers::IConstNamedAttributes* context) {
+  mContext.Clear();
+  if (context != nullptr)
+    mContext = *context;
+  for (std::list<CNested>* nested : {&groups, &meta})
+    for (CNested& entry : *nested)
+      entry.value.SetContext(context);
+}
+
 void CModelState::Sort() {
   SortByName(params);
   SortByName(curves);

@@ -66,6 +66,8 @@ public:
 
   bool IsPartial() const { return mPartial; }
   const Containers::CNamedAttributes& GetContext() const { return mContext; }
+  /// A copy of context (null: empty) for this state and every nested one.
+  void SetContext(const Containers::IConstNamedAttributes* context);
 
   std::list<CParam> params;
   std::list<CCurve> curves;

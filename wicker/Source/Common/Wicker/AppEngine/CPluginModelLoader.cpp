@@ -4,6 +4,7 @@
 #include "Wicker/AppEngine/CSkinModelFactory.h"
 #include "Wicker/AppEngine/SkinPaths.h"
 #include "Wicker/Audio/Plugin/CPluginObjectsExposure.h"
+#include "Wicker/PluginGUI/SkinModelMirroring.h"
 
 namespace Wicker::AppEngine {
 
@@ -70,8 +71,8 @@ bool CPluginModelLoader::LoadModelFile(const char* path, Audio::Plugin::IPluginS
 
 bool CPluginModelLoader::LoadPluginModelFile(const char* path, Audio::Plugin::IPluginSkinModel& model,
                                              Audio::Plugin::CAudioPluginInternals& core, Core::ICommand* changed,
-                                             Core::ICommand* secondChanged, Audio::Plugin::IPluginSkinModel*,
-                                             Audio::Plugin::IPluginSkinModel*) {
+                                             Core::ICommand* secondChanged, Audio::Plugin::IPluginSkinModel* shared,
+                                             Audio::Plugin::IPluginSkinModel* global) {
   auto* target = dynamic_cast<CPluginSkinModel*>(&model);
   if (target == nullptr || path == nullptr)
     return false;
@@ -84,6 +85,12 @@ bool CPluginModelLoader::LoadPluginModelFile(const char* path, Audio::Plugin::IP
   }
   SUsedIds used(load.factory.GetRequiredIds());
   Audio::Plugin::RegisterPluginObjects(core, model, &used, changed, secondChanged, nullptr);
+  // The shared and the global model's objects the file names, under their
+  // model's name ("shared.width"); they stay the shared models' own. A name
+  // the instance already holds is logged by its dictionary.
+  for (Audio::Plugin::IPluginSkinModel* collection : {shared, global})
+    if (auto* source = dynamic_cast<CPluginSkinModel*>(collection))
+      MirrorObjects(target->GetSkinModel(), source->GetSkinModel(), &load.factory.GetRequiredIds());
   // The pre-parse succeeded: the build does not run it again.
   const bool parsed = load.factory.ParseModel(path, true);
   return parsed && load.log.GetErrors() == 0;

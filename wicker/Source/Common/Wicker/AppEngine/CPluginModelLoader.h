@@ -22,7 +22,9 @@ public:
   /// Pre-parses and builds the file; false when an error was logged.
   bool LoadModelFile(const char* path, Audio::Plugin::IPluginSkinModel& model) override;
   /// The plug-in's defines, the pre-parse, the plug-in's objects for the
-  /// ids the pre-parse found, then the build.
+  /// ids the pre-parse found, the shared and then the global model's
+  /// objects it found under their model's name (either may be null), then
+  /// the build.
   bool LoadPluginModelFile(const char* path, Audio::Plugin::IPluginSkinModel& model,
                            Audio::Plugin::CAudioPluginInternals& core, Core::ICommand* changed,
                            Core::ICommand* secondChanged, Audio::Plugin::IPluginSkinModel* shared,

@@ -45,7 +45,15 @@ public:
   IAppScriptEngineFactory* SetScriptEngineFactory(IAppScriptEngineFactory* factory) override;
   IAppScriptEngine* GetOrCreateScriptEngine() override;
   IAppScriptEngine* GetScriptEngine() const override { return mScriptEngine; }
+  const Containers::IConstNamedAttributes* SetStateContext(const Containers::IConstNamedAttributes* context) override {
+    const Containers::IConstNamedAttributes* previous = mStateContext;
+    mStateContext = context;
+    return previous;
+  }
   bool StoreState(CModelState& state, const Containers::IConstNamedAttributes* context, int mode) const override;
+  /// Ids the model does not hold are looked up in parent (not owned, may
+  /// be null), the objects an application shares with its skins.
+  void SetParentDictionary(const Runtime::IConstDynamicObjectsDictionary* parent) { mObjects.SetParent(parent); }
   bool RestoreState(const CModelState& state) override;
 
   bool AddParam(const char* id, DataModel::Objects::CCaptureParam* object, TFilter* filter, bool owned) override;
@@ -209,6 +217,7 @@ private:
   IAppScriptEngine* mScriptEngine = nullptr;
   DataModel::CDynamicObjectBuilder mObjectBuilder;
   int mMetadataDepth = 0;
+  const Containers::IConstNamedAttributes* mStateContext = nullptr;
 };
 
 } // namespace Wicker::AppEngine

@@ -145,7 +145,7 @@ bool CSkinModel::EnableProxyUpdates(bool enable) {
 }
 
 bool CSkinModel::StoreState(CModelState& state, const Containers::IConstNamedAttributes* context, int mode) const {
-  return state.Capture(mPersistentObjects, context, mode == 1);
+  return state.Capture(mPersistentObjects, context != nullptr ? context : mStateContext, mode == 1);
 }
 
 bool CSkinModel::RestoreState(const CModelState& state) {

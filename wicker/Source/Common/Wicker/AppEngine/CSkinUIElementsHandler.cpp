@@ -69,7 +69,8 @@ void CSkinUIElementsHandler::ResetContext() {
   mEscapements.clear();
   mTextColors.clear();
   mMenuItems.clear();
-  mPopupMenus.clear();
+  mPopupMenu = nullptr;
+  mRefusedPopupMenus = 0;
   for (TCommand* command : mPostOpenCommands)
     delete command;
   mPostOpenCommands.clear();

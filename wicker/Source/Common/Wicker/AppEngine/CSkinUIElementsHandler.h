@@ -213,7 +213,7 @@ public:
   unsigned GetCurrentTextColor() const;
   void* GetCurrentMenuItem() const;
   /// The open POPUP_MENU's menu (null outside one).
-  GUI::IMenu* GetCurrentPopupMenu() const { return mPopupMenus.empty() ? nullptr : mPopupMenus.back().first; }
+  GUI::IMenu* GetCurrentPopupMenu() const { return mPopupMenu; }
   ISkinWidgetOpenList* GetCurrentOpenList() const;
   double GetCurrentScale() const { return mScale; }
   /// The current scale times the skin UI's.
@@ -607,7 +607,10 @@ private:
   bool PlaceGraphicsWidget(const TAttributes& attributes, Graphics::C2DGraphicsBase* graphics);
   bool OnSvg(const TAttributes& attributes);
   bool OnTooltip(const TAttributes& attributes);
+  /// False, logged, inside another POPUP_MENU (whose menu its items then
+  /// fill).
   bool OnPopupMenu(const TAttributes& attributes);
+  /// MENU_ITEM and MENU_SEPARATOR: false, logged, outside any menu.
   bool OnMenuItem(const TAttributes& attributes);
   bool OnMenuSeparator(const TAttributes& attributes);
   bool OnFileSelectMenu(const TAttributes& attributes);
@@ -836,10 +839,10 @@ private:
   TStack<void*> mMenuItems;
   TStack<ISkinWidgetOpenList*> mWindows;
   void* mLast3D = nullptr;
-  // Popup menus open inside one another: each hides the menu items around
-  // it (a null level on the item stack) and closes its own items when it
-  // ends (the item depth it started at).
-  TStack<std::pair<GUI::IMenu*, size_t>> mPopupMenus;
+  // The open POPUP_MENU's menu; a POPUP_MENU inside it is refused, and the
+  // count of those still open keeps their ends from closing it.
+  GUI::IMenu* mPopupMenu = nullptr;
+  int mRefusedPopupMenus = 0;
   bool mLightHosting = false;
   Core::IMessageLog* mLog;
   void* mResources;

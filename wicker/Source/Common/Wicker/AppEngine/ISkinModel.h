@@ -69,8 +69,12 @@ public:
   /// Made on the first call from the factory (null without one).
   virtual IAppScriptEngine* GetOrCreateScriptEngine() = 0;
   virtual IAppScriptEngine* GetScriptEngine() const = 0;
+  /// The context attributes a capture without its own is taken under (not
+  /// owned, null: none); answers the previous ones.
+  virtual const Containers::IConstNamedAttributes*
+  SetStateContext(const Containers::IConstNamedAttributes* context) = 0;
   /// Captures the persistent objects under a stream's context attributes
-  /// (may be null); mode 1 keeps a partial state.
+  /// (null: the state context); mode 1 keeps a partial state.
   virtual bool StoreState(CModelState& state, const Containers::IConstNamedAttributes* context, int mode) const = 0;
   /// Applies state to the persistent objects, the model disabled meanwhile.
   virtual bool RestoreState(const CModelState& state) = 0;

@@ -17,7 +17,7 @@
 #include "Wicker/AppEngine/CSkinUIElementsHandler.h"
 #include "Wicker/AppEngine/CSkinUIMenuItemConnect.h"
 #include "Wicker/AppEngine/CWindowController.h"
-#include "Wicker/AppEngine/CSkinDirectoryMenuBuilder.h"
+#include "Wicker/AppEngine/CDirectoryMenuBuilder.h"
 #include "Wicker/AppEngine/SkinFonts.h"
 #include "Wicker/AppEngine/TConnectCommand.h"
 #include "Wicker/DataModel/Objects/CCaptureParam.h"
@@ -130,6 +130,8 @@ void CSkinUIElementsHandler::RegisterBuildHandlers() {
 }
 
 namespace {
+constexpr const char* kMenuItemOutsideMenu = "Cannot instantiate a menu item outside of a menu";
+
 bool HasText(const char* value) {
   return value != nullptr && *value != 0;
 }
@@ -420,12 +422,18 @@ bool CSkinUIElementsHandler::OnTooltip(const TAttributes&) {
 }
 
 bool CSkinUIElementsHandler::OnPopupMenu(const TAttributes& attributes) {
+  if (mPopupMenu != nullptr) {
+    // Refused: the inner elements go on filling the outer menu, and this
+    // element's end must leave it open.
+    ++mRefusedPopupMenus;
+    mModelFactory.Log(Core::IMessageLog::kError, "Cannot instantiate a popup menu within another");
+    return false;
+  }
   // The menu lives as long as the skin's model: its items bind to the
   // model's actions and parameters.
   auto* menu = new GUI::CPopupMenu;
   mSkinUI->GetSkinModel()->AddDisconnectable(new CPopupMenuHolder(menu), true);
-  mPopupMenus.emplace_back(menu, mMenuItems.size());
-  mMenuItems.push_back(nullptr);
+  mPopupMenu = menu;
   PublishPopupAction(attributes, menu);
   PublishItemSelected(attributes, *menu);
   return true;
@@ -454,10 +462,7 @@ CSkinUIElementsHandler::CMenuItemConnect* CSkinUIElementsHandler::QueueMenuItem(
   GUI::IMenu* popup = GetCurrentPopupMenu();
   if (popup == nullptr && parent == nullptr)
     return nullptr;
-  const char* action = attributes.GetValue("action");
-  if (action == nullptr || *action == 0)
-    action = attributes.GetValue("action_id");
-  auto* item = new CMenuItemConnect(attributes.GetValue("name"), separator ? nullptr : action,
+  auto* item = new CMenuItemConnect(attributes.GetValue("name"), separator ? nullptr : attributes.GetValue("action_id"),
                                     separator ? nullptr : attributes.GetValue("checked_param_id"), separator,
                                     parent != nullptr ? nullptr : popup, parent, mModelFactory.GetFinder(),
                                     mSkinUI->GetSkinModel());
@@ -471,14 +476,22 @@ CSkinUIElementsHandler::CMenuItemConnect* CSkinUIElementsHandler::QueueMenuItem(
 }
 
 bool CSkinUIElementsHandler::OnMenuItem(const TAttributes& attributes) {
-  // Outside a popup menu nothing is placed, but the level is kept so that
-  // this item's end does not close an enclosing item.
-  mMenuItems.push_back(QueueMenuItem(attributes, false));
+  CMenuItemConnect* item = QueueMenuItem(attributes, false);
+  if (item == nullptr) {
+    // Nothing is pushed: outside a menu the item stack is empty, so this
+    // element's end finds nothing to pop.
+    mModelFactory.Log(Core::IMessageLog::kError, kMenuItemOutsideMenu);
+    return false;
+  }
+  mMenuItems.push_back(item);
   return true;
 }
 
 bool CSkinUIElementsHandler::OnMenuSeparator(const TAttributes& attributes) {
-  QueueMenuItem(attributes, true);
+  if (QueueMenuItem(attributes, true) == nullptr) {
+    mModelFactory.Log(Core::IMessageLog::kError, kMenuItemOutsideMenu);
+    return false;
+  }
   return true;
 }
 
@@ -488,7 +501,6 @@ bool CSkinUIElementsHandler::OnFileSelectMenu(const TAttributes& attributes) {
   if (GetCurrentMenuItem() != nullptr || GetCurrentPopupMenu() != nullptr) {
     // Inside a menu: a sub-menu entry titled "name", filled with the files.
     Containers::CNamedAttributes entry(attributes);
-    entry.Remove("action");
     entry.Remove("action_id");
     CMenuItemConnect* item = QueueMenuItem(entry, false);
     if (item == nullptr)
@@ -503,7 +515,7 @@ bool CSkinUIElementsHandler::OnFileSelectMenu(const TAttributes& attributes) {
   }
   if (menu == nullptr)
     return true;
-  auto* builder = new CSkinDirectoryMenuBuilder(menu);
+  auto* builder = new CDirectoryMenuBuilder(menu);
   model.AddDisconnectable(builder, true);
   const std::string base = GetElementFolder();
   Containers::CNamedAttributes configured(attributes);
@@ -516,7 +528,7 @@ bool CSkinUIElementsHandler::OnFileSelectMenu(const TAttributes& attributes) {
     const std::string refresh = std::string(id) + ".Refresh";
     if (mModelFactory.IsWanted(refresh.c_str())) {
       auto* action = new DataModel::Objects::CAction(
-          new Core::TCommand<CSkinDirectoryMenuBuilder>(builder, &CSkinDirectoryMenuBuilder::Rebuild), true);
+          new Core::TCommand<CDirectoryMenuBuilder>(builder, &CDirectoryMenuBuilder::Rebuild), true);
       action->GetWritableInfo().SetName("Refresh");
       model.AddAction(refresh.c_str(), static_cast<DataModel::Objects::IConstActionWrapper*>(action),
                       &mModelFactory.GetRequiredIds(), true);
@@ -586,14 +598,13 @@ bool CSkinUIElementsHandler::OnLoadFont(const TAttributes& attributes) {
     mModelFactory.Log(Core::IMessageLog::kError, "Cannot load font. \"file\" attribute missing.");
     return false;
   }
-  // The path is the skin's to remove when it unloads, added or not. A font
-  // the skin cannot add is an error, never a failed load: its texts fall
-  // back to the default font.
+  // The path is the skin's to remove when it unloads, added or not; the
+  // skin's texts fall back to the default font when it was not.
   const bool added = AddSkinFont(path.get());
   mSkinUI->RegisterFont(path.get());
   if (!added)
     mModelFactory.Log(Core::IMessageLog::kError, std::string("Could not load font ") + path.get());
-  return true;
+  return added;
 }
 
 bool CSkinUIElementsHandler::EndLayout() {
@@ -636,11 +647,12 @@ bool CSkinUIElementsHandler::EndWindow() {
 }
 
 bool CSkinUIElementsHandler::EndPopupMenu() {
-  if (!mPopupMenus.empty()) {
-    if (mMenuItems.size() > mPopupMenus.back().second)
-      mMenuItems.resize(mPopupMenus.back().second);
-    mPopupMenus.pop_back();
+  if (mRefusedPopupMenus > 0) {
+    --mRefusedPopupMenus;
+    return true;
   }
+  mPopupMenu = nullptr;
+  mMenuItems.clear();
   return true;
 }
 

@@ -177,6 +177,9 @@ bool CSkinUIElementsHandler::OpenRootLevel(const TAttributes& attributes, ISkinW
   else if (widget.TakeRootGraphics(background))
     background = new Graphics::C2DEmptyGraphics(true, true);
   bool result = PlaceGraphicsWidget(root, background);
+  // Light mode (the default) draws the skin's widgets inside the root's
+  // window; without it each widget gets a native adapter of its own.
+  mLightHosting = !AttributeEquals(attributes, "light_mode", "false");
 
   // The owner window's opacity, and its model objects in a skin of its own
   // (a nested skin's window is its parent's).

@@ -92,8 +92,8 @@ bool CSkinUIElementsHandler::OnSubSkinWidget(const TAttributes& attributes) {
   if (std::unique_ptr<CSkinParser::CPublicState> own(mParser->CreatePublicState(flags)); own != nullptr)
     own->Serialize(&imports);
   widget->SetImports(imports, flags);
-  const char* root = attributes.GetValue("root_path");
-  widget->SetSkinFolder(HasText(root) ? SkinPaths::MakeAbsolute(root, GetElementFolder()) : GetElementFolder());
+  widget->SetSkinFolder(GetElementFolder());
+  widget->SetRootPath(attributes.GetValue("root_path"));
   const char* src = attributes.GetValue("src");
   const char* inner = attributes.GetValue("innerSKARN");
   if (HasText(src)) {

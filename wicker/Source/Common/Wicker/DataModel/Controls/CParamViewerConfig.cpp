@@ -59,10 +59,11 @@ void CParamViewerConfig::SetParamInfo(const IConstParamInfo* info) {
 void CParamViewerConfig::Recompute() {
   if (mInfo == nullptr)
     return;
-  // The count asked for (by the skin, before or after the connection)
-  // survives every new description, capped by its natural count; none
-  // asked gives the natural count.
-  mPositionsCount = EffectiveCount(mRequestedCount);
+  // A counted description brings its own count, whatever was set before
+  // (by the skin or for an earlier description); a continuous one keeps
+  // the count there is.
+  const int natural = NaturalPositionsCount(mInfo);
+  ApplyPositionsCount(mPositionsCount == -1 || natural != -1 ? natural : mPositionsCount);
   mMin = mInfo->GetMin();
   mMax = mInfo->GetMax();
   const double span = mMax - mMin;
@@ -86,8 +87,7 @@ int CParamViewerConfig::EffectiveCount(int count) const {
 }
 
 void CParamViewerConfig::ApplyPositionsCount(int count) {
-  mRequestedCount = count < 0 ? -1 : count;
-  mPositionsCount = EffectiveCount(mRequestedCount);
+  mPositionsCount = EffectiveCount(count);
 }
 
 void CParamViewerConfig::SetPositionsCount(int count) {
@@ -216,9 +216,9 @@ double CParamViewerConfig::Denormalise(double normalised) const {
 }
 
 double CParamViewerConfig::ValueToPosition(double value, bool clamp) const {
-  // The curve shapes the way from the normalised value to the position and
-  // its inverse the way back, as the parameter links apply their laws.
-  double p = mCurve->Evaluate(Normalise(value));
+  // The curve shapes a position into a normalised value, so the way from
+  // the value to the position is its inverse.
+  double p = mInverseCurve->Evaluate(Normalise(value));
   if (mReverse)
     p = 1.0 - p;
   if (mPositionsCount != -1) {
@@ -246,7 +246,7 @@ double CParamViewerConfig::PositionToValue(double position) const {
   }
   if (mReverse)
     x = 1.0 - x;
-  const double v = Denormalise(mInverseCurve->Evaluate(x));
+  const double v = Denormalise(mCurve->Evaluate(x));
   switch (mInfo->GetType()) {
   case kParamTypeBoolean:
   case kParamTypeTwoState:

@@ -22,9 +22,9 @@ public:
 
   /// Follows info (null only detaches): the positions count, range and
   /// spans are recomputed from it and on each of its change events; the
-  /// config-changed then the info-changed event fire. The count asked for
-  /// last survives, capped by a stepped description's natural count; with
-  /// none asked for the count is the natural one.
+  /// config-changed then the info-changed event fire. A stepped (counted)
+  /// description brings its natural count; a continuous one keeps the
+  /// count there is (the skin's, or -1).
   void SetParamInfo(const Objects::IConstParamInfo* info);
   /// Stops following without any event.
   void Disconnect() override;
@@ -87,7 +87,6 @@ private:
   double Denormalise(double normalised) const;
 
   int mPositionsCount = -1; // in effect
-  int mRequestedCount = -1; // last asked for; -1 none (the natural count)
   bool mReverse = false;
   bool mLogScale = false;
   const Objects::IConstParamInfo* mInfo = nullptr;

@@ -24,16 +24,17 @@ const Objects::IConstStringInfo* CBaseStringViewer::GetInfo() const {
 void CBaseStringViewer::SetString(IConstCaptureString* string) {
   if (string == mString)
     return;
+  // Compared as texts, an absent one counting as empty.
   std::string before;
   if (mString != nullptr) {
     mString->GetValueChangedEvent()->RemoveListener(&mChangedListener);
-    before = GetValue();
+    before = CBaseStringViewer::GetValue();
   }
   mString = string;
   if (mString == nullptr)
     return;
   mString->GetValueChangedEvent()->AddListener(&mChangedListener);
-  if (before != GetValue())
+  if (before != CBaseStringViewer::GetValue())
     mChanged.Notify();
 }
 

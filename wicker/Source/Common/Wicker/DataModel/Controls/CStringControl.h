@@ -60,6 +60,9 @@ public:
   ~CStringViewer() override { SetString(nullptr); }
   void Connect(IConstCaptureString* string) override { SetString(string); }
   void Disconnect() override { SetString(nullptr); }
+  /// The string's own text (null when it has none), and null while
+  /// disconnected: no text at all, which a drawer shows as empty.
+  const char* GetValue() const override { return GetString() != nullptr ? GetString()->GetValue() : nullptr; }
 };
 
 /// A writable string for the edit boxes and tooltips.

@@ -147,6 +147,9 @@ char* CParamDataToText::ValueToText(double value, char** text) const {
   }
   if (literal < mTemplate.size())
     out.append(mTemplate, literal, std::string::npos);
+  // An empty expansion is no text at all.
+  if (out.empty())
+    return nullptr;
   char* owned = new char[out.size() + 1];
   std::memcpy(owned, out.c_str(), out.size() + 1);
   if (text != nullptr)

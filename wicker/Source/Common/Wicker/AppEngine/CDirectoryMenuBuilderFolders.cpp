@@ -1,4 +1,8 @@
-#include "Wicker/AppEngine/CSkinDirectoryMenuBuilder.h"
+// The builder's folder side: its attributes, the cache key they make, and
+// the menu filled from the folders (sub-folders first, as sub-menus, then
+// the files of accepted types, each sorted by the name before its last
+// "."), every file an item whose action selects it.
+#include "Wicker/AppEngine/CDirectoryMenuBuilder.h"
 
 #include "Wicker/DataModel/Objects/CAction.h"
 #include "Wicker/GUI/CMenuBase.h"
@@ -30,7 +34,36 @@ std::string Normalized(const std::string& path) {
 
 } // namespace
 
-void CSkinDirectoryMenuBuilder::Configure(const Containers::IConstNamedAttributes& attributes) {
+std::string CDirectoryMenuBuilder::BuildCacheKey(const Containers::IConstNamedAttributes& attributes) {
+  std::string key = "directories=[";
+  ForEachPiece(attributes.GetValue("directories"), [&key](const std::string& folder) {
+    key += Normalized(folder);
+    return true;
+  });
+  key += "]-filetypes=[";
+  std::string types;
+  ForEachPiece(attributes.GetValue("file_types"), [&types](std::string type) {
+    for (std::size_t at = type.find("*."); at != std::string::npos; at = type.find("*.", at))
+      type.erase(at, 1);
+    if (type == ".*") {
+      // Every file, as Configure reads it: what came before no longer counts.
+      types.clear();
+      return false;
+    }
+    types += type;
+    return true;
+  });
+  key += types;
+  key += "]-root_path=[";
+  ForEachPiece(attributes.GetValue("root_path"), [&key](const std::string& root) {
+    key += Normalized(root);
+    return true;
+  });
+  key += "]";
+  return key;
+}
+
+void CDirectoryMenuBuilder::Configure(const Containers::IConstNamedAttributes& attributes) {
   ForEachPiece(attributes.GetValue("directories"), [this](const std::string& folder) {
     GetDirectories().push_back(Normalized(folder).c_str());
     return true;
@@ -52,10 +85,10 @@ void CSkinDirectoryMenuBuilder::Configure(const Containers::IConstNamedAttribute
   });
 }
 
-std::string CSkinDirectoryMenuBuilder::MakeRelative(const std::string& path, int& rootIndex) const {
+std::string CDirectoryMenuBuilder::MakeRelative(const std::string& path, int& rootIndex) const {
   rootIndex = -1;
   int index = 0;
-  for (const Core::CCharString& root : const_cast<CSkinDirectoryMenuBuilder*>(this)->GetRootPaths()) {
+  for (const Core::CCharString& root : const_cast<CDirectoryMenuBuilder*>(this)->GetRootPaths()) {
     std::string prefix = root.CStr();
     if (!prefix.empty() && prefix.back() != '/')
       prefix += '/';
@@ -68,14 +101,14 @@ std::string CSkinDirectoryMenuBuilder::MakeRelative(const std::string& path, int
   return path;
 }
 
-void CSkinDirectoryMenuBuilder::MarkCut(GUI::CMenuBase& menu) {
+void CDirectoryMenuBuilder::MarkCut(GUI::CMenuBase& menu) {
   // One plain entry where the listing stopped: the menu is not complete.
   if (!mCut)
     menu.AddItem(kCutText, nullptr);
   mCut = true;
 }
 
-void CSkinDirectoryMenuBuilder::AddFolder(const std::string& folder, GUI::CMenuBase& menu, int depth) {
+void CDirectoryMenuBuilder::AddFolder(const std::string& folder, GUI::CMenuBase& menu, int depth) {
   if (depth >= kMaxDepth || mFoldersLeft <= 0)
     return;
   --mFoldersLeft;
@@ -115,7 +148,7 @@ void CSkinDirectoryMenuBuilder::AddFolder(const std::string& folder, GUI::CMenuB
     if (shown.empty())
       continue;
     CItem item;
-    item.path = MakeRelative(path, item.rootIndex).c_str();
+    item.path = EntryPathForm(MakeRelative(path, item.rootIndex).c_str()).c_str();
     item.name = shown.c_str();
     auto* action = new DataModel::Objects::CAction(CreateItemCommand(static_cast<int>(GetItems().size())), true);
     action->GetWritableInfo().SetName(shown.c_str());
@@ -125,7 +158,7 @@ void CSkinDirectoryMenuBuilder::AddFolder(const std::string& folder, GUI::CMenuB
   }
 }
 
-void CSkinDirectoryMenuBuilder::Rebuild() {
+void CDirectoryMenuBuilder::Rebuild() {
   GUI::CMenuBase* menu = GetMenu();
   if (menu == nullptr)
     return;
@@ -135,7 +168,7 @@ void CSkinDirectoryMenuBuilder::Rebuild() {
       selection >= 0 && selection < static_cast<int>(GetItems().size()) ? GetItems()[selection].path.CStr() : "";
   if (GetPathString() != nullptr) {
     const char* path = GetPathString()->GetValue();
-    wanted = path != nullptr ? path : "";
+    wanted = EntryPathForm(path);
   }
   menu->Clear(true);
   GetItems().clear();
