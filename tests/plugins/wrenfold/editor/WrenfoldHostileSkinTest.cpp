@@ -207,7 +207,7 @@ TEST(WrenfoldHostileSkin, HostCallsReturnAtOnceAndTheSameInstanceLoadsTheDefault
     EXPECT_TRUE(timed("effEditOpen", [&] { return p->openEditor(host->windowId()); }));
 
     // A refused skin: its error box, then its file dialog, each closed;
-    // nothing after them.
+    // nothing after them. The dialog is drawn, so give it its first paint.
     std::vector<STopLevel> shown;
     for (int step = 0; step < (skin.refused ? 2 : 0); ++step) {
       std::vector<STopLevel> added;
@@ -222,6 +222,15 @@ TEST(WrenfoldHostileSkin, HostCallsReturnAtOnceAndTheSameInstanceLoadsTheDefault
         break;
       const STopLevel window = added.back();
       shown.push_back(window);
+      if (std::string(skin.name) == "a parse error") {
+        lmx::test::pumpUntil([&] { host->pump(); }, [] { return false; }, 300ms);
+        platform::vst2::host::Capture c;
+        if (host->capture(window.id, c)) {
+          fs::create_directories(LMX_SCREENSHOT_DIR);
+          EditorHostWindow::writePng(c, std::string(LMX_SCREENSHOT_DIR) + "/wrenfold-skin-refused-" +
+                                            (step == 0 ? "message" : "dialog") + ".png");
+        }
+      }
       closeWindow(peer, window.id);
       EXPECT_TRUE(lmx::test::pumpUntil([&] { host->pump(); },
                                        [&] {
