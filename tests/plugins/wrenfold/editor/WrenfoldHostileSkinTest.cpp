@@ -8,10 +8,14 @@
 // calls and on the editor's own thread (both closed as the window
 // manager's close button does), and the same instance then loads the
 // default skin again from the state it had at first, leaving the process's
-// resident size within 64 MB of its start.
+// resident size within 64 MB of its start (its live heap in the sanitizer
+// tree, whose quarantine keeps what was freed). Under openbox a refused
+// skin's rectangle comes within 200 ms (in the optimized tree) and its
+// message and dialog once, as managed windows.
 #include "EditorTestHost.h"
 #include "PrivateConfigFolder.h"
 #include "TempFolder.h"
+#include "WindowManager.h"
 
 #include <platform/vst2/host/EditorHostWindow.h>
 #include <platform/vst2/host/Plugin.h>
@@ -25,6 +29,7 @@
 extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -273,6 +278,74 @@ TEST(WrenfoldHostileSkin, HostCallsReturnAtOnceAndTheSameInstanceLoadsTheDefault
 #endif
     EXPECT_FALSE(fs::exists(outside / "written.txt"));
   }
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr auto kRectBound = kCallBound;
+#else
+constexpr auto kRectBound = 200ms;
+#endif
+
+TEST(WrenfoldHostileSkin, UnderAWindowManagerTheRectangleComesAtOnceAndTheMessagesOnce) {
+  ASSERT_TRUE(lmx::test::privateServer());
+  lmx::test::WindowManager wm;
+  ASSERT_TRUE(wm.running()) << "openbox did not start on the private server";
+  lmx::test::TempFolder folder("hostile-managed");
+  const std::string file = folder.file("broken.xml");
+  std::ofstream(file) << R"(<SKIN><ROW><IMAGE image="none.png"></ROW></SKIN>)";
+  RecordingHost recorder;
+  auto p = lmx::test::loadModule(WRENFOLD_MODULE, recorder);
+  ASSERT_TRUE(p);
+  const std::vector<std::uint8_t> original = p->getChunk(false);
+  auto host = lmx::test::makeHost(kWidth, kHeight, "wrenfold under openbox");
+  ASSERT_TRUE(host);
+  const auto before = lmx::test::managedClients();
+  ASSERT_TRUE(p->setChunk(namingSkin(original, file), false));
+  const auto start = std::chrono::steady_clock::now();
+  int width = 0, height = 0;
+  ASSERT_TRUE(editorSize(*p, width, height));
+  const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+  std::printf("effEditGetRect of a refused skin under openbox: %lld ms\n", static_cast<long long>(took.count()));
+  EXPECT_LE(took.count(), kRectBound.count());
+  EXPECT_EQ(width, kWidth);
+  EXPECT_EQ(height, kHeight);
+  ASSERT_TRUE(p->openEditor(host->windowId()));
+
+  // The windows of the sequence, each closed as the title bar's close does.
+  std::vector<unsigned long> seen = before;
+  int sequence = 0;
+  for (;;) {
+    unsigned long next = 0;
+    const bool appeared =
+        lmx::test::pumpUntil([&] { host->pump(); },
+                             [&] {
+                               for (unsigned long w : lmx::test::managedClients())
+                                 if (std::find(seen.begin(), seen.end(), w) == seen.end() && w != host->windowId()) {
+                                   next = w;
+                                   return true;
+                                 }
+                               return false;
+                             },
+                             sequence < 2 ? 10s : 1500ms);
+    if (!appeared)
+      break;
+    ++sequence;
+    seen.push_back(next);
+    lmx::test::ManagedWindow shown;
+    EXPECT_TRUE(lmx::test::pumpUntil([&] { host->pump(); },
+                                     [&] { return lmx::test::describe(next, shown) && shown.viewable; }, 5s));
+    EXPECT_TRUE(lmx::test::sendDelete(next));
+    lmx::test::pumpUntil([&] { host->pump(); },
+                         [&] {
+                           const auto now = lmx::test::managedClients();
+                           return std::find(now.begin(), now.end(), next) == now.end();
+                         },
+                         5s);
+  }
+  EXPECT_EQ(sequence, 2) << "the message and the file dialog, once";
+  ASSERT_TRUE(editorSize(*p, width, height));
+  EXPECT_EQ(width, kWidth) << "the fallback stays";
+  p->closeEditor();
 }
 
 } // namespace
