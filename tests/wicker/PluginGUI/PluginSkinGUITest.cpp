@@ -255,8 +255,9 @@ TEST_F(PluginSkinGUITest, TheFallbackChainAndItsTwoMessages) {
     EXPECT_EQ(gui->GetSkinWidget().IsLoaded() ? Loaded() : std::string(), c.loaded);
     EXPECT_EQ(gui->UsesGlobalSkin(), c.usesGlobal);
     // A fallback that took the global place is the global skin from now on.
-    if (!c.loaded.empty() && c.usesGlobal)
+    if (!c.loaded.empty() && c.usesGlobal) {
       EXPECT_EQ(gui->GlobalSkinFile(), c.loaded);
+    }
     gui->ReleaseWindows();
   }
 }
