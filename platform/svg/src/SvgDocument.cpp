@@ -8,6 +8,8 @@
 #include "SvgValues.h"
 #include "XmlScan.h"
 
+#include <platform/os/File.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -16,7 +18,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <sys/stat.h>
 
 namespace platform::svg {
 
@@ -878,21 +879,10 @@ NSVGimage* nsvgParseFromFile(const char* filename, const char* units, float dpi)
   if (!filename) {
     return nullptr;
   }
-  std::FILE* f = std::fopen(filename, "rb");
-  if (!f) {
-    return nullptr;
-  }
-  struct stat st {};
+  // Opened without waiting: a pipe or device is refused, not read.
   std::string text;
-  if (::fstat(fileno(f), &st) == 0 && S_ISREG(st.st_mode) &&
-      std::size_t(st.st_size) <= platform::svg::kMaxDocumentBytes) {
-    text.resize(std::size_t(st.st_size));
-    text.resize(std::fread(text.data(), 1, text.size(), f));
-  } else {
-    text.clear();
-    std::fclose(f);
+  if (platform::os::readRegularFile(filename, platform::svg::kMaxDocumentBytes, text) != 0) {
     return nullptr;
   }
-  std::fclose(f);
   return nsvgParse(text.data(), units, dpi);
 }

@@ -8,6 +8,8 @@
 
 #include <cerrno>
 #include <string>
+#include <sys/stat.h>
+#include <sys/types.h>
 #include <unistd.h>
 
 using platform::os::File;
@@ -98,6 +100,48 @@ TEST(File, SeekSizeAndReadsToTheEnd)
     File moved(std::move(f));
     EXPECT_FALSE(f.isOpen());
     EXPECT_TRUE(moved.isOpen());
+}
+
+// A FIFO without a writer holds a plain open() for ever: each case runs
+// inside the test's own bound, and none may wait.
+TEST(File, ReadRegularRefusesWhatIsNoRegularFileWithoutWaiting)
+{
+    lmx::test::TempFolder dir;
+    const std::string regular = dir.file("plain.txt");
+    ASSERT_TRUE(lmx::test::writeFile(regular, std::string("twelve bytes")));
+    const std::string fifo = dir.file("pipe");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string link = dir.file("link-to-pipe");
+    std::filesystem::create_symlink(fifo, link);
+    const std::string fileLink = dir.file("link-to-plain");
+    std::filesystem::create_symlink(regular, fileLink);
+    struct Case {
+        std::string path;
+        int expected;
+    } cases[] = {
+        {regular, 0},
+        {fileLink, 0},
+        {fifo, File::kNotRegularFile},
+        {link, File::kNotRegularFile},
+        {dir.path(), File::kNotRegularFile},
+        {"/dev/null", File::kNotRegularFile},
+        {"/dev/zero", File::kNotRegularFile},
+        {dir.file("missing"), ENOENT},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        File f;
+        EXPECT_EQ(f.open(c.path, File::Mode::ReadRegular), c.expected);
+        EXPECT_EQ(f.isOpen(), c.expected == 0);
+        std::string text = "old";
+        EXPECT_EQ(platform::os::readRegularFile(c.path, 1 << 20, text), c.expected);
+        EXPECT_EQ(text, c.expected == 0 ? "twelve bytes" : "");
+    }
+    std::string text;
+    EXPECT_EQ(platform::os::readRegularFile(regular, 11, text), EFBIG);
+    EXPECT_TRUE(text.empty());
+    EXPECT_EQ(platform::os::readRegularFile(regular, 12, text), 0);
+    EXPECT_EQ(text, "twelve bytes");
 }
 
 TEST(File, StatusOfPaths)

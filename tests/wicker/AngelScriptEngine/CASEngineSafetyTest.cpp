@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -136,6 +137,7 @@ TEST_F(ScriptEngineTest, WhatRunsLeaveToTheCollectorIsCollectedAsItGrows) {
 TEST_F(ScriptEngineTest, FilePathsReachTheSystemAsData) {
   lmx::test::TempFolder folder;
   const std::string root = folder.path();
+  engine.SetFileFolders({root});
   const std::string code = "filesystem fs;\n"
                            "fs.changeCurrentPath(\"" +
                            root +
@@ -152,6 +154,69 @@ TEST_F(ScriptEngineTest, FilePathsReachTheSystemAsData) {
   EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(root) / "made-by-shell"));
   EXPECT_FALSE(std::filesystem::exists("made-by-shell"));
   EXPECT_FALSE(std::filesystem::exists("made-by-shell-too"));
+}
+
+// A downloaded skin's global initialiser wrote, copied and listed files
+// anywhere the user may. The skin's folder and the documents folder are
+// reachable; a path out of them (absolute, by "..", through a link) is the
+// script's exception and touches nothing.
+TEST_F(ScriptEngineTest, FileAccessStaysInTheEnginesFolders) {
+  namespace fs = std::filesystem;
+  lmx::test::TempFolder temp;
+  const fs::path skin = temp.subdir("skin"), documents = temp.subdir("documents"), outside = temp.subdir("outside");
+  std::ofstream(skin / "data.txt") << "inside";
+  std::ofstream(outside / "secret.txt") << "secret";
+  fs::create_directory_symlink(outside, skin / "out");
+  fs::create_symlink(outside / "secret.txt", skin / "secret-link.txt");
+  ASSERT_EQ(::mkfifo((skin / "pipe").c_str(), 0600), 0);
+  engine.SetFileFolders({skin.string(), documents.string()});
+  const std::string kOutside = "File access outside the skin's folders: ";
+  struct SCase {
+    std::string code;
+    std::string refused; // the path of the exception; empty: the script finishes
+  };
+  const std::string out = outside.string();
+  const SCase cases[] = {
+      {"file f; if (f.open(\"data.txt\", \"r\") < 0 || f.readString(6) != \"inside\") { int z = 0; z = 1 / z; }", ""},
+      {"file f; f.open(\"" + skin.string() + "/made.txt\", \"w\"); f.writeString(\"x\"); f.close();", ""},
+      {"file f; f.open(\"" + documents.string() + "/notes.txt\", \"w\"); f.writeString(\"x\"); f.close();", ""},
+      {"file f; f.open(\"" + out + "/made.txt\", \"w\");", out + "/made.txt"},
+      {"file f; f.open(\"../outside/made.txt\", \"w\");", skin.string() + "/../outside/made.txt"},
+      {"file f; f.open(\"out/made.txt\", \"w\");", skin.string() + "/out/made.txt"},
+      {"file f; f.open(\"secret-link.txt\", \"r\");", skin.string() + "/secret-link.txt"},
+      {"file f; f.open(\"/etc/passwd\", \"r\");", "/etc/passwd"},
+      {"file f; if (f.open(\"pipe\", \"r\") >= 0) { int z = 0; z = 1 / z; }", ""},
+      {"filesystem fs; if (fs.getFiles().length() == 0) { int z = 0; z = 1 / z; }", ""},
+      {"filesystem fs; fs.makeDir(\"sub\"); fs.copyFile(\"data.txt\", \"sub/copy.txt\");", ""},
+      {"filesystem fs; fs.changeCurrentPath(\"/\");", "/"},
+      {"filesystem fs; fs.changeCurrentPath(\"out\");", skin.string() + "/out"},
+      {"filesystem fs; fs.copyFile(\"data.txt\", \"" + out + "/copy.txt\");", out + "/copy.txt"},
+      {"filesystem fs; fs.move(\"data.txt\", \"../outside/moved.txt\");", skin.string() + "/../outside/moved.txt"},
+      {"filesystem fs; fs.deleteFile(\"" + out + "/secret.txt\");", out + "/secret.txt"},
+      {"filesystem fs; fs.makeDir(\"../escape\");", skin.string() + "/../escape"},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.code);
+    log.Clear();
+    const bool finished = Exec(c.code.c_str());
+    EXPECT_EQ(finished, c.refused.empty()) << Lines(log);
+    if (!c.refused.empty()) {
+      EXPECT_NE(Lines(log).find(kOutside + c.refused), std::string::npos) << Lines(log);
+    }
+  }
+  EXPECT_TRUE(fs::exists(skin / "made.txt"));
+  EXPECT_TRUE(fs::exists(documents / "notes.txt"));
+  EXPECT_TRUE(fs::exists(skin / "sub" / "copy.txt"));
+  for (const char* name : {"made.txt", "copy.txt", "moved.txt"})
+    EXPECT_FALSE(fs::exists(outside / name)) << name;
+  EXPECT_TRUE(fs::exists(outside / "secret.txt"));
+  EXPECT_FALSE(fs::exists(temp.path() + "/escape"));
+}
+
+// Without folders (an engine nobody configured) no file is reachable.
+TEST_F(ScriptEngineTest, WithoutFoldersNoFileIsReachable) {
+  EXPECT_FALSE(Exec("file f; f.open(\"/etc/passwd\", \"r\");"));
+  EXPECT_NE(Lines(log).find("File access outside the skin's folders: /etc/passwd"), std::string::npos) << Lines(log);
 }
 
 } // namespace

@@ -17,6 +17,7 @@
 #include <scriptstdstring.h>
 
 #include "TempFolder.h"
+#include "Wicker/AngelScriptEngine/ScriptFiles.h"
 #include "Wicker/AngelScriptEngine/ScriptString.h"
 
 namespace Wicker::AngelScriptEngine {
@@ -47,6 +48,11 @@ public:
     }
   }
   ~CBareEngine() { mEngine->ShutDownAndRelease(); }
+  /// The folders its scripts' files may lie in (ScriptFiles.h).
+  void SetFileFolders(std::vector<std::string> folders) {
+    mFolders = std::move(folders);
+    SetScriptFileFolders(mEngine, &mFolders);
+  }
   CBareEngine(const CBareEngine&) = delete;
   CBareEngine& operator=(const CBareEngine&) = delete;
 
@@ -106,6 +112,7 @@ public:
 private:
   asIScriptEngine* mEngine;
   std::string mMessages;
+  std::vector<std::string> mFolders;
 };
 
 TEST(ScriptStringTest, DeclaresWhatTheAddOnDeclares) {
@@ -231,6 +238,7 @@ TEST(ScriptStringTest, AFileReadsNoMoreThanTheBoundAtOnce) {
   const std::string path = (std::filesystem::path(folder.path()) / "data.bin").string();
   std::ofstream(path, std::ios::binary) << "0123456789";
   CBareEngine ours(true, kMinStringBound);
+  ours.SetFileFolders({folder.path()});
   const std::string open = "file f; f.open(\"" + path + "\", \"r\"); ";
   EXPECT_EQ(ours.Run(open + "return f.readString(4) + \"|\" + f.readString(4096) + \"|\" + f.getPos();"),
             "= 0123|456789|10");

@@ -78,6 +78,7 @@ public:
     mCalls->push_back("precompile");
     return true;
   }
+  void SetFileFolders(const std::vector<std::string>&) override {}
   bool BuildModel(const IConstAppObjectsDictionary&) override {
     mCalls->push_back("build");
     return true;

@@ -75,6 +75,7 @@ public:
   bool SetObjectClass(const char*, const char*) override { return true; }
   bool PreCompile(const IConstAppObjectsDictionary&, Core::IMessageLog*) override { return true; }
   bool BuildModel(const IConstAppObjectsDictionary&) override { return true; }
+  void SetFileFolders(const std::vector<std::string>&) override {}
   int disconnects = 0;
 
 private:

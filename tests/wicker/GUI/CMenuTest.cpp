@@ -181,6 +181,30 @@ TEST_F(CMenuTest, LargeAndDeepMenus) {
   EXPECT_EQ(deep.TrackAt(GUI::kNoWindow, 0, 0), 0);
 }
 
+// A skin's timer running "OpenMenu" every 20 ms ran inside the open menu's
+// loop: 1 191 menus were mapped in 8 s. A menu asked for while one is open
+// is refused; once it is gone, the next one opens.
+TEST_F(CMenuTest, OneMenuAtATimeTheSecondIsRefused) {
+  int tracked = 0;
+  int nested = 0;
+  GUI::CPopupMenu second;
+  second.AddItem("Again", nullptr);
+  GUI::CPopupMenu::SetTracker([&](platform::gui::UiThread&, std::vector<MenuItem>, std::int32_t, std::int32_t) {
+    ++tracked;
+    // What a timer firing in the menu's loop does.
+    nested = second.TrackAt(GUI::kNoWindow, 0, 0);
+    return std::optional<MenuPath>(MenuPath{0});
+  });
+  GUI::CPopupMenu menu;
+  menu.AddItem("One", nullptr);
+  EXPECT_EQ(menu.TrackAt(GUI::kNoWindow, 0, 0), 0);
+  EXPECT_EQ(tracked, 1) << "the second menu was never shown";
+  EXPECT_EQ(nested, -1);
+  // The next menu opens as before.
+  EXPECT_EQ(menu.TrackAt(GUI::kNoWindow, 0, 0), 0);
+  EXPECT_EQ(tracked, 2);
+}
+
 TEST_F(CMenuTest, TheDrawnPopupMenuAnswersAChoiceAndADismissal) {
   GUI::CPopupMenu::SetTracker(previous); // the platform's own
   GUI::CPopupMenu menu;

@@ -66,14 +66,21 @@ TEST(VSTPluginAdapter, RefusesBrokenModulesWithAReason) {
     int misbehaviour;
     const char* reasonPart;
   };
-  for (const Case& c : {Case{1, "no VST2 plug-in"}, Case{2, "returned no plug-in"}}) {
+  // A null function the host would call crashed it; 10^8 parameters had it
+  // build objects for minutes until the address space ran out.
+  for (const Case& c :
+       {Case{1, "no VST2 plug-in"}, Case{2, "returned no plug-in"}, Case{5, "a function the host calls is missing"},
+        Case{6, "a function the host calls is missing"}, Case{7, "a function the host calls is missing"},
+        Case{8, "declaring -7 parameters"}, Case{9, "declaring 100000000 parameters (at most 65536 are hosted)"},
+        Case{10, "declaring 100000000 programs (at most 65536 are hosted)"},
+        Case{11, "declaring 65536 inputs and 65536 outputs (at most 1024 each are hosted)"}}) {
     SCOPED_TRACE(c.misbehaviour);
     recorder.reset();
     recorder.misbehave(c.misbehaviour);
     std::string reason;
     EXPECT_FALSE(LoadVSTPlugin(recorder.path(), 0, &reason));
     EXPECT_NE(reason.find(c.reasonPart), std::string::npos) << reason;
-    // A record with the wrong magic is never called.
+    // A refused record is never called.
     EXPECT_TRUE(linesStartingWith(recorder.log(), "dispatch").empty());
   }
   std::string reason;
@@ -86,7 +93,7 @@ TEST(VSTPluginAdapter, RefusesBrokenModulesWithAReason) {
             "Could not load \"Missing\"\n\nPlease check that this is a compatible 64-bit VST plug-in.");
 }
 
-TEST(VSTPluginAdapter, ReadsUnterminatedTextsNoFurtherThanItsBuffersAndTakesNegativeCountsAsNone) {
+TEST(VSTPluginAdapter, ReadsUnterminatedTextsNoFurtherThanItsBuffers) {
   Recorder recorder;
   recorder.misbehave(3);
   auto plugin = LoadVSTPlugin(recorder.path(), 0);

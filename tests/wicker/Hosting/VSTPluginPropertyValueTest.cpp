@@ -391,6 +391,51 @@ TEST_F(HostedValue, AStoredPathOutsideThePluginFoldersIsNotLoaded) {
   }
 }
 
+// A user's link in a plug-in folder to a module elsewhere (as Debian's
+// plug-ins are linked into ~/.vst) loads; a link that loops or dangles, and
+// a linked folder on the way, do not.
+TEST_F(HostedValue, ALinkedModuleInAPluginFolderLoadsFromAState) {
+  const std::string real = placeCopy(recorder.path(), temp.subdir("system-plugins"), "Real.so");
+  fs::create_symlink(real, fs::path(folder) / "Linked.so");
+  fs::create_symlink(fs::path(folder) / "Loop-b.so", fs::path(folder) / "Loop-a.so");
+  fs::create_symlink(fs::path(folder) / "Loop-a.so", fs::path(folder) / "Loop-b.so");
+  fs::create_symlink(fs::path(folder) / "Gone.so", fs::path(folder) / "Dangling.so");
+  fs::create_directory_symlink(temp.subdir("system-plugins"), fs::path(folder) / "LinkedFolder");
+  auto value = connected();
+  ASSERT_TRUE(value->LoadPlugin(module, 0));
+  CMemDataObject state;
+  ASSERT_TRUE(value->Serialize(&state));
+  value.reset();
+  struct Case {
+    const char* stored;
+    bool loads;
+  } cases[] = {
+      {"Linked", true},
+      {"Loop-a", false},
+      {"Dangling", false},
+      {"LinkedFolder/Real", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stored);
+    state.WriteString("path", c.stored);
+    auto reader = connected();
+    reader->DeSerialize(&state);
+    EXPECT_EQ(reader->GetPlugin() != nullptr, c.loads) << reader->GetLastError();
+    if (c.loads) {
+      EXPECT_EQ(effectOf(*reader)->uniqueID, kRecorderID);
+      CMemDataObject again;
+      ASSERT_TRUE(reader->Serialize(&again));
+      EXPECT_EQ(readString(again, "path"), c.stored) << "stored by the link's own name";
+    }
+  }
+  const std::vector<std::string> folders = {folder};
+  EXPECT_TRUE(IsInsideVSTFolders((fs::path(folder) / "Linked.so").string(), folders));
+  EXPECT_FALSE(IsInsideVSTFolders((fs::path(folder) / "Loop-a.so").string(), folders));
+  EXPECT_FALSE(IsInsideVSTFolders((fs::path(folder) / "Dangling.so").string(), folders));
+  EXPECT_FALSE(IsInsideVSTFolders((fs::path(folder) / "LinkedFolder" / "Real.so").string(), folders));
+  EXPECT_FALSE(IsInsideVSTFolders((fs::path(folder) / "LinkedFolder" / ".." / "Linked.so").string(), folders));
+}
+
 TEST_F(HostedValue, TheSearchDoesNotFollowFolderLinks) {
   const std::string outside = temp.subdir("linked");
   placeCopy(recorder.path(), outside, "Hidden.so");

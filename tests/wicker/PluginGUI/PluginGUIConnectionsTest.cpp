@@ -465,6 +465,8 @@ TEST_F(PluginGUIPublishingTest, TheGlobalSkinComesFromTheDefaultSettingsAndAFall
   gui.AttachPlugin(&services);
   ASSERT_TRUE(gui.Open(parent));
   EXPECT_EQ(gui.GetSkinWidget().GetLoadedPath(), std::string(LMX_EDITOR_SKINS) + "/default.xml");
+  // The message follows on the window's thread.
+  scene.Pump();
   ASSERT_EQ(dialogs.Texts().size(), 1u);
   EXPECT_EQ(dialogs.Texts()[0], std::string("Error: ") + CAudioPluginSkinGUI::kSkinLoadFailedText);
   EXPECT_EQ(settings.GetGlobalSkinFile(), std::string(LMX_EDITOR_SKINS) + "/default.xml");

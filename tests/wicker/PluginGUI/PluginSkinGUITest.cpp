@@ -115,21 +115,108 @@ struct SFallbackCase {
   std::string global;      // the folders' global skin
   std::string defaultSkin; // the factory default
   std::string chosen;      // the file dialog's answer; empty: cancel
+  std::string atOnce;      // what Open returns with; empty: nothing
   std::string loaded;      // what ends up loaded; empty: nothing
   std::vector<std::string> messages;
   int fileDialogs;
   bool usesGlobal;
+  const char* title;    // the file dialog's
+  std::string proposal; // its file name
 };
 
+// Open returns at once on the fallback, before any message (a host's call
+// waited behind the modal box); the message and the file dialog, titled for
+// the failed skin's place and proposing its file, follow on the window's
+// thread, once.
 TEST_F(PluginSkinGUITest, TheFallbackChainAndItsTwoMessages) {
   const std::string broken = kSkins + "broken.xml", other = kSkins + "other.xml", def = kSkins + "default.xml";
+  constexpr const char* kGlobal = "Choose global skin";
+  constexpr const char* kPreset = "Choose skin for current preset";
   const SFallbackCase cases[] = {
-      {"a preset skin that fails, cancelled: the global skin", broken, other, def, "", other, {kFirst}, 1, true},
-      {"a preset skin that fails, another chosen", broken, "", def, other, other, {kFirst}, 1, false},
-      {"a preset skin that is missing: the global one, silently", kSkins + "gone.xml", "", def, "", def, {}, 0, true},
-      {"the global skin fails, cancelled: the default", "", broken, def, "", def, {kFirst}, 1, true},
-      {"preset and global skins fail: the default", broken, broken, def, "", def, {kFirst}, 1, true},
-      {"everything fails: both messages, once", broken, broken, broken, "", "", {kFirst, kSecond}, 1, true},
+      {"a preset skin that fails, cancelled: the global skin",
+       broken,
+       other,
+       def,
+       "",
+       other,
+       other,
+       {kFirst},
+       1,
+       true,
+       kPreset,
+       broken},
+      {"a preset skin that fails, another chosen",
+       broken,
+       "",
+       def,
+       other,
+       def,
+       other,
+       {kFirst},
+       1,
+       false,
+       kPreset,
+       broken},
+      {"a preset skin that is missing: the global one, silently",
+       kSkins + "gone.xml",
+       "",
+       def,
+       "",
+       def,
+       def,
+       {},
+       0,
+       true,
+       nullptr,
+       ""},
+      {"the global skin fails, cancelled: the default",
+       "",
+       broken,
+       def,
+       "",
+       def,
+       def,
+       {kFirst},
+       1,
+       true,
+       kGlobal,
+       broken},
+      {"the global skin fails, another chosen: the new global skin",
+       "",
+       broken,
+       def,
+       other,
+       def,
+       other,
+       {kFirst},
+       1,
+       true,
+       kGlobal,
+       broken},
+      {"preset and global skins fail: the default",
+       broken,
+       broken,
+       def,
+       "",
+       def,
+       def,
+       {kFirst},
+       1,
+       true,
+       kPreset,
+       broken},
+      {"everything fails: both messages, once",
+       broken,
+       broken,
+       broken,
+       "",
+       "",
+       "",
+       {kFirst, kSecond},
+       1,
+       true,
+       kPreset,
+       broken},
   };
   for (const SFallbackCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -145,15 +232,32 @@ TEST_F(PluginSkinGUITest, TheFallbackChainAndItsTwoMessages) {
     Make(Folders(c.global, c.defaultSkin));
     if (!c.preset.empty())
       gui->SetPresetSkinFile(c.preset);
-    // The editor opens whatever happens.
+    // The editor opens whatever happens, at once on the fallback.
     EXPECT_TRUE(gui->Open(parent));
+    EXPECT_EQ(gui->GetSkinWidget().IsLoaded() ? Loaded() : std::string(), c.atOnce);
+    EXPECT_TRUE(dialogs.Texts().empty());
+    // A second load of the same failing skin (the host's open after its
+    // size request) starts no second sequence.
+    if (!c.messages.empty())
+      gui->LoadSkinWithFallback();
+    const auto dialogsShown = [&] { return static_cast<int>(dialogs.files.GetRecords().size() - dialogsBefore); };
+    EXPECT_EQ(PumpUntil([&] { return dialogs.Texts().size() >= c.messages.size() && dialogsShown() >= c.fileDialogs; }),
+              true);
+    for (int i = 0; i < 10; ++i)
+      scene.Pump();
     EXPECT_EQ(dialogs.Texts(), c.messages);
-    EXPECT_EQ(static_cast<int>(dialogs.files.GetRecords().size() - dialogsBefore), c.fileDialogs);
+    EXPECT_EQ(dialogsShown(), c.fileDialogs);
+    if (c.fileDialogs > 0) {
+      const auto record = dialogs.files.GetRecords().back();
+      EXPECT_EQ(record.title.value_or("<none>"), c.title);
+      EXPECT_EQ(record.file, c.proposal);
+    }
     EXPECT_EQ(gui->GetSkinWidget().IsLoaded() ? Loaded() : std::string(), c.loaded);
     EXPECT_EQ(gui->UsesGlobalSkin(), c.usesGlobal);
     // A fallback that took the global place is the global skin from now on.
-    if (!c.loaded.empty() && c.usesGlobal)
+    if (!c.loaded.empty() && c.usesGlobal) {
       EXPECT_EQ(gui->GlobalSkinFile(), c.loaded);
+    }
     gui->ReleaseWindows();
   }
 }
@@ -189,6 +293,10 @@ TEST_F(PluginSkinGUITest, AnOpenArrivingWhileAFallbackMessageIsUpStartsNoSecondC
     nestedOpen = gui->Open(host);
   };
   EXPECT_TRUE(gui->Open(parent));
+  EXPECT_EQ(reentering.boxes, 0) << "the messages come after the call";
+  EXPECT_TRUE(PumpUntil([&] { return reentering.boxes >= 2; }));
+  for (int i = 0; i < 10; ++i)
+    scene.Pump();
   System::SetMessageBoxService(previous);
   EXPECT_TRUE(nestedOpen);
   // The first chain's two messages and nothing of a second one.

@@ -7,7 +7,7 @@ namespace platform::gui::detail {
 bool readFileBytes(const std::string& path, std::uint64_t maxBytes, std::vector<std::uint8_t>& out) {
   out.clear();
   platform::os::File file;
-  if (file.open(path, platform::os::File::Mode::Read) != 0)
+  if (file.open(path, platform::os::File::Mode::ReadRegular) != 0)
     return false;
   std::uint64_t size = 0;
   if (file.getSize(size) != 0 || size > maxBytes)

@@ -12,6 +12,8 @@
 #include FT_FREETYPE_H
 #include FT_TRUETYPE_TABLES_H
 
+#include <platform/os/File.h>
+
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -26,6 +28,14 @@ constexpr std::size_t kMaxFaceBytes = 31; // LOGFONT's lfFaceName
 constexpr std::int32_t kMaxHeight = 4096;
 constexpr double kDefaultEm = 11.0; // the default GUI font's character height
 constexpr std::size_t kSweepAt = 256;
+
+/// Whether path is a regular file now, asked without waiting: fontconfig and
+/// FreeType open font files themselves, and a pipe named as a font would
+/// hold them in open() for ever.
+bool isRegularFile(const std::string& path) {
+  platform::os::File file;
+  return file.open(path, platform::os::File::Mode::ReadRegular) == 0;
+}
 
 // The FreeType library outlives every face made on it: cairo may keep a face
 // in its caches after our resolver is gone and release it from any thread.
@@ -219,7 +229,7 @@ struct Fonts::Impl {
     FT_Face face = nullptr;
     {
       std::lock_guard lock(ft->mutex);
-      if (FT_New_Face(ft->library, file.c_str(), index, &face) != 0) {
+      if (!isRegularFile(file) || FT_New_Face(ft->library, file.c_str(), index, &face) != 0) {
         return nullptr;
       }
     }
@@ -317,7 +327,7 @@ bool Fonts::addPrivateFont(const std::string& path) {
     ++it->second;
     return true;
   }
-  if (!FcConfigAppFontAddFile(mImpl->config, reinterpret_cast<const FcChar8*>(path.c_str()))) {
+  if (!isRegularFile(path) || !FcConfigAppFontAddFile(mImpl->config, reinterpret_cast<const FcChar8*>(path.c_str()))) {
     return false;
   }
   mImpl->privatePaths.emplace(path, 1);
@@ -339,7 +349,8 @@ bool Fonts::removePrivateFont(const std::string& path) {
   // remaining paths again (a file that vanished meanwhile is simply left out).
   FcConfigAppFontClear(mImpl->config);
   for (auto p = mImpl->privatePaths.begin(); p != mImpl->privatePaths.end();) {
-    p = FcConfigAppFontAddFile(mImpl->config, reinterpret_cast<const FcChar8*>(p->first.c_str()))
+    p = isRegularFile(p->first) &&
+                FcConfigAppFontAddFile(mImpl->config, reinterpret_cast<const FcChar8*>(p->first.c_str()))
             ? std::next(p)
             : mImpl->privatePaths.erase(p);
   }

@@ -10,6 +10,8 @@
 
 namespace platform::os {
 
+static_assert(File::kNotRegularFile == EINVAL);
+
 File::~File() { close(); }
 
 File::File(File&& other) noexcept : mFd(std::exchange(other.mFd, -1)) {}
@@ -31,6 +33,9 @@ int File::open(const std::string& path, Mode mode) noexcept
     case Mode::Read:
         flags |= O_RDONLY;
         break;
+    case Mode::ReadRegular:
+        flags |= O_RDONLY | O_NONBLOCK | O_NOCTTY;
+        break;
     case Mode::Rewrite:
         flags |= O_WRONLY | O_CREAT | O_TRUNC;
         break;
@@ -39,7 +44,53 @@ int File::open(const std::string& path, Mode mode) noexcept
         break;
     }
     mFd = ::open(path.c_str(), flags, 0644);
-    return mFd < 0 ? errno : 0;
+    if (mFd < 0)
+        return errno;
+    if (mode == Mode::ReadRegular) {
+        struct stat info;
+        if (::fstat(mFd, &info) != 0) {
+            const int error = errno;
+            close();
+            return error;
+        }
+        if (!S_ISREG(info.st_mode)) {
+            close();
+            return kNotRegularFile;
+        }
+        // Reads of a regular file never wait anyway; cleared so that the
+        // descriptor behaves as any other.
+        ::fcntl(mFd, F_SETFL, ::fcntl(mFd, F_GETFL) & ~O_NONBLOCK);
+    }
+    return 0;
+}
+
+int readRegularFile(const std::string& path, std::uint64_t maxBytes, std::string& out)
+{
+    out.clear();
+    File file;
+    if (const int error = file.open(path, File::Mode::ReadRegular))
+        return error;
+    std::uint64_t size = 0;
+    if (const int error = file.getSize(size))
+        return error;
+    if (size > maxBytes)
+        return EFBIG;
+    out.reserve(std::size_t(size));
+    char buffer[65536];
+    for (;;) {
+        std::size_t done = 0;
+        if (const int error = file.readSome(buffer, sizeof buffer, done)) {
+            out.clear();
+            return error;
+        }
+        if (done == 0)
+            return 0;
+        if (out.size() + done > maxBytes) {
+            out.clear();
+            return EFBIG;
+        }
+        out.append(buffer, done);
+    }
 }
 
 int File::openStandard(Standard stream) noexcept

@@ -1,7 +1,9 @@
 // A VST2 plug-in for the hosting tests that logs every dispatcher and
 // parameter call in order, answers a configurable canDo set, calls the host
 // back on request (also from effOpen) and can misbehave on request: a wrong
-// magic, no effect at all, unterminated names and negative counts, no name.
+// magic, no effect at all, unterminated names, no name; records a host must
+// refuse: a null dispatcher, process or parameter function, negative counts,
+// 10^8 parameters or programs, 65 536 channels.
 // It logs the speaker arrangements, MIDI and block lengths it is given,
 // takes its channel counts and latency from the test, and its audio is its
 // input plus 1 on every channel (silence in gives ones out).
@@ -20,7 +22,25 @@ namespace {
 
 using lmx::hosting_fixture::Log;
 
-enum Misbehaviour { kWellBehaved = 0, kWrongMagic = 1, kNoEffect = 2, kGarbageTexts = 3, kNameless = 4 };
+enum Misbehaviour {
+  kWellBehaved = 0,
+  kWrongMagic = 1,
+  kNoEffect = 2,
+  kGarbageTexts = 3,
+  kNameless = 4,
+  kNullDispatcher = 5,
+  kNullProcess = 6,
+  kNullParameterFunctions = 7,
+  kNegativeCounts = 8,
+  kHugeParams = 9,
+  kHugePrograms = 10,
+  kHugeChannels = 11,
+};
+
+/// Records the host does not take (and so never closes).
+bool Refused(int misbehaviour) {
+  return misbehaviour == kWrongMagic || misbehaviour >= kNullDispatcher;
+}
 
 constexpr int kParams = 4;
 constexpr int kPrograms = 2;
@@ -266,14 +286,15 @@ LMX_FIXTURE_EXPORT AEffect* VSTPluginMain(audioMasterCallback host) {
     return nullptr;
   auto* effect = new AEffect{};
   effect->magic = s.misbehaviour == kWrongMagic ? vstFourCC('N', 'o', 'p', 'e') : kEffectMagic;
-  effect->dispatcher = &dispatcher;
-  effect->setParameter = &setParameter;
-  effect->getParameter = &getParameter;
-  effect->processReplacing = &processReplacing;
-  effect->numPrograms = s.misbehaviour == kGarbageTexts ? -3 : kPrograms;
-  effect->numParams = s.misbehaviour == kGarbageTexts ? -7 : kParams;
-  effect->numInputs = s.misbehaviour == kGarbageTexts ? -2 : s.inputs;
-  effect->numOutputs = s.outputs;
+  const int m = s.misbehaviour;
+  effect->dispatcher = m == kNullDispatcher ? nullptr : &dispatcher;
+  effect->setParameter = m == kNullParameterFunctions ? nullptr : &setParameter;
+  effect->getParameter = m == kNullParameterFunctions ? nullptr : &getParameter;
+  effect->processReplacing = m == kNullProcess ? nullptr : &processReplacing;
+  effect->numPrograms = m == kGarbageTexts ? 0 : m == kNegativeCounts ? -3 : m == kHugePrograms ? 100000000 : kPrograms;
+  effect->numParams = m == kGarbageTexts ? 0 : m == kNegativeCounts ? -7 : m == kHugeParams ? 100000000 : kParams;
+  effect->numInputs = m == kGarbageTexts ? 0 : m == kNegativeCounts ? -2 : m == kHugeChannels ? 65536 : s.inputs;
+  effect->numOutputs = m == kHugeChannels ? 65536 : s.outputs;
   effect->initialDelay = s.latency;
   effect->flags = effFlagsHasEditor | effFlagsCanReplacing | (s.chunk.empty() ? 0 : effFlagsProgramChunks);
   effect->uniqueID = vstFourCC('L', 'm', 'R', 'c');
@@ -281,7 +302,7 @@ LMX_FIXTURE_EXPORT AEffect* VSTPluginMain(audioMasterCallback host) {
   s.effect = effect;
   // The host's answer while the entry runs.
   callHost(audioMasterCurrentId, 0, 0, nullptr, 0.0f);
-  if (s.misbehaviour == kWrongMagic) {
+  if (Refused(s.misbehaviour)) {
     // Nobody will close it: it is not a plug-in the host takes.
     static AEffect kept;
     kept = *effect;

@@ -79,6 +79,12 @@ float getParameter(AEffect*, VstInt32) {
   return 0.0f;
 }
 
+void processReplacing(AEffect*, float** inputs, float** outputs, VstInt32 frames) {
+  for (int c = 0; c < 2; ++c)
+    for (VstInt32 i = 0; i < frames; ++i)
+      outputs[c][i] = inputs[c][i];
+}
+
 } // namespace
 
 LMX_FIXTURE_EXPORT AEffect* VSTPluginMain(audioMasterCallback host) {
@@ -99,6 +105,7 @@ LMX_FIXTURE_EXPORT AEffect* VSTPluginMain(audioMasterCallback host) {
   effect->dispatcher = &dispatcher;
   effect->setParameter = &setParameter;
   effect->getParameter = &getParameter;
+  effect->processReplacing = &processReplacing;
   effect->numInputs = 2;
   effect->numOutputs = 2;
   effect->flags = effFlagsCanReplacing;

@@ -13,11 +13,20 @@ namespace platform::os {
 class File {
 public:
     enum class Mode {
-        Read,    ///< an existing file, read only
+        Read, ///< an existing file, read only
+        /// An existing regular file, read only. Opened without waiting (a
+        /// FIFO without a writer would hold open() for ever), then checked:
+        /// a folder, pipe, device or socket is refused with kNotRegularFile.
+        /// Every reader of outside files (skins, pictures, fonts, presets)
+        /// opens this way.
+        ReadRegular,
         Rewrite, ///< write only, created when missing, emptied when present
         Append,  ///< write only, created when missing, kept; the position starts at 0
     };
     enum class Standard { Input, Output, Error };
+    /// The error of Mode::ReadRegular for a path that is no regular file
+    /// (EINVAL: the system has no number of its own for it).
+    static constexpr int kNotRegularFile = 22;
 
     File() = default;
     ~File();
@@ -54,6 +63,11 @@ private:
     friend class ReplacingFile;
     int mFd = -1;
 };
+
+/// The whole regular file at path into out (Mode::ReadRegular), at most
+/// maxBytes: a larger file is EFBIG (27), checked while reading too as the
+/// file may grow meanwhile. out is empty after any error.
+int readRegularFile(const std::string& path, std::uint64_t maxBytes, std::string& out);
 
 /// What stat tells of a path (links followed).
 struct FileStatus {

@@ -80,6 +80,7 @@ public:
   /// next Disconnect. A second call keeps the published objects (refreshed)
   /// and publishes only the new top-level ones.
   bool BuildModel(const AppEngine::IConstAppObjectsDictionary& objects) override;
+  void SetFileFolders(const std::vector<std::string>& folders) override { mEngine.SetFileFolders(folders); }
   void Disconnect() override;
 
   /// code with every whole word "this" replaced by name: an occurrence

@@ -1,18 +1,20 @@
 #include "Wicker/AngelScriptEngine/CASEngine.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <fstream>
 #include <iterator>
 #include <mutex>
 
 #include <scriptany.h>
 #include <scriptbuilder.h>
 
+#include "Wicker/AngelScriptEngine/ScriptFiles.h"
 #include "Wicker/AngelScriptEngine/ScriptTextScreen.h"
+#include "platform/os/File.h"
 
 namespace Wicker::AngelScriptEngine {
 
@@ -44,6 +46,20 @@ void PrepareMultithreadOnce() {
     asPrepareMultithread();
     std::atexit([] { asUnprepareMultithread(); });
   });
+}
+
+/// A script file's text, opened without waiting (a pipe or device is
+/// refused); empty with the reason after "path: " in error otherwise.
+bool ReadScriptFile(const std::string& path, std::string& text, std::string& error) {
+  // Far above any script a skin carries; the builder copies the text again.
+  constexpr std::uint64_t kMaxScriptFileBytes = std::uint64_t(1) << 24;
+  const int result = platform::os::readRegularFile(path, kMaxScriptFileBytes, text);
+  if (result == 0)
+    return true;
+  error = path + (result == platform::os::File::kNotRegularFile ? ": not a regular file"
+                  : result == EFBIG                             ? ": the file is too large"
+                                                                : ": the file cannot be read");
+  return false;
 }
 
 std::string WithPlace(const char* section, int row, int column) {
@@ -122,6 +138,7 @@ bool CASEngine::Init(Core::IMessageLog* log) {
   mEngine = asCreateScriptEngine(ANGELSCRIPT_VERSION);
   if (mEngine == nullptr)
     return false;
+  SetScriptFileFolders(mEngine, &mFileFolders);
   if (mEngine->SetMessageCallback(asFUNCTION(OnMessage), this, asCALL_CDECL) < 0)
     return false;
   mEngine->SetEngineProperty(asEP_AUTO_GARBAGE_COLLECT, 0);
@@ -152,6 +169,7 @@ bool CASEngine::Init(Core::IMessageLog* log) {
   // script that runs too long is found there.
   mContext->SetLineCallback(asFUNCTION(OnLine), this, asCALL_CDECL);
   mBuilder = std::make_unique<CScriptBuilder>();
+  mBuilder->SetIncludeCallback(OnInclude, this);
   return true;
 }
 
@@ -188,14 +206,34 @@ bool CASEngine::AddScriptFile(const char* path, Core::IMessageLog* log) {
   CLogScope scope(*this, log);
   if (path == nullptr || !StartModule())
     return false;
-  // The builder reads the file again; what it includes is not screened.
-  std::ifstream file(path, std::ios::binary);
-  if (file) {
-    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    if (!IsCompilable(text.c_str(), path, 0))
-      return false;
+  // Read here, without waiting on a pipe, and given to the builder as text
+  // under the file's name (its includes are found beside it).
+  std::string text, error;
+  if (!ReadScriptFile(path, text, error)) {
+    Log(Core::IMessageLog::kError, "Error: " + error);
+    return false;
   }
-  return mBuilder->AddSectionFromFile(path) >= 0;
+  if (!IsCompilable(text.c_str(), path, 0))
+    return false;
+  return mBuilder->AddSectionFromMemory(path, text.c_str(), static_cast<unsigned>(text.size()), 0) >= 0;
+}
+
+int CASEngine::OnInclude(const char* include, const char* from, CScriptBuilder* builder, void* self) {
+  std::string path = include != nullptr ? include : "";
+  if (!path.empty() && path.front() != '/' && from != nullptr) {
+    const std::string parent = from;
+    const std::size_t slash = parent.find_last_of('/');
+    if (slash != std::string::npos)
+      path = parent.substr(0, slash + 1) + path;
+  }
+  std::string text, error;
+  if (!ReadScriptFile(path, text, error)) {
+    static_cast<CASEngine*>(self)->Log(Core::IMessageLog::kError, "Error: " + error);
+    return -1;
+  }
+  if (!static_cast<CASEngine*>(self)->IsCompilable(text.c_str(), path.c_str(), 0))
+    return -1;
+  return builder->AddSectionFromMemory(path.c_str(), text.c_str(), static_cast<unsigned>(text.size()), 0) >= 0 ? 0 : -1;
 }
 
 bool CASEngine::AddScriptSection(const char* section, const char* code, Core::IMessageLog* log, int lineOffset) {

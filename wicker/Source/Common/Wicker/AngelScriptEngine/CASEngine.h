@@ -88,6 +88,11 @@ public:
   bool Init(Core::IMessageLog* log);
   /// Back to the constructed state (the random generator keeps its state).
   void Shutdown();
+  /// The folders the scripts' "file" and "filesystem" may reach, the first
+  /// where relative names are taken (ScriptFiles.h); kept across Init. None
+  /// at first: a script opens no file at all.
+  void SetFileFolders(std::vector<std::string> folders) { mFileFolders = std::move(folders); }
+  const std::vector<std::string>& GetFileFolders() const { return mFileFolders; }
 
   bool AddScriptFile(const char* path, Core::IMessageLog* log);
   /// Adds a section whose first line counts as line (lineOffset + 1).
@@ -154,6 +159,9 @@ private:
   static void OnMessage(const asSMessageInfo* message, void* self);
   static void OnException(asIScriptContext* context, void* self);
   static void OnLine(asIScriptContext* context, void* self);
+  /// The builder's includes, read as script files are (not waiting on a
+  /// pipe); a relative name is beside the file that includes it.
+  static int OnInclude(const char* include, const char* from, AngelScript::CScriptBuilder* builder, void* self);
 
   asIScriptEngine* mEngine = nullptr;
   asIScriptContext* mContext = nullptr;
@@ -164,6 +172,7 @@ private:
   bool mGraphicsRegistered = false;
   int mAnyTypeId = 0;
   std::mt19937 mRandom;
+  std::vector<std::string> mFileFolders;
   std::chrono::milliseconds mRunTimeLimit{1000};
   // The deadline of the run under way; nested runs never extend it.
   std::chrono::steady_clock::time_point mDeadline{};

@@ -12,16 +12,10 @@
 #include <scriptmath.h>
 
 #include "Wicker/AngelScriptEngine/CASEngine.h"
+#include "Wicker/AngelScriptEngine/ScriptFiles.h"
 #include "Wicker/AngelScriptEngine/ScriptGraphics.h"
 #include "Wicker/AngelScriptEngine/ScriptOpenGL.h"
 #include "Wicker/AngelScriptEngine/ScriptString.h"
-
-// Debian's scriptfilesystem.h includes the array and date-time headers by
-// paths of the upstream source tree that its flat layout lacks; the one
-// function used is declared here instead.
-namespace AngelScript {
-void RegisterScriptFileSystem(asIScriptEngine* engine);
-}
 
 namespace Wicker::AngelScriptEngine {
 
@@ -46,8 +40,9 @@ private:
 };
 
 bool CASEngine::RegisterAddOns(Core::IMessageLog*) {
-  // The string and file types are ours, with the add-ons' declarations and
-  // bounds of our own (ScriptString.h).
+  // The string, file and file-system types are ours, with the add-ons'
+  // declarations and bounds of our own (ScriptString.h), files only in the
+  // engine's folders (ScriptFiles.h).
   RegisterScriptString(mEngine, kMaxScriptBlockBytes);
   RegisterScriptArray(mEngine, true);
   RegisterScriptStringUtils(mEngine);
@@ -56,7 +51,7 @@ bool CASEngine::RegisterAddOns(Core::IMessageLog*) {
   // The file system's functions take and give date-times: the type must
   // exist before them (the add-on asserts so).
   RegisterScriptDateTime(mEngine);
-  RegisterScriptFileSystem(mEngine);
+  RegisterScriptFileSystemConfined(mEngine);
   RegisterScriptHandle(mEngine);
   RegisterScriptAny(mEngine);
   RegisterScriptDictionary(mEngine);

@@ -18,6 +18,8 @@
 #include <scriptarray.h>
 #include <scriptfile.h>
 
+#include "Wicker/AngelScriptEngine/ScriptFiles.h"
+
 namespace Wicker::AngelScriptEngine {
 
 using namespace AngelScript;
@@ -467,8 +469,9 @@ void RegisterScriptFileBounded(asIScriptEngine* e) {
       e->RegisterObjectBehaviour("file", asBEHAVE_ADDREF, "void f()", asMETHOD(CScriptFile, AddRef), asCALL_THISCALL));
   Check(e->RegisterObjectBehaviour("file", asBEHAVE_RELEASE, "void f()", asMETHOD(CScriptFile, Release),
                                    asCALL_THISCALL));
-  Check(e->RegisterObjectMethod("file", "int open(const string &in, const string &in)", asMETHOD(CScriptFile, Open),
-                                asCALL_THISCALL));
+  // Only inside the engine's folders (ScriptFiles.h).
+  Check(e->RegisterObjectMethod("file", "int open(const string &in, const string &in)",
+                                asFUNCTION(OpenScriptFileConfined), asCALL_CDECL_OBJLAST));
   Check(e->RegisterObjectMethod("file", "int close()", asMETHOD(CScriptFile, Close), asCALL_THISCALL));
   Check(e->RegisterObjectMethod("file", "int getSize() const", asMETHOD(CScriptFile, GetSize), asCALL_THISCALL));
   Check(e->RegisterObjectMethod("file", "bool isEndOfFile() const", asMETHOD(CScriptFile, IsEOF), asCALL_THISCALL));

@@ -41,7 +41,7 @@ void RegisterScriptStringUtils(AngelScript::asIScriptEngine* engine);
 /// Registers the type "file" as AngelScript's file add-on does, with one
 /// bound: readString of more than RegisterScriptString's maxBytes is the
 /// script's "Out of memory" (a length read from a damaged file took that
-/// much at once).
+/// much at once); open reaches only the engine's folders (ScriptFiles.h).
 void RegisterScriptFileBounded(AngelScript::asIScriptEngine* engine);
 
 } // namespace Wicker::AngelScriptEngine

@@ -9,6 +9,7 @@
 #include "Wicker/GUI/CResourcesManager.h"
 #include "Wicker/GUI/IWindow.h"
 #include "Wicker/Layout/ILayoutCell.h"
+#include "platform/os/Memory.h"
 
 namespace Wicker::AppEngine {
 
@@ -231,9 +232,13 @@ bool CGUISkinWidget::Load(const char* source, bool fromFile, double zoom) {
   const int errors = mLog.GetMessagesCount(Core::IMessageLog::kError);
   mSkinData.GetModel().SetEnabled(true);
   ShowAndClearLog(fromFile ? source : "");
+  // What the parse and the skin replaced freed goes back to the system,
+  // not only to the heap: the process is not left at the parse's peak.
+  platform::os::returnFreeMemory();
   if (!ok || errors > 0) {
     CloseSkin();
     ReleaseSkin();
+    platform::os::returnFreeMemory();
     return false;
   }
   mLoadedZoom = zoom;
@@ -315,6 +320,7 @@ void CGUISkinWidget::UnloadSkin() {
   mPreParsedPath.clear();
   mLoadedPath.clear();
   mLoadedZoom = 0.0;
+  platform::os::returnFreeMemory();
 }
 
 void CGUISkinWidget::SetRefreshPriority(int priority) {

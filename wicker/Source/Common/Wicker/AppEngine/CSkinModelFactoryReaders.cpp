@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
+#include <string>
 #include <memory>
 
 #include "Wicker/AppEngine/AttributeReaders.h"
@@ -23,6 +23,7 @@
 #include "Wicker/DataModel/Objects/CParamTextEnumValueBuilderString.h"
 #include "Wicker/DataModel/Objects/CParamValueToText.h"
 #include "Wicker/DataModel/Objects/ParamTypes.h"
+#include "platform/os/File.h"
 
 namespace Wicker::AppEngine {
 
@@ -273,26 +274,22 @@ bool CSkinModelFactory::LoadFileContent(const char* path, char*& out) {
     Log(0, "Failed to open file '" + shown + "'");
     return false;
   }
-  std::ifstream file(path, std::ios::binary | std::ios::ate);
-  if (!file) {
-    Log(0, "Failed to open file '" + shown + "'");
+  // Opened without waiting: a pipe put in the file's place is refused.
+  std::string content;
+  const int error = platform::os::readRegularFile(path, SkinLimits::kMaxFileSize, content);
+  if (error == platform::os::File::kNotRegularFile) {
+    Log(0, "Failed to open file '" + shown + "': not a regular file");
     return false;
   }
-  const std::streamoff size = file.tellg();
-  if (size < 0 || size > static_cast<std::streamoff>(SkinLimits::kMaxFileSize)) {
+  if (error != 0) {
     Log(0, "Failed to load file '" + shown + "'");
     return false;
   }
-  if (size == 0)
+  if (content.empty())
     return true;
-  file.seekg(0);
-  out = new char[static_cast<std::size_t>(size) + 1];
-  file.read(out, size);
-  out[file.gcount()] = 0;
-  if (file.gcount() == 0) {
-    Log(0, "Failed to load file '" + shown + "'");
-    return false;
-  }
+  out = new char[content.size() + 1];
+  std::memcpy(out, content.data(), content.size());
+  out[content.size()] = 0;
   return true;
 }
 

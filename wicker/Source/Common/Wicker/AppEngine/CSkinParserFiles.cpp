@@ -38,7 +38,7 @@ enum class EReadResult { Read, TooLarge, Failed };
 /// as the file may grow meanwhile).
 EReadResult ReadWholeFile(const std::string& path, std::string& content) {
   platform::os::File file;
-  if (file.open(path, platform::os::File::Mode::Read) != 0)
+  if (file.open(path, platform::os::File::Mode::ReadRegular) != 0)
     return EReadResult::Failed;
   std::uint64_t size = 0;
   if (file.getSize(size) != 0)

@@ -5,6 +5,9 @@
 #include "Wicker/Core/IEnable.h"
 #include "Wicker/Core/IMessageLog.h"
 
+#include <string>
+#include <vector>
+
 namespace Wicker::AppEngine {
 
 /// Loads and compiles the scripts of a skin.
@@ -30,6 +33,9 @@ public:
   virtual bool PreCompile(const IConstAppObjectsDictionary& objects, Core::IMessageLog* log) = 0;
   /// Builds the script model over the objects.
   virtual bool BuildModel(const IConstAppObjectsDictionary& objects) = 0;
+  /// The folders the scripts' files may lie in (the skin's own first), for
+  /// every script run from now on; none: no file at all.
+  virtual void SetFileFolders(const std::vector<std::string>& folders) = 0;
 };
 
 /// Makes script engines.

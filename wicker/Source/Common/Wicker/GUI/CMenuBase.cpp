@@ -248,12 +248,26 @@ int CPopupMenu::TrackAt(HWND owner, std::int32_t x, std::int32_t y) {
   platform::gui::UiThread* thread = platform::gui::UiThread::current();
   if (thread == nullptr || GetItemCount() == 0)
     return -1;
+  // One menu at a time on a thread: a skin's timer asking for its menu
+  // every 20 ms ran inside the open menu's loop and stacked a new menu on
+  // it each time.
+  thread_local bool tTracking = false;
+  if (tTracking)
+    return -1;
   TTracker tracker;
   {
     std::lock_guard lock(gTrackerLock);
     tracker = Tracker();
   }
-  const std::optional<MenuPath> path = tracker(*thread, BuildModel(), x, y);
+  std::optional<MenuPath> path;
+  {
+    tTracking = true;
+    struct SLeave {
+      ~SLeave() { tTracking = false; }
+    } leave;
+    path = tracker(*thread, BuildModel(), x, y);
+  }
+  // The choice runs once the menu is gone: it may open another.
   return path && !path->empty() ? HandleChoice(*path) : -1;
 }
 

@@ -117,7 +117,8 @@ public:
   CPopupMenu() : CMenuBase("") {}
   /// Shows the menu at a screen point over the owner window (its thread's
   /// popup) and returns the position of the chosen item inside its own
-  /// menu, or -1 (dismissed, no items, no UI thread).
+  /// menu, or -1 (dismissed, no items, no UI thread, or another menu of the
+  /// thread still open: one menu at a time, the second refused).
   int TrackAt(HWND owner, std::int32_t x, std::int32_t y);
   /// The same over a widget's or a window's native window.
   int Track(IObject* owner, std::int32_t x, std::int32_t y);

@@ -4,6 +4,7 @@
 #include "Wicker/Graphics/SharedHandleRecord.h"
 
 #include "platform/gui/PixelBuffer.h"
+#include "platform/os/File.h"
 
 #include <png.h>
 
@@ -174,21 +175,10 @@ HBITMAP LoadPngFile(const char* path, bool* hasTransparency) {
     return nullptr;
   // Read whole, so its chunks can be checked before libpng sees them; no
   // accepted picture's file comes near the bound.
-  constexpr long kMaxFile = 1L << 30;
-  std::FILE* file = std::fopen(path, "rb");
-  if (file == nullptr)
-    return nullptr;
-  long size = -1;
-  if (std::fseek(file, 0, SEEK_END) == 0)
-    size = std::ftell(file);
-  std::vector<std::uint8_t> bytes;
-  if (size > 0 && size <= kMaxFile && std::fseek(file, 0, SEEK_SET) == 0) {
-    bytes.resize(static_cast<std::size_t>(size));
-    if (std::fread(bytes.data(), 1, bytes.size(), file) != bytes.size())
-      bytes.clear();
-  }
-  std::fclose(file);
-  if (bytes.empty())
+  // A pipe or device is refused without waiting on it.
+  constexpr std::uint64_t kMaxFile = 1ull << 30;
+  std::string bytes;
+  if (platform::os::readRegularFile(path, kMaxFile, bytes) != 0 || bytes.empty())
     return nullptr;
   return DecodePng(bytes.data(), bytes.size(), hasTransparency);
 }

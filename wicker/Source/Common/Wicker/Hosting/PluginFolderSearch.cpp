@@ -57,10 +57,22 @@ std::string FindPluginEntryInFolders(const std::string& name, const std::vector<
 }
 
 bool IsInsidePluginFolders(const std::string& path, const std::vector<std::string>& folders) {
+  const fs::path given(path);
+  const fs::path name = given.filename();
+  if (name.empty() || name == "." || name == "..")
+    return false;
   std::error_code error;
-  const fs::path real = fs::weakly_canonical(path, error);
+  // The folder part as the system walks it (links and ".." in its order).
+  const fs::path parent = fs::weakly_canonical(given.parent_path(), error);
   if (error)
     return false;
+  if (fs::is_symlink(fs::symlink_status(given, error))) {
+    // canonical fails on a loop or a dangling link.
+    const fs::path target = fs::canonical(given, error);
+    if (error || !fs::is_regular_file(target, error))
+      return false;
+  }
+  const fs::path real = parent / name;
   for (const std::string& folder : folders) {
     const fs::path base = fs::weakly_canonical(folder, error);
     if (error || base.empty())

@@ -19,7 +19,11 @@ enum class EPluginEntryKind {
 /// directory links; "" when none.
 std::string FindPluginEntryInFolders(const std::string& name, const std::vector<std::string>& folders,
                                      EPluginEntryKind kind);
-/// True when path (resolved through links) lies below one of the folders.
+/// True when path lies below one of the folders: its folder resolved
+/// through links (so neither ".." nor a linked folder leads out), the entry
+/// itself either no link or a link to a regular file wherever that lies (a
+/// user's own link in a plug-in folder; a loop, a dangling link or a link
+/// to a folder is refused).
 bool IsInsidePluginFolders(const std::string& path, const std::vector<std::string>& folders);
 
 } // namespace Wicker::Audio::PluginHost

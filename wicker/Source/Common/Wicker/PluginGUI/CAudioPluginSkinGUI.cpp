@@ -186,9 +186,9 @@ bool CAudioPluginSkinGUI::HasNativeWindow() {
   return OnWidgetThread() ? mSkinWidget->GetLiveWindow() != nullptr : mWindowExists.load();
 }
 
-bool CAudioPluginSkinGUI::PostToWidget(std::function<void()> fn) {
+bool CAudioPluginSkinGUI::PostToWidget(std::function<void()> fn, bool windowNeeded) {
   std::lock_guard lock(mPostedMutex);
-  if (!mTarget || mReleased || !mWindowExists.load())
+  if (!mTarget || mReleased || (windowNeeded && !mWindowExists.load()))
     return false;
   mPosted.push_back(std::move(fn));
   if (mTarget.post(kRunPostedMessage))
@@ -392,53 +392,87 @@ bool CAudioPluginSkinGUI::LoadSkinWithFallback() {
   }
   if (LoadSkin())
     return true;
-  GUI::ShowErrorMessage(mSkinWidget->GetHandle(), kSkinLoadFailedText, kErrorCaption);
-  if (!ChooseSkinFile()) {
-    bool loaded = false;
-    if (!mUseGlobalSkin) {
-      mUseGlobalSkin = true;
-      UseGlobalSkin();
-      loaded = LoadSkin();
-    }
-    if (!loaded) {
-      UseDefaultSkin();
-      if (!LoadSkin()) {
-        GUI::ShowErrorMessage(mSkinWidget->GetHandle(), kDefaultSkinFailedText, kErrorCaption);
-        return false;
-      }
-    }
+  // The host's call (a chunk, a size asked, an open) returns now, on the
+  // fallback: a modal box here held it for as long as the user took, and
+  // behind the host's own limit gave it an editor of no size.
+  const SFailedSkin failed{mSkinFile, mUseGlobalSkin};
+  const bool loaded = LoadFallbackSkin();
+  NoticeFailedSkin(failed, loaded);
+  return loaded;
+}
+
+bool CAudioPluginSkinGUI::LoadFallbackSkin() {
+  bool loaded = false;
+  if (!mUseGlobalSkin) {
+    mUseGlobalSkin = true;
+    UseGlobalSkin();
+    loaded = LoadSkin();
+  }
+  if (!loaded) {
+    UseDefaultSkin();
+    loaded = LoadSkin();
   }
   // A fallback that took the global place becomes the global skin, saved
   // with the default settings: one failed load of the global skin replaces
   // it for good (by design; the user picks it again from the skins menu).
-  if (mUseGlobalSkin && mSkinFile != GlobalSkinFile())
+  if (loaded && mUseGlobalSkin && mSkinFile != GlobalSkinFile())
     StoreGlobalSkin(mSkinFile);
-  return true;
+  return loaded;
 }
 
-bool CAudioPluginSkinGUI::ChooseSkinFile() {
-  Wicker::GUI::Dialogs::IFileDialogService& dialogs = Wicker::GUI::Dialogs::GetFileDialogService();
-  const std::string initial = !mFolders.userSkins.empty() ? mFolders.userSkins : mFolders.factorySkins;
-  // Pairs of description and pattern, each ending in a zero, then one more.
-  static constexpr char kFilter[] = "Skin Files (*.xml)\0*.xml\0All Files\0*.*\0\0";
-  for (;;) {
-    std::vector<char> file(4096, '\0');
-    Wicker::GUI::Dialogs::OPENFILENAMEA record;
-    record.lStructSize = Wicker::GUI::Dialogs::OPENFILENAMEA::kRecordSize;
-    record.hwndOwner = mSkinWidget->GetHandle();
-    record.lpstrFilter = kFilter;
-    record.nFilterIndex = 1;
-    record.lpstrFile = file.data();
-    record.nMaxFile = static_cast<std::uint32_t>(file.size());
-    record.lpstrInitialDir = initial.empty() ? nullptr : initial.c_str();
-    record.Flags = Wicker::GUI::Dialogs::ofn::kFileMustExist | Wicker::GUI::Dialogs::ofn::kHideReadOnly;
-    if (dialogs.GetOpenFileName(record) == 0)
-      return false;
-    mSkinFile = NormaliseSkinPath(file.data());
-    mUseGlobalSkin = false;
-    if (LoadSkin())
-      return true;
+void CAudioPluginSkinGUI::NoticeFailedSkin(const SFailedSkin& failed, bool fallbackLoaded) {
+  // One sequence for one failure: the host asking the size and then opening
+  // reloads the same failing file twice.
+  if (mFailureNoticePending.exchange(true))
+    return;
+  if (!PostToWidget([this, failed, fallbackLoaded] { ShowFailedSkinNotice(failed, fallbackLoaded); }, false))
+    mFailureNoticePending = false;
+}
+
+void CAudioPluginSkinGUI::ShowFailedSkinNotice(const SFailedSkin& failed, bool fallbackLoaded) {
+  // The lock is taken only between the boxes: a host writing the state on
+  // its own thread meanwhile must not wait for the user.
+  std::string shownFile;
+  bool shownGlobal = true;
+  {
+    std::lock_guard lock(mLock);
+    if (mInFallback || mReleased) {
+      mFailureNoticePending = false;
+      return;
+    }
+    mInFallback = true;
+    shownFile = mSkinFile;
+    shownGlobal = mUseGlobalSkin;
   }
+  struct SLeave {
+    CAudioPluginSkinGUI& gui;
+    ~SLeave() {
+      std::lock_guard lock(gui.mLock);
+      gui.mInFallback = false;
+      gui.mFailureNoticePending = false;
+    }
+  } leave{*this};
+  GUI::ShowErrorMessage(mSkinWidget->GetHandle(), kSkinLoadFailedText, kErrorCaption);
+  // The dialog is titled for the failed skin's place and proposes its file;
+  // a chosen file takes that place.
+  if (ChooseSkinFile(failed.file, failed.global)) {
+    std::lock_guard lock(mLock);
+    mUseGlobalSkin = failed.global;
+    if (mUseGlobalSkin && mSkinFile != GlobalSkinFile())
+      StoreGlobalSkin(mSkinFile);
+    return;
+  }
+  {
+    std::lock_guard lock(mLock);
+    mSkinFile = shownFile;
+    mUseGlobalSkin = shownGlobal;
+  }
+  if (!fallbackLoaded) {
+    GUI::ShowErrorMessage(mSkinWidget->GetHandle(), kDefaultSkinFailedText, kErrorCaption);
+    return;
+  }
+  // A failed attempt in the dialog unloaded the fallback: it comes back.
+  LoadSkin();
 }
 
 void CAudioPluginSkinGUI::SetSkinDefinition(const char* name, const char* value) {

@@ -116,10 +116,16 @@ public:
   void SetZoomPercent(double percent);
   double GetZoomPercent() const;
 
-  /// The one entry that (re)loads the skin, with the fallbacks and their
-  /// two messages; false only when even the default skin did not load.
-  /// Called again while its messages or file dialog are up (a host's open
-  /// arriving in their loop), it answers false at once: one chain at a time.
+  /// The one entry that (re)loads the skin, with the fallbacks; false only
+  /// when even the default skin did not load. A skin that does not load is
+  /// replaced at once by the fallback (the global skin for a preset's own,
+  /// else the default), so the host's call that brought the load returns
+  /// without waiting on anyone, with the fallback's size. The two messages
+  /// and the file dialog (titled for the failed skin's place, proposing its
+  /// file) follow on the window's thread once that call has returned: one
+  /// sequence, however often the failure repeats before it ran. Called
+  /// again while they are up (a host's open arriving in their loop), it
+  /// answers false at once.
   bool LoadSkinWithFallback();
   /// One load of the skin file at skin zoom x host scale, and the skin
   /// widget's window made under the parent when it has none.
@@ -304,6 +310,11 @@ private:
   void SelectPresetFromMenu(const std::shared_ptr<IPreset>& preset);
   /// The skin file dialog of "Preset Skin": true when a chosen file loaded.
   bool ChooseSkinFileForPreset();
+  /// The skin file dialog, "Choose global skin" or "Choose skin for current
+  /// preset" as global says, proposing the file (when it exists), in a loop
+  /// until a chosen file loads (true; it is the skin file) or the user
+  /// cancels (false; the skin file is the last one tried).
+  bool ChooseSkinFile(const std::string& proposal, bool global);
   /// The preset changed since it was loaded, unless a command is applying one.
   void MarkPresetChanged();
   std::function<void()> mPresetSettings, mGlobalSettings;
@@ -342,7 +353,9 @@ private:
   bool HasNativeWindow();
   /// Runs fn on the window's thread later, unless the window side was
   /// released by then. False when it could not be posted.
-  bool PostToWidget(std::function<void()> fn);
+  /// windowNeeded false: posted also while the skin widget has no window
+  /// (the thread is known from the first Open on).
+  bool PostToWidget(std::function<void()> fn, bool windowNeeded = true);
   void RunPosted();
   void NoteWindow() { mWindowExists = mSkinWidget->GetLiveWindow() != nullptr; }
   /// The skin widget's state as it would write it now, kept for writers on
@@ -359,9 +372,20 @@ private:
   void UseDefaultSkin();
   /// The new global skin, saved with the default settings when connected.
   void StoreGlobalSkin(const std::string& path);
-  /// The file dialog in a loop until a chosen file loads (true) or the user
-  /// cancels (false).
-  bool ChooseSkinFile();
+  /// The global skin in place of a failed preset skin, else the default
+  /// skin; one that took the global place is stored as the global skin.
+  bool LoadFallbackSkin();
+  /// What failed to load: its file and whether it was the global skin.
+  struct SFailedSkin {
+    std::string file;
+    bool global = true;
+  };
+  /// Posts the failure's message and file dialog to the window's thread,
+  /// unless a sequence is pending or up.
+  void NoticeFailedSkin(const SFailedSkin& failed, bool fallbackLoaded);
+  /// The message, then the file dialog until a chosen file loads or the user
+  /// cancels (the fallback stays; the second message when it did not load).
+  void ShowFailedSkinNotice(const SFailedSkin& failed, bool fallbackLoaded);
   void OnSkinSizeChanged();
   void FireSizeChanged();
   void FlushSizeNotification();
@@ -392,6 +416,8 @@ private:
   std::deque<std::function<void()>> mPosted;
   bool mReleased = false;
   bool mInFallback = false;
+  /// A failed load's message and dialog are posted or up.
+  std::atomic<bool> mFailureNoticePending{false};
   Core::CEventProvider mSizeChanged;
   std::unique_ptr<AppEngine::CGUISkinWidget> mSkinWidget;
   std::function<void(AppEngine::CSkinModel& model)> mPluginObjects;

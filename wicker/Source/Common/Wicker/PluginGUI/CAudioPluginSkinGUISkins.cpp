@@ -32,8 +32,11 @@ void CAudioPluginSkinGUI::MarkPresetChanged() {
 }
 
 bool CAudioPluginSkinGUI::ChooseSkinFileForPreset() {
-  const std::string proposal = GetSkinFile();
-  const char* title = UsesGlobalSkin() ? "Choose global skin" : "Choose skin for current preset";
+  return ChooseSkinFile(GetSkinFile(), UsesGlobalSkin());
+}
+
+bool CAudioPluginSkinGUI::ChooseSkinFile(const std::string& proposal, bool global) {
+  const char* title = global ? "Choose global skin" : "Choose skin for current preset";
   for (;;) {
     std::vector<char> file(kPathBuffer, '\0');
     if (IsFile(proposal))

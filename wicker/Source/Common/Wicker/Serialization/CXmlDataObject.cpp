@@ -2,6 +2,7 @@
 
 #include <tinyxml2.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -74,28 +75,15 @@ bool CXmlDataObject::Parse(const char* text, long length) {
 bool CXmlDataObject::LoadFile(const char* path) {
   GetDocument().Clear();
   SetElement(nullptr);
-  std::FILE* file = path != nullptr ? std::fopen(path, "rb") : nullptr;
-  if (file == nullptr) {
-    Log(Core::IMessageLog::kError, "Cannot open the file", path);
-    return false;
-  }
+  // Opened without waiting: a pipe or device in the file's place is refused.
   std::string content;
-  char chunk[65536];
-  bool tooLarge = false;
-  for (;;) {
-    const std::size_t got = std::fread(chunk, 1, sizeof chunk, file);
-    if (got == 0)
-      break;
-    if (content.size() + got > kMaxDocumentBytes) {
-      tooLarge = true;
-      break;
-    }
-    content.append(chunk, got);
-  }
-  const bool readError = std::ferror(file) != 0;
-  std::fclose(file);
-  if (tooLarge || readError) {
-    Log(Core::IMessageLog::kError, tooLarge ? "The file is too large" : "Cannot read the file", path);
+  const int error = path != nullptr ? platform::os::readRegularFile(path, kMaxDocumentBytes, content) : ENOENT;
+  if (error != 0) {
+    const char* what = error == EFBIG                                 ? "The file is too large"
+                       : error == platform::os::File::kNotRegularFile ? "Not a regular file"
+                       : error == ENOENT                              ? "Cannot open the file"
+                                                                      : "Cannot read the file";
+    Log(Core::IMessageLog::kError, what, path);
     return false;
   }
   GetDocument().Parse(content.data(), content.size());

@@ -198,6 +198,26 @@ void CVSTPluginAdapter::EditorSizeAnnounced() {
     mEditor->SetUsesSizeWindow(true);
 }
 
+std::string CheckVSTRecord(const AEffect& effect) {
+  if (effect.magic != kEffectMagic)
+    return "no VST2 plug-in";
+  if (effect.dispatcher == nullptr || effect.processReplacing == nullptr ||
+      (effect.numParams > 0 && (effect.setParameter == nullptr || effect.getParameter == nullptr)))
+    return "no VST2 plug-in: a function the host calls is missing";
+  const auto outOf = [](int count, int bound) { return count < 0 || count > bound; };
+  if (outOf(effect.numParams, kMaxVSTParams))
+    return "a plug-in declaring " + std::to_string(effect.numParams) + " parameters (at most " +
+           std::to_string(kMaxVSTParams) + " are hosted)";
+  if (outOf(effect.numPrograms, kMaxVSTPrograms))
+    return "a plug-in declaring " + std::to_string(effect.numPrograms) + " programs (at most " +
+           std::to_string(kMaxVSTPrograms) + " are hosted)";
+  if (outOf(effect.numInputs, kMaxVSTChannels) || outOf(effect.numOutputs, kMaxVSTChannels))
+    return "a plug-in declaring " + std::to_string(effect.numInputs) + " inputs and " +
+           std::to_string(effect.numOutputs) + " outputs (at most " + std::to_string(kMaxVSTChannels) +
+           " each are hosted)";
+  return {};
+}
+
 std::string GetVSTLoadErrorText(const std::string& pluginName) {
   return "Could not load \"" + pluginName + "\"\n\nPlease check that this is a compatible 64-bit VST plug-in.";
 }
@@ -225,10 +245,12 @@ std::unique_ptr<CVSTPluginAdapter> LoadVSTPlugin(const std::string& path, std::i
       *reason = path + ": the module's entry returned no plug-in";
     return nullptr;
   }
-  if (effect->magic != kEffectMagic) {
-    // Whatever this record is, none of its functions is called.
+  if (const std::string refused = CheckVSTRecord(*effect); !refused.empty()) {
+    // Whatever this record is, none of its functions is called: a null
+    // one would crash the host, a huge count would have it build objects
+    // for minutes.
     if (reason)
-      *reason = path + ": the module's entry returned no VST2 plug-in";
+      *reason = path + ": the module's entry returned " + refused;
     return nullptr;
   }
   return std::make_unique<CVSTPluginAdapter>(std::move(module), effect, VSTFallbackName(path));

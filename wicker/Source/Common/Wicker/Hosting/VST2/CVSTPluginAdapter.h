@@ -106,6 +106,21 @@ private:
   bool mEditorAnnouncesSize = false;
 };
 
+/// The largest counts a hosted plug-in may declare: far above what any
+/// plug-in ships (the largest known declare a few thousand parameters), low
+/// enough that the objects made per parameter, program and channel stay
+/// small. A record past them is refused before anything is made for it.
+inline constexpr int kMaxVSTParams = 65536;
+inline constexpr int kMaxVSTPrograms = 65536;
+inline constexpr int kMaxVSTChannels = 1024;
+
+/// Why the record an entry returned cannot be hosted, "" when it can: it
+/// lacks the magic 'VstP' or a function the host calls (the dispatcher,
+/// processReplacing, and with parameters setParameter and getParameter),
+/// or declares a negative count or one past the bounds above. Reads the
+/// record only: nothing of it is called.
+std::string CheckVSTRecord(const AEffect& effect);
+
 /// The title and text the slot shows when a plug-in does not load.
 inline constexpr const char* kVSTLoadErrorTitle = "Error Loading the Plug-In";
 /// "Could not load "<name>"" and the advice to check the module.
@@ -117,8 +132,8 @@ std::string GetVSTLoadErrorText(const std::string& pluginName);
 /// audioMasterCurrentId answering shellID, and 0 again once it returned.
 /// Null, with the module unloaded and the reason in *reason (when given),
 /// for a missing or unloadable file, a module without entry, an entry that
-/// returns nothing, and a record without the magic 'VstP' (nothing of such
-/// a record is called).
+/// returns nothing, and a record CheckVSTRecord refuses (nothing of such a
+/// record is called).
 std::unique_ptr<CVSTPluginAdapter> LoadVSTPlugin(const std::string& path, std::int32_t shellID,
                                                  std::string* reason = nullptr);
 

@@ -21,7 +21,7 @@ std::string DefaultFolder() {
 
 bool ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes, std::string& error) {
   platform::os::File file;
-  if (file.open(path, platform::os::File::Mode::Read) != 0) {
+  if (file.open(path, platform::os::File::Mode::ReadRegular) != 0) {
     error = "the file cannot be opened";
     return false;
   }

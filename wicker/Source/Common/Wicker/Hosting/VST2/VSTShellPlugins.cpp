@@ -37,8 +37,9 @@ void CVSTShellIterator::First() {
   }
   if (!mEffect) {
     AEffect* effect = mModule->entry()(&HostCallback);
-    // A record without the magic is not a plug-in: nothing of it is called.
-    if (!effect || effect->magic != kEffectMagic)
+    // A record without the magic or a dispatcher is not a plug-in: nothing
+    // of it is called. (Its counts matter only once a plug-in is loaded.)
+    if (!effect || effect->magic != kEffectMagic || effect->dispatcher == nullptr)
       return;
     mEffect = effect;
   }
