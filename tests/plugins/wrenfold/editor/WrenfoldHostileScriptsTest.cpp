@@ -28,6 +28,11 @@
 
 #include <unistd.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
+extern "C" std::size_t __sanitizer_get_heap_size();
+#endif
+
 namespace {
 
 using platform::vst2::host::Capture;
@@ -83,22 +88,32 @@ std::string SkinText(const SHostileSkin& skin) {
          skin.body + "\n  </ROW>\n</SKIN>\n";
 }
 
+/// The process's resident memory; under the sanitizers, whose quarantine
+/// keeps freed blocks resident, its live heap and its resident memory
+/// outside the sanitizer's heap instead (the scripts' large blocks are
+/// mapped on their own).
 long ResidentKb() {
   std::ifstream statm("/proc/self/statm");
   long size = 0, resident = 0;
   statm >> size >> resident;
-  return resident * (sysconf(_SC_PAGESIZE) / 1024);
+  const long kb = resident * (sysconf(_SC_PAGESIZE) / 1024);
+#if defined(__SANITIZE_ADDRESS__)
+  return static_cast<long>(__sanitizer_get_current_allocated_bytes() / 1024) +
+         (kb - static_cast<long>(__sanitizer_get_heap_size() / 1024));
+#else
+  return kb;
+#endif
 }
 
 /// The state with the editor on the skin at path (the default's own flag
 /// turned off).
 std::vector<std::uint8_t> Naming(const std::vector<std::uint8_t>& state, const std::string& path) {
   std::string text(state.begin(), state.end());
-  const std::string flag = "useDefault=\"true\"";
+  const std::string flag = "useDefault=\"1\"";
   const std::size_t at = text.find(flag);
   if (at == std::string::npos)
     return {};
-  text.replace(at, flag.size(), "useDefault=\"false\" skinFile=\"" + path + "\"");
+  text.replace(at, flag.size(), "useDefault=\"0\" skinFile=\"" + path + "\"");
   return std::vector<std::uint8_t>(text.begin(), text.end());
 }
 
@@ -161,6 +176,8 @@ TEST(WrenfoldHostileScripts, EveryHostCallReturnsInTimeAndTheDefaultSkinLoadsAft
         },
         5s, 50ms);
     EXPECT_TRUE(resized) << shownWidth << " x " << shownHeight;
+    // As a host does when the editor asks for its new size.
+    host->resize(kWidth, kHeight);
     Capture c;
     const bool painted = lmx::test::waitFor(
         [&] {
