@@ -49,6 +49,44 @@ TEST_F(ScriptEngineTest, TheDefaultTimeLimitStopsAnEndlessLoopInANestedRun) {
   EXPECT_EQ(*static_cast<int*>(module->GetAddressOfGlobalVar(module->GetGlobalVarIndexByName("after"))), 1);
 }
 
+TEST_F(ScriptEngineTest, ASnippetStoppedAtABoundIsNotRunAgainAndOthersRunAsBefore) {
+  struct Case {
+    const char* text;
+    const char* logged;
+  };
+  const Case cases[] = {
+      {"int n = 0; while (true) { n++; }", "Error: script stopped after running for 100 ms"},
+      {"down(0);", "Exception: Stack overflow"},
+      {"array<double> block(1048576); while (true) kept.insertLast(block);", "Exception: Out of memory"},
+  };
+  ASSERT_TRUE(engine.AddScriptSection(
+      "main", "array<array<double>> kept;\nint down(int n) { return down(n + 1) + 1; }\nint runs = 0;", &log, 0));
+  ASSERT_TRUE(engine.Build(&log)) << Lines(log);
+  engine.SetMemoryBudget(std::size_t(64) << 20);
+  asIScriptModule* module = engine.GetModule();
+  int& runs = *static_cast<int*>(module->GetAddressOfGlobalVar(module->GetGlobalVarIndexByName("runs")));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    engine.SetRunTimeLimit(std::string(c.logged).rfind("Error", 0) == 0 ? std::chrono::milliseconds(100)
+                                                                        : std::chrono::minutes(1));
+    log.Clear();
+    runs = 0;
+    // A timer's script, run at every tick.
+    CASCommand tick(engine.Compile((std::string("runs++;\n") + c.text).c_str(), &log), true, &log);
+    ASSERT_NE(tick.Get(), nullptr) << Lines(log);
+    EXPECT_FALSE(tick.Get()->Execute(&log));
+    EXPECT_TRUE(LogHas(log, c.logged)) << Lines(log);
+    log.Clear();
+    for (int i = 0; i < 3; ++i)
+      tick.Execute();
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(log.GetAllMessagesCount(), 0) << Lines(log);
+    EXPECT_TRUE(Exec("kept.resize(0); runs++;")) << Lines(log);
+    EXPECT_EQ(runs, 2);
+  }
+  engine.SetRunTimeLimit(CASEngine::kDefaultRunTimeLimit);
+}
+
 TEST_F(ScriptEngineTest, EndlessRecursionEndsAtTheStackLimit) {
   EXPECT_TRUE(engine.AddScriptSection("main", "int down(int n) { return down(n + 1) + 1; }", &log, 0));
   ASSERT_TRUE(engine.Build(&log));

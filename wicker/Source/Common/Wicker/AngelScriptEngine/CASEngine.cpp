@@ -73,6 +73,7 @@ public:
       engine.mDeadline = deadline;
     if (engine.mNesting == 0) {
       engine.mTimedOut = false;
+      engine.mStoppedAtBound = false;
       if (engine.mMemory != nullptr)
         engine.mMemory->TakeRefusal();
     }
@@ -102,18 +103,20 @@ public:
   CASScript(const CASScript&) = delete;
   CASScript& operator=(const CASScript&) = delete;
 
-  bool Execute(Core::IMessageLog* log) override {
-    CLogScope scope(mEngine, log);
-    return mFunction != nullptr && mEngine.Run(mFunction, nullptr, 0);
-  }
+  bool Execute(Core::IMessageLog* log) override { return Evaluate(nullptr, 0, log); }
   bool Evaluate(void* result, int typeId, Core::IMessageLog* log) override {
     CLogScope scope(mEngine, log);
-    return mFunction != nullptr && mEngine.Run(mFunction, result, typeId);
+    if (mFunction == nullptr || mStopped)
+      return false;
+    const bool done = mEngine.Run(mFunction, result, typeId);
+    mStopped = !done && mEngine.mStoppedAtBound;
+    return done;
   }
 
 private:
   asIScriptFunction* mFunction;
   CASEngine& mEngine;
+  bool mStopped = false;
 };
 
 CASEngine::CASEngine()
@@ -493,13 +496,17 @@ void CASEngine::OnMessage(const asSMessageInfo* message, void* self) {
 
 void CASEngine::OnException(asIScriptContext* context, void* self) {
   auto* engine = static_cast<CASEngine*>(self);
-  if (engine == nullptr || engine->mLog == nullptr || context == nullptr)
+  if (engine == nullptr || context == nullptr)
     return;
   const char* what = context->GetExceptionString();
   // A block refused for the budget reaches some scripts as a null handle
   // (an array element the library could not make): the cause is told.
   if (engine->mMemory != nullptr && engine->mMemory->TakeRefusal())
     what = "Out of memory";
+  if (what != nullptr && (std::strcmp(what, "Out of memory") == 0 || std::strcmp(what, "Stack overflow") == 0))
+    engine->mStoppedAtBound = true;
+  if (engine->mLog == nullptr)
+    return;
   std::string text = std::string("Exception: ") + (what != nullptr ? what : "");
   int column = 0;
   const char* section = nullptr;
@@ -514,6 +521,7 @@ void CASEngine::OnLine(asIScriptContext* context, void* self) {
     return;
   // Logged once per outermost run: the outer runs of a nested one share its
   // deadline and are stopped too.
+  engine->mStoppedAtBound = true;
   if (!engine->mTimedOut) {
     engine->mTimedOut = true;
     int column = 0;

@@ -69,7 +69,11 @@ public:
 /// bounded one by one only); nested runs deeper
 /// than kMaxNesting are refused, the garbage collector runs a full cycle
 /// after an outermost run once it holds kCollectAtLeast objects (a mark that
-/// doubles with what survives), and text the compiler would abort on is refused
+/// doubles with what survives), a snippet whose run was stopped at the time
+/// limit, the stack bound or the memory budget is not run again (its
+/// Execute and Evaluate answer false at once: a timer's or a canvas's
+/// endless script would otherwise hold the thread again at every tick),
+/// and text the compiler would abort on is refused
 /// before it compiles (ScriptTextScreen.h). One thread at a time; no lock.
 class CASEngine {
 public:
@@ -203,6 +207,9 @@ private:
   // The deadline of the run under way; nested runs never extend it.
   std::chrono::steady_clock::time_point mDeadline{};
   bool mTimedOut = false;
+  // The outermost run under way (or the last) met the time limit, the stack
+  // bound or the memory budget.
+  bool mStoppedAtBound = false;
   bool mShuttingDown = false;
   int mNesting = 0;
   std::uint32_t mCollectAt = kCollectAtLeast;
