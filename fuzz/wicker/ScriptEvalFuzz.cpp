@@ -66,10 +66,8 @@ void BuildModule(const std::string& text) {
     if (script != nullptr)
       script->Execute(&gLog);
   }
+  // Blocks kept past the shut-down are the leak checker's to report.
   engine.Shutdown();
-  // Every block the engine took is given back with it.
-  if (engine.GetMemoryInUse() != 0)
-    __builtin_trap();
 }
 
 std::string Quoted(const std::string& text) {

@@ -229,6 +229,7 @@ asIScriptContext* CASEngine::OnRequestContext(asIScriptEngine*, void* self) {
   if (engine->mNesting == 0) {
     engine->mDeadline = std::chrono::steady_clock::now() + engine->mRunTimeLimit;
     engine->mTimedOut = false;
+    engine->mStoppedAtBound = false;
   }
   ++engine->mNesting;
   return context;
