@@ -7,7 +7,8 @@
 // naming the default skin again. Every host call returns within 1 s (2 s
 // under the sanitizers), the default skin shows in the same instance, and
 // the process's resident memory after the replacement is within 64 MB of
-// what it was before the hostile skin.
+// what it was before the hostile skin (the last row's default skin kept as
+// screenshots/wrenfold-default-after-hostile-scripts.png).
 #include "EditorTestHost.h"
 #include "PrivateConfigFolder.h"
 #include "TempFolder.h"
@@ -20,7 +21,9 @@
 
 #include <chrono>
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <functional>
 #include <string>
 #include <thread>
@@ -188,6 +191,11 @@ TEST(WrenfoldHostileScripts, EveryHostCallReturnsInTimeAndTheDefaultSkinLoadsAft
         },
         3s);
     EXPECT_TRUE(painted) << "the default skin is not shown";
+    if (&skin == &kSkins[std::size(kSkins) - 1]) {
+      std::filesystem::create_directories(LMX_SCREENSHOT_DIR);
+      platform::vst2::host::EditorHostWindow::writePng(
+          c, std::string(LMX_SCREENSHOT_DIR) + "/wrenfold-default-after-hostile-scripts.png");
+    }
     Timed("effEditClose", [&] {
       p->closeEditor();
       return true;
