@@ -193,8 +193,8 @@ TEST(WrenfoldHostileScripts, EveryHostCallReturnsInTimeAndTheDefaultSkinLoadsAft
     EXPECT_TRUE(painted) << "the default skin is not shown";
     if (&skin == &kSkins[std::size(kSkins) - 1]) {
       std::filesystem::create_directories(LMX_SCREENSHOT_DIR);
-      platform::vst2::host::EditorHostWindow::writePng(
-          c, std::string(LMX_SCREENSHOT_DIR) + "/wrenfold-default-after-hostile-scripts.png");
+      platform::vst2::host::EditorHostWindow::writePng(c, std::string(LMX_SCREENSHOT_DIR) +
+                                                              "/wrenfold-default-after-hostile-scripts.png");
     }
     Timed("effEditClose", [&] {
       p->closeEditor();
