@@ -10,6 +10,7 @@
 
 #include "ScriptTestSupport.h"
 #include "TempFolder.h"
+#include "Wicker/AngelScriptEngine/ScriptMemory.h"
 
 namespace Wicker::AngelScriptEngine {
 namespace {
@@ -41,10 +42,50 @@ TEST_F(ScriptEngineTest, TheDefaultTimeLimitStopsAnEndlessLoopInANestedRun) {
   // then spins on and meets the same deadline: nested runs never extend it.
   EXPECT_FALSE(Exec("innerDone = exec(\"for (;;) {}\");\nafter = 1;\nfor (;;) {}"));
   EXPECT_FALSE(engine.GetModule() == nullptr);
-  EXPECT_TRUE(LogHas(log, "Error: script stopped after running for 1000 ms")) << Lines(log);
+  EXPECT_TRUE(LogHas(log, "Error: script stopped after running for " +
+                              std::to_string(CASEngine::kDefaultRunTimeLimit.count()) + " ms"))
+      << Lines(log);
   asIScriptModule* module = engine.GetModule();
   EXPECT_FALSE(*static_cast<bool*>(module->GetAddressOfGlobalVar(module->GetGlobalVarIndexByName("innerDone"))));
   EXPECT_EQ(*static_cast<int*>(module->GetAddressOfGlobalVar(module->GetGlobalVarIndexByName("after"))), 1);
+}
+
+TEST_F(ScriptEngineTest, ASnippetStoppedAtABoundIsNotRunAgainAndOthersRunAsBefore) {
+  struct Case {
+    const char* text;
+    const char* logged;
+  };
+  const Case cases[] = {
+      {"int n = 0; while (true) { n++; }", "Error: script stopped after running for 100 ms"},
+      {"down(0);", "Exception: Stack overflow"},
+      {"array<double> block(1048576); while (true) kept.insertLast(block);", "Exception: Out of memory"},
+  };
+  ASSERT_TRUE(engine.AddScriptSection(
+      "main", "array<array<double>> kept;\nint down(int n) { return down(n + 1) + 1; }\nint runs = 0;", &log, 0));
+  ASSERT_TRUE(engine.Build(&log)) << Lines(log);
+  engine.SetMemoryBudget(std::size_t(64) << 20);
+  asIScriptModule* module = engine.GetModule();
+  int& runs = *static_cast<int*>(module->GetAddressOfGlobalVar(module->GetGlobalVarIndexByName("runs")));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    engine.SetRunTimeLimit(std::string(c.logged).rfind("Error", 0) == 0 ? std::chrono::milliseconds(100)
+                                                                        : std::chrono::minutes(1));
+    log.Clear();
+    runs = 0;
+    // A timer's script, run at every tick.
+    CASCommand tick(engine.Compile((std::string("runs++;\n") + c.text).c_str(), &log), true, &log);
+    ASSERT_NE(tick.Get(), nullptr) << Lines(log);
+    EXPECT_FALSE(tick.Get()->Execute(&log));
+    EXPECT_TRUE(LogHas(log, c.logged)) << Lines(log);
+    log.Clear();
+    for (int i = 0; i < 3; ++i)
+      tick.Execute();
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(log.GetAllMessagesCount(), 0) << Lines(log);
+    EXPECT_TRUE(Exec("kept.resize(0); runs++;")) << Lines(log);
+    EXPECT_EQ(runs, 2);
+  }
+  engine.SetRunTimeLimit(CASEngine::kDefaultRunTimeLimit);
 }
 
 TEST_F(ScriptEngineTest, EndlessRecursionEndsAtTheStackLimit) {
@@ -102,6 +143,9 @@ TEST_F(ScriptEngineTest, StringsPastTheBlockBoundAreRefusedAndTheEngineGoesOn) {
   // The library's own string type took the refused ones at once (3 GB,
   // 2 GB), wrote the 301 digits of 1e300 past a 50-byte buffer and never
   // came back from a split on "". A failed check indexes past the end.
+  // The bound must end the doubling, not the clock: under the sanitizers on
+  // a loaded machine copying its 256 MB can take longer than the default.
+  engine.SetRunTimeLimit(std::chrono::minutes(1));
   const Case cases[] = {
       {"string s; s.resize(3000000000);", false},
       {"string s = formatInt(1, \"\", 2000000000);", false},
@@ -118,6 +162,102 @@ TEST_F(ScriptEngineTest, StringsPastTheBlockBoundAreRefusedAndTheEngineGoesOn) {
     }
     EXPECT_TRUE(Exec("string small = \"x\"; small += small;")) << c.text << Lines(log);
   }
+}
+
+// What a skin's module runs at its build: the global initialisers, on
+// a context of the library's own until now, which no deadline reached (an
+// endless one hung the host for ever) and no budget held.
+TEST_F(ScriptEngineTest, GlobalInitialisersRunUnderTheTimeLimitTheStackAndTheMemoryBudget) {
+  struct Case {
+    const char* name;
+    const char* module;
+    const char* logged;
+  };
+  const Case cases[] = {
+      {"endless", "int f() { int i = 0; while (true) { i++; } return i; }\nint g = f();",
+       "Error: script stopped after running for 100 ms in main(1:"},
+      {"recursion", "int down(int n) { return down(n + 1) + 1; }\nint g = down(0);", "Exception: Stack overflow"},
+      // Objects are initialised after primitives: the arrays are the
+      // initialiser's own.
+      {"8 MB blocks",
+       "int grow() {\n  array<array<double>> kept; array<double> block(1048576);\n"
+       "  while (true) kept.insertLast(block);\n  return 0;\n}\nint g = grow();",
+       "Exception: Out of memory in main(3:"},
+      {"small blocks",
+       "int grow() {\n  array<array<int>@> kept(4000000);\n"
+       "  for (uint i = 0; i < kept.length(); i++) @kept[i] = array<int>(16);\n  return 0;\n}\nint g = grow();",
+       // Past the reserve for small blocks the library has none left for
+       // the place of the exception.
+       "Exception: Out of memory"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    log.Clear();
+    ASSERT_TRUE(engine.Init(&log)) << Lines(log);
+    engine.SetRunTimeLimit(std::chrono::milliseconds(100));
+    // The stack and the budget must end theirs, not the clock.
+    if (std::string(c.logged).rfind("Error", 0) != 0)
+      engine.SetRunTimeLimit(std::chrono::minutes(1));
+    engine.SetMemoryBudget(std::size_t(64) << 20);
+    ASSERT_TRUE(engine.AddScriptSection("main", c.module, &log, 0)) << Lines(log);
+    EXPECT_FALSE(engine.Build(&log));
+    EXPECT_TRUE(LogHas(log, c.logged)) << Lines(log);
+    EXPECT_LE(engine.GetMemoryInUse(), (std::size_t(64) + CScriptMemoryAccount::kSmallBlockReserve) << 20);
+    // The engine runs the next snippet as before.
+    log.Clear();
+    EXPECT_TRUE(Exec("array<int> small(10); small[9] = 1;")) << Lines(log);
+  }
+  engine.SetRunTimeLimit(CASEngine::kDefaultRunTimeLimit);
+  engine.SetMemoryBudget(CASEngine::kDefaultMemoryBudget);
+}
+
+TEST_F(ScriptEngineTest, TheMemoryBudgetHoldsForTheSumOfBlocksAndIsGivenBackAtShutdown) {
+  engine.SetRunTimeLimit(std::chrono::minutes(1));
+  engine.SetMemoryBudget(std::size_t(96) << 20);
+  const std::size_t start = engine.GetMemoryInUse();
+  EXPECT_GT(start, 0u) << "the engine's own blocks are charged to it";
+  ASSERT_TRUE(engine.AddScriptSection("main", "array<array<double>> kept;\nint blocks = 0;", &log, 0));
+  ASSERT_TRUE(engine.Build(&log)) << Lines(log);
+  // Each block is 8 MB, far below the bound for one block; the sum stops
+  // at the budget, and what was kept stays the script's.
+  EXPECT_FALSE(Exec("array<double> block(1048576);\nwhile (true) { kept.insertLast(block); blocks++; }"));
+  EXPECT_TRUE(LogHas(log, "Exception: Out of memory")) << Lines(log);
+  asIScriptModule* module = engine.GetModule();
+  const int blocks = *static_cast<int*>(module->GetAddressOfGlobalVar(module->GetGlobalVarIndexByName("blocks")));
+  EXPECT_GE(blocks, 8);
+  EXPECT_LT(blocks, 12);
+  EXPECT_GE(engine.GetMemoryInUse(), std::size_t(blocks) * (std::size_t(8) << 20));
+  EXPECT_LE(engine.GetMemoryInUse(), std::size_t(96) << 20);
+  // Freed by the script, the memory is the budget's again.
+  log.Clear();
+  EXPECT_TRUE(Exec("kept.resize(0);")) << Lines(log);
+  EXPECT_LT(engine.GetMemoryInUse(), start + (std::size_t(9) << 20));
+  EXPECT_TRUE(Exec("array<double> again(1048576); kept.insertLast(again);")) << Lines(log);
+  engine.Shutdown();
+  EXPECT_EQ(engine.GetMemoryInUse(), 0u);
+}
+
+TEST_F(ScriptEngineTest, AScriptObjectsDestructorRunsUnderTheTimeLimitAtCollectionAndShutdown) {
+  engine.SetRunTimeLimit(std::chrono::milliseconds(100));
+  ASSERT_TRUE(engine.AddScriptSection("main",
+                                      "class Stuck { Stuck@ self; ~Stuck() { while (true) {} } }\n"
+                                      "Stuck kept;",
+                                      &log, 0));
+  ASSERT_TRUE(engine.Build(&log)) << Lines(log);
+  AngelScript::asUINT before = 0;
+  engine.GetEngine()->GetGCStatistics(&before);
+  // A cycle the collector breaks: its destructor runs in the collection,
+  // which returns, and so does the shut-down with the global one; until
+  // now both ran the destructor for ever. Neither has a log of its own.
+  EXPECT_TRUE(Exec("Stuck s; @s.self = s;")) << Lines(log);
+  engine.GarbageCollect();
+  AngelScript::asUINT held = 0;
+  engine.GetEngine()->GetGCStatistics(&held);
+  EXPECT_EQ(held, before);
+  engine.Shutdown();
+  EXPECT_EQ(engine.GetMemoryInUse(), 0u);
+  ASSERT_TRUE(engine.Init(&log)) << Lines(log);
+  EXPECT_TRUE(Exec("int n = 1;")) << Lines(log);
 }
 
 TEST_F(ScriptEngineTest, WhatRunsLeaveToTheCollectorIsCollectedAsItGrows) {

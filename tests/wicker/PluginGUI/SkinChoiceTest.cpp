@@ -1,6 +1,8 @@
 // The skin files the editor's menu offers (a skins folder scanned) and the
 // skin commands: a listed skin chosen, back to the global skin, the file
-// dialog with a failed attempt then cancelled, the shown skin made global.
+// dialog with a failed attempt then cancelled, the shown skin made global;
+// user skins whose global initialisers never end, recurse or take memory
+// refused in time, the default skin back in the same editor.
 #include <gtest/gtest.h>
 
 #include "EditorTestServices.h"
@@ -12,6 +14,7 @@
 #include "Wicker/PluginGUI/CAudioPluginSkinGUI.h"
 #include "Wicker/PluginGUI/SkinFolderScan.h"
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -170,6 +173,46 @@ TEST_F(SkinChoiceTest, AChosenFileLoadsAndTheShownSkinCanBecomeTheGlobalOne) {
   CAudioPluginDefaultSettings reread(&paths);
   reread.Load();
   EXPECT_EQ(reread.GetGlobalSkinFile(), kSkins + "/other.xml") << "saved with the default settings";
+}
+
+} // namespace
+} // namespace Wicker::Audio::Plugin
+
+namespace Wicker::Audio::Plugin {
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr auto kLoadBound = std::chrono::milliseconds(2000);
+#else
+constexpr auto kLoadBound = std::chrono::milliseconds(1000);
+#endif
+
+// The initialisers ran inside the build on a context no deadline reached:
+// the first row held the editor's thread, and its state lock, for ever.
+TEST_F(SkinChoiceTest, ASkinWhoseInitialiserIsStoppedIsRefusedInTimeAndTheDefaultSkinComesBack) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"endless", "int f() { int i = 0; while (true) { i++; } return i; } int g = f();"},
+      {"recursion", "int down(int n) { return down(n + 1) + 1; } int g = down(0);"},
+      {"memory", "int grow() { array&lt;array&lt;double&gt;&gt; kept; array&lt;double&gt; block(1048576); "
+                 "while (true) { block[0] = 1; kept.insertLast(block); } return 0; } int g = grow();"},
+  };
+  for (const auto& [name, script] : cases) {
+    SCOPED_TRACE(name);
+    const std::string file = folder.file(std::string(name) + ".xml");
+    std::ofstream(file) << "<SKIN><MODEL><SCRIPT script=\"" << script
+                        << "\"/></MODEL><ROW><svg width=\"50\" height=\"40\"/></ROW></SKIN>";
+    dialogs.files.AnswerCancel();
+    const auto start = std::chrono::steady_clock::now();
+    gui.SelectSkinFile(file);
+    EXPECT_LE(std::chrono::steady_clock::now() - start, kLoadBound);
+    ASSERT_FALSE(dialogs.Texts().empty());
+    EXPECT_NE(dialogs.Texts().back().find("Could not load skin"), std::string::npos) << dialogs.Texts().back();
+    EXPECT_EQ(gui.GetSkinWidget().GetLoadedPath(), kSkins + "/default.xml");
+    EXPECT_TRUE(gui.UsesGlobalSkin());
+  }
+  // And a skin chosen afterwards loads as in a fresh editor.
+  gui.SelectSkinFile(kSkins + "/other.xml");
+  EXPECT_EQ(gui.GetSkinWidget().GetLoadedPath(), kSkins + "/other.xml");
 }
 
 } // namespace

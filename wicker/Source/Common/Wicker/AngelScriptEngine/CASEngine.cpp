@@ -13,6 +13,7 @@
 #include <scriptbuilder.h>
 
 #include "Wicker/AngelScriptEngine/ScriptFiles.h"
+#include "Wicker/AngelScriptEngine/ScriptMemory.h"
 #include "Wicker/AngelScriptEngine/ScriptTextScreen.h"
 #include "platform/os/File.h"
 
@@ -24,24 +25,13 @@ namespace {
 
 constexpr const char* kLocalName = "_LocalScript_";
 
-// A script asks for memory through the library for its arrays, whose length
-// it picks: "array<int> a(900000000)" took 3.6 GB at once. No block the
-// library itself needs comes near the bound; a refused array is the
-// script's "Out of memory" exception.
-void* AllocateScriptMemory(std::size_t bytes) {
-  return bytes <= CASEngine::kMaxScriptBlockBytes ? std::malloc(bytes) : nullptr;
-}
-
-void FreeScriptMemory(void* block) {
-  std::free(block);
-}
-
 // AngelScript's thread manager is made once per process and released at
 // exit, after every engine of the process is gone.
 void PrepareMultithreadOnce() {
   static std::once_flag once;
   std::call_once(once, [] {
     // Before any engine exists, as the library requires.
+    SetMaxScriptBlock(CASEngine::kMaxScriptBlockBytes);
     asSetGlobalMemoryFunctions(AllocateScriptMemory, FreeScriptMemory);
     asPrepareMultithread();
     std::atexit([] { asUnprepareMultithread(); });
@@ -87,6 +77,37 @@ private:
   Core::IMessageLog* mPrevious;
 };
 
+/// One operation that may run script code: the engine's memory account is
+/// charged meanwhile, and an outermost one sets the deadline that its nested
+/// runs share (they never extend it).
+class CASEngine::CRunScope {
+public:
+  explicit CRunScope(CASEngine& engine)
+      : mEngine(engine), mPreviousDeadline(engine.mDeadline), mMemory(engine.mMemory) {
+    const auto deadline = std::chrono::steady_clock::now() + engine.mRunTimeLimit;
+    if (engine.mNesting == 0 || deadline < engine.mDeadline)
+      engine.mDeadline = deadline;
+    if (engine.mNesting == 0) {
+      engine.mTimedOut = false;
+      engine.mStoppedAtBound = false;
+      if (engine.mMemory != nullptr)
+        engine.mMemory->TakeRefusal();
+    }
+    ++engine.mNesting;
+  }
+  ~CRunScope() {
+    --mEngine.mNesting;
+    mEngine.mDeadline = mPreviousDeadline;
+  }
+  CRunScope(const CRunScope&) = delete;
+  CRunScope& operator=(const CRunScope&) = delete;
+
+private:
+  CASEngine& mEngine;
+  std::chrono::steady_clock::time_point mPreviousDeadline;
+  CScriptMemoryScope mMemory;
+};
+
 /// A compiled snippet: one reference on its function.
 class CASEngine::CASScript : public IASScript {
 public:
@@ -98,18 +119,20 @@ public:
   CASScript(const CASScript&) = delete;
   CASScript& operator=(const CASScript&) = delete;
 
-  bool Execute(Core::IMessageLog* log) override {
-    CLogScope scope(mEngine, log);
-    return mFunction != nullptr && mEngine.Run(mFunction, nullptr, 0);
-  }
+  bool Execute(Core::IMessageLog* log) override { return Evaluate(nullptr, 0, log); }
   bool Evaluate(void* result, int typeId, Core::IMessageLog* log) override {
     CLogScope scope(mEngine, log);
-    return mFunction != nullptr && mEngine.Run(mFunction, result, typeId);
+    if (mFunction == nullptr || mStopped)
+      return false;
+    const bool done = mEngine.Run(mFunction, result, typeId);
+    mStopped = !done && mEngine.mStoppedAtBound;
+    return done;
   }
 
 private:
   asIScriptFunction* mFunction;
   CASEngine& mEngine;
+  bool mStopped = false;
 };
 
 CASEngine::CASEngine()
@@ -117,22 +140,43 @@ CASEngine::CASEngine()
 
 CASEngine::~CASEngine() {
   Shutdown();
+  if (mMemory != nullptr)
+    mMemory->Release();
 }
 
 void CASEngine::GarbageCollectStep() {
-  if (mEngine != nullptr)
-    mEngine->GarbageCollect(asGC_ONE_STEP, 1);
+  if (mEngine == nullptr)
+    return;
+  // Script objects' destructors run here.
+  CRunScope run(*this);
+  mEngine->GarbageCollect(asGC_ONE_STEP, 1);
 }
 
 void CASEngine::GarbageCollect() {
-  if (mEngine != nullptr)
-    mEngine->GarbageCollect(asGC_FULL_CYCLE, 1);
+  if (mEngine == nullptr)
+    return;
+  CRunScope run(*this);
+  mEngine->GarbageCollect(asGC_FULL_CYCLE, 1);
+}
+
+void CASEngine::SetMemoryBudget(std::size_t bytes) {
+  mMemoryBudget = bytes;
+  if (mMemory != nullptr)
+    mMemory->SetBudget(bytes);
+}
+
+std::size_t CASEngine::GetMemoryInUse() const {
+  return mMemory != nullptr ? mMemory->GetInUse() : 0;
 }
 
 bool CASEngine::Init(Core::IMessageLog* log) {
   CLogScope scope(*this, log);
   Shutdown();
+  // The thread manager is the process's, charged to no engine.
   PrepareMultithreadOnce();
+  if (mMemory == nullptr)
+    mMemory = CScriptMemoryAccount::Create(mMemoryBudget);
+  CScriptMemoryScope memory(mMemory);
   // The version the headers were built with: the library refuses any other
   // minor version.
   mEngine = asCreateScriptEngine(ANGELSCRIPT_VERSION);
@@ -147,6 +191,9 @@ bool CASEngine::Init(Core::IMessageLog* log) {
   mEngine->SetEngineProperty(asEP_OPTIMIZE_BYTECODE, 1);
   const int characterLiterals = mEngine->SetEngineProperty(asEP_USE_CHARACTER_LITERALS, 1);
   mEngine->SetEngineProperty(asEP_INCLUDE_JIT_INSTRUCTIONS, 1);
+  // The library would run them at once inside the build, on a context of
+  // its own that no deadline reaches: Build runs them itself.
+  mEngine->SetEngineProperty(asEP_INIT_GLOBAL_VARS_AFTER_BUILD, 0);
   // Both unbounded by default: a skin's endless recursion would take all
   // memory. The data stack's bound alone does not stop a recursion that
   // keeps its frames small; the call depth's does.
@@ -161,27 +208,86 @@ bool CASEngine::Init(Core::IMessageLog* log) {
   mAnyTypeId = mEngine->GetTypeIdByDecl("any@");
   if (!RegisterVocabulary())
     return false;
-  mContext = mEngine->CreateContext();
+  mContext = MakeContext();
   if (mContext == nullptr)
     return false;
-  mContext->SetExceptionCallback(asFUNCTION(OnException), this, asCALL_CDECL);
-  // Loops and calls stop at suspend points even without line cues, so a
-  // script that runs too long is found there.
-  mContext->SetLineCallback(asFUNCTION(OnLine), this, asCALL_CDECL);
+  // Destructors and the add-ons' callbacks with no script running get
+  // contexts of the same kind.
+  if (mEngine->SetContextCallbacks(OnRequestContext, OnReturnContext, this) < 0)
+    return false;
   mBuilder = std::make_unique<CScriptBuilder>();
   mBuilder->SetIncludeCallback(OnInclude, this);
   return true;
 }
 
+asIScriptContext* CASEngine::MakeContext() {
+  asIScriptContext* context = mEngine->CreateContext();
+  if (context == nullptr)
+    return nullptr;
+  context->SetExceptionCallback(asFUNCTION(OnException), this, asCALL_CDECL);
+  // Loops and calls stop at suspend points even without line cues, so a
+  // script that runs too long is found there.
+  context->SetLineCallback(asFUNCTION(OnLine), this, asCALL_CDECL);
+  return context;
+}
+
+asIScriptContext* CASEngine::OnRequestContext(asIScriptEngine*, void* self) {
+  auto* engine = static_cast<CASEngine*>(self);
+  asIScriptContext* context = nullptr;
+  if (!engine->mSpareContexts.empty()) {
+    context = engine->mSpareContexts.back();
+    engine->mSpareContexts.pop_back();
+  } else {
+    context = engine->MakeContext();
+  }
+  if (context == nullptr)
+    return nullptr;
+  // A request outside every operation of ours (native code releasing the
+  // last handle to a script object) is an outermost run of its own.
+  if (engine->mNesting == 0) {
+    engine->mDeadline = std::chrono::steady_clock::now() + engine->mRunTimeLimit;
+    engine->mTimedOut = false;
+    engine->mStoppedAtBound = false;
+  }
+  ++engine->mNesting;
+  return context;
+}
+
+void CASEngine::OnReturnContext(asIScriptEngine*, asIScriptContext* context, void* self) {
+  auto* engine = static_cast<CASEngine*>(self);
+  --engine->mNesting;
+  if (context == nullptr)
+    return;
+  context->Unprepare();
+  if (engine->mShuttingDown)
+    context->Release();
+  else
+    engine->mSpareContexts.push_back(context);
+}
+
 void CASEngine::Shutdown() {
+  CRunScope run(*this);
+  // Contexts hold the engine: none may stay once it is released.
+  mShuttingDown = true;
+  for (asIScriptContext* context : mSpareContexts)
+    context->Release();
+  mSpareContexts.clear();
   if (mContext != nullptr) {
     mContext->Release();
     mContext = nullptr;
   }
   if (mEngine != nullptr) {
+    // The modules' globals and then the collector's objects go first, while
+    // the library still asks this engine for its contexts: their script
+    // destructors run under the deadline of this operation. The shut-down
+    // itself would run any left on a context of its own.
+    for (AngelScript::asUINT i = mEngine->GetModuleCount(); i > 0; --i)
+      mEngine->GetModuleByIndex(i - 1)->Discard();
+    mEngine->GarbageCollect(asGC_FULL_CYCLE, 1);
     mEngine->ShutDownAndRelease();
     mEngine = nullptr;
   }
+  mShuttingDown = false;
   mBuilder.reset();
   mModule = nullptr;
   mOpenGLRegistered = false;
@@ -204,6 +310,7 @@ bool CASEngine::StartModule() {
 
 bool CASEngine::AddScriptFile(const char* path, Core::IMessageLog* log) {
   CLogScope scope(*this, log);
+  CScriptMemoryScope memory(mMemory);
   if (path == nullptr || !StartModule())
     return false;
   // Read here, without waiting on a pipe, and given to the builder as text
@@ -238,6 +345,7 @@ int CASEngine::OnInclude(const char* include, const char* from, CScriptBuilder* 
 
 bool CASEngine::AddScriptSection(const char* section, const char* code, Core::IMessageLog* log, int lineOffset) {
   CLogScope scope(*this, log);
+  CScriptMemoryScope memory(mMemory);
   if (code == nullptr || !StartModule() || !IsCompilable(code, section, lineOffset))
     return false;
   return mBuilder->AddSectionFromMemory(section != nullptr ? section : "", code,
@@ -246,19 +354,34 @@ bool CASEngine::AddScriptSection(const char* section, const char* code, Core::IM
 
 bool CASEngine::Build(Core::IMessageLog* log) {
   CLogScope scope(*this, log);
+  CScriptMemoryScope memory(mMemory);
   if (!StartModule())
     return false;
-  return mBuilder->BuildModule() >= 0;
+  return mBuilder->BuildModule() >= 0 && InitialiseGlobals();
+}
+
+bool CASEngine::InitialiseGlobals() {
+  CRunScope run(*this);
+  // On a context of the library's request (ours, with the callbacks), so
+  // that a build started by a running script does not disturb its context.
+  asIScriptContext* context = mEngine->RequestContext();
+  if (context == nullptr)
+    return false;
+  const int result = mModule->ResetGlobalVars(context);
+  mEngine->ReturnContext(context);
+  return result >= 0;
 }
 
 IASScript* CASEngine::Compile(const char* code, Core::IMessageLog* log, const char* section, int lineOffset) {
   CLogScope scope(*this, log);
+  CScriptMemoryScope memory(mMemory);
   asIScriptFunction* function = CompileLocalFunction(code, 0, section, lineOffset);
   return function != nullptr ? new CASScript(function, *this) : nullptr;
 }
 
 IASScript* CASEngine::CompileWithReturnType(const char* code, int resultTypeId, Core::IMessageLog* log) {
   CLogScope scope(*this, log);
+  CScriptMemoryScope memory(mMemory);
   asIScriptFunction* function = CompileLocalFunction(code, resultTypeId, nullptr, 0);
   return function != nullptr ? new CASScript(function, *this) : nullptr;
 }
@@ -309,27 +432,21 @@ bool CASEngine::Run(asIScriptFunction* function, void* result, int typeId) {
   const bool nested = asGetActiveContext() == mContext;
   if (nested && mContext->PushState() < 0)
     return false;
-  const auto previousDeadline = mDeadline;
-  const auto deadline = std::chrono::steady_clock::now() + mRunTimeLimit;
-  if (mNesting == 0 || deadline < mDeadline)
-    mDeadline = deadline;
-  if (mNesting == 0)
-    mTimedOut = false;
-  ++mNesting;
   bool done = false;
-  if (mContext->Prepare(function) >= 0) {
-    done = mContext->Execute() == asEXECUTION_FINISHED;
-    if (done && result != nullptr)
-      done = CopyResult(function, result, typeId);
-    else if (done)
-      done = typeId == 0 || function->GetReturnTypeId() == typeId;
-    // The returned object belongs to the context until it is unprepared (a
-    // pushed state is cleaned by its pop).
-    if (!nested)
-      mContext->Unprepare();
+  {
+    CRunScope run(*this);
+    if (mContext->Prepare(function) >= 0) {
+      done = mContext->Execute() == asEXECUTION_FINISHED;
+      if (done && result != nullptr)
+        done = CopyResult(function, result, typeId);
+      else if (done)
+        done = typeId == 0 || function->GetReturnTypeId() == typeId;
+      // The returned object belongs to the context until it is unprepared (a
+      // pushed state is cleaned by its pop).
+      if (!nested)
+        mContext->Unprepare();
+    }
   }
-  --mNesting;
-  mDeadline = previousDeadline;
   if (nested)
     mContext->PopState();
   else if (mNesting == 0)
@@ -347,6 +464,7 @@ void CASEngine::CollectWhenGrown() {
   mEngine->GetGCStatistics(&held);
   if (held < mCollectAt)
     return;
+  CRunScope run(*this);
   mEngine->GarbageCollect(asGC_FULL_CYCLE, 1);
   mEngine->GetGCStatistics(&held);
   mCollectAt = std::max<AngelScript::asUINT>(kCollectAtLeast, 2 * held);
@@ -417,9 +535,17 @@ void CASEngine::OnMessage(const asSMessageInfo* message, void* self) {
 
 void CASEngine::OnException(asIScriptContext* context, void* self) {
   auto* engine = static_cast<CASEngine*>(self);
-  if (engine == nullptr || engine->mLog == nullptr || context == nullptr)
+  if (engine == nullptr || context == nullptr)
     return;
   const char* what = context->GetExceptionString();
+  // A block refused for the budget reaches some scripts as a null handle
+  // (an array element the library could not make): the cause is told.
+  if (engine->mMemory != nullptr && engine->mMemory->TakeRefusal())
+    what = "Out of memory";
+  if (what != nullptr && (std::strcmp(what, "Out of memory") == 0 || std::strcmp(what, "Stack overflow") == 0))
+    engine->mStoppedAtBound = true;
+  if (engine->mLog == nullptr)
+    return;
   std::string text = std::string("Exception: ") + (what != nullptr ? what : "");
   int column = 0;
   const char* section = nullptr;
@@ -434,6 +560,7 @@ void CASEngine::OnLine(asIScriptContext* context, void* self) {
     return;
   // Logged once per outermost run: the outer runs of a nested one share its
   // deadline and are stopped too.
+  engine->mStoppedAtBound = true;
   if (!engine->mTimedOut) {
     engine->mTimedOut = true;
     int column = 0;

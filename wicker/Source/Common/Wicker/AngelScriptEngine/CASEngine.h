@@ -22,6 +22,8 @@ class CScriptBuilder;
 
 namespace Wicker::AngelScriptEngine {
 
+class CScriptMemoryAccount;
+
 using AngelScript::asIScriptContext;
 using AngelScript::asIScriptEngine;
 using AngelScript::asIScriptFunction;
@@ -53,14 +55,25 @@ public:
 /// messages read "Error: <text> in <section>(<row>:<col>)" (or "Warning: "),
 /// script exceptions "Exception: <text> in <section>(<row>:<col>)".
 ///
-/// Scripts come with skins, so no script can hang or crash the host: a run
-/// longer than the time limit (1 s unless set) is aborted and logged, the
-/// script stack is bounded (kMaxStackBytes), a block of more than
+/// Scripts come with skins, so no script can hang or crash the host, whose
+/// calls wait on the thread scripts run on. Every run of script code — a
+/// snippet, the module's global initialisers at Build, a script object's
+/// destructor in a collection or at Shutdown, a callback the add-ons make —
+/// runs under one deadline per outermost operation: past the time limit
+/// (kDefaultRunTimeLimit unless set) it is aborted and logged. The script
+/// stack is bounded (kMaxStackBytes); a block of more than
 /// kMaxScriptBlockBytes (an array's storage, a string: ScriptString.h) is
-/// refused with the script's "Out of memory" exception, nested runs deeper
+/// refused with the script's "Out of memory" exception, and so is a block
+/// past the engine's memory budget (the sum of what the engine holds
+/// through the library's memory functions, ScriptMemory.h; strings are
+/// bounded one by one only); nested runs deeper
 /// than kMaxNesting are refused, the garbage collector runs a full cycle
 /// after an outermost run once it holds kCollectAtLeast objects (a mark that
-/// doubles with what survives), and text the compiler would abort on is refused
+/// doubles with what survives), a snippet whose run was stopped at the time
+/// limit, the stack bound or the memory budget is not run again (its
+/// Execute and Evaluate answer false at once: a timer's or a canvas's
+/// endless script would otherwise hold the thread again at every tick),
+/// and text the compiler would abort on is refused
 /// before it compiles (ScriptTextScreen.h). One thread at a time; no lock.
 class CASEngine {
 public:
@@ -73,6 +86,10 @@ public:
   /// Objects the collector may hold before an outermost run ends with a full
   /// collection (at least; the mark doubles with what survives).
   static constexpr std::uint32_t kCollectAtLeast = 1024;
+  /// A host's call waits for the script running on the editor's thread:
+  /// this bound, with the load around it, must stay well under a second.
+  static constexpr std::chrono::milliseconds kDefaultRunTimeLimit{250};
+  static constexpr std::size_t kDefaultMemoryBudget = std::size_t(256) << 20;
 
   CASEngine();
   CASEngine(const CASEngine&) = delete;
@@ -86,7 +103,9 @@ public:
   /// and the vocabulary; false when a step fails (what was made stays until
   /// the next Shutdown).
   bool Init(Core::IMessageLog* log);
-  /// Back to the constructed state (the random generator keeps its state).
+  /// Back to the constructed state (the random generator, the time limit
+  /// and the memory budget keep theirs). Every block of the engine is given
+  /// back.
   void Shutdown();
   /// The folders the scripts' "file" and "filesystem" may reach, the first
   /// where relative names are taken (ScriptFiles.h); kept across Init. None
@@ -97,6 +116,8 @@ public:
   bool AddScriptFile(const char* path, Core::IMessageLog* log);
   /// Adds a section whose first line counts as line (lineOffset + 1).
   bool AddScriptSection(const char* section, const char* code, Core::IMessageLog* log, int lineOffset);
+  /// Builds the module, then runs its global initialisers (one run under
+  /// the time limit); false when either fails.
   bool Build(Core::IMessageLog* log);
   /// The code as the body of a function without result (owned by the
   /// caller), or null. Section "_LocalScript_" when section is null or
@@ -112,6 +133,11 @@ public:
 
   /// The longest a run may take before it is aborted.
   void SetRunTimeLimit(std::chrono::milliseconds limit) { mRunTimeLimit = limit; }
+  /// The most the engine may hold through the library's memory functions;
+  /// it holds at once, also for the running engine.
+  void SetMemoryBudget(std::size_t bytes);
+  /// What the engine holds now through the library's memory functions.
+  std::size_t GetMemoryInUse() const;
 
   /// Text evaluation: a text that holds "return" stays as it is; any other
   /// becomes "return any(" + text + ");", one final ';' removed first.
@@ -128,6 +154,7 @@ public:
 private:
   class CASScript;
   class CLogScope;
+  class CRunScope;
   class CBytecode;
 
   bool StartModule();
@@ -137,6 +164,8 @@ private:
   /// Runs function on the engine's context, nested when a script of this
   /// engine is running, and copies the result as Evaluate describes.
   bool Run(asIScriptFunction* function, void* result, int typeId);
+  /// The global initialisers of the built module, in one run.
+  bool InitialiseGlobals();
   bool CopyResult(asIScriptFunction* function, void* result, int typeId);
   /// After an outermost run: a full collection once the collector holds
   /// mCollectAt objects.
@@ -162,9 +191,19 @@ private:
   /// The builder's includes, read as script files are (not waiting on a
   /// pipe); a relative name is beside the file that includes it.
   static int OnInclude(const char* include, const char* from, AngelScript::CScriptBuilder* builder, void* self);
+  /// The contexts the library asks for itself (destructors, the add-ons'
+  /// callbacks with no script running): with this engine's callbacks.
+  static asIScriptContext* OnRequestContext(asIScriptEngine* engine, void* self);
+  static void OnReturnContext(asIScriptEngine* engine, asIScriptContext* context, void* self);
+  asIScriptContext* MakeContext();
 
   asIScriptEngine* mEngine = nullptr;
   asIScriptContext* mContext = nullptr;
+  // Contexts the library returned, kept for its next request.
+  std::vector<asIScriptContext*> mSpareContexts;
+  // The account the engine's blocks are charged to (one reference).
+  CScriptMemoryAccount* mMemory = nullptr;
+  std::size_t mMemoryBudget = kDefaultMemoryBudget;
   asIScriptModule* mModule = nullptr;
   std::unique_ptr<AngelScript::CScriptBuilder> mBuilder;
   Core::IMessageLog* mLog = nullptr;
@@ -173,10 +212,14 @@ private:
   int mAnyTypeId = 0;
   std::mt19937 mRandom;
   std::vector<std::string> mFileFolders;
-  std::chrono::milliseconds mRunTimeLimit{1000};
+  std::chrono::milliseconds mRunTimeLimit = kDefaultRunTimeLimit;
   // The deadline of the run under way; nested runs never extend it.
   std::chrono::steady_clock::time_point mDeadline{};
   bool mTimedOut = false;
+  // The outermost run under way (or the last) met the time limit, the stack
+  // bound or the memory budget.
+  bool mStoppedAtBound = false;
+  bool mShuttingDown = false;
   int mNesting = 0;
   std::uint32_t mCollectAt = kCollectAtLeast;
   std::vector<std::pair<std::string, int>> mVocabularyResults;

@@ -202,6 +202,10 @@ bool CGUISkinWidget::Load(const char* source, bool fromFile, double zoom) {
   CloseSkin();
   ReleaseSkin();
   mPreParsedPath.clear();
+  // The load is judged by its own errors: those the previous skin's scripts
+  // logged while it ran (a script stopped at its time limit, out of
+  // memory) refused every later load, the default skin's too.
+  mLog.Clear();
   mLoadedPath.clear();
   mLoadedZoom = 0.0;
   RegisterWidgetObjects();
