@@ -160,6 +160,17 @@ const SHostileSkin kSkins[] = {
      R"(<SKIN><SCRIPT script="file f; int g = f.open(&quot;$OUTSIDE$/written.txt&quot;, &quot;w&quot;);"/>)"
      R"(<ROW><IMAGE image="none.png" width="50" height="40"/></ROW></SKIN>)",
      true, 0, 0},
+    // A model's global initialiser that never ends, or takes memory until
+    // the engine's budget stops it: the skin is refused in time.
+    {"a looping global initialiser",
+     R"(<SKIN><MODEL><SCRIPT script="int f() { int i = 0; while (true) { i++; } return i; } int g = f();"/></MODEL>)"
+     R"(<ROW><IMAGE image="none.png" width="50" height="40"/></ROW></SKIN>)",
+     true, 0, 0},
+    {"a global initialiser taking memory",
+     R"(<SKIN><MODEL><SCRIPT script="array&lt;array&lt;double&gt;&gt; kept; int f() { array&lt;double&gt; )"
+     R"(block(1048576); while (true) { kept.insertLast(block); } return 0; } int g = f();"/></MODEL>)"
+     R"(<ROW><IMAGE image="none.png" width="50" height="40"/></ROW></SKIN>)",
+     true, 0, 0},
     {"200 000 attributes", R"(<SKIN><ROW $MANY$><IMAGE image="none.png" width="50" height="40"/></ROW></SKIN>)", false,
      50, 40, false},
 };
