@@ -1,6 +1,6 @@
 #include "Wicker/Hosting/Menu/CSlotLoadSave.h"
 
-#include "Wicker/AppEngine/CSkinDirectoryMenuBuilder.h"
+#include "Wicker/AppEngine/CDirectoryMenuBuilder.h"
 #include "Wicker/AppEngine/ObjectActions.h"
 #include "Wicker/Containers/CopyPrefixedAttributes.h"
 #include "Wicker/GUI/CMenuBase.h"
@@ -22,20 +22,14 @@ struct CSlotLoadSave::SSharedMenu {
   }
   const std::string key;
   GUI::CMenu menu{kMenuName};
-  AppEngine::CSkinDirectoryMenuBuilder builder{&menu};
+  AppEngine::CDirectoryMenuBuilder builder{&menu};
 };
 
 namespace {
 
-const char* Text(const Containers::IConstNamedAttributes& attributes, const char* name) {
-  const char* value = attributes.GetValue(name);
-  return value != nullptr ? value : "";
-}
-
 /// Builders with the same folders, file types and roots list the same files.
 std::string MenuKey(const Containers::IConstNamedAttributes& attributes) {
-  return std::string(Text(attributes, "directories")) + "|" + Text(attributes, "file_types") + "|" +
-         Text(attributes, "root_path");
+  return AppEngine::CDirectoryMenuBuilder::BuildCacheKey(attributes);
 }
 
 std::mutex& TableLock() {
