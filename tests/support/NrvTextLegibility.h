@@ -1,23 +1,9 @@
 #pragma once
-// How legible the texts of an nrv window are, measured from the window's own
-// picture: each shown caption and text view with text is looked up in the
-// view tree (its clip rectangle in window pixels), and its glyph pixels are
-// found in the picture. The background is the commonest colour of the
-// region, the text colour its pixel of the highest contrast against it
-// (looked for again within the text's line once that is found), and a
-// glyph pixel one at least half way from the one to the other. The text's
-// line is the run of rows a glyph covers at least a fifth (a stem that
-// falls between two columns shows at a quarter; of several runs, the one of
-// the most glyph pixels); the cap height counts those rows from the top
-// down to its last, or, for a text with a
-// descender (g, p, y, commas, brackets…), down to the baseline, the last
-// row whose glyph pixels number at least a third of the fullest row's.
-// Texts of symbols alone ("<", "…") have no cap height (0) and are held
-// to the contrast only. The contrast is WCAG 2's ratio of relative
-// luminances, (L1 + 0.05) / (L2 + 0.05).
-#include <platform/gui/SharedImage.h>
+// The texts of an nrv window measured in the window's own picture
+// (TextLegibility.h): each shown caption and text view with text is looked
+// up in the view tree, its clip rectangle in window pixels the region.
+#include "TextLegibility.h"
 
-#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -27,41 +13,14 @@ class CObject;
 
 namespace lmx::test {
 
-/// One measured text.
-struct TextSample {
-  std::string view;                             ///< the view's full name
-  std::string text;                             ///< its first line
-  std::string fontName;                         ///< its "font-name"
-  std::string colorName;                        ///< its "text-color"
-  int left = 0, top = 0, right = 0, bottom = 0; ///< the region measured
-  int inkLeft = 0, inkRight = 0;                ///< the glyph pixels' columns, right exclusive
-  int capHeight = 0;                            ///< pixels, 0 for symbols alone
-  double contrast = 1.0;                        ///< text colour against background
-  std::uint32_t textColor = 0, background = 0;  ///< 0xRRGGBB
-};
-
-/// WCAG 2 relative luminance of an 0x..RRGGBB colour.
-double relativeLuminance(std::uint32_t rgb);
-/// WCAG 2 contrast ratio of two colours (≥ 1).
-double contrastRatio(std::uint32_t a, std::uint32_t b);
-
 /// The shown, enabled captions and text views with text under root (the
 /// views of one window), measured in that window's picture. Views whose
 /// region shows no glyph pixel are left out (a text scrolled out of sight).
 std::vector<TextSample> measureTexts(const nrv::CObject* root, const platform::gui::SharedImage& picture);
 
-/// Each sample's cap height (texts of letters or digits) and contrast at
-/// least the given ones, as test expectations naming the view.
-void expectLegible(const std::vector<TextSample>& samples, int leastCapHeight = 7, double leastContrast = 4.5);
-
 /// The full names of the shown views under root that a window of the given
 /// size cuts: their rectangles leave the window's and what is seen of them
 /// reaches its edge (rows a scrolling list cuts lie inside the window).
 std::vector<std::string> viewsCutByWindow(const nrv::CObject* root, double width, double height);
-
-/// The samples grouped by font and colour name, one line each: the class,
-/// how many, the least cap height and the least contrast, with the view of
-/// each least.
-std::string textClassTable(const std::vector<TextSample>& samples);
 
 } // namespace lmx::test

@@ -260,3 +260,73 @@ TEST(DunmerrowGestures, TheWheelStepsAKnobOneEditANotch) {
   EXPECT_LT(fine, up);
   desk.plugin->closeEditor();
 }
+
+namespace {
+
+/// One knob of the main window's row: its caption, the host's name of its
+/// parameter, its centre in design units and what the host shows at the
+/// parameter's default.
+struct KnobCase {
+  const char* caption;
+  const char* parameter;
+  double x;
+  const char* shownAtDefault;
+};
+
+// Each knob's view is 66 units wide, its knob centred 33 units in; the
+// groups begin 3 units after the one before.
+const KnobCase kKnobs[] = {
+    {"Pre-delay", "PreDly", 106, "50.0"}, {"Space", "Space", 172, "70.0"},    {"Time", "Time", 238, "3000"},
+    {"Width", "Width", 304, "75.0"},      {"Damp Lo", "DampLo", 376, "20.0"}, {"Damp Hi", "DampHi", 442, "7.00k"},
+    {"EQ Lo", "EQLo", 514, "0.0"},        {"EQ Mid", "EQMid", 580, "0.0"},    {"EQ Hi", "EQHi", 646, "0.0"},
+    {"Reverb", "RevGain", 718, "-6.0"},   {"Dry", "DryGain", 784, "0.0"},
+};
+
+/// Waits until the host heard the end of an edit.
+bool editEnded(Desk& desk) {
+  return waitFor(
+      [&] {
+        desk.pump();
+        return !desk.recorder.callsOf(audioMasterEndEdit).empty();
+      },
+      3s);
+}
+
+} // namespace
+
+// Every knob of the main row takes the wheel as one edit a notch, up
+// raising and down lowering, and a double click sets it to its parameter's
+// default, whatever value the host or a program left: the tests the
+// equalizer's handles and fader pass.
+TEST(DunmerrowGestures, EveryKnobTakesTheWheelAndResetsToItsDefault) {
+  Desk desk;
+  int eqMid = -1;
+  ASSERT_TRUE(openReverb(desk, 260, 350, eqMid));
+  Mouse mouse;
+  ASSERT_TRUE(mouse.ok());
+  for (const KnobCase& knob : kKnobs) {
+    SCOPED_TRACE(knob.caption);
+    const int index = hostIndex(*desk.plugin, knob.parameter);
+    ASSERT_GE(index, 0) << knob.parameter;
+    const std::string i = std::to_string(index);
+    const std::vector<std::string> oneEdit = {"begin " + i, "automate " + i, "end " + i};
+    desk.plugin->setParameter(index, 0.3f);
+    std::this_thread::sleep_for(300ms);
+    ASSERT_TRUE(mouse.placeAt(desk.editor, px(knob.x), px(kKnobY)));
+    for (int notch : {1, -1}) {
+      desk.recorder.clear();
+      const float before = desk.plugin->getParameter(index);
+      mouse.wheel(notch);
+      EXPECT_TRUE(editEnded(desk)) << "notch " << notch;
+      EXPECT_EQ(desk.editCalls(), oneEdit) << "notch " << notch;
+      const float after = desk.plugin->getParameter(index);
+      EXPECT_TRUE(notch > 0 ? after > before : after < before) << before << " to " << after;
+    }
+    desk.recorder.clear();
+    mouse.doubleClick(1, 80ms);
+    EXPECT_TRUE(editEnded(desk));
+    EXPECT_EQ(desk.editCalls(), oneEdit);
+    EXPECT_EQ(desk.plugin->parameterDisplay(index), knob.shownAtDefault);
+  }
+  desk.plugin->closeEditor();
+}

@@ -132,6 +132,37 @@ TEST_F(CPacerFixture, ASteadyStreamGoesOnAtTheRefreshRateAndEndsWithTheLastChang
   }
 }
 
+// While a gesture runs, a stream of changes goes on at the display's pace
+// (kGestureMs) whatever the refresh time; before and after it, at the
+// refresh time. A refresh time shorter than that pace keeps its own.
+TEST_F(CPacerFixture, DuringAGestureChangesGoOnAtTheDisplaysPace) {
+  bool gesture = false;
+  pacer.SetGestureTest([&] { return gesture; });
+  const auto stream = [&](int refreshMs) {
+    sent.clear();
+    timers.Advance(1000ms);
+    pacer.SetRefreshTime(refreshMs);
+    for (int i = 0; i < 400; ++i) {
+      pacer.Invalidate({i % 5, 0, 1, 1});
+      timers.Advance(1ms);
+    }
+    timers.Advance(100ms);
+    return sent.size();
+  };
+  const std::size_t idle = stream(50);
+  gesture = true;
+  const std::size_t held = stream(50);
+  const std::size_t shortRefresh = stream(10);
+  gesture = false;
+  EXPECT_LE(idle, 9u) << "at the refresh time";
+  EXPECT_GE(held, 400u / CPaintPacer::kGestureMs - 1) << "at the display's pace";
+  EXPECT_LE(held, 400u / CPaintPacer::kGestureMs + 2);
+  for (std::size_t i = 1; i < sent.size(); ++i)
+    EXPECT_GE(sent[i].atMs - sent[i - 1].atMs, 10);
+  EXPECT_GE(shortRefresh, 39u) << "a shorter refresh time keeps its own pace";
+  EXPECT_EQ(stream(50), idle) << "after the gesture";
+}
+
 TEST_F(CPacerFixture, DroppingTheRefreshTimeHandsOnWhatIsPending) {
   pacer.SetRefreshTime(50);
   pacer.Invalidate({0, 0, 1, 1});

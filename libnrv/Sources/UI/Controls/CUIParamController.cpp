@@ -354,8 +354,18 @@ void CUIParamController::resetElements(std::int32_t first, std::int32_t count)
         return;
     std::int32_t start = 0, n = 0;
     runOf(first, count, start, n);
+    if (!mUiParam->getBridge()) {
+        for (std::int32_t e = start; e < start + n; ++e)
+            mUiParam->resetToDefault(e, true, mUseFirstElementReset);
+        return;
+    }
+    // The parameter's own default, as one edit: not the reference values,
+    // which are the preset the instance started with, so that a reset gives
+    // the same value whichever preset or program came before.
+    mUiParam->beginEdit(false, count == 1 ? start : -1);
     for (std::int32_t e = start; e < start + n; ++e)
-        mUiParam->resetToDefault(e, true, mUseFirstElementReset);
+        setElementValue(e, mUiParam->getDefaultNormalizedValue(e, slot()));
+    mUiParam->endEdit();
 }
 
 void CUIParamController::scaleElements(double factor, std::int32_t first, std::int32_t count)

@@ -61,6 +61,8 @@ public:
     void endDrag();
     /// Ignored while a drag is writing.
     void wheelStep(double delta, std::int32_t first, std::int32_t count, bool isFine);
+    /// Each element of the run to its parameter's default, one edit (without
+    /// a bridge: the UI parameter's own reset).
     void resetElements(std::int32_t first, std::int32_t count);
     void scaleElements(double factor, std::int32_t first, std::int32_t count);
     bool isDragActive() const { return mIsDragActive; }

@@ -131,25 +131,31 @@ TEST_F(WrenfoldLightSkinTest, TheModifiedMarkShowsOnceAnEditChangedThePreset) {
 }
 
 TEST_F(WrenfoldLightSkinTest, TheBypassSwitchShowsTheCoresBypassState) {
-  // The switch's track colour in the header, right of the name.
-  auto trackIs = [&](std::uint32_t colour) {
+  // The switch in the header, right of the name: its track's colour and
+  // on which side of it the knob (the panel's white) lies, on one row.
+  auto shows = [&](std::uint32_t track, bool knobLeft) {
     for (int i = 0; i < 100; ++i) {
       scene.Pump();
       const platform::gui::SharedImage screen = scene.backend_->readback(parent->handle());
-      int n = 0;
-      for (int x = 96; x < 130; ++x)
-        n += (screen.pixel(x, 24) & 0xFFFFFFu) == colour;
-      if (n > 4)
+      int n = 0, left = 0, right = 0;
+      for (int x = 96; x < 130; ++x) {
+        const std::uint32_t p = screen.pixel(x, 24) & 0xFFFFFFu;
+        n += p == track;
+        (x < 113 ? left : right) += p == 0xFBFAF7u;
+      }
+      if (n > 4 && (knobLeft ? left > 4 && right == 0 : right > 4 && left == 0))
         return true;
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     return false;
   };
-  EXPECT_TRUE(trackIs(0x2A8C9Cu)) << "processing: teal";
+  // Off and on as the knob's side says: grey with the knob left while
+  // processing, teal with the knob right while bypassed.
+  EXPECT_TRUE(shows(0xB9B3A8u, true)) << "processing: grey, knob left";
   params->At(0).SetValue(1.0);
-  EXPECT_TRUE(trackIs(0xB9B3A8u)) << "bypassed: grey";
+  EXPECT_TRUE(shows(0x2A8C9Cu, false)) << "bypassed: teal, knob right";
   params->At(0).SetValue(0.0);
-  EXPECT_TRUE(trackIs(0x2A8C9Cu)) << "processing again";
+  EXPECT_TRUE(shows(0xB9B3A8u, true)) << "processing again";
 }
 
 TEST_F(WrenfoldLightSkinTest, ItsControlsAreTheCoresParameters) {

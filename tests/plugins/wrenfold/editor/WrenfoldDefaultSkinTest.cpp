@@ -7,7 +7,8 @@
 // read-out sets it (a value past the range is held to its 30 ms); a click
 // on the bypass lamp turns Bypass on, a second off; and the
 // module copied alone into a folder without "wrenfold data" offers and
-// paints the same skin from its embedded copy. Crops of the painted panel
+// paints the same skin from its embedded copy; a dragged knob repaints at
+// the display's pace (30 pictures a second or more). Crops of the painted panel
 // (the name, a knob, a read-out's text, the curves) match the small
 // pictures kept under golden/.
 #include "EditorTestHost.h"
@@ -23,6 +24,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <set>
@@ -193,6 +195,70 @@ TEST(WrenfoldDefaultSkin, DraggingTheGainKnobUpRaisesGainInsideOneGesture) {
   EXPECT_EQ(order.back(), audioMasterEndEdit);
   EXPECT_TRUE(std::all_of(order.begin() + 1, order.end() - 1, [](VstInt32 op) { return op == audioMasterAutomate; }));
   EXPECT_FALSE(recorder.callsOf(audioMasterAutomate).empty());
+  p->closeEditor();
+}
+
+/// Whether the pixels of the rectangle differ between two captures.
+bool differs(const Capture& a, const Capture& b, int left, int top, int width, int height) {
+  for (int y = top; y < top + height; ++y)
+    for (int x = left; x < left + width; ++x)
+      if ((a.at(x, y) & 0xFFFFFFu) != (b.at(x, y) & 0xFFFFFFu))
+        return true;
+  return false;
+}
+
+// A knob being dragged repaints at the display's pace, not at the 50 ms of
+// the values' own refresh: the Gain knob moved 40 times a second (2 pixels
+// a step, up and down) shows at least 30 new pictures of itself and its
+// read-out a second, where the values' pace would give at most 20.
+TEST(WrenfoldDefaultSkin, ADraggedKnobRepaintsAtTheDisplaysPace) {
+  ASSERT_TRUE(lmx::test::privateServer());
+  RecordingHost recorder;
+  auto p = lmx::test::loadModule(WRENFOLD_MODULE, recorder);
+  ASSERT_TRUE(p);
+  auto host = lmx::test::makeHost(kWidth, kHeight, "wrenfold drag pace");
+  ASSERT_TRUE(host);
+  ASSERT_TRUE(host->hasXTest());
+  // Away from the screen's corner (no window manager: it goes where asked).
+  Display* d = XOpenDisplay(nullptr);
+  ASSERT_NE(d, nullptr);
+  XMoveWindow(d, host->windowId(), 330, 270);
+  XSync(d, False);
+  XCloseDisplay(d);
+  ASSERT_TRUE(p->openEditor(host->windowId()));
+  Capture last;
+  ASSERT_TRUE(capturePainted(*host, last, 1));
+  const unsigned long editor = onlyChild(*host);
+  ASSERT_TRUE(host->moveTo(editor, kGainKnob.x, kGainKnob.y));
+  std::this_thread::sleep_for(100ms);
+  host->press(1);
+  // The knob and its read-out below it.
+  const int left = kGainKnob.x - 32, top = kGainKnob.y - 32, width = 64, height = 178 - top;
+  constexpr int kReach = 20;
+  int changes = 0, moves = 0;
+  const auto start = std::chrono::steady_clock::now();
+  auto next = start;
+  for (int step = 0; step < 80; ++step) {
+    next += 25ms;
+    // Between two moves, every picture the editor shows is looked at.
+    while (std::chrono::steady_clock::now() < next) {
+      Capture now;
+      if (host->capture(editor, now) && now.width == kWidth && now.height == kHeight) {
+        if (differs(now, last, left, top, width, height))
+          ++changes;
+        last = std::move(now);
+      }
+    }
+    const int t = step % (4 * kReach);
+    const int offset = t < kReach ? -t : t < 3 * kReach ? t - 2 * kReach : 4 * kReach - t;
+    host->moveTo(editor, kGainKnob.x, kGainKnob.y + 2 * offset);
+    ++moves;
+  }
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  host->release(1);
+  const double perSecond = changes / seconds;
+  std::printf("%d moves, %d repaints in %.2f s: %.1f a second\n", moves, changes, seconds, perSecond);
+  EXPECT_GE(perSecond, 30.0) << changes << " repaints in " << seconds << " s";
   p->closeEditor();
 }
 

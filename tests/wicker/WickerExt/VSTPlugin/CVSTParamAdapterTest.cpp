@@ -112,6 +112,25 @@ TEST(CVSTParamAdapter, CapturesAreOneGestureAndRecordAutomation) {
   EXPECT_FALSE(r.host.changes[2].automate) << "outside a gesture";
 }
 
+// A capture while the state is read is no gesture for the host; one the
+// host heard begin is ended even when the read started meanwhile.
+TEST(CVSTParamAdapter, CapturesWhileTheStateIsReadAreNoGestures) {
+  Rig r;
+  r.adapter->SetReportToHost(false);
+  r.adapter->BeginCapture();
+  r.adapter->SetValue(7.5);
+  r.adapter->SetReportToHost(true);
+  r.adapter->EndCapture();
+  EXPECT_EQ(r.host.begins, 0);
+  EXPECT_EQ(r.host.ends, 0);
+  r.adapter->BeginCapture();
+  r.adapter->SetReportToHost(false);
+  r.adapter->EndCapture();
+  r.adapter->SetReportToHost(true);
+  EXPECT_EQ(r.host.begins, 1);
+  EXPECT_EQ(r.host.ends, 1);
+}
+
 TEST(CVSTOutputParamAdapter, AutomatedOutputsHoldOneGesture) {
   CParamInfo info(2, 0.0, 1.0, 0.0, "Meter");
   Wicker::Audio::Plugin::CMIDICCSetting setting(true);

@@ -9,6 +9,9 @@ CLightWidgetAdapter::CLightWidgetAdapter(CLightWidget* root, bool owned)
       mRootSizeCommand(this, &CLightWidgetAdapter::OnRootSizeChanged),
       mRootEnableCommand(this, &CLightWidgetAdapter::OnRootEnableChanged) {
   SetDoubleBuffered(EDoubleBuffer::kSystem);
+  // A light widget holding the pointer (a knob being dragged) is painted
+  // at the display's pace, not at the values' refresh time.
+  mPacer.SetGestureTest([this] { return mInput.GetCapturedWidget() != nullptr; });
   if (mRoot == nullptr)
     return;
   mRoot->AttachToHost(this, &mInput);

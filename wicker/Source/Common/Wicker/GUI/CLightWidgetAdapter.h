@@ -15,7 +15,8 @@ namespace Wicker::GUI {
 /// and drop for every drag source and drop target of the tree. Its size and
 /// enabled state follow the root's and the root's follow its own. With a
 /// refresh time, the tree's invalidations reach the paint pass at most once
-/// per that time (the last change always painted).
+/// per that time (the last change always painted); while a light widget
+/// holds the pointer, at the display's pace (CPaintPacer::kGestureMs).
 /// Window's thread only.
 class CLightWidgetAdapter : public CWidget {
 public:

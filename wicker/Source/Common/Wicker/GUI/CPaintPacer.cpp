@@ -30,7 +30,8 @@ void CPaintPacer::Invalidate(const Core::C2DRectangle& rect) {
   if (rect.IsEmpty())
     return;
   const Clock::time_point now = mNow();
-  const auto interval = std::chrono::milliseconds(mRefreshMs);
+  const int ms = IntervalMs();
+  const auto interval = std::chrono::milliseconds(ms);
   if (mHasPending) {
     // A hand-on is already due at the end of the interval: ride along.
     mPending = Bounding(mPending, rect);
@@ -39,7 +40,7 @@ void CPaintPacer::Invalidate(const Core::C2DRectangle& rect) {
       Flush();
     return;
   }
-  if (mRefreshMs == 0 || !mEverSent || now - mLastSent >= interval) {
+  if (ms == 0 || !mEverSent || now - mLastSent >= interval) {
     Send(rect);
     return;
   }
@@ -67,6 +68,12 @@ void CPaintPacer::SetRefreshTime(int milliseconds) {
   mRefreshMs = std::max(0, milliseconds);
   if (mRefreshMs == 0)
     Flush();
+}
+
+int CPaintPacer::IntervalMs() const {
+  if (mRefreshMs > kGestureMs && mInGesture && mInGesture())
+    return kGestureMs;
+  return mRefreshMs;
 }
 
 void CPaintPacer::OnTimer() {

@@ -15,11 +15,16 @@ namespace Wicker::GUI {
 /// are merged into one rectangle that goes on when the interval ends (a
 /// one-shot on the timer provider), so the last change is always painted
 /// and an idle change waits for nothing. A refresh time of 0 lets every
-/// invalidation through. The window's thread only.
+/// invalidation through. While the gesture test says a gesture runs (a
+/// control held by the pointer), the interval is at most kGestureMs: what
+/// the hand moves follows it at the display's pace, whatever the values'
+/// refresh time. The window's thread only.
 class CPaintPacer : public Core::IRefreshTime {
 public:
   using Clock = std::chrono::steady_clock;
   using Forward = std::function<void(const Core::C2DRectangle&)>;
+  /// The longest interval while a gesture runs: a 60 Hz display's frame.
+  static constexpr int kGestureMs = 16;
 
   /// forward receives what goes on; timers come from the provider (not
   /// owned, may be null: then merged invalidations wait for the next one
@@ -39,14 +44,19 @@ public:
   /// time takes effect from the pending hand-on on.
   void SetRefreshTime(int milliseconds) override;
   int GetRefreshTime() const override { return mRefreshMs; }
+  /// Asked at each invalidation: whether a gesture runs now (empty: never).
+  void SetGestureTest(std::function<bool()> inGesture) { mInGesture = std::move(inGesture); }
 
 private:
   void OnTimer();
   void Send(const Core::C2DRectangle& rect);
+  /// The interval that holds now, in milliseconds.
+  int IntervalMs() const;
 
   System::ITimerProvider* mTimers;
   Forward mForward;
   std::function<Clock::time_point()> mNow;
+  std::function<bool()> mInGesture;
   int mRefreshMs = 0;
   bool mEverSent = false;
   Clock::time_point mLastSent{};

@@ -71,11 +71,12 @@ public:
   void SetSize(Core::C2DSize size) override;
   /// The text as the fit mode would draw it on this surface with this font.
   std::string FitText(IDrawSurface& surface, const std::string& text) const;
+  /// The observed text now ("" without one).
+  std::string CurrentText() const;
 
 private:
   void OnTextChanged();
   CTextPlacement Placement() const;
-  std::string CurrentText() const;
   bool BreaksLines(int width) const { return (mOptions.flags & 2) != 0 && mOptions.angle == 0 && width > 0; }
   /// The text broken at spaces into lines no wider than width (a word
   /// wider than that keeps a line of its own), and at line feeds unless

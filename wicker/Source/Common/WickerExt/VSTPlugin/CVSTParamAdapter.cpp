@@ -93,12 +93,19 @@ void CVSTParamAdapter::OnChanged() {
 }
 
 void CVSTParamAdapter::OnBegin() {
-  if (mHost != nullptr)
-    mHost->OnParamBeginEdit(mIndex);
+  // A capture while the state is read (the host's chunk, the default
+  // preset an instance starts with) is no edit of the user's: the host
+  // hears no gesture of it.
+  if (mHost == nullptr || !mReportToHost.load())
+    return;
+  mGestureOpen.store(true);
+  mHost->OnParamBeginEdit(mIndex);
 }
 
 void CVSTParamAdapter::OnEnd() {
-  if (mHost != nullptr)
+  // Only a gesture the host heard begin is ended, whatever the reading
+  // state is now.
+  if (mHost != nullptr && mGestureOpen.exchange(false))
     mHost->OnParamEndEdit(mIndex);
 }
 

@@ -26,10 +26,12 @@ public:
 /// One automatable VST2 parameter over the core's host parameter: the host
 /// sees normalised values 0..1, the framework plain values; conversions go
 /// through the parameter's control setting (its range and response curve).
-/// Whoever changes or captures the parameter (skin, MIDI control, state
-/// reader), the host hears of it: a capture opens and closes one edit
-/// gesture (beginEdit/endEdit), and a change inside a capture is recorded as
-/// automation unless the state is being read.
+/// Whoever changes or captures the parameter (skin, MIDI control, a preset
+/// the user loads), the host hears of it: a capture opens and closes one
+/// edit gesture (beginEdit/endEdit), and a change inside a capture is
+/// recorded as automation. While the state is read for the host (its chunk,
+/// an instance's default preset) neither is; the host's own values are
+/// never echoed.
 ///
 /// Threads: any; the value is an atomic of the core's parameter, the
 /// notifications run on the thread of the change, except for the audio
@@ -66,7 +68,9 @@ public:
   /// stores the value (no lock, no allocation); the notifications follow on
   /// the core's thread, where the host's own write is not echoed to it.
   void SetFromAudioThread(float normalised);
-  /// False while the state is read: changes reach the host unrecorded.
+  /// False while the state is read: changes reach the host unrecorded, and
+  /// captures begun meanwhile are no gestures for it (a gesture it heard
+  /// begin is still ended).
   void SetReportToHost(bool report) { mReportToHost.store(report); }
   int GetIndex() const { return mIndex; }
 
@@ -80,6 +84,8 @@ private:
   const Wicker::Audio::Plugin::CMIDICCSetting* mSetting;
   int mIndex;
   std::atomic<bool> mReportToHost{true};
+  /// Whether the host heard a gesture begin that it has not heard end.
+  std::atomic<bool> mGestureOpen{false};
   /// The plain value the audio thread wrote for the host, NaN when none is
   /// waiting for its notification.
   std::atomic<double> mAudioThreadWrite;

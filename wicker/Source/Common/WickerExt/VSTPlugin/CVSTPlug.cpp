@@ -159,7 +159,11 @@ CVSTPlug::CVSTPlug(audioMasterCallback audioMaster, const CVSTPluginDescription&
   mCleanInputs.assign(mInputStreams.size(), std::vector<float>(static_cast<std::size_t>(kCleanBlockFrames)));
 
   mCore->ConnectHost(mHostParams.get(), nullptr, &mLatencyCommand);
+  // The default preset a fresh instance starts with is no edit the host
+  // records.
+  mParams->SetReportToHost(false);
   PrepareCore(true, -1, -1, -1);
+  mParams->SetReportToHost(true);
   setInitialDelay(Filter() != nullptr ? Filter()->GetLatency() + GetExtraLatency() : 0);
   mTailSize.store(Filter() != nullptr ? Filter()->GetTailSize() : 0);
   curProgram = 0;
