@@ -2,6 +2,8 @@
 
 #include "Wicker/GUI/NativeWindow.h"
 
+#include <platform/gui/UiThread.h>
+
 namespace Wicker::DataModel::GUIWidgets {
 
 namespace msg = platform::gui::msg;
@@ -23,8 +25,9 @@ private:
 };
 
 CFineEditDialogBase::CFineEditDialogBase(GUI::Widgets::CTextEditBoxBase& edit)
-    : mEdit(edit), mCloseNow(this, &CFineEditDialogBase::CloseNow), mCloseLater(this, &CFineEditDialogBase::CloseLater),
-      mToken(std::make_shared<CFineEditDialogBase*>(this)) {
+    : mEdit(edit), mCloseNow(this, &CFineEditDialogBase::CloseNow),
+      mCloseOnFocusLoss(this, &CFineEditDialogBase::CloseOnFocusLoss),
+      mCloseLater(this, &CFineEditDialogBase::CloseLater), mToken(std::make_shared<CFineEditDialogBase*>(this)) {
   // The edit box is the subclass's member, not built yet: nothing touches it here.
   SetFlags(kFlagBorderless | kFlagFloating);
 }
@@ -49,11 +52,11 @@ void CFineEditDialogBase::Listen(bool on) {
     return;
   mListening = on;
   if (on) {
-    mEdit.GetFocusChangedEvent()->AddListener(&mCloseNow);
+    mEdit.GetFocusChangedEvent()->AddListener(&mCloseOnFocusLoss);
     mEdit.GetEnterEvent()->AddListener(&mCloseNow);
     GetFocusChangedEvent()->AddListener(&mCloseLater);
   } else {
-    mEdit.GetFocusChangedEvent()->RemoveListener(&mCloseNow);
+    mEdit.GetFocusChangedEvent()->RemoveListener(&mCloseOnFocusLoss);
     mEdit.GetEnterEvent()->RemoveListener(&mCloseNow);
     GetFocusChangedEvent()->RemoveListener(&mCloseLater);
   }
@@ -89,8 +92,24 @@ void CFineEditDialogBase::CloseNow() {
   DestroyWindow();
 }
 
+void CFineEditDialogBase::CloseOnFocusLoss() {
+  // The box committed before it reported the loss of its focus.
+  if (!mEdit.HasFocus() && FocusLossCounts())
+    DestroyWindow();
+}
+
+bool CFineEditDialogBase::FocusLossCounts() const {
+  if (mActivated)
+    return true;
+  // Made over an editor whose own focus (the click that opened the box gave
+  // it) may still be on its way: until the system gives the box the focus,
+  // a root of the thread holding it took nothing from the user.
+  platform::gui::Window* window = GUI::FindWindow(GetHandle());
+  return window == nullptr || window->thread().tree().activeRoot() == nullptr;
+}
+
 void CFineEditDialogBase::CloseLater() {
-  if (HasFocus() || mClosePending || !HasHandle())
+  if (HasFocus() || mClosePending || !HasHandle() || !FocusLossCounts())
     return;
   mClosePending = GetThreadInvoker()->AsyncExecute(new CPostedClose(mToken), true);
 }
@@ -100,6 +119,17 @@ void CFineEditDialogBase::HandleNativeMessage(GUI::INativeEvent& event) {
   if (destroying)
     Listen(false);
   CGenericWindow::HandleNativeMessage(event);
+  if (event.GetMessageId() == msg::kActivate && event.GetWParam() != platform::gui::wa::kInactive && HasHandle()) {
+    // The system gave the window the focus: the box takes it back from
+    // whatever took it meanwhile (the window's own activation included),
+    // its whole text selected for what the user types first (a refresh of
+    // the text since it was made may have dropped the selection), and from
+    // now on losing it closes the dialog.
+    if (!mActivated)
+      mEdit.SelectAll();
+    mEdit.SetFocus(true);
+    mActivated = true;
+  }
   if (destroying && mGestureOpen) {
     mGestureOpen = false;
     EndGesture();
