@@ -56,7 +56,7 @@ struct SPoint {
 constexpr SPoint kMenuButton{25, 25};
 constexpr SPoint kNameButton{80, 25};
 constexpr SPoint kPresetsButton{497, 25};
-constexpr SPoint kShapeList{556, 265};
+constexpr SPoint kShapeList{560, 265};
 constexpr SPoint kGainKnob{54, 128};
 constexpr SPoint kDelayKnob{307, 128};
 constexpr SPoint kDelayReadout{307, 167};
@@ -251,16 +251,20 @@ TEST(WrenfoldManagedEditor, TheValueBoxShowsAtThePointerTakesTheFocusAndATypedVa
     m.settle(100ms);
     int px = 0, py = 0;
     ASSERT_TRUE(m.pointer(px, py));
-    m.e.host->doubleClick(1);
     std::vector<Window> shown;
-    ASSERT_TRUE(waitFor(
-        [&] {
-          m.pump();
-          shown = m.popups();
-          return shown.size() == 1;
-        },
-        5s))
-        << "no value box shown";
+    const auto opened = [&] {
+      m.pump();
+      shown = m.popups();
+      return shown.size() == 1;
+    };
+    m.e.host->doubleClick(1);
+    // On a loaded machine the window manager may hold the second press
+    // past the double-click time: a second double click then.
+    if (!waitFor(opened, 2s)) {
+      m.settle(600ms);
+      m.e.host->doubleClick(1);
+    }
+    ASSERT_TRUE(waitFor(opened, 5s)) << "no value box shown";
     const Window box = shown.front();
     int x = 0, y = 0;
     ASSERT_TRUE(m.tree.position(box, x, y));

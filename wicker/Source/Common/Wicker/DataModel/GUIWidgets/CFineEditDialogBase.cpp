@@ -2,8 +2,6 @@
 
 #include "Wicker/GUI/NativeWindow.h"
 
-#include <platform/gui/UiThread.h>
-
 namespace Wicker::DataModel::GUIWidgets {
 
 namespace msg = platform::gui::msg;
@@ -27,7 +25,8 @@ private:
 CFineEditDialogBase::CFineEditDialogBase(GUI::Widgets::CTextEditBoxBase& edit)
     : mEdit(edit), mCloseNow(this, &CFineEditDialogBase::CloseNow),
       mCloseOnFocusLoss(this, &CFineEditDialogBase::CloseOnFocusLoss),
-      mCloseLater(this, &CFineEditDialogBase::CloseLater), mToken(std::make_shared<CFineEditDialogBase*>(this)) {
+      mCloseLater(this, &CFineEditDialogBase::CloseLaterOnFocusLoss),
+      mToken(std::make_shared<CFineEditDialogBase*>(this)) {
   // The edit box is the subclass's member, not built yet: nothing touches it here.
   SetFlags(kFlagBorderless | kFlagFloating);
 }
@@ -83,6 +82,11 @@ bool CFineEditDialogBase::Create(GUI::HWND owner) {
   }
   mEdit.SelectAll();
   mEdit.SetFocus(true);
+  // Made shown, the focus it holds is the user's; made hidden (to be placed
+  // first), the system's focus may still be on its way to the window the
+  // user clicked to open it, and only the focus the system gives the
+  // dialog counts.
+  mArmed = GetVisible();
   Listen(true);
   return true;
 }
@@ -94,22 +98,17 @@ void CFineEditDialogBase::CloseNow() {
 
 void CFineEditDialogBase::CloseOnFocusLoss() {
   // The box committed before it reported the loss of its focus.
-  if (!mEdit.HasFocus() && FocusLossCounts())
+  if (!mEdit.HasFocus() && mArmed)
     DestroyWindow();
 }
 
-bool CFineEditDialogBase::FocusLossCounts() const {
-  if (mActivated)
-    return true;
-  // Made over an editor whose own focus (the click that opened the box gave
-  // it) may still be on its way: until the system gives the box the focus,
-  // a root of the thread holding it took nothing from the user.
-  platform::gui::Window* window = GUI::FindWindow(GetHandle());
-  return window == nullptr || window->thread().tree().activeRoot() == nullptr;
+void CFineEditDialogBase::CloseLaterOnFocusLoss() {
+  if (mArmed)
+    CloseLater();
 }
 
 void CFineEditDialogBase::CloseLater() {
-  if (HasFocus() || mClosePending || !HasHandle() || !FocusLossCounts())
+  if (HasFocus() || mClosePending || !HasHandle())
     return;
   mClosePending = GetThreadInvoker()->AsyncExecute(new CPostedClose(mToken), true);
 }
@@ -129,6 +128,7 @@ void CFineEditDialogBase::HandleNativeMessage(GUI::INativeEvent& event) {
       mEdit.SelectAll();
     mEdit.SetFocus(true);
     mActivated = true;
+    mArmed = true;
   }
   if (destroying && mGestureOpen) {
     mGestureOpen = false;

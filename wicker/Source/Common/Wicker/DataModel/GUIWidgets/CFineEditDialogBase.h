@@ -49,10 +49,8 @@ private:
   void CloseNow();
   void CloseOnFocusLoss();
   void CloseLater();
+  void CloseLaterOnFocusLoss();
   void Listen(bool on);
-  /// Whether a loss of the focus is the user's: once the system gave the
-  /// dialog the focus, or on a system that tells of no focus at all.
-  bool FocusLossCounts() const;
 
   GUI::Widgets::CTextEditBoxBase& mEdit;
   GUI::Widgets::CPanelWidget mContent;
@@ -64,6 +62,7 @@ private:
   bool mGestureOpen = false;
   bool mClosePending = false;
   bool mActivated = false; // the system gave the window the focus
+  bool mArmed = false;     // a loss of the focus is the user's and closes
 };
 
 } // namespace Wicker::DataModel::GUIWidgets
