@@ -336,10 +336,14 @@ std::int64_t Window::defaultProc(const Msg& msg) {
     destroy();
     return 0;
   case msg::kActivate:
-    // As DefWindowProc: an activated root takes the focus unless one of its windows has it.
+    // As DefWindowProc: an activated root takes the focus unless one of its
+    // windows has it, or a popup does (a menu, a value box): its grab takes
+    // the keys while it is open, and an activation arriving late (the focus
+    // the click that opened it asked for) leaves them there.
     if ((msg.wParam & 0xFFFF) != wa::kInactive) {
       Window* focus = mThread.tree().focus();
-      if (!focus || &focus->root() != this) {
+      const bool popupHasIt = focus && focus->root().rootKind() == RootKind::Popup && &focus->root() != this;
+      if ((!focus || &focus->root() != this) && !popupHasIt) {
         setFocus();
       }
     }

@@ -149,12 +149,11 @@ struct SManaged {
     XSync(d, False);
     XCloseDisplay(d);
   }
-  /// Presses outside until no popup shows (a sub-menu the pointer opened
-  /// closes first); true once none does.
-  bool dismiss() {
+  /// Escape until no popup shows (a sub-menu the pointer opened closes
+  /// first): the keys reach an open menu; true once none shows.
+  bool escapeAll() {
     for (int i = 0; i < 4 && !popups().empty(); ++i) {
-      e.host->moveTo(tree.root(), 8, 8);
-      e.host->click(1);
+      e.host->key("Escape");
       waitFor(
           [&] {
             pump();
@@ -225,7 +224,7 @@ TEST(WrenfoldManagedEditor, MenusAndTheShapeListOpenAtThePointer) {
       m.settle(300ms);
       m.shoot(shown.front(), c.shot);
     }
-    EXPECT_TRUE(m.dismiss()) << "a press outside left it open";
+    EXPECT_TRUE(m.escapeAll()) << "Escape left it open";
   }
   m.e.plugin->closeEditor();
 }
