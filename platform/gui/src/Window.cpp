@@ -64,7 +64,7 @@ Window* Window::create(UiThread& thread, const CreateParams& params) {
     return target->dispatch(msg);
   });
   if (w->isRoot()) {
-    const RootSpec spec{params.rootKind, params.nativeParent, w->mBounds};
+    const RootSpec spec{params.rootKind, params.nativeParent, w->mBounds, params.takesFocus};
     if (!thread.backend().createRoot(handle, spec)) {
       w->mDestroying = true;
       tree.forget(*w);
@@ -336,10 +336,14 @@ std::int64_t Window::defaultProc(const Msg& msg) {
     destroy();
     return 0;
   case msg::kActivate:
-    // As DefWindowProc: an activated root takes the focus unless one of its windows has it.
+    // As DefWindowProc: an activated root takes the focus unless one of its
+    // windows has it, or a popup does (a menu, a value box): its grab takes
+    // the keys while it is open, and an activation arriving late (the focus
+    // the click that opened it asked for) leaves them there.
     if ((msg.wParam & 0xFFFF) != wa::kInactive) {
       Window* focus = mThread.tree().focus();
-      if (!focus || &focus->root() != this) {
+      const bool popupHasIt = focus && focus->root().rootKind() == RootKind::Popup && &focus->root() != this;
+      if ((!focus || &focus->root() != this) && !popupHasIt) {
         setFocus();
       }
     }
@@ -442,6 +446,17 @@ bool Window::warpPointer(std::int32_t x, std::int32_t y) {
   }
   Window& r = root();
   return mThread.backend().warpPointer(r.mHandle, x + rootX(), y + rootY());
+}
+
+std::pair<std::int32_t, std::int32_t> Window::toScreen(std::int32_t x, std::int32_t y) {
+  Window& r = root();
+  std::int32_t left = r.mBounds.left, top = r.mBounds.top;
+  // An embedded root's bounds are its host's coordinates; a top-level's are
+  // the screen's as asked, which a window manager may have changed.
+  // Inside a pointer event the server's answer came with it.
+  if (!mDestroyed && !mThread.tree().eventScreenOrigin(r, left, top))
+    mThread.backend().rootScreenOrigin(r.mHandle, left, top);
+  return {left + rootX() + x, top + rootY() + y};
 }
 
 void Window::trackMouse(std::uint32_t flags, std::uint32_t hoverMs) {

@@ -409,6 +409,24 @@ void WindowTree::eventOrigin(const Window& root, std::int32_t& left, std::int32_
   top = root.mBounds.top;
 }
 
+bool WindowTree::eventScreenOrigin(const Window& root, std::int32_t& left, std::int32_t& top) const {
+  if (mEventOrigin.root == 0 || mEventOrigin.root != root.mHandle || !mEventOrigin.onScreen)
+    return false;
+  left = mEventOrigin.screenLeft;
+  top = mEventOrigin.screenTop;
+  return true;
+}
+
+std::pair<std::int32_t, std::int32_t> WindowTree::pointerOnScreen() const {
+  std::int32_t x = 0, y = 0;
+  if (mThread.backend().pointerOnScreen(x, y))
+    return {x, y};
+  const Window* root = find(mPointerRoot);
+  if (root == nullptr)
+    return {mPointerX, mPointerY};
+  return {root->mBounds.left + mPointerX, root->mBounds.top + mPointerY};
+}
+
 bool WindowTree::screenOffset(const Window& root, std::int32_t& dx, std::int32_t& dy) const {
   if (mScreenOffset.root == 0 || mScreenOffset.root != root.mHandle)
     return false;
@@ -425,7 +443,12 @@ void WindowTree::pointerEvent(Window& root, const InputEvent& e) {
   // An embedded root's bounds are in its host parent's coordinates, not the
   // screen's: its place comes from the bounds (a drag never moves it).
   const bool screen = e.hasScreen && root.rootKind() != RootKind::Embedded;
-  mEventOrigin = {root.mHandle, screen ? e.screenX - e.x : rb.left, screen ? e.screenY - e.y : rb.top};
+  mEventOrigin = {root.mHandle,
+                  screen ? e.screenX - e.x : rb.left,
+                  screen ? e.screenY - e.y : rb.top,
+                  e.hasScreen,
+                  e.screenX - e.x,
+                  e.screenY - e.y};
   if (e.hasScreen)
     mScreenOffset = {root.mHandle, e.screenX - e.x - mEventOrigin.left, e.screenY - e.y - mEventOrigin.top};
   pointerEventAt(root, e);

@@ -270,8 +270,12 @@ TEST_F(LightWidgetAdapterTest, PaintsTheTreeAndKeepsTheFocusedWidgetAcrossHostFo
   EXPECT_EQ(adapter->GetBufferingMode(), CWidget::kBufferBitmap);
 
   adapter->GetInputManager().SetFocusedWidget(b);
-  host->send(msg::kMouseWheel, std::uint64_t(120) << 16, makeLParam(15, 12)); // over A
-  EXPECT_EQ(log, (std::vector<std::string>{"B.wheel"}));
+  // The wheel (its point on the screen) turns the widget under the
+  // pointer, not the focused one; away from every widget the focused one.
+  const Core::C2DPoint origin = adapter->GetScreenPosition();
+  host->send(msg::kMouseWheel, std::uint64_t(120) << 16, makeLParam(origin.GetX() + 15, origin.GetY() + 12)); // A
+  host->send(msg::kMouseWheel, std::uint64_t(120) << 16, makeLParam(origin.GetX() + 50, origin.GetY() + 50));
+  EXPECT_EQ(log, (std::vector<std::string>{"A.wheel", "B.wheel"}));
   host->send(msg::kKillFocus);
   EXPECT_EQ(adapter->GetInputManager().GetFocusedWidget(), nullptr);
   // Destroying the focused widget leaves nothing behind.

@@ -124,13 +124,17 @@ TEST(LightWidgetInputTest, DoubleClicksLeftUnderThePointerRightToTheCaptor) {
   EXPECT_EQ(s.Take(), (Strings{"B.double@5,5", "A.rdouble@45,5"}));
 }
 
-TEST(LightWidgetInputTest, WheelGoesToTheFocusedWidgetOrNowhere) {
+TEST(LightWidgetInputTest, WheelGoesToTheWidgetUnderThePointerElseTheFocusedOne) {
   CScene s;
-  CEvent overB(55, 15);
-  s.manager.OnMouseWheel(overB);
+  CEvent overB(55, 15), overGround(40, 40);
+  s.manager.OnMouseWheel(overGround);
   EXPECT_TRUE(s.Take().empty());
+  s.manager.OnMouseWheel(overB);
+  EXPECT_EQ(s.Take(), (Strings{"B.wheel"})) << "without any focus";
   s.a->SetFocus(true);
   s.manager.OnMouseWheel(overB);
+  EXPECT_EQ(s.Take(), (Strings{"B.wheel"})) << "with the focus on A";
+  s.manager.OnMouseWheel(overGround);
   EXPECT_EQ(s.Take(), (Strings{"A.wheel"}));
 }
 

@@ -3,6 +3,7 @@
 // map and MIDI routing; the skin's action opening the menu.
 #include "SlotMenuFixtures.h"
 
+#include "Wicker/GUI/WindowFunctions.h"
 #include "Wicker/Hosting/FindTypedObject.h"
 #include "Wicker/Hosting/Menu/CSlotMenuCustomAction.h"
 
@@ -275,9 +276,9 @@ TEST_F(SlotMenuTest, RunningTheSkinsActionOpensTheMenuOverTheModelsWidget) {
   EXPECT_EQ(at, std::make_pair(33, 44));
   EXPECT_EQ(Lines(shown).back(), "Track Undo [x]");
   EXPECT_FALSE(slot.GetAction().IsTrackUndo()); // the chosen item ran
-  const Core::C2DPoint corner = widget.GetScreenPosition();
-  custom->Execute(); // without a point: the widget's corner
-  EXPECT_EQ(at, std::make_pair(corner.GetX(), corner.GetY()));
+  const Core::C2DPoint pointer = GUI::GetMousePosition();
+  custom->Execute(); // without a point: the mouse position
+  EXPECT_EQ(at, std::make_pair(pointer.GetX(), pointer.GetY()));
   custom->Release();
   shown.clear();
   custom->Execute(); // released: no widget, no menu

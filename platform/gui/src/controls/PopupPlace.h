@@ -6,12 +6,10 @@
 
 namespace platform::gui::controls {
 
-/// A client point of window in screen coordinates, taking the root's bounds
-/// as its place on the screen (true of top-level and popup roots; an
-/// embedded root's host offset is not known to the tree).
+/// A client point of window in screen coordinates: its root's place as the
+/// system reports it (an embedded root's inside the host's windows).
 inline std::pair<std::int32_t, std::int32_t> toScreen(Window& window, std::int32_t x, std::int32_t y) {
-  const Rect rb = window.root().bounds();
-  return {rb.left + window.rootX() + x, rb.top + window.rootY() + y};
+  return window.toScreen(x, y);
 }
 
 /// The size placed at (x, y), moved to stay on the work area of the monitor

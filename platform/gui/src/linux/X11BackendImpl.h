@@ -171,6 +171,7 @@ struct X11Backend::Impl {
     bool dead = false;
     bool mapped = false;
     bool grabbed = false;
+    ::Window focusBefore = 0; // a focus-taking popup: who had the focus when it showed
     XIC xic = nullptr;
     GC gc = nullptr;
     // Sizes asked of the server whose ConfigureNotify has not come back
@@ -296,6 +297,10 @@ struct X11Backend::Impl {
   WindowHandle popupUnder(WindowHandle h, const Root& r, int rootX, int rootY, std::int32_t& x, std::int32_t& y);
 
   void showRoot(WindowHandle h, bool show);
+
+  // A focus-taking popup going: the focus it still holds goes back to the
+  // window that had it before, when that one still shows.
+  void giveFocusBack(Root& r);
 
   bool reparentRoot(WindowHandle h, ::Window parent, std::int32_t x, std::int32_t y);
 

@@ -226,6 +226,38 @@ bool X11Backend::warpPointer(WindowHandle root, std::int32_t x, std::int32_t y) 
   return true;
 }
 
+bool X11Backend::rootScreenOrigin(WindowHandle root, std::int32_t& x, std::int32_t& y) {
+  Impl::Root* r = mImpl->live(root);
+  if (!r)
+    return false;
+  // The server knows every ancestor's place: the host's windows and the
+  // window manager's frame around them, wherever they were moved.
+  ::Window child = 0;
+  int sx = 0, sy = 0;
+  const std::size_t before = mImpl->swallowed;
+  if (!XTranslateCoordinates(mImpl->display, r->window, RootWindow(mImpl->display, r->screen), 0, 0, &sx, &sy,
+                             &child) ||
+      mImpl->swallowed != before)
+    return false;
+  x = sx;
+  y = sy;
+  return true;
+}
+
+bool X11Backend::pointerOnScreen(std::int32_t& x, std::int32_t& y) {
+  if (!mImpl->usable())
+    return false;
+  ::Window rootWindow = 0, child = 0;
+  int rx = 0, ry = 0, wx = 0, wy = 0;
+  unsigned int mask = 0;
+  if (!XQueryPointer(mImpl->display, RootWindow(mImpl->display, mImpl->screen), &rootWindow, &child, &rx, &ry, &wx, &wy,
+                     &mask))
+    return false; // on another screen
+  x = rx;
+  y = ry;
+  return true;
+}
+
 int X11Backend::showCursor(bool show) {
   if (!mImpl->cursors || !mImpl->usable())
     return show ? 0 : -1;

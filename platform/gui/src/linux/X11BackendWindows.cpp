@@ -251,18 +251,44 @@ void X11Backend::Impl::showRoot(WindowHandle h, bool show) {
     if (r->spec.kind == RootKind::Popup) {
       std::erase(popupStack, h);
       popupStack.push_back(h);
-      grabPopup(*r);
+      grabPopup(*r); // syncs: the window is viewable from here on
+      if (r->spec.takesFocus) {
+        // Override-redirect: no window manager gives it the focus, with one
+        // running or not; it takes the focus itself.
+        int revert = 0;
+        XGetInputFocus(display, &r->focusBefore, &revert);
+        XSetInputFocus(display, r->window, RevertToParent, CurrentTime);
+      }
     } else if (r->spec.kind != RootKind::Embedded && !haveWindowManager()) {
       // No window manager: focus is ours to give (the window must be viewable).
       XSync(display, False);
       XSetInputFocus(display, r->window, RevertToParent, CurrentTime);
     }
   } else {
-    if (r->spec.kind == RootKind::Popup)
+    if (r->spec.kind == RootKind::Popup) {
       dropPopup(h);
+      giveFocusBack(*r);
+    }
     XUnmapWindow(display, r->window);
     r->mapped = false;
   }
+}
+
+void X11Backend::Impl::giveFocusBack(Root& r) {
+  const ::Window before = r.focusBefore;
+  r.focusBefore = 0;
+  if (!r.spec.takesFocus || !r.mapped || before == 0 || before == PointerRoot || before == r.window)
+    return;
+  ::Window focus = 0;
+  int revert = 0;
+  XGetInputFocus(display, &focus, &revert);
+  if (focus != r.window)
+    return; // the user put it elsewhere meanwhile
+  XWindowAttributes a{};
+  const std::size_t errors = swallowed;
+  if (!XGetWindowAttributes(display, before, &a) || swallowed != errors || a.map_state != IsViewable)
+    return; // gone or hidden: the focus reverts to the parent
+  XSetInputFocus(display, before, RevertToParent, CurrentTime);
 }
 
 bool X11Backend::Impl::reparentRoot(WindowHandle h, ::Window parent, std::int32_t x, std::int32_t y) {
@@ -380,8 +406,12 @@ void X11Backend::destroyRoot(WindowHandle root) {
   auto it = mImpl->roots.find(root);
   if (it == mImpl->roots.end())
     return;
-  if (it->second.spec.kind == RootKind::Popup)
+  if (it->second.spec.kind == RootKind::Popup && mImpl->usable() && !it->second.dead) {
     mImpl->dropPopup(root); // before the window goes: the grab passes on without a gap
+    mImpl->giveFocusBack(it->second);
+  } else if (it->second.spec.kind == RootKind::Popup) {
+    mImpl->dropPopup(root);
+  }
   if (it->second.spec.kind == RootKind::Dialog && mImpl->usable() && !mImpl->haveWindowManager())
     mImpl->handFocusOn(it->second);
   if (mImpl->usable()) {

@@ -194,11 +194,11 @@ TEST(WrenfoldMenus, APresetChosenFromTheMainMenuChangesTheParametersTheHostReads
   // The host's window and whatever else shows before a menu opens.
   const auto shown = mappedTopLevels(peer, *host);
 
-  // A click on the button: the main menu at the editor's corner.
+  // A click on the button: the main menu at the pointer.
   ASSERT_TRUE(host->moveTo(host->windowId(), 100, 40));
   host->click(1);
-  // The main menu at the editor's corner (the pointer, still over the
-  // panel, may have opened the sub-menu under it).
+  // The main menu at the pointer (which, over its first item then, may
+  // have opened the sub-menu under it).
   std::vector<STopLevel> levels;
   ASSERT_TRUE(waitFor(
       [&] {
@@ -209,8 +209,8 @@ TEST(WrenfoldMenus, APresetChosenFromTheMainMenuChangesTheParametersTheHostReads
       5s))
       << "no menu opened";
   const STopLevel main = levels[0];
-  EXPECT_EQ(main.x, 0);
-  EXPECT_EQ(main.y, 0);
+  EXPECT_EQ(main.x, 100);
+  EXPECT_EQ(main.y, 40);
   // Pointing at an item with a sub-menu opens it; "Presets" (the first)
   // opens one at the top, whose first entry is "Factory Presets".
   const auto openItem = [&](STopLevel menu, int index, std::size_t expectLevels) {

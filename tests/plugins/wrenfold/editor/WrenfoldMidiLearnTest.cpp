@@ -44,8 +44,11 @@ constexpr std::uint32_t kGrey = 0x808080;
 constexpr int kDialogWidth = 718, kDialogHeight = 579;
 constexpr int kCancelX = 678, kCancelY = 561;
 constexpr int kSetupWidth = 222, kSetupHeight = 315;
-// The rows of the control's menu, at the editor's corner.
-constexpr int kMenuX = 20, kControlSettingsY = 73, kAllControlsY = 94;
+// The right click near the editor's corner, and the control's menu that
+// opens at the pointer: a point inside its first entry and its rows.
+constexpr int kClickX = 2, kClickY = 2;
+constexpr int kInMenu = kClickX + 12;
+constexpr int kMenuX = kClickX + 20, kControlSettingsY = kClickY + 73, kAllControlsY = kClickY + 94;
 
 /// wrenfold.so in a plug-in folder of its own whose default skin opens the
 /// first input's MIDI menu on a right click.
@@ -178,19 +181,19 @@ TEST(WrenfoldMidiLearn, AControllerLearnedThroughTheMenuThenMovesItsParameter) {
   std::this_thread::sleep_for(200ms);
   EXPECT_EQ(p->getParameter(0), start);
 
-  // The menu opens at the editor's corner; its first entry is "MIDI Learn".
-  ASSERT_TRUE(host->moveTo(editor, 110, 50));
+  // The menu opens at the pointer; its first entry is "MIDI Learn".
+  ASSERT_TRUE(host->moveTo(editor, kClickX, kClickY));
   host->click(3);
   Capture menu;
   ASSERT_TRUE(waitFor(
       [&] {
         host->pump();
         // Painted: neither the editor's grey nor a blank window.
-        return screenAround(host->windowId(), kWidth, kHeight, menu) && (menu.at(12, 12) & 0xFFFFFF) != kGrey &&
-               (menu.at(12, 12) & 0xFFFFFF) != 0;
+        return screenAround(host->windowId(), kWidth, kHeight, menu) &&
+               (menu.at(kInMenu, kInMenu) & 0xFFFFFF) != kGrey && (menu.at(kInMenu, kInMenu) & 0xFFFFFF) != 0;
       },
       10s))
-      << "no menu over the editor's corner"
+      << "no menu at the pointer"
       << (fs::create_directories(LMX_SCREENSHOT_DIR),
           EditorHostWindow::writePng(menu, std::string(LMX_SCREENSHOT_DIR) + "/wrenfold-midi-menu-missing.png"));
   fs::create_directories(LMX_SCREENSHOT_DIR);
@@ -201,7 +204,7 @@ TEST(WrenfoldMidiLearn, AControllerLearnedThroughTheMenuThenMovesItsParameter) {
   ASSERT_TRUE(waitFor(
       [&] {
         host->pump();
-        return screenAround(host->windowId(), kWidth, kHeight, menu) && (menu.at(12, 12) & 0xFFFFFF) == kGrey;
+        return screenAround(host->windowId(), kWidth, kHeight, menu) && (menu.at(kInMenu, kInMenu) & 0xFFFFFF) == kGrey;
       },
       10s))
       << "the menu stayed";
@@ -287,17 +290,17 @@ TEST(WrenfoldMidiLearn, TheMenuOpensTheSettingsDialogAndTheControlsWindow) {
     if (!waitFor(
             [&] {
               host->pump();
-              return screenAround(host->windowId(), kWidth, kHeight, c) && (c.at(12, 12) & 0xFFFFFF) == kGrey;
+              return screenAround(host->windowId(), kWidth, kHeight, c) && (c.at(kInMenu, kInMenu) & 0xFFFFFF) == kGrey;
             },
             10s))
       return false;
-    host->moveTo(editor, 110, 50);
+    host->moveTo(editor, kClickX, kClickY);
     host->click(3);
     return waitFor(
         [&] {
           host->pump();
-          return screenAround(host->windowId(), kWidth, kHeight, c) && (c.at(12, 12) & 0xFFFFFF) != kGrey &&
-                 (c.at(12, 12) & 0xFFFFFF) != 0;
+          return screenAround(host->windowId(), kWidth, kHeight, c) && (c.at(kInMenu, kInMenu) & 0xFFFFFF) != kGrey &&
+                 (c.at(kInMenu, kInMenu) & 0xFFFFFF) != 0;
         },
         10s);
   };

@@ -92,7 +92,7 @@ TEST(SkinMenuX11, ARightClickOpensTheSkinsMenuAndAnEntryRunsItsAction) {
   Window child = 0;
   ASSERT_TRUE(XTranslateCoordinates(peer, native, DefaultRootWindow(peer), 0, 0, &hostX, &hostY, &child));
 
-  // A right click inside the skin: the menu opens at the window's corner.
+  // A right click inside the skin: the menu opens at the pointer.
   XTestFakeMotionEvent(peer, -1, hostX + 4, hostY + 50, 0);
   XTestFakeButtonEvent(peer, 3, True, 0);
   XTestFakeButtonEvent(peer, 3, False, 20);
@@ -101,7 +101,7 @@ TEST(SkinMenuX11, ARightClickOpensTheSkinsMenuAndAnEntryRunsItsAction) {
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
 
   // Onto the first entry, to show it highlighted in the screenshot.
-  XTestFakeMotionEvent(peer, -1, hostX + 30, hostY + 10, 0);
+  XTestFakeMotionEvent(peer, -1, hostX + 4 + 26, hostY + 50 + 10, 0);
   XFlush(peer);
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   XWindowAttributes screen{};

@@ -700,8 +700,8 @@ TEST_F(SkinWidgetTest, ASkinScaledBeyondAWindowsReachIsClamped) {
 
 TEST_F(SkinWidgetTest, ASkinsRightClickShowsItsPopupMenuOverTheWidgetAndRunsTheChoice) {
   // A skin in a plug-in's widget has no window of its own: the menu shows
-  // over the widget, at its top-left on the screen. An action's entry is
-  // named after the action.
+  // over the widget, at the mouse position on the screen. An action's entry
+  // is named after the action.
   std::vector<std::string> shown;
   const GUI::CPopupMenu::TTracker previous =
       GUI::CPopupMenu::SetTracker([&](platform::gui::UiThread&, std::vector<platform::gui::controls::MenuItem> items,
@@ -728,11 +728,17 @@ TEST_F(SkinWidgetTest, ASkinsRightClickShowsItsPopupMenuOverTheWidgetAndRunsTheC
                             "<INVISIBLE_ACTION_BUTTON action_id='m.Popup'/></SKIN>",
                             1.0));
   ASSERT_NE(widget.GetRightClickCommand(), nullptr);
+  // The pointer over the widget: the menu opens where it is.
+  platform::gui::InputEvent move;
+  move.kind = platform::gui::InputKind::PointerMove;
+  move.x = 7 + 23;
+  move.y = 9 + 11;
+  ASSERT_TRUE(scene.backend_->inject(top->handle(), move, 1000));
+  scene.Pump();
   widget.GetRightClickCommand()->Execute();
   ASSERT_EQ(shown.size(), 1u);
-  const Core::C2DPoint at = widget.GetScreenPosition();
-  EXPECT_EQ(shown[0], "Manual;;Plain;@" + std::to_string(static_cast<int>(at.GetX())) + "," +
-                          std::to_string(static_cast<int>(at.GetY())));
+  const platform::gui::Rect place = top->bounds();
+  EXPECT_EQ(shown[0], "Manual;;Plain;@" + std::to_string(place.left + 30) + "," + std::to_string(place.top + 20));
   EXPECT_EQ(started, (std::vector<std::vector<std::string>>{{"xdg-open", "https://lanternmix.example/manual"}}));
   widget.UnloadSkin();
   GUI::CPopupMenu::SetTracker(previous);

@@ -30,6 +30,9 @@ struct RootSpec {
   RootKind kind = RootKind::Embedded;
   std::uint64_t nativeParent = 0; ///< host window (Embedded) or owner (ToolWindow, Dialog)
   Rect bounds;                    ///< in the parent's (or the screen's) coordinates
+  /// A popup typed into (a small value box) takes the keyboard focus once
+  /// shown and gives it back when it goes; menus and tips leave it alone.
+  bool takesFocus = false;
 };
 
 /// What a window manager draws around a top-level root and lets the user do
@@ -176,6 +179,21 @@ public:
   /// for an unknown root or a back end that cannot (the default).
   virtual bool warpPointer(WindowHandle root, std::int32_t x, std::int32_t y) {
     (void)root, (void)x, (void)y;
+    return false;
+  }
+  /// Where a root's client origin is on the screen, read through the
+  /// system's window tree (XTranslateCoordinates to the screen's root on
+  /// X11): an embedded root's place inside a host's windows, reparented by a
+  /// window manager or not. False for an unknown root or a back end that
+  /// cannot tell (the default); a root's bounds then stand for its place.
+  virtual bool rootScreenOrigin(WindowHandle root, std::int32_t& x, std::int32_t& y) {
+    (void)root, (void)x, (void)y;
+    return false;
+  }
+  /// The pointer's place on the screen now (XQueryPointer on X11). False
+  /// when the back end cannot tell (the default).
+  virtual bool pointerOnScreen(std::int32_t& x, std::int32_t& y) {
+    (void)x, (void)y;
     return false;
   }
   /// Watches a native window of another client without changing it: never

@@ -125,6 +125,7 @@ struct CreateParams {
   Window* parent = nullptr; ///< nullptr makes a root
   RootKind rootKind = RootKind::Embedded;
   std::uint64_t nativeParent = 0;
+  bool takesFocus = false; ///< a popup root's (RootSpec::takesFocus)
   WindowProc proc;
   std::int64_t createParam = 0; ///< lParam of NcCreate and Create
 };
@@ -237,6 +238,10 @@ public:
   /// SetCursorPos in client coordinates: the back end moves the system
   /// pointer there. False once destroyed or when the back end cannot.
   bool warpPointer(std::int32_t x, std::int32_t y);
+  /// ClientToScreen for placing a popup: a client point on the screen, the
+  /// root's place read from the system (Backend::rootScreenOrigin: right
+  /// for an editor embedded in a host's windows), else its bounds' corner.
+  std::pair<std::int32_t, std::int32_t> toScreen(std::int32_t x, std::int32_t y);
   /// TRACKMOUSEEVENT with tme:: flags; hoverMs 0 means the default 400 ms.
   void trackMouse(std::uint32_t flags, std::uint32_t hoverMs = 0);
 
@@ -294,6 +299,10 @@ public:
   Window* capture() const { return mCapture; }
   void releaseCapture();
   Window* focus() const { return mFocus; }
+  /// GetCursorPos: the pointer on the screen as the back end reads it now;
+  /// without an answer, where the last pointer event put it (a root's
+  /// bounds standing for its place).
+  std::pair<std::int32_t, std::int32_t> pointerOnScreen() const;
   /// The root holding the keyboard focus (as the back end reports it).
   Window* activeRoot() const { return mActiveRoot; }
 
@@ -329,6 +338,10 @@ public:
   /// root, the host window's place on the screen for an embedded one. False
   /// when no such event has reached root yet.
   bool screenOffset(const Window& root, std::int32_t& dx, std::int32_t& dy) const;
+  /// Where root's client origin is on the screen by the pointer event being
+  /// dispatched to it, when that event told (the server's answer of the
+  /// moment, no round trip); false otherwise.
+  bool eventScreenOrigin(const Window& root, std::int32_t& left, std::int32_t& top) const;
 
   /// One paint pass: every window with a non-empty update region, parents
   /// first; then the damage of each root is presented. True when anything painted.
@@ -386,6 +399,10 @@ private:
     WindowHandle root = 0;
     std::int32_t left = 0;
     std::int32_t top = 0;
+    // The root's place on the screen as the event gave it (x_root less x).
+    bool onScreen = false;
+    std::int32_t screenLeft = 0;
+    std::int32_t screenTop = 0;
   } mEventOrigin;
   // The last pointer event's screen offset, per root that had one.
   struct ScreenOffset {

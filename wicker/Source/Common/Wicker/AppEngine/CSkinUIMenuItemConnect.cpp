@@ -6,6 +6,7 @@
 #include "Wicker/GUI/CMenuBase.h"
 #include "Wicker/GUI/IWidget.h"
 #include "Wicker/GUI/IWindow.h"
+#include "Wicker/GUI/WindowFunctions.h"
 
 namespace Wicker::AppEngine {
 
@@ -95,13 +96,11 @@ void CPopupMenuHolder::Disconnect() {
 void CPopupMenuCommand::Execute() {
   if (mMenu == nullptr)
     return;
-  if (mOwner != nullptr && mOwner->HasHandle()) {
-    const Core::C2DPoint at = mOwner->GetPosition();
+  const Core::C2DPoint at = GUI::GetMousePosition();
+  if (mOwner != nullptr && mOwner->HasHandle())
     mMenu->Track(mOwner, at.GetX(), at.GetY());
-  } else if (mOwner == nullptr && mWidget != nullptr && mWidget->GetHandle() != GUI::kNoWindow) {
-    const Core::C2DPoint at = mWidget->GetScreenPosition();
+  else if (mOwner == nullptr && mWidget != nullptr && mWidget->GetHandle() != GUI::kNoWindow)
     mMenu->Track(mWidget, at.GetX(), at.GetY());
-  }
 }
 
 } // namespace Wicker::AppEngine

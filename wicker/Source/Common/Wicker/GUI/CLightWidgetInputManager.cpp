@@ -291,9 +291,36 @@ bool CLightWidgetInputManager::OnMouseDrag(IMouseEvent& e) {
   return handled;
 }
 
+CLightWidget* CLightWidgetInputManager::UnderWheel(IMouseWheelEvent& e) {
+  if (mRoot == nullptr)
+    return nullptr;
+  // A native wheel message carries the pointer in screen points; an event
+  // of our own may carry a host point.
+  Core::C2DPoint p;
+  auto* host = dynamic_cast<IWidget*>(mHost);
+  INativeEvent* native = e.GetNativeEvent();
+  if (native != nullptr && host != nullptr && host->GetHandle() != kNoWindow) {
+    const Core::C2DPoint origin = host->GetScreenPosition();
+    p = Core::C2DPoint(platform::gui::lParamX(native->GetLParam()) - origin.GetX(),
+                       platform::gui::lParamY(native->GetLParam()) - origin.GetY());
+  } else if (auto* positioned = dynamic_cast<IPositionEvent*>(&e)) {
+    p = positioned->GetPosition();
+  } else {
+    return nullptr;
+  }
+  const Core::C2DPoint r = mRoot->GetPosition();
+  return mRoot->FindMouseWidgetAt({p.GetX() - r.GetX(), p.GetY() - r.GetY()});
+}
+
 void CLightWidgetInputManager::OnMouseWheel(IMouseWheelEvent& e) {
-  if (mFocused != nullptr)
-    mFocused->GetMouseTarget()->OnMouseWheel(e);
+  // The wheel turns what is under the pointer whatever holds the keyboard
+  // focus (a host keeps it on its own window); away from every widget the
+  // focused one takes it.
+  CLightWidget* target = UnderWheel(e);
+  if (target == nullptr)
+    target = mFocused;
+  if (target != nullptr)
+    target->GetMouseTarget()->OnMouseWheel(e);
 }
 
 } // namespace Wicker::GUI

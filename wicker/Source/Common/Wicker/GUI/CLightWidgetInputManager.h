@@ -81,6 +81,8 @@ public:
 private:
   using TOperation = void (IMouseTarget::*)(IMouseEvent&);
   CLightWidget* FoundAt(IMouseEvent& e);
+  /// The widget under the pointer of a wheel event; null when none is.
+  CLightWidget* UnderWheel(IMouseWheelEvent& e);
   void Press(IMouseEvent& e, TOperation down);
   void Release(IMouseEvent& e, TOperation up, TOperation click);
   void Send(CLightWidget* widget, TOperation operation, IMouseEvent& e);

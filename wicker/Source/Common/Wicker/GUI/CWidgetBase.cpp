@@ -494,8 +494,7 @@ void CWidgetBase::InvalidateTransparentAbove(Core::C2DRectangle rect) {
   Window* s = LiveWindow();
   while (s != nullptr && IsChildWindow(s) && s->parent() != nullptr) {
     Window* sWindow = s;
-    const Rect sRoot = sWindow->root().bounds();
-    const Core::C2DPoint sScreen(sRoot.left + sWindow->rootX(), sRoot.top + sWindow->rootY());
+    const Core::C2DPoint sScreen = Win32::GetScreenPosition(sWindow->handle());
     // rect in s's parent coordinates
     const Rect sb = sWindow->bounds();
     const Core::C2DRectangle inParent(rect.GetX() + self.GetX() - sScreen.GetX() + sb.left,

@@ -4,6 +4,7 @@
 #include "Wicker/GUI/CWidgetIterator.h"
 #include "Wicker/GUI/IInputTargets.h"
 #include "Wicker/GUI/CWindowBase.h"
+#include "Wicker/GUI/Win32WindowFunctions.h"
 
 #include <platform/gui/UiThread.h>
 
@@ -287,10 +288,7 @@ Containers::IIterator<IWidget>* CWidgetRoot::CreateChildIterator(bool includeFor
 
 Core::C2DPoint CWidgetRoot::GetScreenPosition() {
   Window* window = LiveWindow();
-  if (window == nullptr)
-    return Core::C2DPoint();
-  const Rect rootBounds = window->root().bounds();
-  return Core::C2DPoint(rootBounds.left + window->rootX(), rootBounds.top + window->rootY());
+  return window != nullptr ? Win32::GetScreenPosition(window->handle()) : Core::C2DPoint();
 }
 
 } // namespace Wicker::GUI

@@ -142,6 +142,9 @@ bool CWindow::CreateInClass(HWND parent, const std::string& className, std::uint
   mOwner = ownerRoot != nullptr ? ownerRoot->handle() : kNoWindow;
   p.rootKind = (style & wstyle::kPopup) != 0 ? platform::gui::RootKind::Popup : platform::gui::RootKind::ToolWindow;
   p.nativeParent = ownerRoot != nullptr ? ownerRoot->nativeParent() : 0;
+  // A window of ours without a caption is typed into (a value box): it
+  // takes the keyboard focus as a window manager would give it.
+  p.takesFocus = p.rootKind == platform::gui::RootKind::Popup;
   p.proc = [](Window& window, const platform::gui::Msg& message) -> std::int64_t {
     if (message.id == msg::kCreate && message.lParam != 0 && CWindowBase::WindowOf(window.handle()) == nullptr) {
       auto* object = reinterpret_cast<CWindowBase*>(static_cast<std::uintptr_t>(message.lParam));

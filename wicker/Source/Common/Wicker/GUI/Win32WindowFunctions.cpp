@@ -51,8 +51,20 @@ Core::C2DPoint GetScreenPosition(HWND window) {
   Window* live = FindWindow(window);
   if (live == nullptr)
     return Core::C2DPoint();
-  const platform::gui::Rect root = live->root().bounds();
-  return Core::C2DPoint(root.left + live->rootX(), root.top + live->rootY());
+  // Inside a pointer event a top-level root is where the event found it
+  // (a window manager may have placed it elsewhere than asked).
+  std::int32_t left = 0, top = 0;
+  live->thread().tree().eventOrigin(live->root(), left, top);
+  return Core::C2DPoint(left + live->rootX(), top + live->rootY());
+}
+
+bool ClientToScreen(HWND window, Core::C2DPoint& point) {
+  Window* live = FindWindow(window);
+  if (live == nullptr)
+    return false;
+  const auto [x, y] = live->toScreen(static_cast<std::int32_t>(point.GetX()), static_cast<std::int32_t>(point.GetY()));
+  point = Core::C2DPoint(x, y);
+  return true;
 }
 
 Core::C2DSize GetSize(HWND window) {

@@ -29,8 +29,15 @@ bool IsTabStop(HWND window);
 /// The first ancestor without WS_CHILD (the window itself for a root).
 HWND GetTopLevelWindow(HWND window);
 HWND GetParentIfChild(HWND window);
-/// Top-left of the window in screen coordinates.
+/// Top-left of the window in the coordinates of its root's pointer
+/// messages (the window layer's screen: an embedded root's host window
+/// stands for the screen's origin), as hit tests and wheel points use them.
 Core::C2DPoint GetScreenPosition(HWND window);
+/// ClientToScreen for placing a popup or a dialog: a client point of the
+/// window where the system shows it, through every window around it (the
+/// host's, a window manager's frame). False (the point unchanged) for a
+/// handle that is no live window.
+bool ClientToScreen(HWND window, Core::C2DPoint& point);
 Core::C2DSize GetSize(HWND window);
 void SendNativeMessage(HWND window, INativeEvent& message);
 

@@ -2,6 +2,8 @@
 
 #include "Wicker/System/CScriptedMessageBoxService.h"
 
+#include <platform/gui/UiThread.h>
+
 #include <algorithm>
 
 namespace Wicker::GUI {
@@ -46,9 +48,23 @@ Core::C2DPoint CenteredPosition(Core::C2DSize size, const std::optional<Core::C2
 
 void CenterWindow(IObject& window, IWidget* owner) {
   std::optional<Core::C2DRectangle> ownerRect;
-  if (owner != nullptr)
-    ownerRect = Core::C2DRectangle(owner->GetScreenPosition(), owner->GetSize());
+  if (owner != nullptr) {
+    // A window of ours is where the system shows it; another program's
+    // (an adapter's) reports its own place.
+    Core::C2DPoint corner(0, 0);
+    if (!Win32::ClientToScreen(owner->GetHandle(), corner))
+      corner = owner->GetScreenPosition();
+    ownerRect = Core::C2DRectangle(corner, owner->GetSize());
+  }
   window.SetPosition(CenteredPosition(window.GetSize(), ownerRect, Win32::GetScreenSize(), Win32::GetVirtualScreen()));
+}
+
+Core::C2DPoint GetMousePosition() {
+  platform::gui::UiThread* thread = platform::gui::UiThread::current();
+  if (thread == nullptr)
+    return Core::C2DPoint();
+  const auto [x, y] = thread->tree().pointerOnScreen();
+  return Core::C2DPoint(x, y);
 }
 
 int ShowErrorMessage(HWND owner, const char* text, const char* caption) {

@@ -21,6 +21,11 @@ Core::C2DPoint CenteredPosition(Core::C2DSize size, const std::optional<Core::C2
 /// primary screen, through the window's SetPosition.
 void CenterWindow(IObject& window, IWidget* owner);
 
+/// The mouse pointer on the screen (GetCursorPos), read from the calling UI
+/// thread's display, where menus and windows opened by the mouse go; (0, 0)
+/// outside a UI thread.
+Core::C2DPoint GetMousePosition();
+
 /// The standard boxes: an OK button and the error, warning or information icon.
 int ShowErrorMessage(HWND owner, const char* text, const char* caption);
 int ShowWarningMessage(HWND owner, const char* text, const char* caption);

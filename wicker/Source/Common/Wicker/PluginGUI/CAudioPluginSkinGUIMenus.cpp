@@ -9,6 +9,7 @@
 #include "Wicker/DataModel/Objects/CProductInfo.h"
 #include "Wicker/GUI/CMenuBase.h"
 #include "Wicker/PluginGUI/SkinFolderScan.h"
+#include "Wicker/GUI/WindowFunctions.h"
 
 #include <cstdio>
 #include <cstring>
@@ -109,14 +110,14 @@ void CAudioPluginSkinGUI::ShowMainMenu() {
   if (paths != nullptr && PathExists(paths->GetLegalFolder()))
     menu.AddActionItem(&mLegal, false, nullptr);
   menu.AddActionItem(&mAbout, false, nullptr);
-  const Core::C2DPoint at = mSkinWidget->GetScreenPosition();
+  const Core::C2DPoint at = GUI::GetMousePosition();
   menu.Track(mSkinWidget.get(), at.GetX(), at.GetY());
 }
 
 void CAudioPluginSkinGUI::ShowPresetsMenu() {
   GUI::CPopupMenu menu;
   BuildPresetsMenu(menu);
-  const Core::C2DPoint at = mSkinWidget->GetScreenPosition();
+  const Core::C2DPoint at = GUI::GetMousePosition();
   menu.Track(mSkinWidget.get(), at.GetX(), at.GetY());
 }
 

@@ -3,6 +3,7 @@
 #include "Wicker/PluginGUI/CAudioPluginSkinGUI.h"
 
 #include "Wicker/AppEngine/CGUISkinData.h"
+#include "Wicker/GUI/WindowFunctions.h"
 
 namespace Wicker::Audio::Plugin {
 
@@ -16,12 +17,8 @@ void CAudioPluginSkinGUI::PublishMidiLearnActions(AppEngine::CSkinModel& model) 
   services.inputSettings = &mInputSettingsPage;
   services.outputSettings = &mOutputSettingsPage;
   services.refresh = &mMidiSettingChanged;
-  // The platform has no pointer query: the menus and the set-up windows
-  // open at the editor's top-left corner.
-  AppEngine::CGUISkinWidget* widget = mSkinWidget.get();
-  services.position = [widget] {
-    return widget->GetHandle() != GUI::kNoWindow ? widget->GetScreenPosition() : Core::C2DPoint(0, 0);
-  };
+  // The menus and the set-up windows open at the pointer.
+  services.position = [] { return GUI::GetMousePosition(); };
   mMidiLearn.Publish(model, services);
 }
 

@@ -85,6 +85,8 @@ public:
   bool setRootCursorImage(WindowHandle root, const CursorImage& image) override;
   int showCursor(bool show) override;
   bool warpPointer(WindowHandle root, std::int32_t x, std::int32_t y) override;
+  bool rootScreenOrigin(WindowHandle root, std::int32_t& x, std::int32_t& y) override;
+  bool pointerOnScreen(std::int32_t& x, std::int32_t& y) override;
   std::uint32_t runDragLoop(WindowHandle root, DragSession& session) override;
   /// StructureNotify of our connection on the window (the owner's own event
   /// masks are untouched); our earlier mask on it is put back on unwatch.

@@ -23,7 +23,9 @@ private:
 };
 
 CFineEditDialogBase::CFineEditDialogBase(GUI::Widgets::CTextEditBoxBase& edit)
-    : mEdit(edit), mCloseNow(this, &CFineEditDialogBase::CloseNow), mCloseLater(this, &CFineEditDialogBase::CloseLater),
+    : mEdit(edit), mCloseNow(this, &CFineEditDialogBase::CloseNow),
+      mCloseOnFocusLoss(this, &CFineEditDialogBase::CloseOnFocusLoss),
+      mCloseLater(this, &CFineEditDialogBase::CloseLaterOnFocusLoss),
       mToken(std::make_shared<CFineEditDialogBase*>(this)) {
   // The edit box is the subclass's member, not built yet: nothing touches it here.
   SetFlags(kFlagBorderless | kFlagFloating);
@@ -49,11 +51,11 @@ void CFineEditDialogBase::Listen(bool on) {
     return;
   mListening = on;
   if (on) {
-    mEdit.GetFocusChangedEvent()->AddListener(&mCloseNow);
+    mEdit.GetFocusChangedEvent()->AddListener(&mCloseOnFocusLoss);
     mEdit.GetEnterEvent()->AddListener(&mCloseNow);
     GetFocusChangedEvent()->AddListener(&mCloseLater);
   } else {
-    mEdit.GetFocusChangedEvent()->RemoveListener(&mCloseNow);
+    mEdit.GetFocusChangedEvent()->RemoveListener(&mCloseOnFocusLoss);
     mEdit.GetEnterEvent()->RemoveListener(&mCloseNow);
     GetFocusChangedEvent()->RemoveListener(&mCloseLater);
   }
@@ -80,6 +82,11 @@ bool CFineEditDialogBase::Create(GUI::HWND owner) {
   }
   mEdit.SelectAll();
   mEdit.SetFocus(true);
+  // Made shown, the focus it holds is the user's; made hidden (to be placed
+  // first), the system's focus may still be on its way to the window the
+  // user clicked to open it, and only the focus the system gives the
+  // dialog counts.
+  mArmed = GetVisible();
   Listen(true);
   return true;
 }
@@ -87,6 +94,17 @@ bool CFineEditDialogBase::Create(GUI::HWND owner) {
 void CFineEditDialogBase::CloseNow() {
   // The box committed before it reported Enter or the loss of its focus.
   DestroyWindow();
+}
+
+void CFineEditDialogBase::CloseOnFocusLoss() {
+  // The box committed before it reported the loss of its focus.
+  if (!mEdit.HasFocus() && mArmed)
+    DestroyWindow();
+}
+
+void CFineEditDialogBase::CloseLaterOnFocusLoss() {
+  if (mArmed)
+    CloseLater();
 }
 
 void CFineEditDialogBase::CloseLater() {
@@ -100,6 +118,18 @@ void CFineEditDialogBase::HandleNativeMessage(GUI::INativeEvent& event) {
   if (destroying)
     Listen(false);
   CGenericWindow::HandleNativeMessage(event);
+  if (event.GetMessageId() == msg::kActivate && event.GetWParam() != platform::gui::wa::kInactive && HasHandle()) {
+    // The system gave the window the focus: the box takes it back from
+    // whatever took it meanwhile (the window's own activation included),
+    // its whole text selected for what the user types first (a refresh of
+    // the text since it was made may have dropped the selection), and from
+    // now on losing it closes the dialog.
+    if (!mActivated)
+      mEdit.SelectAll();
+    mEdit.SetFocus(true);
+    mActivated = true;
+    mArmed = true;
+  }
   if (destroying && mGestureOpen) {
     mGestureOpen = false;
     EndGesture();

@@ -2,7 +2,9 @@
 // What the parameter and string fine-edit dialogs share: a small borderless
 // window holding one edit box, open for one gesture, that closes itself on
 // Enter or when the edit box loses the focus (at once), or when the window
-// loses it (posted to the window's thread). A posted close holds a token
+// loses it (posted to the window's thread); a loss counts once the system
+// gave the dialog the focus, so one still on its way to the window the
+// user clicked to open it does not close it. A posted close holds a token
 // that deleting the dialog invalidates, so it never reaches a deleted one.
 
 #include "Wicker/Core/TCommand.h"
@@ -45,17 +47,22 @@ protected:
 private:
   class CPostedClose;
   void CloseNow();
+  void CloseOnFocusLoss();
   void CloseLater();
+  void CloseLaterOnFocusLoss();
   void Listen(bool on);
 
   GUI::Widgets::CTextEditBoxBase& mEdit;
   GUI::Widgets::CPanelWidget mContent;
   Core::TCommand<CFineEditDialogBase> mCloseNow;
+  Core::TCommand<CFineEditDialogBase> mCloseOnFocusLoss;
   Core::TCommand<CFineEditDialogBase> mCloseLater;
   std::shared_ptr<CFineEditDialogBase*> mToken;
   bool mListening = false;
   bool mGestureOpen = false;
   bool mClosePending = false;
+  bool mActivated = false; // the system gave the window the focus
+  bool mArmed = false;     // a loss of the focus is the user's and closes
 };
 
 } // namespace Wicker::DataModel::GUIWidgets

@@ -2,6 +2,7 @@
 
 #include "Wicker/GUI/CMenuBase.h"
 #include "Wicker/GUI/IWidget.h"
+#include "Wicker/GUI/Win32WindowFunctions.h"
 
 namespace Wicker::DataModel::GUIWidgets {
 
@@ -33,11 +34,11 @@ void CDropDownListButtonAction::Execute() {
     }
     menu.SetItemChecked(CheckedEntry(mParamControl.GetPosition(), n), true);
     mParamControl.BeginCapture();
-    const Core::C2DPoint screen = host->GetScreenPosition();
     const Core::C2DPoint inWindow = mHostWidget.GetPositionInWindow();
     const Core::C2DSize size = mHostWidget.GetSize();
-    const int k = menu.TrackAt(host->GetHandle(), screen.GetX() + inWindow.GetX() + size.GetWidth() / 2,
-                               screen.GetY() + inWindow.GetY() + size.GetHeight() / 2);
+    Core::C2DPoint centre(inWindow.GetX() + size.GetWidth() / 2, inWindow.GetY() + size.GetHeight() / 2);
+    GUI::Win32::ClientToScreen(host->GetHandle(), centre);
+    const int k = menu.TrackAt(host->GetHandle(), centre.GetX(), centre.GetY());
     if (k != -1)
       mParamControl.SetPosition(EntryPosition(k, n));
     mParamControl.EndCapture();

@@ -2,6 +2,7 @@
 
 #include "Wicker/GUI/IWidget.h"
 #include "Wicker/GUI/SkinWidgets/SystemTextColours.h"
+#include "Wicker/GUI/Win32WindowFunctions.h"
 
 namespace Wicker::DataModel::GUIWidgets {
 
@@ -34,10 +35,10 @@ void CGUIStringEditableViewer::CMouseEvents::OpenEditor(Core::C2DPoint widgetPoi
   editor->SetVisible(false);
   if (!editor->Create(host->GetHandle()))
     return;
-  const Core::C2DPoint origin = host->GetScreenPosition();
   const Core::C2DPoint inHost = mOwner.GetPositionInWindow();
-  editor->SetPosition(Core::C2DPoint(origin.GetX() + inHost.GetX() + widgetPoint.GetX(),
-                                     origin.GetY() + inHost.GetY() + widgetPoint.GetY()));
+  Core::C2DPoint at(inHost.GetX() + widgetPoint.GetX(), inHost.GetY() + widgetPoint.GetY());
+  GUI::Win32::ClientToScreen(host->GetHandle(), at);
+  editor->SetPosition(at);
   editor->MakeTopMost();
   editor->SetVisible(true);
   mEditor = std::move(editor);

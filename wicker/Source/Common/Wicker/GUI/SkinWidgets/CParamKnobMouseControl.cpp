@@ -2,6 +2,7 @@
 
 #include "Wicker/GUI/CLightWidget.h"
 #include "Wicker/GUI/IWidget.h"
+#include "Wicker/GUI/Win32WindowFunctions.h"
 
 namespace Wicker::DataModel::GUIWidgets {
 
@@ -29,10 +30,11 @@ void CFineEditOpener::Open(Controls::CParamControl& control, GUI::CLightWidget& 
   dialog->SetVisible(false);
   if (!dialog->Create(host->GetHandle()))
     return;
-  const Core::C2DPoint origin = host->GetScreenPosition();
+  // On the screen through the host's windows, wherever they are.
   const Core::C2DPoint inHost = widget.GetPositionInWindow();
-  dialog->SetPosition(Core::C2DPoint(origin.GetX() + inHost.GetX() + widgetPoint.GetX(),
-                                     origin.GetY() + inHost.GetY() + widgetPoint.GetY()));
+  Core::C2DPoint at(inHost.GetX() + widgetPoint.GetX(), inHost.GetY() + widgetPoint.GetY());
+  GUI::Win32::ClientToScreen(host->GetHandle(), at);
+  dialog->SetPosition(at);
   dialog->MakeTopMost();
   dialog->SetVisible(true);
   mDialog = std::move(dialog);

@@ -4,6 +4,7 @@
 #include "Wicker/Hosting/FindTypedObject.h"
 #include "Wicker/Hosting/Menu/CSlotMenu.h"
 #include "Wicker/Runtime/CDynamicObject.h"
+#include "Wicker/GUI/WindowFunctions.h"
 
 namespace Wicker::Audio::PluginHost {
 
@@ -53,7 +54,7 @@ void CSlotMenuCustomAction::Execute() {
   GUI::IWidget* widget = mGiven != nullptr ? mGiven : mFound;
   if (widget == nullptr)
     return;
-  const Core::C2DPoint point = mPoint ? *mPoint : widget->GetScreenPosition();
+  const Core::C2DPoint point = mPoint ? *mPoint : GUI::GetMousePosition();
   mPoint.reset();
   CSlotMenu(GetAction(), widget, mLoadSave.get()).Show(point.GetX(), point.GetY());
 }
