@@ -121,6 +121,7 @@ CAudioPluginInternals::CAudioPluginInternals(const CAudioPluginDescription& d)
     mConnectedOutputs = io.GetOutputs().GetCount();
   }
 
+  mMessageLoop.SetThreadName("wicker-core");
   mMessageLoop.Start();
   if (HasInputObjects()) {
     if (mOptions.customPropertiesOnHostThread)
@@ -250,6 +251,7 @@ void CAudioPluginInternals::BeginProcessing() {
   mProcessingLock.Lock();
   mProcessingLock.SetValue(true);
   mProcessingHint.store(true);
+  mMessageLoop.TryResumeTimers();
 }
 
 // The audio thread's marks: a flag already set is left alone, so a block
@@ -271,6 +273,9 @@ bool CAudioPluginInternals::TryBeginProcessing() {
   // its refreshes after the one it runs.
   MarkProcessed();
   MarkProcessingHint();
+  // After the hint: timers the idle tick put to sleep wake for the work a
+  // block leaves them (MIDI program changes, host notifications).
+  mMessageLoop.TryResumeTimers();
   if (!mProcessingLock.TryLock())
     return false;
   mProcessingLock.SetValue(true);
@@ -449,7 +454,23 @@ void CAudioPluginInternals::ProcessBlock(const CAudioProcessContext& context) {
   EndProcessing();
 }
 
+void CAudioPluginInternals::SetEditorOpen(bool open) {
+  mEditorOpen.store(open);
+  if (open)
+    mMessageLoop.ResumeTimers();
+}
+
 void CAudioPluginInternals::IdleTick() {
+  // Without an editor, an instance the host has stopped processing gives
+  // its timers nothing to do: they sleep until a block or an editor comes.
+  // Its condition is read again after the sleep is set (a block marks the
+  // hint before it tries to resume), so one of the two always sees the other.
+  if (mOptions.runTimers && !mEditorOpen.load() && !mProcessingHint.load()) {
+    mMessageLoop.SleepTimers();
+    if (mEditorOpen.load() || mProcessingHint.load())
+      mMessageLoop.ResumeTimers();
+    return;
+  }
   if (mHostNotifier.load() == nullptr || !mPrepared.load() || mLoading.load())
     return;
   if (mProcessed.exchange(false)) {

@@ -133,6 +133,16 @@ public:
   int GetPublishedCount() const { return static_cast<int>(mPublished.size()); }
   bool IsOutputRetryPending() const { return mOutputRetryPending; }
 
+  /// The adapter's report of its editor (host thread). While no editor is
+  /// open and the host processes no block, the message loop's timers sleep
+  /// (the idle tick puts them to sleep); an editor opening, a block or
+  /// WakeTimers resumes them.
+  void SetEditorOpen(bool open);
+  bool IsEditorOpen() const { return mEditorOpen.load(); }
+  /// Any thread, the audio thread included (no allocation, no waiting):
+  /// work for the timers is pending.
+  void WakeTimers() { mMessageLoop.TryResumeTimers(); }
+
   // Timers (public so that an owner without timers can drive them).
   void IdleTick();
   void ProgramChangeTick();
@@ -360,6 +370,7 @@ private:
   // every host call sets.
   System::CLockableBool mProcessingLock;
   std::atomic<bool> mProcessingHint{true};
+  std::atomic<bool> mEditorOpen{false};
   std::atomic<bool> mProcessed{false};
   std::int32_t mIdleTicks = 0;
   std::int64_t mIdleSamples = 0;
