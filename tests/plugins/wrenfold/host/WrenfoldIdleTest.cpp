@@ -1,7 +1,9 @@
-// wrenfold.so in the test host without an editor: once the host stops
-// processing, the instance's threads do not wake (the core's timers sleep);
-// blocks wake them again. Every thread the module starts is named. Wake-ups
-// are the threads' voluntary context switches (/proc/self/task/*/status).
+// wrenfold.so in the test host without an editor: the instance's threads do
+// not wake (the core's timers sleep), neither idle nor while the host
+// processes blocks; a block that leaves the timers work (a parameter change
+// to announce) wakes them once. Every thread the module starts is named.
+// Wake-ups are the threads' voluntary context switches
+// (/proc/self/task/*/status).
 #include "platform/vst2/host/Plugin.h"
 #include "platform/vst2/host/RecordingHost.h"
 
@@ -94,7 +96,7 @@ void Process(Plugin& p, int blocks, int pauseMs) {
   }
 }
 
-TEST(WrenfoldIdle, AnInstanceWithoutAnEditorSleepsOnceTheHostStops_BlocksWakeIt) {
+TEST(WrenfoldIdle, AnInstanceWithoutAnEditorDoesNotWake_WorkFromABlockWakesItOnce) {
   std::set<std::string> before;
   for (const auto& [id, t] : Tasks())
     before.insert(id);
@@ -127,13 +129,20 @@ TEST(WrenfoldIdle, AnInstanceWithoutAnEditorSleepsOnceTheHostStops_BlocksWakeIt)
   std::printf("idle instance without an editor: %ld wake-ups in 2 s (%.1f per second)\n", idle, idle / 2.0);
   EXPECT_LE(idle, 2) << "a stray wake-up or two on a loaded machine, never the timers' 20 or more a second";
 
-  // Blocks again: the timers run while the host processes.
+  // Blocks alone leave the timers nothing to do: they stay asleep.
   const long asleep = CoreWakes();
   Process(*p, 50, 10);
   const long processing = CoreWakes() - asleep;
-  std::printf("while processing: %ld wake-ups of the core's thread\n", processing);
-  EXPECT_GE(processing, 3) << "the core's timers run again";
-  EXPECT_TRUE(SettlesIdle(before)) << "asleep again after the host stops";
+  std::printf("processing 50 blocks without an editor: %ld wake-ups of the core's thread\n", processing);
+  EXPECT_LE(processing, 2);
+
+  // A parameter change leaves the timers its announcement: the next
+  // block wakes them, they deliver it and sleep again.
+  const long unchanged = CoreWakes();
+  p->setParameter(2, 0.25f);
+  Process(*p, 5, 10);
+  EXPECT_TRUE(SettlesIdle(before)) << "asleep again after the announcement";
+  EXPECT_GE(CoreWakes() - unchanged, 1) << "the block with work woke the timers";
   p->suspend();
 }
 

@@ -251,7 +251,17 @@ void CAudioPluginInternals::BeginProcessing() {
   mProcessingLock.Lock();
   mProcessingLock.SetValue(true);
   mProcessingHint.store(true);
-  mMessageLoop.TryResumeTimers();
+}
+
+bool CAudioPluginInternals::TimersHaveWork() const {
+  const CPluginParameters* params = mHostParams.load();
+  return mProgramChangePending.load() != 0 ||
+         (params != nullptr && params->GetChangeCount() != mDeliveredChanges.load());
+}
+
+void CAudioPluginInternals::WakeTimersForWork() {
+  if (TimersHaveWork())
+    mMessageLoop.TryResumeTimers();
 }
 
 // The audio thread's marks: a flag already set is left alone, so a block
@@ -273,9 +283,6 @@ bool CAudioPluginInternals::TryBeginProcessing() {
   // its refreshes after the one it runs.
   MarkProcessed();
   MarkProcessingHint();
-  // After the hint: timers the idle tick put to sleep wake for the work a
-  // block leaves them (MIDI program changes, host notifications).
-  mMessageLoop.TryResumeTimers();
   if (!mProcessingLock.TryLock())
     return false;
   mProcessingLock.SetValue(true);
@@ -288,6 +295,9 @@ bool CAudioPluginInternals::TryBeginProcessing() {
 void CAudioPluginInternals::EndProcessing() {
   mProcessingLock.Unlock();
   MarkProcessed();
+  // Sleeping timers wake for what the block left them (a MIDI program
+  // change, host notifications): a few loads when there is nothing.
+  WakeTimersForWork();
 }
 
 void CAudioPluginInternals::Suspend() {
@@ -461,13 +471,14 @@ void CAudioPluginInternals::SetEditorOpen(bool open) {
 }
 
 void CAudioPluginInternals::IdleTick() {
-  // Without an editor, an instance the host has stopped processing gives
-  // its timers nothing to do: they sleep until a block or an editor comes.
-  // Its condition is read again after the sleep is set (a block marks the
-  // hint before it tries to resume), so one of the two always sees the other.
-  if (mOptions.runTimers && !mEditorOpen.load() && !mProcessingHint.load()) {
+  // Without an editor the timers have work only when a block left some
+  // (TimersHaveWork): otherwise they sleep until a block with work or an
+  // editor wakes them. The condition is read again after the sleep is set
+  // (a block leaves its work before it tries to resume), so one of the two
+  // always sees the other.
+  if (mOptions.runTimers && !mEditorOpen.load() && !TimersHaveWork()) {
     mMessageLoop.SleepTimers();
-    if (mEditorOpen.load() || mProcessingHint.load())
+    if (mEditorOpen.load() || TimersHaveWork())
       mMessageLoop.ResumeTimers();
     return;
   }
@@ -506,8 +517,12 @@ void CAudioPluginInternals::IdleTick() {
 }
 
 void CAudioPluginInternals::ProgramChangeTick() {
-  if (HostParams() != nullptr)
+  if (HostParams() != nullptr) {
+    // Counted before the delivery: a change during it is seen next time.
+    const std::uint64_t changes = HostParams()->GetChangeCount();
     HostParams()->DeliverPendingNotifications();
+    mDeliveredChanges.store(changes);
+  }
   DeliverOutputNotifications();
   int expected = 1;
   if (mProgramChangePending.compare_exchange_strong(expected, 0))
