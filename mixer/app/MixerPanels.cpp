@@ -313,9 +313,13 @@ void TMixerPanels::SleepTimerClick() {
 void TMixerPanels::ShowBufferSizeGraph() {
     TInputAudioDeviceStream* In = mForm.EditInputAudioDeviceStream;
     TOutputAudioDeviceStream* Out = mForm.EditOutputAudioDeviceStream;
-    if (!In || In->DeviceType != dtASIO || !In->GetEnabled() || In->OutputChannels.empty() || !Out ||
-        Out->DeviceType != dtASIO)
+    if (!In || In->DeviceType != dtASIO || !In->GetEnabled() || In->OutputChannels.empty() || !Out || Out->DeviceType != dtASIO) {
+        MessageBoxes().ShowMessage(TMessageKind::Information,
+                                   "This functionality is only available with ASIO input devices and channel pairs "
+                                   "that are plugged into ASIO output devices or channel pairs.",
+                                   TMessageButtons::Cancel);
         return;
+    }
     if (!FormBufferSizeGraph) FormBufferSizeGraph = new TFormBufferSizeGraph(&mForm);
     FormBufferSizeGraph->InputAudioDeviceStream = In;
     FormBufferSizeGraph->show();

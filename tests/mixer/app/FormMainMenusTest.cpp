@@ -5,10 +5,12 @@
 // through the message-box service; the commands that open a page, a folder
 // or end the program are caught. Writes
 // build/<tree>/screenshots/main-window-menus.png (the window with its
-// menu bar and the pop-up menu of the input tree).
+// menu bar and the pop-up menu of the input tree) and
+// buffer-size-graph-information.png (the box where the graph does not apply).
 #include "AppServers.h"
 
 #include "FormMain.h"
+#include "MixerPanels.h"
 #include "QtMessageService.h"
 #include "Recording.h"
 #include "SpecialFolders.h"
@@ -18,14 +20,18 @@
 #include "XvfbFixture.h"
 
 #include <QAction>
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPainter>
 #include <QPixmap>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -41,11 +47,19 @@ namespace {
 
 // The answer every box gets unless a test sets another.
 TMessageAnswer gAnswer = TMessageAnswer::Cancel;
+// The kind and buttons of the last box.
+TMessageKind gLastKind = TMessageKind::Error;
+TMessageButtons gLastButtons = TMessageButtons::Ok;
 
 lmx::apptest::TAppServers*& gServers = lmx::apptest::AddAppServers({
     .Sinks = {{"lm_menu_out", 48000, 2}},
     .Jack = lmx::peer::JackServerFixture::Config{48000, 256, 0, 0},
-    .Answerer = [](TMessageKind, const std::string&, TMessageButtons) { return gAnswer; },
+    .Answerer =
+        [](TMessageKind Kind, const std::string&, TMessageButtons Buttons) {
+            gLastKind = Kind;
+            gLastButtons = Buttons;
+            return gAnswer;
+        },
 });
 
 QTreeWidgetItem* Group(QTreeWidget* Tree, const char* Title) {
@@ -120,6 +134,79 @@ TEST_F(FormMainMenusTest, HelpItemsOpenTheirPagesAndFolder_PluginSearchAsksFirst
                                  "VST DSP plugins\r\nRe-start Lanternmix after installation for the new plugins to "
                                  "show up.");
     EXPECT_EQ(Opened.size(), 3u);
+}
+
+// Where the graph does not apply (nothing selected, an input that is not
+// ASIO or not enabled, an output that is not ASIO), the item says so in an
+// information box with Cancel and opens no window.
+TEST_F(FormMainMenusTest, BufferSizeGraphWhereItDoesNotApply_SaysSoWithCancel) {
+    struct Case {
+        const char* Name;
+        QTreeWidgetItem* Input;
+        QTreeWidgetItem* Output;
+    };
+    QTreeWidgetItem* WasapiIn = Group(Form->TreeViewInputDevices, "WASAPI")->child(0);
+    QTreeWidgetItem* WasapiOut = Group(Form->TreeViewOutputDevices, "WASAPI")->child(0);
+    const Case Cases[] = {
+        {"nothing selected", nullptr, nullptr},
+        {"ASIO input not enabled, ASIO output", AsioIn->child(0), AsioOut->child(0)},
+        {"WASAPI input, ASIO output", WasapiIn, AsioOut->child(0)},
+        {"WASAPI input and output", WasapiIn, WasapiOut},
+        {"ASIO input, no output", AsioIn->child(0), nullptr},
+    };
+    QAction* Graph = Item(Form->MenuOptions, "Show ASIO Input Device Buffer Size Graph...");
+    ASSERT_NE(Graph, nullptr);
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        Form->TreeViewInputDevices->setCurrentItem(C.Input);
+        Form->TreeViewOutputDevices->setCurrentItem(C.Output);
+        MessageBoxes().Messages.clear();
+        gLastKind = TMessageKind::Error;
+        gLastButtons = TMessageButtons::Ok;
+        Graph->trigger();
+        ASSERT_EQ(MessageBoxes().Messages.size(), 1u);
+        EXPECT_EQ(LastMessage(), "This functionality is only available with ASIO input devices and channel pairs "
+                                 "that are plugged into ASIO output devices or channel pairs.");
+        EXPECT_EQ(gLastKind, TMessageKind::Information);
+        EXPECT_EQ(gLastButtons, TMessageButtons::Cancel);
+        EXPECT_TRUE(Form->Panels->FormBufferSizeGraph.isNull());
+    }
+}
+
+// The box as a user sees it: the program's own message box over the window,
+// grabbed once it is shown, then answered with its one button, Cancel.
+TEST_F(FormMainMenusTest, Screenshot_BufferSizeGraphInformationBox) {
+    Form->move(240, 160);
+    Form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Form.get()));
+    const auto Answerer = MessageBoxes().Answerer;
+    MessageBoxes().Answerer = nullptr;  // the real box
+    QDir().mkpath(LMX_SCREENSHOT_DIR);
+    const QString File = QString(LMX_SCREENSHOT_DIR) + "/buffer-size-graph-information.png";
+    QStringList Buttons;
+    bool Saved = false;
+    QTimer Watch;
+    QElapsedTimer Since;
+    Since.start();
+    QObject::connect(&Watch, &QTimer::timeout, [&] {
+        auto* Box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!Box) {
+            if (Since.elapsed() > 20000) Watch.stop();
+            return;
+        }
+        if (!Box->isVisible() || Since.elapsed() < 300) return;
+        Watch.stop();
+        for (QAbstractButton* B : Box->buttons()) Buttons << B->text();
+        Saved = Box->grab().save(File);
+        Box->button(QMessageBox::Cancel)->click();
+    });
+    Watch.start(50);
+    Item(Form->MenuOptions, "Show ASIO Input Device Buffer Size Graph...")->trigger();
+    MessageBoxes().Answerer = Answerer;
+    EXPECT_TRUE(Saved);
+    EXPECT_EQ(Buttons, QStringList({"Cancel"}));
+    EXPECT_GT(fs::file_size(File.toStdString()), 1000u);
+    EXPECT_TRUE(Form->Panels->FormBufferSizeGraph.isNull());
 }
 
 // An ASIO device without channels is listed without pairs; enabling either

@@ -138,6 +138,45 @@ TEST(DunmerrowHost, ChunksRoundTripAndBadChunksChangeNothing)
     }
 }
 
+// A host that set a parameter before loading a chunk reads back what the
+// chunk holds, for every parameter, whether the chunk changes the value or
+// holds the one the host set in another form (a switch the host set to 0.7
+// holds On, and the chunk's On reads 1), for program and bank chunks.
+TEST(DunmerrowHost, EveryParameterReadsBackWhatTheChunkHolds)
+{
+    struct Case {
+        int index;
+        float saved; ///< what the saving instance was set to
+        float host;  ///< what the loading instance was set to before the load
+    };
+    const Case cases[] = {
+        {0, 1.0f, 0.7f},  {0, 0.0f, 0.3f},  {0, 1.0f, 0.0f},  {1, 0.8f, 0.2f},  {2, 0.1f, 0.9f},  {3, 0.6f, 0.3f},
+        {4, 0.25f, 1.0f}, {5, 0.9f, 0.1f},  {6, 0.3f, 0.6f},  {7, 0.2f, 0.8f},  {8, 0.75f, 0.5f}, {9, 0.1f, 0.4f},
+        {10, 0.3f, 0.9f}, {11, 0.7f, 0.1f}, {12, 1.0f, 0.5f}, {12, 1.0f, 0.7f}, {12, 0.0f, 0.3f}, {12, 1.0f, 0.0f},
+    };
+    for (const bool preset : {true, false}) {
+        // One pair of instances for all cases: each case starts from what the
+        // last one left.
+        RecordingHost savingHost, loadingHost;
+        auto saving = load(savingHost);
+        auto loading = load(loadingHost);
+        ASSERT_TRUE(saving && loading);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(preset ? "program" : "bank") + " chunk, parameter " + std::to_string(c.index) +
+                         " saved " + std::to_string(c.saved) + ", host " + std::to_string(c.host));
+            saving->setParameter(c.index, c.saved);
+            std::vector<float> held;
+            for (int i = 0; i < 13; ++i)
+                held.push_back(saving->getParameter(i));
+            const auto chunk = saving->getChunk(preset);
+            loading->setParameter(c.index, c.host);
+            ASSERT_TRUE(loading->setChunk(chunk, preset));
+            for (int i = 0; i < 13; ++i)
+                EXPECT_NEAR(loading->getParameter(i), held[std::size_t(i)], 1e-6) << "parameter " << i;
+        }
+    }
+}
+
 TEST(DunmerrowHost, EveryPresetsImpulseResponseIsFiniteAndDecays)
 {
     RecordingHost host;

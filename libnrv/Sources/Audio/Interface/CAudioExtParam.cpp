@@ -36,7 +36,7 @@ CError* CAudioExtParam::init()
         param->audioValues().reserveElements(elementIndex + 1);
     listen(collector, std::uint64_t(reinterpret_cast<std::uintptr_t>(param)));
     CAudioParam::Section section(*param, nullptr);
-    refresh(section.record());
+    refresh(section.record(), false);
     return nullptr;
 }
 
@@ -72,16 +72,18 @@ double CAudioExtParam::currentValue() const
     return defaultValue(elementIndex);
 }
 
-void CAudioExtParam::refresh(const CAudioParamLock*)
+void CAudioExtParam::refresh(const CAudioParamLock*, bool written)
 {
     const CAudioParamInfo* info = param->getInfo();
     CAudioParamConverter* converter = info ? info->converter(0) : nullptr;
     if (!converter)
         return;
     const double plain = currentValue();
-    // Still the host's own value: the change that reached this element was
-    // another element's (or the same value again), and no echo goes back.
-    if (plain == hostPlainValue.load(std::memory_order_relaxed))
+    // Still the host's own value after another element's change: no echo
+    // goes back. A change that wrote this element (a program, a chunk, an
+    // edit) makes the host read the value it holds, even the one the host
+    // set: a switch the host set to 0.7 holds On, which reads back as 1.
+    if (!written && plain == hostPlainValue.load(std::memory_order_relaxed))
         return;
     hostPlainValue.store(std::numeric_limits<double>::quiet_NaN(), std::memory_order_relaxed);
     const double n = converter->valueToNormalized(*info, 0, plain);
@@ -117,7 +119,9 @@ void CAudioExtParam::onUpdate(const CUpdateRecord& record)
         if (elementIndex >= change.first + change.count && !change.truncate)
             return;
     }
-    refresh(update->lock);
+    const bool written = change.group == CAudioParamChange::kFormatGroup || change.truncate ||
+                         (elementIndex >= change.first && elementIndex < change.first + change.count);
+    refresh(update->lock, written);
 }
 
 double CAudioExtParam::clampNormalized(double x) const

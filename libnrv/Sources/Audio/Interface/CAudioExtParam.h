@@ -61,7 +61,9 @@ public:
     static CObject* create() { return new CAudioExtParam; }
 
 private:
-    void refresh(const CAudioParamLock* lock);
+    /// Takes the element's value; written: the change wrote this element
+    /// (else it wrote others of the parameter and the host's own value stays).
+    void refresh(const CAudioParamLock* lock, bool written);
     double currentValue() const;
     double defaultValue(std::int32_t element) const;
     double clampNormalized(double x) const;

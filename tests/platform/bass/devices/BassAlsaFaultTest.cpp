@@ -1,7 +1,8 @@
 // ALSA devices whose other end fails while a channel plays: a `jack` PCM whose
 // JACK server is killed, terminated or frozen, a file PCM piping into a
-// program that exits or is stopped (SIGSTOP), and a recording channel on a
-// `pulse` PCM whose server is killed. The process survives, BASS_Free returns
+// program that exits or is stopped (SIGSTOP), a playing channel on a `pulse`
+// PCM whose server is killed or frozen, and a recording channel on a `pulse`
+// PCM whose server is killed. The process survives, BASS_Free returns
 // within its bound and leaves no error, the failure shows (the channel stops,
 // the device loses ENABLED, new streams and plays give BASS_ERROR_REINIT),
 // and once the server is back BASS_Init plays again. A device listing once a
@@ -53,7 +54,8 @@ public:
             .addPipe("lmx_pipe", "head -c 400000 > /dev/null", "Lanternmix test pipe output")
             .addPipe("lmx_pipe_held", "echo $$ > " + gDir->file("reader.pid") + "; exec cat > /dev/null",
                      "Lanternmix test pipe output, reader stopped")
-            .addPulse("lmx_pulse_in", "lm_alsafault.monitor", "Lanternmix test pulse input");
+            .addPulse("lmx_pulse_in", "lm_alsafault.monitor", "Lanternmix test pulse input")
+            .addPulse("lmx_pulse_out", "lm_alsafault", "Lanternmix test pulse output");
         ASSERT_TRUE(rc.install(gDir->file("asoundrc")));
     }
     void TearDown() override {
@@ -264,6 +266,35 @@ TEST(PulsePcm, RecordingChannelStopsWhenTheServerDies) {
     gPulse->stop();
     ASSERT_TRUE(gPulse->start());
 }
+
+// A `pulse` PCM whose server is killed or frozen under a playing channel:
+// the same answers as a JACK one, and the server's next start plays again.
+class PulseOutPcm : public ::testing::TestWithParam<Fault> {};
+
+TEST_P(PulseOutPcm, ServerFailureFailsTheDeviceAndEveryCallSaysWhatHappened) {
+  const Fault fault = GetParam();
+  const int dev = findDevice("lmx_pulse_out");
+  ASSERT_GT(dev, 0);
+  const HSTREAM s = playOn(dev);
+  ASSERT_TRUE(waitUntil([&] { return BASS_StreamPutData(s, nullptr, 0) < 48000 * 8 - 8192; }, 5s))
+      << "the PCM takes audio";
+  if (fault == Fault::Freeze) {
+    ASSERT_TRUE(gPulse->freeze());
+  } else {
+    ASSERT_TRUE(gPulse->kill());
+  }
+  expectFailedAndFree(dev, s);
+  if (fault == Fault::Freeze) {
+    ASSERT_TRUE(gPulse->thaw());
+    gPulse->stop();
+  } else {
+    gPulse->stop();
+  }
+  ASSERT_TRUE(gPulse->start());
+  expectPlaysAgain(dev);
+}
+
+INSTANTIATE_TEST_SUITE_P(KillAndFreeze, PulseOutPcm, ::testing::Values(Fault::Kill, Fault::Freeze));
 
 TEST(Listing, OnceASecondWhileAudioRunsLosesNothing) {
     const int dev = findDevice("lmx_jack");

@@ -1,5 +1,7 @@
 #include "Wicker/System/CMessageLoop.h"
 
+#include <platform/os/Thread.h>
+
 #include <algorithm>
 #include <chrono>
 #include <mutex>
@@ -49,7 +51,9 @@ CMessageLoop::~CMessageLoop() {
 }
 
 std::uint8_t CMessageLoop::ThreadBody(void* self) {
-  static_cast<CMessageLoop*>(self)->Run();
+  auto* loop = static_cast<CMessageLoop*>(self);
+  platform::os::setCurrentThreadName(loop->mThreadName);
+  loop->Run();
   return 0;
 }
 
@@ -91,6 +95,25 @@ int CMessageLoop::StopAllRunning() {
       ++stopped;
   }
   return stopped;
+}
+
+bool CMessageLoop::TryResumeTimers() {
+  // Both loads stay sequentially consistent: a sleeper that stores
+  // mTimersAsleep and then reads its own condition (a block marked, an
+  // editor open) sees the caller's mark, or the caller sees the sleep here.
+  if (!mTimersAsleep.load() && !mResumePending.load())
+    return true;
+  mTimersAsleep.store(false);
+  mResumePending.store(true);
+  // A busy event lock means the loop may be between reading mTimersAsleep
+  // and sleeping: the pending resume makes the next call try again.
+  return mWake.TrySet();
+}
+
+void CMessageLoop::ResumeTimers() {
+  mTimersAsleep.store(false);
+  mResumePending.store(true);
+  mWake.Set();
 }
 
 bool CMessageLoop::IsInvokerThread() const { return mThread->IsCurrentThread(); }
@@ -265,17 +288,20 @@ void CMessageLoop::Run() {
       mWake.Wait(-1);
     else if (waitTicks > 0)
       mWake.WaitUntil(std::chrono::steady_clock::now() + std::chrono::nanoseconds(waitTicks * 1000000000 / mFrequency));
+    // Seen before the timers' state is read: a resume after this point
+    // leaves its mark for the next pass (TryResumeTimers).
+    mResumePending.store(false);
     for (;;) {
       if (!mKeepRunning.load())
         break;
       const bool ranCommand = RunOneCommand();
-      const bool ranTimer = RunOneTimer();
+      const bool ranTimer = !mTimersAsleep.load() && RunOneTimer();
       if (!ranCommand && !ranTimer)
         break;
     }
     if (!mKeepRunning.load())
       break;
-    waitTicks = ScanTimers();
+    waitTicks = mTimersAsleep.load() ? -1 : ScanTimers();
   }
   mRunningEvent.Reset();
   mRunning = false;

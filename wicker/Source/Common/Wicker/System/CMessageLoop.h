@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <string>
 #include <thread>
 #include <unordered_map>
 
@@ -61,6 +62,23 @@ public:
   bool StartTimer(int periodMs, Core::ICommand* command) override;
   bool StopTimer(Core::ICommand* command, bool deleteCommand) override;
 
+  /// The name the loop's thread takes when it starts (at most 15
+  /// characters show; "wicker-loop" unless set). Before Start.
+  void SetThreadName(const std::string& name) { mThreadName = name; }
+
+  /// Timers asleep: none runs and none wakes the loop (commands still do)
+  /// until the timers are resumed; a timer that came due meanwhile runs at
+  /// once then. Any thread.
+  void SleepTimers() { mTimersAsleep.store(true); }
+  /// Any thread, the audio thread included: no allocation, no waiting (the
+  /// wake is only tried). False when the loop may not have heard yet: the
+  /// caller tries again later (every block), and a call on awake timers
+  /// costs two loads.
+  bool TryResumeTimers();
+  /// Not on the audio thread: resumes the timers and wakes the loop.
+  void ResumeTimers();
+  bool AreTimersAsleep() const { return mTimersAsleep.load(); }
+
   /// The serialiser that shares one of this loop's timers among many clients;
   /// use it on the loop thread only.
   CTimerSerializer& GetTimerSerializer() { return *mSerializer; }
@@ -105,6 +123,11 @@ private:
   std::unordered_map<Core::ICommand*, std::shared_ptr<CTimerEntry>> mTimers;
   std::deque<std::shared_ptr<CTimerEntry>> mDue;
   std::atomic<bool> mKeepRunning{false};
+  std::atomic<bool> mTimersAsleep{false};
+  /// A resume the loop has not seen yet (set by the resuming thread, cleared
+  /// by the loop before it reads mTimersAsleep).
+  std::atomic<bool> mResumePending{false};
+  std::string mThreadName = "wicker-loop";
   std::atomic<bool> mRunning{false};
   CWaitableEvent mWake;
   CEvent mRunningEvent;

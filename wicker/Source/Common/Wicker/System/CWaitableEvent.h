@@ -24,6 +24,16 @@ public:
     mChanged.notify_one();
     return true;
   }
+  /// Set without waiting: false (nothing set) when another thread holds the
+  /// event's lock at this moment. For threads that may not wait (audio).
+  bool TrySet() {
+    if (!mMutex.try_lock())
+      return false;
+    mSignalled = true;
+    mMutex.unlock();
+    mChanged.notify_one();
+    return true;
+  }
   /// Waits up to timeoutMs (negative: no limit); true (and cleared) when
   /// signalled.
   bool Wait(int timeoutMs) {

@@ -197,6 +197,15 @@ void CVSTPlug::PrepareCore(bool initialising, int maxBlockSize, int numInputs, i
   mCore->Prepare(sampleRate, setup);
 }
 
+VstIntPtr CVSTPlug::dispatcher(VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr, float opt) {
+  const VstIntPtr result = AudioEffectX::dispatcher(opcode, index, value, ptr, opt);
+  if (opcode == effEditOpen && result != 0)
+    mCore->SetEditorOpen(true);
+  else if (opcode == effEditClose)
+    mCore->SetEditorOpen(false);
+  return result;
+}
+
 void CVSTPlug::open() {
   char text[] = "sendVstTimeInfo";
   mHostSendsTimeInfo = canHostDo(text) == 1;
@@ -358,6 +367,8 @@ void CVSTPlug::CheckLatency() {
   if (latency != cEffect.initialDelay) {
     setInitialDelay(latency);
     mIOChangedPending.exchange(1);
+    // The host hears of it on the core's timer, which may be asleep.
+    mCore->WakeTimers();
   }
 }
 

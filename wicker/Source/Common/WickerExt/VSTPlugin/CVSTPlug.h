@@ -87,6 +87,9 @@ public:
   ~CVSTPlug() override;
 
   // Lifecycle and audio.
+  /// The base's, and the core hears of the editor opening and closing
+  /// (its timers run only while there is work for them).
+  VstIntPtr dispatcher(VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr, float opt) override;
   void open() override;
   void suspend() override;
   void resume() override;

@@ -121,6 +121,7 @@ CAudioPluginInternals::CAudioPluginInternals(const CAudioPluginDescription& d)
     mConnectedOutputs = io.GetOutputs().GetCount();
   }
 
+  mMessageLoop.SetThreadName("wicker-core");
   mMessageLoop.Start();
   if (HasInputObjects()) {
     if (mOptions.customPropertiesOnHostThread)
@@ -252,6 +253,17 @@ void CAudioPluginInternals::BeginProcessing() {
   mProcessingHint.store(true);
 }
 
+bool CAudioPluginInternals::TimersHaveWork() const {
+  const CPluginParameters* params = mHostParams.load();
+  return mProgramChangePending.load() != 0 ||
+         (params != nullptr && params->GetChangeCount() != mDeliveredChanges.load());
+}
+
+void CAudioPluginInternals::WakeTimersForWork() {
+  if (TimersHaveWork())
+    mMessageLoop.TryResumeTimers();
+}
+
 // The audio thread's marks: a flag already set is left alone, so a block
 // whose marks stand (every block but the first after an idle tick) pays a
 // load instead of a full-barrier store. Skipping the store equals a store
@@ -283,6 +295,9 @@ bool CAudioPluginInternals::TryBeginProcessing() {
 void CAudioPluginInternals::EndProcessing() {
   mProcessingLock.Unlock();
   MarkProcessed();
+  // Sleeping timers wake for what the block left them (a MIDI program
+  // change, host notifications): a few loads when there is nothing.
+  WakeTimersForWork();
 }
 
 void CAudioPluginInternals::Suspend() {
@@ -449,7 +464,24 @@ void CAudioPluginInternals::ProcessBlock(const CAudioProcessContext& context) {
   EndProcessing();
 }
 
+void CAudioPluginInternals::SetEditorOpen(bool open) {
+  mEditorOpen.store(open);
+  if (open)
+    mMessageLoop.ResumeTimers();
+}
+
 void CAudioPluginInternals::IdleTick() {
+  // Without an editor the timers have work only when a block left some
+  // (TimersHaveWork): otherwise they sleep until a block with work or an
+  // editor wakes them. The condition is read again after the sleep is set
+  // (a block leaves its work before it tries to resume), so one of the two
+  // always sees the other.
+  if (mOptions.runTimers && !mEditorOpen.load() && !TimersHaveWork()) {
+    mMessageLoop.SleepTimers();
+    if (mEditorOpen.load() || TimersHaveWork())
+      mMessageLoop.ResumeTimers();
+    return;
+  }
   if (mHostNotifier.load() == nullptr || !mPrepared.load() || mLoading.load())
     return;
   if (mProcessed.exchange(false)) {
@@ -485,8 +517,12 @@ void CAudioPluginInternals::IdleTick() {
 }
 
 void CAudioPluginInternals::ProgramChangeTick() {
-  if (HostParams() != nullptr)
+  if (HostParams() != nullptr) {
+    // Counted before the delivery: a change during it is seen next time.
+    const std::uint64_t changes = HostParams()->GetChangeCount();
     HostParams()->DeliverPendingNotifications();
+    mDeliveredChanges.store(changes);
+  }
   DeliverOutputNotifications();
   int expected = 1;
   if (mProgramChangePending.compare_exchange_strong(expected, 0))

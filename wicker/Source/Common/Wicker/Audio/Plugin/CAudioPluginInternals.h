@@ -136,6 +136,23 @@ public:
   int GetPublishedCount() const { return static_cast<int>(mPublished.size()); }
   bool IsOutputRetryPending() const { return mOutputRetryPending; }
 
+  /// The adapter's report of its editor (host thread). While no editor is
+  /// open the message loop's timers sleep (the idle tick puts them to
+  /// sleep) unless they have work: an editor opening, a block that leaves
+  /// them work (a MIDI program change, host parameter changes to announce)
+  /// or WakeTimers resumes them.
+  void SetEditorOpen(bool open);
+  bool IsEditorOpen() const { return mEditorOpen.load(); }
+  /// Any thread, the audio thread included (no allocation, no waiting):
+  /// work for the timers is pending.
+  void WakeTimers() { mMessageLoop.TryResumeTimers(); }
+
+  /// Whether a block left the timers work: a MIDI program change, or host
+  /// parameter changes the program-change tick has not announced yet.
+  bool TimersHaveWork() const;
+  /// Audio thread (EndProcessing): resumes sleeping timers that have work.
+  void WakeTimersForWork();
+
   // Timers (public so that an owner without timers can drive them).
   void IdleTick();
   void ProgramChangeTick();
@@ -365,6 +382,9 @@ private:
   // every host call sets.
   System::CLockableBool mProcessingLock;
   std::atomic<bool> mProcessingHint{true};
+  std::atomic<bool> mEditorOpen{false};
+  /// The host parameters' change count the program-change tick delivered.
+  std::atomic<std::uint64_t> mDeliveredChanges{0};
   std::atomic<bool> mProcessed{false};
   std::int32_t mIdleTicks = 0;
   std::int64_t mIdleSamples = 0;
