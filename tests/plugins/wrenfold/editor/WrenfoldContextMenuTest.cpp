@@ -3,7 +3,7 @@
 // origin: the factory skins name no right-click action of their own, so a
 // right click on the panel beside its widgets opens the editor's main menu
 // ("Presets", "Preset Skin", the settings, "About" last: a menu of many
-// items), and a click away from it closes it. The screen with the menu open is kept as
+// items) at the pointer, and a click away from it closes it. The screen with the menu open is kept as
 // screenshots/wrenfold-context-menu.png.
 #include "EditorTestHost.h"
 #include "ManagedEditor.h"
@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <chrono>
 #include <filesystem>
 #include <string>
@@ -86,6 +87,15 @@ TEST(WrenfoldContextMenu, ARightClickOnThePanelOpensTheMainMenu) {
       << "no menu opened on the right click";
   const STopLevel menu = levels.back();
   EXPECT_GT(menu.height, kMainMenuRows * kItem) << "not the main menu: " << menu.height << " pixels high";
+  // At the pointer, in screen coordinates, inside openbox's frame.
+  Window root = 0, child = 0;
+  int px = 0, py = 0, wx = 0, wy = 0;
+  unsigned int mask = 0;
+  ASSERT_TRUE(XQueryPointer(peer, DefaultRootWindow(peer), &root, &child, &px, &py, &wx, &wy, &mask));
+  EXPECT_LE(std::abs(menu.x - px), 2) << "menu at " << menu.x << ", " << menu.y << " for the pointer at " << px
+                                      << ", " << py;
+  EXPECT_LE(std::abs(menu.y - py), 2) << "menu at " << menu.x << ", " << menu.y << " for the pointer at " << px
+                                      << ", " << py;
 
   // The screen with the menu over the editor, kept for review.
   std::this_thread::sleep_for(300ms);
