@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace Wicker::Audio::Plugin {
@@ -202,11 +203,20 @@ TEST_F(SkinChoiceTest, ASkinWhoseInitialiserIsStoppedIsRefusedInTimeAndTheDefaul
     std::ofstream(file) << "<SKIN><MODEL><SCRIPT script=\"" << script
                         << "\"/></MODEL><ROW><svg width=\"50\" height=\"40\"/></ROW></SKIN>";
     dialogs.files.AnswerCancel();
+    const std::size_t messagesBefore = dialogs.Texts().size();
     const auto start = std::chrono::steady_clock::now();
     gui.SelectSkinFile(file);
     EXPECT_LE(std::chrono::steady_clock::now() - start, kLoadBound);
-    ASSERT_FALSE(dialogs.Texts().empty());
+    // The message follows on the editor's thread, after the call returned.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (dialogs.Texts().size() == messagesBefore && std::chrono::steady_clock::now() < end) {
+      scene.Pump();
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    ASSERT_GT(dialogs.Texts().size(), messagesBefore);
     EXPECT_NE(dialogs.Texts().back().find("Could not load skin"), std::string::npos) << dialogs.Texts().back();
+    for (int i = 0; i < 10; ++i)
+      scene.Pump();
     EXPECT_EQ(gui.GetSkinWidget().GetLoadedPath(), kSkins + "/default.xml");
     EXPECT_TRUE(gui.UsesGlobalSkin());
   }
