@@ -230,8 +230,8 @@ TEST(DunmerrowEditorScale, TheScalePickedInTheSettingsWindowResizesTheOpenEditor
         },
         5s))
         << "the open editor is " << now.width << " x " << now.height << ", the host was asked for "
-        << recorder.lastWidth() << " x " << recorder.lastHeight() << "; the new scale gives " << chosen.width
-        << " x " << chosen.height;
+        << recorder.lastWidth() << " x " << recorder.lastHeight() << "; the new scale gives " << chosen.width << " x "
+        << chosen.height;
     const Size open = rectOf(*p);
     EXPECT_EQ(open.width, chosen.width);
     EXPECT_EQ(open.height, chosen.height);
