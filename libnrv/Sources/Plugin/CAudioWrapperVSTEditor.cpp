@@ -167,7 +167,10 @@ bool CAudioWrapperVSTEditor::open(void* ptr)
                   static_cast<unsigned long long>(reinterpret_cast<std::uintptr_t>(ptr)));
     logged(root->setAttrText(nrv::CTextString("BaseConnectorRootPtr"), nrv::CTextString("1"), true), __LINE__);
     logged(root->setAttrText(nrv::CTextString("ParentWindow"), nrv::CTextString(handle), true), __LINE__);
-    logged(root->setAttrDouble(nrv::CTextString("VisualScale"), coreUIScale()), __LINE__);
+    // "VisualScale" is a scale the host imposes; a VST2 host on X11 imposes
+    // none, so 0: the window renderer takes the stored scale (the same as
+    // coreUIScale) and a scale chosen in the open editor rescales it.
+    logged(root->setAttrDouble(nrv::CTextString("VisualScale"), 0.0), __LINE__);
     logged(root->setAttrText(nrv::CTextString("plugin-tech"), nrv::CTextString("VST PlugIn Technology by Steinberg"),
                              true),
            __LINE__);
@@ -182,6 +185,9 @@ bool CAudioWrapperVSTEditor::open(void* ptr)
         close();
         return false;
     }
+    // A new scale resizes the embedded window: the rect the host reads and
+    // the host's window follow it.
+    mRenderer->setHostResize([this](std::int32_t width, std::int32_t height) { resizeHostWindow(width, height); });
     return true;
 }
 
@@ -195,6 +201,18 @@ void CAudioWrapperVSTEditor::close()
     }
     mRenderer = nullptr;
     updateRect();
+}
+
+void CAudioWrapperVSTEditor::resizeHostWindow(std::int32_t width, std::int32_t height)
+{
+    mRect.top = 0;
+    mRect.left = 0;
+    mRect.right = VstInt16(width);
+    mRect.bottom = VstInt16(height);
+    // On the UI thread: the threaded editor hands the request to the host
+    // at its next entry.
+    if (mAdapter)
+        mAdapter->sizeWindow(width, height);
 }
 
 bool CAudioWrapperVSTEditor::onWheel(float distance)

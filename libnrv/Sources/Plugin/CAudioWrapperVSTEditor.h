@@ -15,6 +15,12 @@
 // | open | true with the renderer found; else the tree goes and false |
 // | close | tree gone (nothing of it runs after), rectangle refreshed |
 // | onWheel | the renderer's wheel, down for a negative distance; false when closed |
+//
+// "VisualScale" is 0 (the host imposes no scale): the renderer computes the
+// stored scale, and a scale chosen while open rescales the embedded window,
+// whose new size goes into the rectangle and to the host (sizeWindow).
+//
+// | the open window's size changes | rectangle = new size, audioMasterSizeWindow |
 #include <platform/gui/UiThread.h>
 #include <platform/vst2/AEffEditor.h>
 
@@ -41,6 +47,8 @@ public:
     /// "ui-width" × "ui-height" at that scale).
     static double coreUIScale();
     void updateRect();
+    /// The open window took this size: the rectangle and the host follow.
+    void resizeHostWindow(std::int32_t width, std::int32_t height);
     const ERect& rect() const { return mRect; }
     nrv::CObject* interfaceRoot() const { return mInterfaceRoot; }
 

@@ -2,9 +2,10 @@
 // scale chosen through its own windows: XTest clicks on the title bar's
 // Settings button, on the settings window's scale button and on the "125%"
 // row of the list it pops up, each at the place the editor definition's
-// layout gives it (design units times the window scale); once the editor
-// is closed, effEditGetRect answers at the new scale, and the editor opens
-// again at that size. A private configuration folder keeps the user's own
+// layout gives it (design units times the window scale). The open editor
+// takes the new scale at once: its window, effEditGetRect and the size it
+// asks of the host (audioMasterSizeWindow) all follow; closed, the rect
+// stays at the new scale, and the editor opens again at that size. A private configuration folder keeps the user's own
 // settings out (the module reads its folders at load).
 #include "XvfbFixture.h"
 
@@ -19,6 +20,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <set>
 #include <string>
@@ -144,7 +146,7 @@ void save(const Capture& c, const char* name)
 
 } // namespace
 
-TEST(DunmerrowEditorScale, TheScalePickedInTheSettingsWindowSizesTheReopenedEditor)
+TEST(DunmerrowEditorScale, TheScalePickedInTheSettingsWindowResizesTheOpenEditorAtOnce)
 {
     lmx::test::EditorInHost e;
     ASSERT_TRUE(e.makeHost({.module = DUNMERROW_MODULE, .title = "Dunmerrow scale", .running = true, .xtest = true}));
@@ -215,12 +217,53 @@ TEST(DunmerrowEditorScale, TheScalePickedInTheSettingsWindowSizesTheReopenedEdit
         5s))
         << "the list of scales is still open";
 
+    // Still open: the editor's window takes the new scale's size and asks
+    // the host for it; the host's window follows, as a host's does.
+    const Size chosen{int(std::lround(kDesignWidth * kChosen)), int(std::lround(kDesignHeight * kChosen))};
+    WindowGeometry now;
+    EXPECT_TRUE(waitFor(
+        [&] {
+            p->idleEditor();
+            host->pump();
+            return host->geometry(child, now) && now.width == chosen.width && now.height == chosen.height &&
+                   recorder.lastWidth() == chosen.width && recorder.lastHeight() == chosen.height;
+        },
+        5s))
+        << "the open editor is " << now.width << " x " << now.height << ", the host was asked for "
+        << recorder.lastWidth() << " x " << recorder.lastHeight() << "; the new scale gives " << chosen.width << " x "
+        << chosen.height;
+    const Size open = rectOf(*p);
+    EXPECT_EQ(open.width, chosen.width);
+    EXPECT_EQ(open.height, chosen.height);
+    host->resize(recorder.lastWidth(), recorder.lastHeight());
+    WindowGeometry hg;
+    EXPECT_TRUE(waitFor(
+        [&] {
+            host->pump();
+            return host->geometry(host->windowId(), hg) && hg.width == chosen.width && hg.height == chosen.height;
+        },
+        5s));
+    // The settings window took the new scale too.
+    WindowGeometry sn;
+    EXPECT_TRUE(host->geometry(settings, sn));
+    EXPECT_NEAR(sn.width, 420 * kChosen, 1.0);
+    // The whole window is drawn anew: its bottom right corner, outside the
+    // old size, shows the panel, not the unpainted black.
+    std::this_thread::sleep_for(500ms);
+    Capture rescaled;
+    ASSERT_TRUE(host->capture(child, rescaled));
+    save(rescaled, "rescaled-open");
+    ASSERT_EQ(rescaled.width, chosen.width);
+    ASSERT_EQ(rescaled.height, chosen.height);
+    const std::uint32_t corner = rescaled.at(rescaled.width - 6, rescaled.height - 6);
+    EXPECT_NE(corner & 0xFFFFFFu, 0u) << "the rescaled editor's corner is not painted";
+
     // Closed, the editor's rect is the new scale's; opened again, its
     // window is that size and so is the rect.
     p->closeEditor();
     const Size closed = rectOf(*p);
-    EXPECT_EQ(closed.width, int(std::lround(kDesignWidth * kChosen)));
-    EXPECT_EQ(closed.height, int(std::lround(kDesignHeight * kChosen)));
+    EXPECT_EQ(closed.width, chosen.width);
+    EXPECT_EQ(closed.height, chosen.height);
     ASSERT_TRUE(p->openEditor(host->windowId()));
     WindowGeometry g;
     ASSERT_TRUE(waitFor(

@@ -127,8 +127,7 @@ ReverbEditor::ReverbEditor(Scale scale)
         return;
     nrv::CParamInterfaceClientConnectorUni::setBaseConnectorRootPtr(root, &instance);
     for (auto* e : {root->setAttrText(CTextString("BaseConnectorRootPtr"), CTextString("1"), true),
-                    root->setAttrDouble(CTextString("VisualScale"),
-                                        scale == Scale::Stored ? CAudioWrapperVSTEditor::coreUIScale() : 1.0)}) {
+                    root->setAttrDouble(CTextString("VisualScale"), scale == Scale::Stored ? 0.0 : 1.0)}) {
         const std::vector<std::string> more = entries(e);
         errors.insert(errors.end(), more.begin(), more.end());
     }

@@ -48,7 +48,8 @@ class ReverbEditor {
 public:
     /// The scale the editor's windows are drawn at: the design's (1, as a
     /// host that fixes it), or the one stored in the settings, which the
-    /// module's own open hands its editor.
+    /// windows compute themselves when, as in the module's own open, no
+    /// host scale is given ("VisualScale" 0).
     enum class Scale { Design, Stored };
 
     explicit ReverbEditor(Scale scale = Scale::Design);

@@ -92,10 +92,10 @@ TEST(DunmerrowSettings, ShowsTheReverbsOwnProductLines)
     EXPECT_LE(textHeight, box.height) << "the description's last lines are cut off";
 }
 
-// A scale chosen in the open editor sizes it only when it opens again (the
-// host keeps its window's size): the row says so beside the control, inside
-// the window.
-TEST(DunmerrowSettings, TheScaleRowSaysWhenANewScaleTakesEffect)
+// A scale chosen in the open editor rescales it at once: the row holds the
+// selector wholly inside the window and no note that the editor must be
+// opened again.
+TEST(DunmerrowSettings, TheScaleRowHoldsOnlyTheSelectorInsideTheWindow)
 {
     ReverbEditor editor;
     ASSERT_TRUE(editor.errors.empty()) << ::testing::PrintToString(editor.errors);
@@ -103,17 +103,12 @@ TEST(DunmerrowSettings, TheScaleRowSaysWhenANewScaleTakesEffect)
     nrv::CWindowRenderer* settings = openSettings(editor);
     ASSERT_NE(settings, nullptr);
     nrv::CView* selector = viewOf(settings, "scale-row.scale-selector");
-    nrv::CView* note = viewOf(settings, "scale-row.scale-note");
-    ASSERT_TRUE(selector && selector->area() && note && note->area());
-    EXPECT_EQ(note->getAttrText(CTextString("title")).toUtf8(), "Takes effect when the editor reopens.");
+    ASSERT_TRUE(selector && selector->area());
+    EXPECT_EQ(viewOf(settings, "scale-row.scale-note"), nullptr) << "the row still says the editor must reopen";
     const nrv::CRealRect& s = selector->area()->totalRect();
-    const nrv::CRealRect& n = note->area()->totalRect();
     const nrv::CRealRect& w = settings->rootView()->area()->totalRect();
-    // Beside the selector, on its row, and wholly inside the window.
-    EXPECT_GE(n.x, s.x + s.width);
-    EXPECT_LT(n.y, s.y + s.height);
-    EXPECT_GT(n.width, 0.0);
-    EXPECT_LE(n.x + n.width, w.width) << "the note runs past the window's right edge";
+    EXPECT_GT(s.width, 0.0);
+    EXPECT_LE(s.x + s.width, w.width) << "the selector runs past the window's right edge";
 }
 
 TEST(DunmerrowSettings, TheCloseButtonsLieClearOfTheWindowsBottomEdge)

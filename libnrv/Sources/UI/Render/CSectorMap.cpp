@@ -104,13 +104,20 @@ CError* CSectorMap::resize(CSectorView* root, double width, double height)
     mSectors = std::move(fresh);
     mColumns = columns;
     mRows = rows;
+    refill(root);
+    return nullptr;
+}
+
+void CSectorMap::refill(CSectorView* root)
+{
+    mIsResizing = true;
     {
         std::lock_guard<std::mutex> guard(mLock);
         mDirty.clear();
     }
-    for (std::int32_t row = 0; row < rows; ++row)
-        for (std::int32_t column = 0; column < columns; ++column) {
-            CSector& s = *mSectors[std::size_t(column + row * columns)];
+    for (std::int32_t row = 0; row < mRows; ++row)
+        for (std::int32_t column = 0; column < mColumns; ++column) {
+            CSector& s = *mSectors[std::size_t(column + row * mColumns)];
             s.isDrawn = false;
             s.isWhollyDirty = true;
             s.cachedViews.clear();
@@ -120,7 +127,6 @@ CError* CSectorMap::resize(CSectorView* root, double width, double height)
             listDirty({column, row});
         }
     mIsResizing = false;
-    return nullptr;
 }
 
 CSectorRange CSectorMap::sectorRange(const CRealRect& rect) const

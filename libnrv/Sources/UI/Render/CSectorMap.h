@@ -68,6 +68,10 @@ public:
     /// old grid comes back as it was (its sectors all listed dirty) and the
     /// resizing flag is cleared, so render and paint go on.
     CError* resize(CSectorView* root, double width, double height);
+    /// Every sector cleared, the view tree registered again and every
+    /// sector listed dirty, the grid kept: after a change of scale, whose
+    /// new size may need the same counts while every view moved.
+    void refill(CSectorView* root);
 
     CSectorRange sectorRange(const CRealRect& rect) const;
     /// Registers view (when visible and its clip rectangle's range holds the

@@ -345,9 +345,17 @@ CError* CWindowRenderer::applyScale(bool onlyCompute)
         return nullptr;
     if (CError* error = mRootView ? mRootView->updateNow() : nullptr)
         return pass(*this, __LINE__, error);
-    // The window follows the new size at its next content-ready.
+    // The window takes the new size now and the sector map follows it;
+    // every view moved, so the whole window is drawn anew (a size of the
+    // same sector counts keeps the grid as it was).
     bool opened = false;
-    return pass(*this, __LINE__, openWindow(opened));
+    if (CError* error = openWindow(opened))
+        return pass(*this, __LINE__, error);
+    if (CError* error = updateWindowBounds(false))
+        return pass(*this, __LINE__, error);
+    if (mSectorMap && mRootView && getInitStage() >= 3)
+        mSectorMap->refill(&mRootView->render());
+    return nullptr;
 }
 
 CError* CWindowRenderer::attrIsRetinaMode(CAttrValue* value)
@@ -395,8 +403,12 @@ CError* CWindowRenderer::openWindow(bool& opened)
             const platform::gui::Rect b = mWindow->bounds();
             const std::int32_t w = std::int32_t(roundHalfAway(windowWidth()));
             const std::int32_t h = std::int32_t(roundHalfAway(windowHeight()));
-            if (b.width() != w || b.height() != h)
+            if (b.width() != w || b.height() != h) {
                 mWindow->setBounds({b.left, b.top, b.left + w, b.top + h});
+                // The host's window holds the embedded one: it follows.
+                if (mIsChildWindow && mHostResize)
+                    mHostResize(w, h);
+            }
         }
         return nullptr;
     }

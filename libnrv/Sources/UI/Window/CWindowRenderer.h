@@ -33,6 +33,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 namespace platform::gui {
@@ -104,6 +105,11 @@ public:
     CError* renderNextSector(bool& more);
     /// The wheel from the host: "mouse-wheel" with delta −1 or +1.
     bool sendMouseWheel(bool down);
+    /// Told the new size (screen pixels) each time this window, embedded in
+    /// the host's window, takes another size (a new scale): the host's
+    /// window is to follow it. Unset, the embedded window resizes alone.
+    using HostResize = std::function<void(std::int32_t width, std::int32_t height)>;
+    void setHostResize(HostResize resize) { mHostResize = std::move(resize); }
 
     // ---- input dispatch (CWindowRendererInput.cpp) ---------------------
     /// "mouse-button", "mouse-xbutton": capture, press, release and cancel.
@@ -284,6 +290,7 @@ private:
     bool mIsHelperWindow = false;
     bool mIsChildWindow = false;
     bool mIsBoundsPending = false;
+    HostResize mHostResize;
     bool mIsLocalPopup = false;
     bool mIsMainWindow = false;
     bool mIsPluginVst = true;

@@ -125,6 +125,31 @@ TEST(SectorMap, ResizeReusesKeptSectorsAndRegistersTheTree)
     EXPECT_EQ(map.sector({2, 3}), kept);
 }
 
+// A new scale may keep the sector counts while every view moved: a refill
+// keeps the grid and its sectors, registers the moved tree anew and lists
+// every sector dirty.
+TEST(SectorMap, ARefillKeepsTheGridAndRegistersTheMovedTree)
+{
+    FakeView root(nullptr, {0, 0, 600, 300});
+    FakeView knob(&root, {10, 10, 100, 100});
+    CSectorMap map;
+    ASSERT_EQ(map.resize(&root, 600, 300), nullptr);
+    const nrv::CSector* kept = map.sector({2, 2});
+    map.takeDirtySectors();
+    map.finishDrawing();
+    knob.rect = {520, 260, 40, 30};
+    ASSERT_EQ(map.resize(&root, 700, 350), nullptr);
+    ASSERT_TRUE(map.dirtySectors().empty()) << "same counts change nothing";
+    map.refill(&root);
+    EXPECT_EQ(map.columns(), 3);
+    EXPECT_EQ(map.rows(), 3);
+    EXPECT_EQ(map.sector({2, 2}), kept);
+    EXPECT_EQ(map.dirtySectors().size(), 9u);
+    EXPECT_FALSE(map.sector({2, 2})->isDrawn);
+    EXPECT_TRUE(registered(map, {2, 2}, &knob));
+    EXPECT_FALSE(registered(map, {0, 0}, &knob)) << "the old place still holds the moved view";
+}
+
 TEST(SectorMap, HitTestsTakeTheHighestLayerAndTheLastAdded)
 {
     FakeView root(nullptr, {0, 0, 640, 400});
