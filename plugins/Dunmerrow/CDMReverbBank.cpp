@@ -72,23 +72,10 @@ void CDMReverbBankJob::request(std::int32_t pairs, double rate)
 
 CDMReverbBank* CDMReverbBankJob::takeReady(std::int32_t pairs, double rate)
 {
-    if (!readyFor(pairs, rate))
-        return nullptr;
-    // Only this side takes a published bank: the exchange cannot miss it.
-    return mReady.exchange(nullptr, std::memory_order_acq_rel);
-}
-
-bool CDMReverbBankJob::readyFor(std::int32_t pairs, double rate)
-{
     CDMReverbBank* bank = mReady.load(std::memory_order_acquire);
-    if (!bank)
-        return false;
-    if (bank->pairs == pairs && bank->sampleRate == rate)
-        return true;
-    // Built for an older request: back to the build thread, which then
-    // builds the newest.
-    retire(mReady.exchange(nullptr, std::memory_order_acq_rel));
-    return false;
+    if (!bank || bank->pairs != pairs || !(bank->sampleRate == rate))
+        return nullptr;
+    return mReady.compare_exchange_strong(bank, nullptr, std::memory_order_acq_rel) ? bank : nullptr;
 }
 
 void CDMReverbBankJob::retire(CDMReverbBank* bank)
@@ -106,13 +93,14 @@ void CDMReverbBankJob::serve()
     freeRetired();
     const std::int32_t pairs = mWantPairs.load(std::memory_order_acquire);
     const double rate = mWantRate.load(std::memory_order_relaxed);
-    // Only an empty slot gets a bank: one still published belongs to the
-    // reverb's side, which retires it when it is not the one it waits for
-    // (and so queues the job again).
-    if (pairs > 0 && mBuilding.load(std::memory_order_acquire) && !mReady.load(std::memory_order_acquire)) {
-        auto* bank = new CDMReverbBank;
-        bank->build(pairs, rate, mCapacity);
-        mReady.store(bank, std::memory_order_release);
+    if (pairs > 0 && mBuilding.load(std::memory_order_acquire)) {
+        CDMReverbBank* ready = mReady.load(std::memory_order_acquire);
+        if (!ready || ready->pairs != pairs || !(ready->sampleRate == rate)) {
+            auto* bank = new CDMReverbBank;
+            bank->build(pairs, rate, mCapacity);
+            // A bank of an older request the reverb did not take goes.
+            delete mReady.exchange(bank, std::memory_order_acq_rel);
+        }
         // A newer request meanwhile queued the job again.
         if (mWantPairs.load(std::memory_order_acquire) == pairs)
             mBuilding.store(false, std::memory_order_release);

@@ -56,16 +56,17 @@ public:
     /// Deletes the job (and the banks it holds) with the last reference.
     void release();
 
-    // Audio thread (the one thread of the owning reverb): no allocation, no
-    // lock. Only this side takes a published bank back, so it may read one.
+    // Audio thread (any thread): no allocation, no lock.
     /// Asks for a bank of pairs at rate (the newest request wins).
     void request(std::int32_t pairs, double rate);
     /// The built bank of pairs at rate, taken out of the job; null while none.
     CDMReverbBank* takeReady(std::int32_t pairs, double rate);
     /// Whether the bank of pairs at rate is built (takeReady would give it).
-    /// A built bank of an older request is taken back and retired, so the
-    /// build thread builds the newest one.
-    bool readyFor(std::int32_t pairs, double rate);
+    bool hasReady(std::int32_t pairs, double rate) const
+    {
+        const CDMReverbBank* bank = mReady.load(std::memory_order_acquire);
+        return bank && bank->pairs == pairs && bank->sampleRate == rate;
+    }
     /// Hands a bank back for deletion off the audio thread.
     void retire(CDMReverbBank* bank);
     /// Whether a request waits for or is in the build thread.

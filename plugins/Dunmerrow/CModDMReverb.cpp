@@ -378,7 +378,7 @@ void CModDMReverb::process()
     // block that asked for it, however fast the build). The resuming
     // thread's pass (a host's resume before its blocks) does not wait for
     // it: it resizes the bank itself.
-    if (mAwaitedPairs > 0 && (mResuming || mJob->readyFor(mAwaitedPairs, sampleRate)))
+    if (mAwaitedPairs > 0 && (mResuming || mJob->hasReady(mAwaitedPairs, sampleRate)))
         updateStructure();
     run();
     const std::int32_t b = blockLength;
