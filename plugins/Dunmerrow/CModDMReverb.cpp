@@ -42,14 +42,13 @@ std::int32_t samplesOf(double x)
     return r > 0.0 ? (r < 1e9 ? std::int32_t(r) : 1000000000) : 0;
 }
 
-} // namespace
-
-/// Over the whole range of every slot but op-count: pre-delay 0.15 s times
-/// the delay ramp's largest step (5 to the power i / n going up, (n - 1 - i)
-/// / n going down) times the widest spread (1.02), or the loop: space 0.15 s
-/// times the length ramp's step (5 to the power i / n). Two samples spare for
-/// the rounding of the ramps' products.
-std::int32_t CModDMReverb::rangeDelay(std::int32_t j, std::int32_t n, double sr)
+/// The longest delay (samples) a tap of operator j of a bank of n pairs can
+/// take over the whole range of every slot but op-count: pre-delay 0.15 s
+/// times the delay ramp's largest step (5 to the power i / n going up, (n -
+/// 1 - i) / n going down) times the widest spread (1.02), or the loop: space
+/// 0.15 s times the length ramp's step (5 to the power i / n). Two samples
+/// spare for the rounding of the ramps' products.
+std::int32_t rangeDelay(std::int32_t j, std::int32_t n, double sr)
 {
     const std::int32_t i = j / 2;
     const std::int32_t up = i > n - 1 - i ? i : n - 1 - i;
@@ -58,8 +57,6 @@ std::int32_t CModDMReverb::rangeDelay(std::int32_t j, std::int32_t n, double sr)
     const double longest = std::ceil(pre > loop ? pre : loop) + 2.0;
     return longest < 32.0 ? 32 : (longest < 1e9 ? std::int32_t(longest) : 1000000000);
 }
-
-namespace {
 
 /// Asks the processor for the `ahead` samples that follow a steady
 /// operator's last chunk of a block (n samples from its lane): where the
@@ -84,58 +81,16 @@ constexpr double kSilence[CDSPModDelayBase::kChunk] = {};
 
 } // namespace
 
-CModDMReverb::CModDMReverb() : mJob(new CDMReverbBankJob(&CModDMReverb::rangeDelay))
+CModDMReverb::CModDMReverb()
 {
     for (auto*& v : mValues)
         v = &emptyStorage();
-    // Room for the largest bank: a count change never grows these on the
-    // audio thread.
-    mOperators.reserve(2 * kMaxPairs);
-    mGains.reserve(2 * kMaxPairs);
-    // The build thread starts here, never on the audio thread's first request.
-    CDMReverbBankBuilder::instance();
 }
 
 CModDMReverb::~CModDMReverb()
 {
     for (std::uint32_t j = mOperators.size(); j-- > 0;)
         delete mOperators[j];
-    mJob->release();
-}
-
-bool CModDMReverb::swapInBank(std::int32_t n)
-{
-    CDMReverbBank* bank = mJob->takeReady(n, sampleRate);
-    if (!bank)
-        return false;
-    const std::int32_t running = std::int32_t(mOperators.size());
-    for (std::int32_t j = 0; j < bank->count; ++j) {
-        CModDMReverbDelay* o = bank->operators[j];
-        o->pool = bufferPool;
-        if (j < running)
-            o->takeOver(*mOperators[std::uint32_t(j)]);
-    }
-    // The old operators go back in the bank, their pool blocks returned
-    // here first (the pool is this thread's) and their spans detached.
-    CModDMReverbDelay* old[CDMReverbBank::kMaxOperators];
-    for (std::int32_t j = 0; j < running; ++j) {
-        CModDMReverbDelay* o = mOperators[std::uint32_t(j)];
-        o->keepSpanIn(nullptr);
-        o->clearRing();
-        old[j] = o;
-    }
-    mOperators.clear();
-    for (std::int32_t j = 0; j < bank->count; ++j)
-        mOperators.add(bank->operators[j]);
-    for (std::int32_t j = 0; j < running; ++j)
-        bank->operators[j] = old[j];
-    bank->count = running;
-    bank->pairs = mPairs;
-    std::swap(mArena, bank->arena);
-    mJob->retire(bank);
-    mRingsTaken = true;
-    mAwaitedPairs = 0;
-    return true;
 }
 
 void CModDMReverb::hook()
@@ -291,22 +246,7 @@ void CModDMReverb::updateStructure()
     }
 
     const double sr = sampleRate;
-    std::int32_t n = std::int32_t(roundHalfAway(slot(kOpCount, 3.0, 1.0, kMaxPairs)));
-    // While audio runs a new count comes as a bank built off this thread;
-    // the running bank plays on with the other slots' values until then.
-    if (n != mPairs && mPairs > 0 && !rebuilt && !mResuming && !starting()) {
-        if (!swapInBank(n)) {
-            if (mAwaitedPairs != n) {
-                mAwaitedPairs = n;
-                mJob->request(n, sr);
-            }
-            n = mPairs;
-        }
-    } else {
-        // In step, or resized below by the resuming thread (which may
-        // allocate): a bank still asked for is no longer waited for.
-        mAwaitedPairs = 0;
-    }
+    const std::int32_t n = std::int32_t(roundHalfAway(slot(kOpCount, 3.0, 1.0, kMaxPairs)));
     const bool countChanged = n != mPairs;
     resizeBank(n);
     mPairs = n;
@@ -373,13 +313,6 @@ void CModDMReverb::updateStructure()
 
 void CModDMReverb::process()
 {
-    // A bank asked for in an earlier block and built since: this block's
-    // update swaps it in before the block runs (a bank never comes in the
-    // block that asked for it, however fast the build). The resuming
-    // thread's pass (a host's resume before its blocks) does not wait for
-    // it: it resizes the bank itself.
-    if (mAwaitedPairs > 0 && (mResuming || mJob->hasReady(mAwaitedPairs, sampleRate)))
-        updateStructure();
     run();
     const std::int32_t b = blockLength;
     if (!mRingsTaken && starting()) {

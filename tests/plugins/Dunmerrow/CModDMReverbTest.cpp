@@ -79,14 +79,6 @@ struct Reverb {
     double rate = 44100.0;
 };
 
-/// After a count change while audio runs: one block asks for the bank, the
-/// build thread builds it, and the next block swaps it in.
-void awaitBank(Reverb& r)
-{
-    r.rig.block(64);
-    EXPECT_TRUE(nrv::CDMReverbBankBuilder::instance().settle(20.0));
-}
-
 TEST(CModDMReverb, DefaultModeSetsTheDocumentedTapsLoopsAndGains)
 {
     Values v;
@@ -130,11 +122,9 @@ TEST(CModDMReverb, MoreOperatorsStartAtOnceWhileTheRunningOnesCrossfade)
     Reverb r(44100.0);
     r.run(0.05);
     r.set(0, 51);
-    awaitBank(r);
     r.run(200.0 / 44100.0, 200);
     auto& n = r.node();
     ASSERT_EQ(n.operatorCount(), 102);
-    EXPECT_FALSE(n.awaitingBank());
     // The first pair keeps its pre-delay and loop; the second one moves.
     EXPECT_FALSE(n.op(0)->outputTap.fading || n.op(0)->feedbackTap.fading);
     EXPECT_TRUE(n.op(2)->outputTap.fading && n.op(2)->feedbackTap.fading);
@@ -145,7 +135,6 @@ TEST(CModDMReverb, MoreOperatorsStartAtOnceWhileTheRunningOnesCrossfade)
     r.run(1.0 / 44100.0, 1);
     EXPECT_FALSE(n.op(2)->outputTap.fading || n.op(2)->feedbackTap.fading);
     r.set(0, 24);
-    awaitBank(r);
     r.run(0.01);
     EXPECT_EQ(n.operatorCount(), 48);
 }
@@ -352,13 +341,14 @@ TEST(CModDMReverb, RingsLieInAnArenaMappedByPrepareAndTheFirstProcessOnly)
     const void* first = r.node().arena().data();
     const std::size_t firstUsed = r.node().arena().used();
 
-    // A bank of another count while audio runs comes with an arena of its
-    // own, mapped off the audio thread, every ring laid out in it.
+    // A bank grown on the audio thread keeps the arena and takes pool
+    // blocks for the rings it adds.
     r.set(0, 30.0);
-    awaitBank(r);
     r.rig.block(64);
-    EXPECT_EQ(operatorsInArena(r), 60);
-    EXPECT_NE(r.node().arena().data(), first);
+    const int inArena = operatorsInArena(r);
+    EXPECT_GE(inArena, 0);
+    EXPECT_LT(inArena, 60);
+    EXPECT_EQ(r.node().arena().data(), first);
     auto [taken, slots] = takenBlocks(r);
     EXPECT_EQ(taken, slots);
 
@@ -543,11 +533,6 @@ TEST(CModDMReverb, KeptSpansReadWhatFreshlyLocatedOnesRead)
         for (int block = 0; block < 1600; ++block) {
             if (block == 400)
                 r.set(0, 5);
-            // The bank asked for at block 400 is built: block 401 swaps it
-            // in, in both runs.
-            if (block == 401) {
-                ASSERT_TRUE(nrv::CDMReverbBankBuilder::instance().settle(20.0));
-            }
             if (block == 800)
                 r.set(8, 1.2);
             if (fresh)
