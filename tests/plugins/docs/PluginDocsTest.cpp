@@ -70,8 +70,9 @@ TEST(PluginDocs, EachModulesTextNamesItsParametersProgramsAndPresetFolders) {
     }
     for (int i = 0; i < plugin->numPrograms(); ++i) {
       const std::string program = plugin->programNameIndexed(i);
-      if (!program.empty())
+      if (!program.empty()) {
         EXPECT_NE(text.find(program), std::string::npos) << "program " << i << " \"" << program << "\"";
+      }
     }
   }
 }
