@@ -1075,12 +1075,13 @@ void openTheEditorInArdour(const GuiCase& m, std::string& serverLog)
             ASSERT_TRUE(shooter->capture(plugin, before));
             shooter->wheel(3);
             Capture wheeled;
-            EXPECT_TRUE(waitFor([&] { return shooter->capture(plugin, wheeled) && wheeled.pixels != before.pixels; },
-                                30s))
+            EXPECT_TRUE(
+                waitFor([&] { return shooter->capture(plugin, wheeled) && wheeled.pixels != before.pixels; }, 30s))
                 << "the knob did not turn on screen";
             std::this_thread::sleep_for(500ms); // every notch painted
             if (shooter->capture(plugin, wheeled))
-                EditorHostWindow::writePng(wheeled, std::string(LMX_SCREENSHOT_DIR) + "/ardour-wrenfold-managed-wheel.png");
+                EditorHostWindow::writePng(wheeled,
+                                           std::string(LMX_SCREENSHOT_DIR) + "/ardour-wrenfold-managed-wheel.png");
             EXPECT_TRUE(savedWith([&] { return value(xml, kWrenfoldDelay) > typed + 1e-3; }))
                 << "Delay stayed at " << value(xml, kWrenfoldDelay) * kWrenfoldDelayMs << " ms after the wheel";
             ASSERT_TRUE(ardour.running()) << logs();
