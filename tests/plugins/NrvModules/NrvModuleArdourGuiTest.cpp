@@ -30,7 +30,8 @@
 // value box at the pointer holding the keyboard focus, "12" + Enter reaches
 // Ardour's saved session as 12 ms, and with the focus on Ardour's window the
 // wheel over Delay's knob steps it up (screenshots
-// ardour-wrenfold-managed-menu.png, -value-box.png, -wheel.png).
+// ardour-mixer-managed.png, ardour-wrenfold-managed-menu.png, -value-box.png,
+// -wheel.png).
 //
 // Ardour is not built with our sanitizers and hangs with their runtimes
 // preloaded (see ArdourVstScan.cpp), so the test runs against optimized
@@ -755,7 +756,8 @@ void openTheEditorInArdour(const GuiCase& m, std::string& serverLog)
         300s);
     if (m.fromMixer && !mixer.pixels.empty()) {
         std::filesystem::create_directories(LMX_SCREENSHOT_DIR);
-        EditorHostWindow::writePng(mixer, std::string(LMX_SCREENSHOT_DIR) + "/ardour-mixer.png");
+        EditorHostWindow::writePng(mixer, std::string(LMX_SCREENSHOT_DIR) +
+                                              (m.managed ? "/ardour-mixer-managed.png" : "/ardour-mixer.png"));
     }
     ASSERT_TRUE(found && ardour.running()) << logs();
     ASSERT_TRUE(!m.fromMixer || !mixer.pixels.empty()) << "no Mixer window";
@@ -787,6 +789,10 @@ void openTheEditorInArdour(const GuiCase& m, std::string& serverLog)
         int ex = 0, ey = 0;
         EXPECT_TRUE(waitFor([&] { return tree.position(child, ex, ey) && ex >= kManagedX && ey >= kManagedY; }, 20s))
             << "the editor stayed at " << ex << ", " << ey;
+        // Every event of the move handled before the first click: the
+        // window manager holds a click on a window it is still placing.
+        EXPECT_TRUE(lmx::test::windowManagerCaughtUp()) << "openbox did not answer";
+        std::this_thread::sleep_for(500ms);
     }
 
     // Painted from its own timers inside Ardour: more than a cleared window.
@@ -1005,6 +1011,8 @@ void openTheEditorInArdour(const GuiCase& m, std::string& serverLog)
             };
             const auto near2 = [](int a, int b) { return std::abs(a - b) <= 2; };
             std::vector<Window> shown;
+            // Saved again every 5 s while a value has not reached the file
+            // (a save may come before Ardour has taken the value).
 
             // The main menu.
             ASSERT_TRUE(waitFor([&] { return popups().empty(); }, 10s));
@@ -1060,7 +1068,7 @@ void openTheEditorInArdour(const GuiCase& m, std::string& serverLog)
             for (const char* key : {"1", "2", "Return"})
                 ASSERT_TRUE(shooter->key(key));
             EXPECT_TRUE(waitFor([&] { return popups().empty(); }, 10s)) << "the value box stayed open";
-            EXPECT_TRUE(savedWith([&] { return near(value(xml, kWrenfoldDelay), 12 / kWrenfoldDelayMs); }))
+            EXPECT_TRUE(savedWith([&] { return near(value(xml, kWrenfoldDelay), 12 / kWrenfoldDelayMs); }, 5s))
                 << "Delay " << value(xml, kWrenfoldDelay) * kWrenfoldDelayMs << " ms, not 12";
 
             // The wheel, the focus on Ardour's plug-in window as the window
@@ -1082,7 +1090,7 @@ void openTheEditorInArdour(const GuiCase& m, std::string& serverLog)
             if (shooter->capture(plugin, wheeled))
                 EditorHostWindow::writePng(wheeled,
                                            std::string(LMX_SCREENSHOT_DIR) + "/ardour-wrenfold-managed-wheel.png");
-            EXPECT_TRUE(savedWith([&] { return value(xml, kWrenfoldDelay) > typed + 1e-3; }))
+            EXPECT_TRUE(savedWith([&] { return value(xml, kWrenfoldDelay) > typed + 1e-3; }, 5s))
                 << "Delay stayed at " << value(xml, kWrenfoldDelay) * kWrenfoldDelayMs << " ms after the wheel";
             ASSERT_TRUE(ardour.running()) << logs();
         }
