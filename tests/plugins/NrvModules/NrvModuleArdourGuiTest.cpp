@@ -24,6 +24,14 @@
 // and opens it as a user does: Alt+M shows the Mixer, and a double-click on
 // the plug-in's entry in the track strip's processor box (found by its fill
 // in a picture of the screen) opens Ardour's plug-in window with our editor.
+// The managed row does the same under openbox with the plug-in window moved
+// away from the screen's corner, and then, as a user on a desktop: the main
+// menu opens at the pointer, a double click on Delay's read-out shows the
+// value box at the pointer holding the keyboard focus, "12" + Enter reaches
+// Ardour's saved session as 12 ms, and with the focus on Ardour's window the
+// wheel over Delay's knob steps it up (screenshots
+// ardour-mixer-managed.png, ardour-wrenfold-managed-menu.png, -value-box.png,
+// -wheel.png).
 //
 // Ardour is not built with our sanitizers and hangs with their runtimes
 // preloaded (see ArdourVstScan.cpp), so the test runs against optimized
@@ -55,6 +63,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
@@ -64,6 +73,7 @@
 #include <X11/Xlib.h>
 #include "XWindowTree.h"
 #include <X11/Xutil.h>
+#include "WindowManager.h"
 #include "EditorTopLevels.h"
 
 namespace {
@@ -112,6 +122,11 @@ struct GuiCase {
     /// Mixer (Alt+M) and double-clicks the plug-in's entry in the track
     /// strip's processor box.
     bool fromMixer = false;
+    /// Under a window manager (openbox), Ardour's plug-in window moved to
+    /// (kManagedX, kManagedY): the main menu opens at the pointer, a value
+    /// typed into the box Delay's read-out opens is taken, the wheel steps
+    /// Delay's knob while Ardour's window holds the focus.
+    bool managed = false;
 };
 
 // wrenfold's factory skin at 100 %: Gain's knob, Delay's and the zoom's
@@ -125,6 +140,13 @@ constexpr int kWrenfoldMenuX = 24, kSkinMenuItem = 1 + 20 + 7 + 20 / 2;
 // The light skin: its size, its zoom read-out, its size at 150 %.
 constexpr int kLightWidth = 538, kLightHeight = 132, kLightZoomX = 504, kLightZoomY = 114;
 constexpr int kLightZoomedWidth = 807, kLightZoomedHeight = 198;
+
+// Where the managed row moves Ardour's plug-in window: well away from the
+// screen's corner, the whole editor still on the 1280 x 1024 screen.
+constexpr int kManagedX = 400, kManagedY = 300;
+// The factory skin's Delay knob (above its read-out); Delay's range in ms.
+constexpr int kWrenfoldDelayKnobY = 128;
+constexpr double kWrenfoldDelayMs = 30;
 
 // The rolling touch row: the pause between the two gestures and the time
 // the transport rolls on after the second. The checks allow half of each
@@ -196,6 +218,19 @@ const GuiCase kCases[] = {
      16,
      false,
      {"Gain", kWrenfoldGainX, kWrenfoldGainY, "Touch", true}},
+    // Opened from the Mixer under openbox, Gain's knob dragged (no
+    // automation), then the menu, the value box and the wheel.
+    {"wrenfold_managed",
+     WRENFOLD_MODULE,
+     "FN Viriro 4 (Stereo)",
+     "wrenfold-ui",
+     "ardour-wrenfold-managed.png",
+     WRENFOLD_FACTORY_SKINS,
+     16,
+     false,
+     {"Gain", kWrenfoldGainX, kWrenfoldGainY, nullptr},
+     true,
+     true},
 };
 
 /// The module copied into plugins, with its data folder beside it when the
@@ -486,23 +521,45 @@ std::string controllableValue(const std::string& xml, const std::string& process
 /// window, which Ardour places at the top left), as a user's shortcut. The
 /// keyboard follows the pointer again first, as a window manager gives the
 /// focus back to the window the user turns to: an editor clicked into keeps
-/// it otherwise.
+/// it otherwise. Under a window manager the window itself takes the focus,
+/// as a click on its frame gives it: openbox hands a focus left to the
+/// pointer to the window it focused last, which may be one Ardour has hidden.
 void shortcut(EditorHostWindow& hand, const XWindowTree& tree, Window window, const char* key,
               const char* modifier = "Control_L")
 {
+    XWindowAttributes a{};
+    const bool known = tree.attributes(window, a);
     if (Display* d = XOpenDisplay(nullptr)) {
-        XSetInputFocus(d, PointerRoot, RevertToPointerRoot, CurrentTime);
+        if (lmx::test::managedClients().empty() || !known || a.map_state != IsViewable)
+            XSetInputFocus(d, PointerRoot, RevertToPointerRoot, CurrentTime);
+        else
+            XSetInputFocus(d, window, RevertToParent, CurrentTime);
         XSync(d, False);
         XCloseDisplay(d);
     }
-    XWindowAttributes a{};
-    const bool known = tree.attributes(window, a);
     hand.moveTo(window, known ? a.width - 40 : 300, known ? a.height - 40 : 300);
     if (modifier != nullptr)
         hand.keyDown(modifier);
     hand.key(key);
     if (modifier != nullptr)
         hand.keyUp(modifier);
+}
+
+/// A viewable top-level window whose title holds both parts, directly under
+/// the root or (under a window manager, inside its frame) in the window
+/// manager's client list; 0 when none.
+Window topLevelWindow(const XWindowTree& tree, const std::string& part, const std::string& other)
+{
+    if (const Window w = tree.topLevel(part, other))
+        return w;
+    for (const unsigned long w : lmx::test::managedClients()) {
+        const std::string n = tree.name(w);
+        XWindowAttributes a{};
+        if (n.find(part) != std::string::npos && n.find(other) != std::string::npos && tree.attributes(w, a) &&
+            a.map_state == IsViewable)
+            return w;
+    }
+    return 0;
 }
 
 int threadsNamed(pid_t pid, const std::string& name)
@@ -551,6 +608,12 @@ void openTheEditorInArdour(const GuiCase& m, std::string& serverLog)
     lmx::peers::XvfbFixture x;
     std::string error;
     ASSERT_TRUE(x.start(error)) << error;
+    // The managed row's window manager, on the server before Ardour starts.
+    std::optional<lmx::test::WindowManager> wm;
+    if (m.managed) {
+        wm.emplace();
+        ASSERT_TRUE(wm->running()) << "openbox did not start on the private server";
+    }
     // Ardour's clients may miss a cycle by far on a loaded machine: the
     // server keeps them instead of dropping them (which ends in a crash of
     // Ardour's session tool).
@@ -663,7 +726,7 @@ void openTheEditorInArdour(const GuiCase& m, std::string& serverLog)
     auto lastTry = std::chrono::steady_clock::now() - 1h;
     Capture mixer;
     const auto openFromMixer = [&] {
-        const Window main = tree.topLevel(" - Ardour", "");
+        const Window main = topLevelWindow(tree, " - Ardour", "");
         if (main == 0 || std::chrono::steady_clock::now() - lastTry < 20s)
             return;
         lastTry = std::chrono::steady_clock::now();
@@ -683,9 +746,9 @@ void openTheEditorInArdour(const GuiCase& m, std::string& serverLog)
         [&] {
             if (!ardour.running())
                 return true;
-            if (m.fromMixer && (plugin = tree.topLevel(std::string(m.pluginName) + " (by", "[VST]")) == 0)
+            if (m.fromMixer && (plugin = topLevelWindow(tree, std::string(m.pluginName) + " (by", "[VST]")) == 0)
                 openFromMixer();
-            plugin = tree.topLevel(std::string(m.pluginName) + " (by", "[VST]");
+            plugin = topLevelWindow(tree, std::string(m.pluginName) + " (by", "[VST]");
             child = plugin ? tree.deepestOfSize(plugin, width, height) : 0;
             XWindowAttributes a{};
             return child && tree.attributes(child, a) && a.map_state == IsViewable;
@@ -693,7 +756,8 @@ void openTheEditorInArdour(const GuiCase& m, std::string& serverLog)
         300s);
     if (m.fromMixer && !mixer.pixels.empty()) {
         std::filesystem::create_directories(LMX_SCREENSHOT_DIR);
-        EditorHostWindow::writePng(mixer, std::string(LMX_SCREENSHOT_DIR) + "/ardour-mixer.png");
+        EditorHostWindow::writePng(mixer, std::string(LMX_SCREENSHOT_DIR) +
+                                              (m.managed ? "/ardour-mixer-managed.png" : "/ardour-mixer.png"));
     }
     ASSERT_TRUE(found && ardour.running()) << logs();
     ASSERT_TRUE(!m.fromMixer || !mixer.pixels.empty()) << "no Mixer window";
@@ -713,6 +777,23 @@ void openTheEditorInArdour(const GuiCase& m, std::string& serverLog)
     EXPECT_LE(a.width, top.width);
     EXPECT_LE(a.height, top.height);
     EXPECT_EQ(threadsNamed(ardour.pid(), m.uiThread), 1);
+
+    // Under openbox the plug-in window is moved as a user drags it: our
+    // editor's screen place then differs from its place in the window.
+    if (m.managed) {
+        if (Display* d = XOpenDisplay(nullptr)) {
+            XMoveWindow(d, plugin, kManagedX, kManagedY);
+            XSync(d, False);
+            XCloseDisplay(d);
+        }
+        int ex = 0, ey = 0;
+        EXPECT_TRUE(waitFor([&] { return tree.position(child, ex, ey) && ex >= kManagedX && ey >= kManagedY; }, 20s))
+            << "the editor stayed at " << ex << ", " << ey;
+        // Every event of the move handled before the first click: the
+        // window manager holds a click on a window it is still placing.
+        EXPECT_TRUE(lmx::test::windowManagerCaughtUp()) << "openbox did not answer";
+        std::this_thread::sleep_for(500ms);
+    }
 
     // Painted from its own timers inside Ardour: more than a cleared window.
     Capture editor;
@@ -744,7 +825,7 @@ void openTheEditorInArdour(const GuiCase& m, std::string& serverLog)
         } closePeer{peer};
         const auto ours = [&](Window w) { return tree.client(w) == tree.client(child); };
         const auto nothing = [] {};
-        const Window main = tree.topLevel(" - Ardour", "");
+        const Window main = topLevelWindow(tree, " - Ardour", "");
         ASSERT_NE(main, 0u) << logs();
         const auto value = [&](const std::string& xml, int parameter) {
             const std::string v = controllableValue(xml, processor, parameter);
@@ -877,6 +958,142 @@ void openTheEditorInArdour(const GuiCase& m, std::string& serverLog)
                 << logs();
             ASSERT_TRUE(ardour.running()) << logs();
         }
+        // Under openbox, on from the drag: the main menu at the pointer; a
+        // double click on Delay's read-out shows the value box at the
+        // pointer holding the focus, and "12" + Enter reaches Ardour as
+        // 12 of Delay's 30 ms; then, with the focus on Ardour's plug-in
+        // window, the wheel steps Delay's knob up without another click.
+        if (m.managed) {
+            // Our override-redirect windows on the screen (menus, the value
+            // box), not Ardour's tooltips.
+            const auto popups = [&] {
+                std::vector<Window> found;
+                for (Window w : tree.children(tree.root())) {
+                    XWindowAttributes p{};
+                    if (ours(w) && tree.attributes(w, p) && p.override_redirect && p.map_state == IsViewable)
+                        found.push_back(w);
+                }
+                return found;
+            };
+            const auto pointerAt = [&](int& x, int& y) {
+                Window root = 0, below = 0;
+                int wx = 0, wy = 0;
+                unsigned mask = 0;
+                return XQueryPointer(peer, DefaultRootWindow(peer), &root, &below, &x, &y, &wx, &wy, &mask) != 0;
+            };
+            const auto focus = [&] {
+                Window f = 0;
+                int revert = 0;
+                XGetInputFocus(peer, &f, &revert);
+                return f;
+            };
+            // The screen around Ardour's plug-in window and the popup.
+            const auto shoot = [&](Window popup, const std::string& name) {
+                Capture screen;
+                if (!shooter->capture(tree.root(), screen))
+                    return;
+                int wx = 0, wy = 0, px = 0, py = 0;
+                XWindowAttributes w{}, p{};
+                tree.position(plugin, wx, wy);
+                tree.attributes(plugin, w);
+                tree.position(popup, px, py);
+                tree.attributes(popup, p);
+                const int left = std::max(0, std::min(wx, px) - 30), top = std::max(0, std::min(wy, py) - 30);
+                const int right = std::min(screen.width, std::max(wx + w.width, px + p.width) + 10);
+                const int bottom = std::min(screen.height, std::max(wy + w.height, py + p.height) + 10);
+                Capture shot;
+                shot.width = right - left;
+                shot.height = bottom - top;
+                for (int y = top; y < bottom; ++y)
+                    for (int x = left; x < right; ++x)
+                        shot.pixels.push_back(screen.at(x, y));
+                EXPECT_TRUE(EditorHostWindow::writePng(shot, std::string(LMX_SCREENSHOT_DIR) + "/" + name));
+            };
+            const auto near2 = [](int a, int b) { return std::abs(a - b) <= 2; };
+            std::vector<Window> shown;
+            // Saved again every 5 s while a value has not reached the file
+            // (a save may come before Ardour has taken the value).
+
+            // The main menu.
+            ASSERT_TRUE(waitFor([&] { return popups().empty(); }, 10s));
+            ASSERT_TRUE(shooter->moveTo(child, kWrenfoldMenuX, kWrenfoldPresetsY));
+            std::this_thread::sleep_for(300ms);
+            int px = 0, py = 0, x = 0, y = 0;
+            ASSERT_TRUE(pointerAt(px, py));
+            shooter->click(1);
+            ASSERT_TRUE(waitFor(
+                [&] {
+                    shown = popups();
+                    return !shown.empty();
+                },
+                10s))
+                << "the main menu did not open\n"
+                << logs();
+            ASSERT_TRUE(tree.position(shown.front(), x, y));
+            EXPECT_TRUE(near2(x, px) && near2(y, py))
+                << "the menu at " << x << ", " << y << " for the pointer at " << px << ", " << py;
+            std::this_thread::sleep_for(300ms);
+            shoot(shown.front(), "ardour-wrenfold-managed-menu.png");
+            for (int i = 0; i < 4 && !popups().empty(); ++i) {
+                shooter->key("Escape");
+                waitFor([&] { return popups().empty(); }, 2s);
+            }
+            ASSERT_TRUE(popups().empty()) << "Escape left the menu open";
+
+            // The value box.
+            std::this_thread::sleep_for(600ms); // past the double-click time
+            ASSERT_TRUE(shooter->moveTo(child, kWrenfoldDelayX, kWrenfoldDelayY));
+            std::this_thread::sleep_for(300ms);
+            ASSERT_TRUE(pointerAt(px, py));
+            const auto opened = [&] {
+                shown = popups();
+                return shown.size() == 1;
+            };
+            shooter->doubleClick(1);
+            // A loaded machine may hold the second press past the double
+            // click time: a second double click then.
+            if (!waitFor(opened, 3s)) {
+                std::this_thread::sleep_for(800ms);
+                shooter->doubleClick(1);
+            }
+            ASSERT_TRUE(waitFor(opened, 10s)) << "no value box shown\n" << logs();
+            const Window box = shown.front();
+            ASSERT_TRUE(tree.position(box, x, y));
+            EXPECT_TRUE(near2(x, px) && near2(y, py))
+                << "the value box at " << x << ", " << y << " for the pointer at " << px << ", " << py;
+            EXPECT_TRUE(waitFor([&] { return focus() == box; }, 5s))
+                << "the focus is on " << focus() << ", not the value box " << box;
+            std::this_thread::sleep_for(300ms);
+            shoot(box, "ardour-wrenfold-managed-value-box.png");
+            for (const char* key : {"1", "2", "Return"})
+                ASSERT_TRUE(shooter->key(key));
+            EXPECT_TRUE(waitFor([&] { return popups().empty(); }, 10s)) << "the value box stayed open";
+            EXPECT_TRUE(savedWith([&] { return near(value(xml, kWrenfoldDelay), 12 / kWrenfoldDelayMs); }, 5s))
+                << "Delay " << value(xml, kWrenfoldDelay) * kWrenfoldDelayMs << " ms, not 12";
+
+            // The wheel, the focus on Ardour's plug-in window as the window
+            // manager leaves it.
+            const double typed = value(xml, kWrenfoldDelay);
+            XSetInputFocus(peer, plugin, RevertToParent, CurrentTime);
+            XSync(peer, False);
+            ASSERT_TRUE(shooter->moveTo(child, kWrenfoldDelayX, kWrenfoldDelayKnobY));
+            std::this_thread::sleep_for(300ms);
+            EXPECT_FALSE(shooter->focusWithin(child)) << "the focus is in the editor: the wheel proves nothing";
+            Capture before;
+            ASSERT_TRUE(shooter->capture(plugin, before));
+            shooter->wheel(3);
+            Capture wheeled;
+            EXPECT_TRUE(
+                waitFor([&] { return shooter->capture(plugin, wheeled) && wheeled.pixels != before.pixels; }, 30s))
+                << "the knob did not turn on screen";
+            std::this_thread::sleep_for(500ms); // every notch painted
+            if (shooter->capture(plugin, wheeled))
+                EditorHostWindow::writePng(wheeled,
+                                           std::string(LMX_SCREENSHOT_DIR) + "/ardour-wrenfold-managed-wheel.png");
+            EXPECT_TRUE(savedWith([&] { return value(xml, kWrenfoldDelay) > typed + 1e-3; }, 5s))
+                << "Delay stayed at " << value(xml, kWrenfoldDelay) * kWrenfoldDelayMs << " ms after the wheel";
+            ASSERT_TRUE(ardour.running()) << logs();
+        }
         // wrenfold by hand goes on from the drag.
         if (m.byHand) {
             // "15" + Enter in Delay's fine-edit dialog: 15 of its 30 ms.
@@ -956,12 +1173,15 @@ void openTheEditorInArdour(const GuiCase& m, std::string& serverLog)
 
     // Quit with Ctrl+Q over Ardour's main window; Ardour ends by itself, the
     // editor closed on the way out, with no crash in its log.
-    const Window main = tree.topLevel(" - Ardour", "");
+    const Window main = topLevelWindow(tree, " - Ardour", "");
     ASSERT_NE(main, 0u) << logs();
     ASSERT_TRUE(shooter->hasXTest());
     shortcut(*shooter, tree, main, "q");
     const bool quit = waitFor([&] { return !ardour.running(); }, 180s);
     EXPECT_TRUE(quit) << logs();
+    Capture screen;
+    if (!quit && shooter->capture(tree.root(), screen))
+        EditorHostWindow::writePng(screen, std::string(LMX_SCREENSHOT_DIR) + "/ardour-" + m.label + "-not-quit.png");
     if (quit) {
         const int status = ardour.exitStatus();
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "wait status " << status << "\n" << logs();
@@ -980,7 +1200,7 @@ void openTheEditorInArdour(const GuiCase& m, std::string& serverLog)
                         [&] {
                             if (!reopened.running())
                                 return true;
-                            window2 = tree.topLevel(std::string(m.pluginName) + " (by", "[VST]");
+                            window2 = topLevelWindow(tree, std::string(m.pluginName) + " (by", "[VST]");
                             editor2 = window2 ? tree.deepestOfSize(window2, kLightZoomedWidth, kLightZoomedHeight) : 0;
                             XWindowAttributes z{};
                             return editor2 && tree.attributes(editor2, z) && z.map_state == IsViewable;
@@ -991,7 +1211,7 @@ void openTheEditorInArdour(const GuiCase& m, std::string& serverLog)
         Capture back;
         if (window2 && waitFor([&] { return shooter->capture(window2, back) && distinctColours(back) >= 16; }, 60s))
             EditorHostWindow::writePng(back, std::string(LMX_SCREENSHOT_DIR) + "/ardour-wrenfold-reloaded.png");
-        const Window main2 = tree.topLevel(" - Ardour", "");
+        const Window main2 = topLevelWindow(tree, " - Ardour", "");
         ASSERT_NE(main2, 0u) << readAll(again);
         shortcut(*shooter, tree, main2, "q");
         EXPECT_TRUE(waitFor([&] { return !reopened.running(); }, 180s)) << readAll(again);
