@@ -85,7 +85,7 @@ std::size_t Colours(const platform::gui::SharedImage& image) {
 TEST(SlotGenericEditorX11, APluginWithoutAnEditorShowsTheGenericSkinBoundToItsParameters) {
   Recorder recorder;
   recorder.setHasEditor(false);
-  const std::string kGenericSkin = std::string(LMX_WRENFOLD_SKINS) + "/Generic Editor.xml";
+  const std::string kGenericSkin = std::string(LMX_WRENFOLD_GENERIC_EDITOR) + "/Generic Editor.xml";
   SX11Session x;
   ASSERT_TRUE(x.Start("slot-generic-editor-x11"));
 
@@ -121,7 +121,7 @@ TEST(SlotGenericEditorX11, APluginWithoutAnEditorShowsTheGenericSkinBoundToItsPa
     host->SetVisible(true);
     parent = GUI::FindWindow(host->GetHandle());
     gui = std::make_unique<Audio::Plugin::CAudioPluginSkinGUI>(folders);
-    // The shipped skin, as wrenfold's default skin names it beside itself.
+    // The shipped skin, as wrenfold's default skin names it in its data folder.
     gui->SetSkinDefinition("GENERIC_EDITOR_SKIN", kGenericSkin.c_str());
     opened = parent != nullptr && gui->Open(parent) && gui->GetSkinWidget().IsOpened();
   }));
