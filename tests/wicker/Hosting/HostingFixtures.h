@@ -66,6 +66,8 @@ public:
   void setEditor(int width, int height, bool opens = true) {
     function<void (*)(int, int, int)>("lmx_recorder_set_editor")(width, height, opens ? 1 : 0);
   }
+  /// Whether the next instance announces an editor of its own.
+  void setHasEditor(bool on) { function<void (*)(int)>("lmx_recorder_set_has_editor")(on ? 1 : 0); }
   /// The first input and output channel pointers of the last processReplacing call.
   std::pair<const float*, const float*> lastBuffers() {
     const float* in = nullptr;

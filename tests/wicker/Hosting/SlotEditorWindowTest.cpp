@@ -1,13 +1,15 @@
 // The load-plug-in action's editor window on the stand-in skin model, with
 // a window that records what the action asks of it: the show-editor and
 // position parameters both ways, the window kept across a replacement and
-// gone with the plug-in, "alive", and the box for a plug-in that is missing.
+// gone with the plug-in, "alive", the box for a plug-in that is missing, and
+// the skin editor of a plug-in without an editor of its own.
 #include <gtest/gtest.h>
 
 #include <functional>
 
 #include "SlotFixtures.h"
 #include "Wicker/Core/CEventProvider.h"
+#include "Wicker/Hosting/IHostedSkinEditor.h"
 #include "Wicker/Hosting/IPluginEditorWindow.h"
 
 namespace lmx::hosting_test {
@@ -208,6 +210,105 @@ TEST_F(SlotEditorTest, TheSlotWidgetsEventsTakeTheEditorWindowAlong) {
     EXPECT_EQ(value("show_editor"), step.showEditor);
     EXPECT_EQ(widget.made, 1) << "the window object is kept throughout";
     EXPECT_TRUE(widget.windowAlive);
+  }
+}
+
+/// A skin editor that records its making and its end: whether the window
+/// still showed it when it went.
+class FakeSkinEditor : public Audio::PluginHost::IHostedSkinEditor,
+                       public virtual Audio::Plugin::IPluginEditor {
+public:
+  struct Log {
+    int made = 0, destroyed = 0, destroyedWhileShown = 0;
+    std::string path;
+    const FakeSlotWidget* widget = nullptr;
+  };
+  explicit FakeSkinEditor(Log& log) : mLog(log) {}
+  ~FakeSkinEditor() override {
+    ++mLog.destroyed;
+    const FakeEditorWindow* w = mLog.widget->windowAlive ? mLog.widget->window : nullptr;
+    if (w != nullptr && w->open && w->editor == this)
+      ++mLog.destroyedWhileShown;
+  }
+  Audio::Plugin::IPluginEditor* GetPluginEditor() override { return this; }
+  bool Open(void*) override { return true; }
+  void Close() override {}
+  bool SetScaleFactor(double) override { return false; }
+  void Idle() override {}
+  Core::C2DSize GetSize() override { return Core::C2DSize(200, 100); }
+  Core::IEventProvider* GetSizeChangedEvent() override { return &mSize; }
+
+private:
+  Log& mLog;
+  Core::CEventProvider mSize;
+};
+
+class FakeSkinEditorFactory : public Audio::PluginHost::IHostedSkinEditorFactory {
+public:
+  std::unique_ptr<Audio::PluginHost::IHostedSkinEditor> CreateSkinEditor(Audio::Plugin::IAudioPlugin&,
+                                                                        const char* path) override {
+    ++log.made;
+    log.path = path != nullptr ? path : "";
+    return std::make_unique<FakeSkinEditor>(log);
+  }
+  FakeSkinEditor::Log log;
+};
+
+TEST_F(SlotEditorTest, APluginWithoutAnEditorGetsASkinEditorOnlyWithAPathAndAFactory) {
+  struct Case {
+    bool ownEditor;
+    const char* path;
+    bool factory;
+    bool skinEditor;
+  } cases[] = {
+      {true, "/skins/Generic.xml", true, false},
+      {false, "", true, false},
+      {false, "/skins/Generic.xml", false, false},
+      {false, "/skins/Generic.xml", true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.ownEditor ? "own editor, " : "no editor, ") + "path \"" + c.path + "\"" +
+                 (c.factory ? ", factory" : ""));
+    recorder.setHasEditor(c.ownEditor);
+    FakeSkinEditorFactory factory;
+    factory.log.widget = &widget;
+    attributes.SetAttribute("generic_editor_skin_path", c.path);
+    auto slot = Audio::PluginHost::CLoadAudioPluginActionFactory(&lock, &change, c.factory ? &factory : nullptr)
+                    .Create(attributes);
+    ASSERT_TRUE(slot->Connect(&model.objects, &thread, nullptr, &widget));
+    set("show_editor", 1.0);
+    auto value = loadedValue();
+    slot->SetPluginValue(*value);
+    ASSERT_NE(widget.window, nullptr);
+    Audio::Plugin::IPluginEditor* own = value->GetPlugin()->Get().GetEditor();
+    EXPECT_EQ(own != nullptr, c.ownEditor);
+    EXPECT_EQ(factory.log.made, c.skinEditor ? 1 : 0);
+    if (c.skinEditor) {
+      EXPECT_EQ(factory.log.path, c.path);
+      ASSERT_NE(slot->GetSkinEditor(), nullptr);
+      EXPECT_EQ(widget.window->editor, slot->GetSkinEditor()->GetPluginEditor());
+    } else {
+      EXPECT_EQ(slot->GetSkinEditor(), nullptr);
+      EXPECT_EQ(widget.window->editor, own);
+    }
+    // Shown again: the same skin editor, made once.
+    set("show_editor", 0.0);
+    set("show_editor", 1.0);
+    EXPECT_EQ(factory.log.made, c.skinEditor ? 1 : 0);
+    // Replaced: the old plug-in's skin editor goes once the window let go
+    // of it, and the new plug-in gets one of its own.
+    auto second = loadedValue();
+    slot->SetPluginValue(*second);
+    EXPECT_EQ(factory.log.made, c.skinEditor ? 2 : 0);
+    EXPECT_EQ(factory.log.destroyed, c.skinEditor ? 1 : 0);
+    // Emptied: the last one goes too.
+    slot->RemovePlugin();
+    EXPECT_EQ(slot->GetSkinEditor(), nullptr);
+    EXPECT_EQ(factory.log.destroyed, factory.log.made);
+    EXPECT_EQ(factory.log.destroyedWhileShown, 0);
+    slot->Disconnect();
+    thread.drain();
+    widget.window = nullptr;
   }
 }
 

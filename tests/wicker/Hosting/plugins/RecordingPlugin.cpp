@@ -69,6 +69,8 @@ struct State {
   /// The editor's rectangle; 0 by 0: effEditGetRect gives none.
   ERect rect{0, 0, 0, 0};
   bool editorOpenAnswer = true;
+  /// The next instance announces an editor (effFlagsHasEditor).
+  bool hasEditor = true;
   /// The first channel pointers of the last processReplacing call.
   const float* lastIn = nullptr;
   const float* lastOut = nullptr;
@@ -296,7 +298,8 @@ LMX_FIXTURE_EXPORT AEffect* VSTPluginMain(audioMasterCallback host) {
   effect->numInputs = m == kGarbageTexts ? 0 : m == kNegativeCounts ? -2 : m == kHugeChannels ? 65536 : s.inputs;
   effect->numOutputs = m == kHugeChannels ? 65536 : s.outputs;
   effect->initialDelay = s.latency;
-  effect->flags = effFlagsHasEditor | effFlagsCanReplacing | (s.chunk.empty() ? 0 : effFlagsProgramChunks);
+  effect->flags =
+      (s.hasEditor ? effFlagsHasEditor : 0) | effFlagsCanReplacing | (s.chunk.empty() ? 0 : effFlagsProgramChunks);
   effect->uniqueID = vstFourCC('L', 'm', 'R', 'c');
   effect->version = 1;
   s.effect = effect;
@@ -354,6 +357,11 @@ LMX_FIXTURE_EXPORT void lmx_recorder_reset_values() {
   s.setChunk.clear();
   s.rect = ERect{0, 0, 0, 0};
   s.editorOpenAnswer = true;
+  s.hasEditor = true;
+}
+/// Whether the next instance announces an editor of its own.
+LMX_FIXTURE_EXPORT void lmx_recorder_set_has_editor(int on) {
+  state().hasEditor = on != 0;
 }
 /// The editor's size (0 by 0: no rectangle) and its answer to effEditOpen.
 LMX_FIXTURE_EXPORT void lmx_recorder_set_editor(int width, int height, int opens) {

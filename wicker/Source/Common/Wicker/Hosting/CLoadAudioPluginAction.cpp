@@ -421,6 +421,13 @@ void CLoadAudioPluginAction::ReleasePlugin() {
     mTimers->StopTimer(mBypassPoll, true);
     mBypassPoll = nullptr;
   }
+  if (mSkinEditor) {
+    // The window may still show it: it lets go before the editor goes, and
+    // the editor goes while the plug-in it is attached to still lives.
+    if (mEditorWindow)
+      mEditorWindow->CloseEditor();
+    mSkinEditor.reset();
+  }
   if (mPlugin != nullptr) {
     PluginHolder* holder = mPlugin;
     mPlugin = nullptr;
@@ -764,6 +771,20 @@ bool CLoadAudioPluginAction::IsEditorShown() const {
   return mEditorWindow && mEditorWindow->IsOpen();
 }
 
+Plugin::IPluginEditor* CLoadAudioPluginAction::GetPluginEditor() {
+  Plugin::IAudioPlugin* plugin = LoadedPlugin();
+  if (plugin == nullptr)
+    return nullptr;
+  if (Plugin::IPluginEditor* own = plugin->GetEditor())
+    return own;
+  if (mAttributes.genericEditorSkinPath.empty() || mSkinEditorFactory == nullptr)
+    return nullptr;
+  // Made once per plug-in: the path is handed over only then.
+  if (!mSkinEditor)
+    mSkinEditor = mSkinEditorFactory->CreateSkinEditor(*plugin, mAttributes.genericEditorSkinPath.c_str());
+  return mSkinEditor ? mSkinEditor->GetPluginEditor() : nullptr;
+}
+
 void CLoadAudioPluginAction::OpenEditor() {
   Plugin::IAudioPlugin* plugin = LoadedPlugin();
   if (plugin == nullptr || mWidget == nullptr)
@@ -783,7 +804,7 @@ void CLoadAudioPluginAction::OpenEditor() {
   // is applied. Listening again afterwards, once only however often the
   // editor is opened.
   window.GetMovedEvent()->RemoveListener(&mOnWindowMoved);
-  window.ShowEditor(plugin->GetEditor(), plugin->GetProductInfo().GetName());
+  window.ShowEditor(GetPluginEditor(), plugin->GetProductInfo().GetName());
   RaiseEditorWindow();
   ApplyEditorPosition();
   window.GetMovedEvent()->RemoveListener(&mOnWindowMoved);

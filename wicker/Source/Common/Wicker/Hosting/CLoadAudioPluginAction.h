@@ -15,6 +15,7 @@
 #include "Wicker/Hosting/CCapturePluginAsImpulseAction.h"
 #include "Wicker/Hosting/CMappedParameter.h"
 #include "Wicker/Hosting/CParamsMappingTable.h"
+#include "Wicker/Hosting/IHostedSkinEditor.h"
 #include "Wicker/Hosting/IPluginEditorWindow.h"
 #include "Wicker/Runtime/IDynamicObjectsDictionary.h"
 #include "Wicker/System/IThreadInvoker.h"
@@ -114,6 +115,15 @@ public:
   void ClearMappedParameters();
   /// The assignment step on a table copy (see MapParameter).
   bool MapParameterInTable(CParamsMappingTable& table, int index);
+
+  /// The maker of skin editors for plug-ins without an editor of their own
+  /// (not owned; none: such a plug-in shows no editor).
+  void SetSkinEditorFactory(IHostedSkinEditorFactory* factory) { mSkinEditorFactory = factory; }
+  /// The loaded plug-in's editor: its own; else, with a generic editor skin
+  /// path and a skin editor factory, the skin editor made on the first call
+  /// (given the path then) and kept until the plug-in is released; else null.
+  Plugin::IPluginEditor* GetPluginEditor();
+  IHostedSkinEditor* GetSkinEditor() const { return mSkinEditor.get(); }
 
   /// Shows the loaded plug-in's editor in the slot's editor window (made
   /// on first use and kept across closing and replacing), placed from the
@@ -230,6 +240,10 @@ private:
   std::vector<DataModel::ICaptureParam*> mEnabled;
 
   PluginHolder* mPlugin = nullptr;
+  IHostedSkinEditorFactory* mSkinEditorFactory = nullptr;
+  // The loaded plug-in's skin editor, while it has one: gone before the
+  // plug-in is released.
+  std::unique_ptr<IHostedSkinEditor> mSkinEditor;
   std::vector<std::unique_ptr<CMappedParameter>> mMapped;
   std::vector<std::unique_ptr<CParamLearner>> mLearners;
   bool mLearnMode = false;
@@ -264,20 +278,26 @@ private:
 
 /// Makes the slot actions of one editor under the action name
 /// "load_plugin_action": each gets the editor's model lock and change
-/// command (not owned; they outlive the actions).
+/// command, and the editor shell's skin editor factory (not owned; they
+/// outlive the actions; the factory may be null).
 class CLoadAudioPluginActionFactory {
 public:
   static constexpr const char* kActionName = "load_plugin_action";
-  CLoadAudioPluginActionFactory(Core::ILock* lock, Core::ICommand* change) : mLock(lock), mChange(change) {}
+  CLoadAudioPluginActionFactory(Core::ILock* lock, Core::ICommand* change,
+                                IHostedSkinEditorFactory* skinEditors = nullptr)
+      : mLock(lock), mChange(change), mSkinEditors(skinEditors) {}
   /// A new action from the element's attributes, read once here.
   std::unique_ptr<CLoadAudioPluginAction> Create(const Containers::IConstNamedAttributes& attributes) const {
-    return std::make_unique<CLoadAudioPluginAction>(CLoadAudioPluginAction::Attributes::Read(attributes), mLock,
-                                                    mChange);
+    auto action =
+        std::make_unique<CLoadAudioPluginAction>(CLoadAudioPluginAction::Attributes::Read(attributes), mLock, mChange);
+    action->SetSkinEditorFactory(mSkinEditors);
+    return action;
   }
 
 private:
   Core::ILock* mLock;
   Core::ICommand* mChange;
+  IHostedSkinEditorFactory* mSkinEditors;
 };
 
 } // namespace Wicker::Audio::PluginHost

@@ -1,10 +1,12 @@
 // The editor's hosted plug-in slots: a skin's "load_plugin_action" element
 // becomes a slot whose menu the skin's action opens (a right click with
 // "right_click_action") and whose plug-in editor opens in a window owned by
-// the skin widget.
+// the skin widget (a plug-in without an editor of its own shows the slot's
+// generic editor skin).
 #include "Wicker/Hosting/GUI/CPluginEditorWindow.h"
 #include "Wicker/Hosting/Menu/CSlotMenuCustomAction.h"
 #include "Wicker/PluginGUI/CAudioPluginSkinGUI.h"
+#include "Wicker/PluginGUI/CHostedPluginSkinEditor.h"
 #include "Wicker/System/CCriticalSection.h"
 
 namespace Wicker::Audio::Plugin {
@@ -13,7 +15,7 @@ class CAudioPluginSkinGUI::CHostedSlots {
 public:
   explicit CHostedSlots(CAudioPluginSkinGUI& gui)
       : mChanged(&gui, &CAudioPluginSkinGUI::OnHostedPluginChanged), mWindows(&gui.GetSkinWidget()),
-        mFactory(&mLock, &mChanged, &mWindows, &gui.GetSkinWidget()) {}
+        mFactory(&mLock, &mChanged, &mWindows, &gui.GetSkinWidget(), &mSkinEditors) {}
   AppEngine::ICustomActionFactory& GetFactory() { return mFactory; }
 
 private:
@@ -22,6 +24,8 @@ private:
   System::CCriticalSection mLock;
   Core::TCommand<CAudioPluginSkinGUI> mChanged;
   PluginHost::CPluginEditorWindowFactory mWindows;
+  // A plug-in without an editor of its own shows the skin the slot names.
+  CHostedPluginSkinEditorFactory mSkinEditors;
   PluginHost::CSlotMenuCustomActionFactory mFactory;
 };
 

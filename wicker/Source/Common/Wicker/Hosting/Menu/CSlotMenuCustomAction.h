@@ -61,9 +61,11 @@ private:
 /// action without menu.
 class CSlotMenuCustomActionFactory : public AppEngine::ICustomActionFactory {
 public:
+  /// skinEditors: the editors of plug-ins without one of their own (not
+  /// owned, may be null).
   CSlotMenuCustomActionFactory(Core::ILock* lock, Core::ICommand* change, IPluginEditorWindowFactory* windows = nullptr,
-                               GUI::IWidget* widget = nullptr)
-      : mFactory(lock, change), mWindows(windows), mWidget(widget) {}
+                               GUI::IWidget* widget = nullptr, IHostedSkinEditorFactory* skinEditors = nullptr)
+      : mFactory(lock, change, skinEditors), mWindows(windows), mWidget(widget) {}
   Core::IMessageLog* SetMessageLog(Core::IMessageLog* log) override {
     Core::IMessageLog* previous = mLog;
     mLog = log;

@@ -1,0 +1,61 @@
+#pragma once
+// The editor a slot gives a hosted plug-in that has no editor of its own:
+// the editor shell's skin GUI over the hosted plug-in's parameters, shown
+// through a CPluginEditor.
+
+#include "Wicker/Hosting/IHostedSkinEditor.h"
+#include "Wicker/PluginGUI/CAudioPluginSkinGUI.h"
+#include "Wicker/PluginGUI/CPluginEditor.h"
+
+#include <string>
+
+namespace Wicker::Audio::Plugin {
+
+/// The skin sees the hosted plug-in as a plug-in core's skin sees its
+/// core: "dsp.input<N>" for the plug-in's parameter N (read again on every
+/// tick of the skin's timer, so that changes the plug-in does not announce
+/// show too), "dsp.input_name<N>" for its name, and the definitions
+/// "PLUGIN_NAME", "PLUGIN_MANUFACTURER", "PLUGIN_VERSION",
+/// "PLUGIN_INPUT_PARAMS_COUNT", "PLUGIN_AUDIO_INPUTS_COUNT" and
+/// "PLUGIN_AUDIO_OUTPUTS_COUNT". Only the objects the skin names are made.
+///
+/// Lives from the slot's first editor request for such a plug-in until the
+/// plug-in is unloaded; made, used and destroyed on the thread of the
+/// slot's windows. The plug-in outlives it and is not released by it.
+class CHostedPluginSkinEditor : public PluginHost::IHostedSkinEditor {
+public:
+  /// Attached to plugin at once (null: attached to none).
+  explicit CHostedPluginSkinEditor(IAudioPlugin* plugin);
+  /// Detached from the plug-in first, while everything else still exists;
+  /// then the editor face goes, then the GUI.
+  ~CHostedPluginSkinEditor() override;
+  CHostedPluginSkinEditor(const CHostedPluginSkinEditor&) = delete;
+  CHostedPluginSkinEditor& operator=(const CHostedPluginSkinEditor&) = delete;
+
+  /// Attaches the GUI to plugin's objects, or detaches it (null); nothing
+  /// for the plug-in already attached. The skin shows the new plug-in from
+  /// its next load.
+  void SetHostedPlugin(IAudioPlugin* plugin);
+  IAudioPlugin* GetHostedPlugin() const { return mHostedPlugin; }
+  /// The skin file the GUI shows; an open editor reloads it.
+  void SetSkinFile(const std::string& path);
+  IPluginEditor* GetPluginEditor() override { return &mEditor; }
+  CAudioPluginSkinGUI& GetGUI() { return mGui; }
+
+private:
+  void PublishObjects(AppEngine::CSkinModel& model);
+  void Define(IPluginDefines& defines);
+
+  CAudioPluginSkinGUI mGui;
+  CPluginEditor mEditor;
+  IAudioPlugin* mHostedPlugin = nullptr;
+};
+
+/// The editor shell's factory of hosted skin editors, given to its skins'
+/// slots.
+class CHostedPluginSkinEditorFactory : public PluginHost::IHostedSkinEditorFactory {
+public:
+  std::unique_ptr<PluginHost::IHostedSkinEditor> CreateSkinEditor(IAudioPlugin& plugin, const char* skinPath) override;
+};
+
+} // namespace Wicker::Audio::Plugin
