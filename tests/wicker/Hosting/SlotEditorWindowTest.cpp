@@ -215,8 +215,7 @@ TEST_F(SlotEditorTest, TheSlotWidgetsEventsTakeTheEditorWindowAlong) {
 
 /// A skin editor that records its making and its end: whether the window
 /// still showed it when it went.
-class FakeSkinEditor : public Audio::PluginHost::IHostedSkinEditor,
-                       public virtual Audio::Plugin::IPluginEditor {
+class FakeSkinEditor : public Audio::PluginHost::IHostedSkinEditor, public virtual Audio::Plugin::IPluginEditor {
 public:
   struct Log {
     int made = 0, destroyed = 0, destroyedWhileShown = 0;
@@ -246,7 +245,7 @@ private:
 class FakeSkinEditorFactory : public Audio::PluginHost::IHostedSkinEditorFactory {
 public:
   std::unique_ptr<Audio::PluginHost::IHostedSkinEditor> CreateSkinEditor(Audio::Plugin::IAudioPlugin&,
-                                                                        const char* path) override {
+                                                                         const char* path) override {
     ++log.made;
     log.path = path != nullptr ? path : "";
     return std::make_unique<FakeSkinEditor>(log);

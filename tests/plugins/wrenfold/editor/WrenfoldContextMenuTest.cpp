@@ -92,10 +92,10 @@ TEST(WrenfoldContextMenu, ARightClickOnThePanelOpensTheMainMenu) {
   int px = 0, py = 0, wx = 0, wy = 0;
   unsigned int mask = 0;
   ASSERT_TRUE(XQueryPointer(peer, DefaultRootWindow(peer), &root, &child, &px, &py, &wx, &wy, &mask));
-  EXPECT_LE(std::abs(menu.x - px), 2) << "menu at " << menu.x << ", " << menu.y << " for the pointer at " << px
-                                      << ", " << py;
-  EXPECT_LE(std::abs(menu.y - py), 2) << "menu at " << menu.x << ", " << menu.y << " for the pointer at " << px
-                                      << ", " << py;
+  EXPECT_LE(std::abs(menu.x - px), 2) << "menu at " << menu.x << ", " << menu.y << " for the pointer at " << px << ", "
+                                      << py;
+  EXPECT_LE(std::abs(menu.y - py), 2) << "menu at " << menu.x << ", " << menu.y << " for the pointer at " << px << ", "
+                                      << py;
 
   // The screen with the menu over the editor, kept for review.
   std::this_thread::sleep_for(300ms);
