@@ -176,10 +176,14 @@ TEST(VSTAudioProcessing, AnInitOnAnotherThreadNeverMeetsABlock) {
   });
   Streams in(2, 700, true), out(2, 700, true);
   in.fill(0.25f);
-  int blocks = 0;
-  while (!done || blocks < 10) {
+  // Blocks that find Init holding the plug-in pass their input on, so on a
+  // loaded machine every block of the race may miss it: a few run after it.
+  int blocksAfter = 0;
+  while (blocksAfter < 3) {
+    const bool initsOver = done;
     process(processor, &in, &out, 700);
-    ++blocks;
+    if (initsOver)
+      ++blocksAfter;
   }
   ui.join();
   bool on = true;
