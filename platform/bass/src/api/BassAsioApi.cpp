@@ -2,6 +2,7 @@
 #include "bassasio.h"
 
 #include "api/DeviceLibrary.h"
+#include "detail/ApiCall.h"
 #include "linux/LinuxDevice.h"
 #include "linux/SampleConvert.h"
 
@@ -127,11 +128,18 @@ private:
     }
 };
 
-thread_local int tError = 0;
+// bassasio's own error slot (BASS_ASIO_ErrorGetCode), per thread.
+thread_local detail::ErrorSlot tError;
 thread_local std::map<const AsioDriver*, int> tLockDepth;
 
 struct AsioErrors {
-    static void set(int code) { tError = code; }
+    static void set(int code) { tError.set(code); }
+};
+
+/// The entry of every bassasio call (detail/ApiCall.h), over its own slot.
+class AsioCall : public detail::ErrorScope {
+public:
+    AsioCall() : detail::ErrorScope(tError) {}
 };
 using Library = detail::DeviceLibrary<AsioDriver, AsioErrors>;
 
@@ -156,7 +164,7 @@ AsioDriver* current(Library& l) { return l.current(); }
 Channel* channelOf(AsioDriver* d, BOOL input, DWORD channel) {
     auto& v = input ? d->inputs : d->outputs;
     if (channel >= v.size()) {
-        tError = BASS_ERROR_ILLPARAM;
+        tError.set(BASS_ERROR_ILLPARAM);
         return nullptr;
     }
     return &v[channel];
@@ -171,11 +179,15 @@ void copyName(char* dst, const std::string& src) {
 
 extern "C" {
 
-DWORD BASS_ASIO_ErrorGetCode(void) { return static_cast<DWORD>(tError); }
+DWORD BASS_ASIO_ErrorGetCode(void) { return static_cast<DWORD>(tError.code); }
 
-BOOL BASS_ASIO_SetUnicode(BOOL) { return ok(); }
+BOOL BASS_ASIO_SetUnicode(BOOL) {
+    AsioCall call;
+    return ok();
+}
 
 BOOL BASS_ASIO_GetDeviceInfo(DWORD device, BASS_ASIO_DEVICEINFO* info) {
+    AsioCall call;
     if (!info) return fail(BASS_ERROR_ILLPARAM);
     Library& l = lib();
     std::lock_guard<std::mutex> g(l.lock);
@@ -188,6 +200,7 @@ BOOL BASS_ASIO_GetDeviceInfo(DWORD device, BASS_ASIO_DEVICEINFO* info) {
 }
 
 BOOL BASS_ASIO_Init(int device, DWORD flags) {
+    AsioCall call;
     Library& l = lib();
     if (device < 0) device = 0;
     const auto index = static_cast<DWORD>(device);
@@ -233,6 +246,7 @@ BOOL BASS_ASIO_Init(int device, DWORD flags) {
 }
 
 BOOL BASS_ASIO_Free(void) {
+    AsioCall call;
     std::unique_ptr<AsioDriver> d = lib().take();
     if (!d) return FALSE;
     // Outside the library lock: closing waits for the driver thread.
@@ -241,11 +255,18 @@ BOOL BASS_ASIO_Free(void) {
     return ok();
 }
 
-BOOL BASS_ASIO_SetDevice(DWORD device) { return lib().setDevice(device); }
+BOOL BASS_ASIO_SetDevice(DWORD device) {
+    AsioCall call;
+    return lib().setDevice(device);
+}
 
-DWORD BASS_ASIO_GetDevice(void) { return Library::getDevice(); }
+DWORD BASS_ASIO_GetDevice(void) {
+    AsioCall call;
+    return Library::getDevice();
+}
 
 BOOL BASS_ASIO_GetInfo(BASS_ASIO_INFO* info) {
+    AsioCall call;
     if (!info) return fail(BASS_ERROR_ILLPARAM);
     Library::Locked d(lib());
     if (!d) return FALSE;
@@ -261,6 +282,7 @@ BOOL BASS_ASIO_GetInfo(BASS_ASIO_INFO* info) {
 }
 
 BOOL BASS_ASIO_ChannelGetInfo(BOOL input, DWORD channel, BASS_ASIO_CHANNELINFO* info) {
+    AsioCall call;
     if (!info) return fail(BASS_ERROR_ILLPARAM);
     Library::Locked d(lib());
     if (!d) return FALSE;
@@ -274,21 +296,24 @@ BOOL BASS_ASIO_ChannelGetInfo(BOOL input, DWORD channel, BASS_ASIO_CHANNELINFO* 
 }
 
 double BASS_ASIO_GetRate(void) {
+    AsioCall call;
     Library& l = lib();
     std::lock_guard<std::mutex> g(l.lock);
     AsioDriver* d = current(l);
     if (!d) return -1.0;
-    tError = 0;
+    tError.set(0);
     return d->format.rate;
 }
 
 BOOL BASS_ASIO_SetRate(double rate) {
+    AsioCall call;
     Library::Locked d(lib());
     if (!d) return FALSE;
     return std::fabs(rate - d->format.rate) < 0.5 ? ok() : fail(BASS_ERROR_FORMAT);
 }
 
 BOOL BASS_ASIO_ControlPanel(void) {
+    AsioCall call;
     Library& l = lib();
     std::lock_guard<std::mutex> g(l.lock);
     if (!current(l)) return FALSE;
@@ -296,6 +321,7 @@ BOOL BASS_ASIO_ControlPanel(void) {
 }
 
 BOOL BASS_ASIO_SetDSD(BOOL dsd) {
+    AsioCall call;
     Library& l = lib();
     std::lock_guard<std::mutex> g(l.lock);
     if (!current(l)) return FALSE;
@@ -303,6 +329,7 @@ BOOL BASS_ASIO_SetDSD(BOOL dsd) {
 }
 
 BOOL BASS_ASIO_Lock(BOOL lockIt) {
+    AsioCall call;
     AsioDriver* d;
     {
         Library& l = lib();
@@ -324,6 +351,7 @@ BOOL BASS_ASIO_Lock(BOOL lockIt) {
 }
 
 BOOL BASS_ASIO_ChannelEnable(BOOL input, DWORD channel, ASIOPROC* proc, void* user) {
+    AsioCall call;
     Library::Locked d(lib());
     if (!d) return FALSE;
     Channel* c = channelOf(d, input, channel);
@@ -341,6 +369,7 @@ BOOL BASS_ASIO_ChannelEnable(BOOL input, DWORD channel, ASIOPROC* proc, void* us
 }
 
 BOOL BASS_ASIO_ChannelJoin(BOOL input, DWORD channel, int channel2) {
+    AsioCall call;
     Library::Locked d(lib());
     if (!d) return FALSE;
     Channel* c = channelOf(d, input, channel);
@@ -354,6 +383,7 @@ BOOL BASS_ASIO_ChannelJoin(BOOL input, DWORD channel, int channel2) {
 }
 
 BOOL BASS_ASIO_ChannelSetFormat(BOOL input, DWORD channel, DWORD format) {
+    AsioCall call;
     if (format < BASS_ASIO_FORMAT_16BIT || format > BASS_ASIO_FORMAT_FLOAT) return fail(BASS_ERROR_FORMAT);
     Library::Locked d(lib());
     if (!d) return FALSE;
@@ -365,17 +395,19 @@ BOOL BASS_ASIO_ChannelSetFormat(BOOL input, DWORD channel, DWORD format) {
 }
 
 DWORD BASS_ASIO_ChannelGetFormat(BOOL input, DWORD channel) {
+    AsioCall call;
     Library& l = lib();
     std::lock_guard<std::mutex> g(l.lock);
     AsioDriver* d = current(l);
     if (!d) return static_cast<DWORD>(-1);
     Channel* c = channelOf(d, input, channel);
     if (!c) return static_cast<DWORD>(-1);
-    tError = 0;
+    tError.set(0);
     return c->format;
 }
 
 BOOL BASS_ASIO_ChannelSetRate(BOOL input, DWORD channel, double rate) {
+    AsioCall call;
     Library::Locked d(lib());
     if (!d) return FALSE;
     if (!channelOf(d, input, channel)) return FALSE;
@@ -384,15 +416,17 @@ BOOL BASS_ASIO_ChannelSetRate(BOOL input, DWORD channel, double rate) {
 }
 
 double BASS_ASIO_ChannelGetRate(BOOL input, DWORD channel) {
+    AsioCall call;
     Library& l = lib();
     std::lock_guard<std::mutex> g(l.lock);
     AsioDriver* d = current(l);
     if (!d || !channelOf(d, input, channel)) return -1.0;
-    tError = 0;
+    tError.set(0);
     return d->format.rate;
 }
 
 BOOL BASS_ASIO_Start(DWORD buflen, DWORD threads) {
+    AsioCall call;
     (void)buflen;
     (void)threads;
     Library::Locked d(lib());
@@ -416,6 +450,7 @@ BOOL BASS_ASIO_Start(DWORD buflen, DWORD threads) {
 }
 
 BOOL BASS_ASIO_Stop(void) {
+    AsioCall call;
     Library::Locked d(lib());
     if (!d) return FALSE;
     {
@@ -428,9 +463,10 @@ BOOL BASS_ASIO_Stop(void) {
 }
 
 BOOL BASS_ASIO_IsStarted(void) {
+    AsioCall call;
     Library::Locked d(lib());
     if (!d) return FALSE;
-    tError = 0;
+    tError.set(0);
     std::lock_guard<std::recursive_mutex> dl(d->lock);
     return d->running && !deviceFailed(d->device.get());
 }

@@ -2,6 +2,7 @@
 #include "basswasapi.h"
 
 #include "api/DeviceLibrary.h"
+#include "detail/ApiCall.h"
 #include "linux/LevelMeter.h"
 #include "linux/LinuxDevice.h"
 #include "linux/PulseConnection.h"
@@ -104,6 +105,7 @@ bool noSoundInitialised() {
 extern "C" {
 
 BOOL BASS_WASAPI_GetDeviceInfo(DWORD device, BASS_WASAPI_DEVICEINFO* info) {
+    detail::ApiCall call;
     PulseConnection::CallBudget budget(kCallBoundMs);  // a frozen server answers nothing
     if (!info) return fail(BASS_ERROR_ILLPARAM);
     Library& l = lib();
@@ -124,6 +126,7 @@ BOOL BASS_WASAPI_GetDeviceInfo(DWORD device, BASS_WASAPI_DEVICEINFO* info) {
 
 BOOL BASS_WASAPI_Init(int device, DWORD freq, DWORD chans, DWORD flags, float buffer, float period,
                       WASAPIPROC* proc, void* user) {
+    detail::ApiCall call;
     PulseConnection::CallBudget budget(kCallBoundMs);  // a frozen server answers nothing
     // The engine's decoding channels live on the no-sound device; a device
     // procedure that pulls them needs it.
@@ -163,6 +166,7 @@ BOOL BASS_WASAPI_Init(int device, DWORD freq, DWORD chans, DWORD flags, float bu
 }
 
 BOOL BASS_WASAPI_Free(void) {
+    detail::ApiCall call;
     PulseConnection::CallBudget budget(kCallBoundMs);  // a frozen server answers nothing
     std::unique_ptr<WasapiDevice> dev = lib().take();
     if (!dev) return FALSE;
@@ -172,11 +176,18 @@ BOOL BASS_WASAPI_Free(void) {
     return ok();
 }
 
-BOOL BASS_WASAPI_SetDevice(DWORD device) { return lib().setDevice(device); }
+BOOL BASS_WASAPI_SetDevice(DWORD device) {
+    detail::ApiCall call;
+    return lib().setDevice(device);
+}
 
-DWORD BASS_WASAPI_GetDevice(void) { return Library::getDevice(); }
+DWORD BASS_WASAPI_GetDevice(void) {
+    detail::ApiCall call;
+    return Library::getDevice();
+}
 
 BOOL BASS_WASAPI_GetInfo(BASS_WASAPI_INFO* info) {
+    detail::ApiCall call;
     if (!info) return fail(BASS_ERROR_ILLPARAM);
     Library::Locked d(lib());
     if (!d) return FALSE;
@@ -191,6 +202,7 @@ BOOL BASS_WASAPI_GetInfo(BASS_WASAPI_INFO* info) {
 }
 
 BOOL BASS_WASAPI_Start(void) {
+    detail::ApiCall call;
     PulseConnection::CallBudget budget(kCallBoundMs);  // a frozen server answers nothing
     Library::Locked d(lib());
     if (!d) return FALSE;
@@ -201,6 +213,7 @@ BOOL BASS_WASAPI_Start(void) {
 }
 
 BOOL BASS_WASAPI_Stop(BOOL reset) {
+    detail::ApiCall call;
     PulseConnection::CallBudget budget(kCallBoundMs);  // a frozen server answers nothing
     (void)reset;
     Library::Locked d(lib());
@@ -211,6 +224,7 @@ BOOL BASS_WASAPI_Stop(BOOL reset) {
 }
 
 BOOL BASS_WASAPI_IsStarted(void) {
+    detail::ApiCall call;
     Library::Locked d(lib());
     if (!d) return FALSE;
     detail::setError(0);
@@ -218,6 +232,7 @@ BOOL BASS_WASAPI_IsStarted(void) {
 }
 
 BOOL BASS_WASAPI_GetLevelEx(float* levels, float length, DWORD flags) {
+    detail::ApiCall call;
     if (!levels || !(length > 0.0f) || length > 1.0f) return fail(BASS_ERROR_ILLPARAM);
     Library::Locked d(lib());
     if (!d) return FALSE;

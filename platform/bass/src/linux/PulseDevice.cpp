@@ -146,6 +146,10 @@ int PulseDevice::start() {
 }
 
 void PulseDevice::stop() {
+    // A frozen server shows only as blocks that stopped coming while started:
+    // once stopped that no longer shows, so a failure seen now is kept, and
+    // a start after this stop reports it instead of running on a dead stream.
+    if (failed()) markFailed();
     if (mTimer.joinable()) {
         mStopTimer.store(true, std::memory_order_release);
         mTimer.join();
