@@ -20,10 +20,10 @@ namespace bass_test {
 inline constexpr int64_t kAnyResult = INT64_MIN;
 
 struct CallStep {
-  const char* call;              ///< as the failure message names it
-  std::function<int64_t()> run;  ///< the call, its result widened
-  int64_t result;                ///< expected result, or kAnyResult
-  int code;                      ///< expected error code after it
+  const char* call;             ///< as the failure message names it
+  std::function<int64_t()> run; ///< the call, its result widened
+  int64_t result;               ///< expected result, or kAnyResult
+  int code;                     ///< expected error code after it
 };
 
 /// How one library is asked: its error code, and a call that sets
@@ -58,4 +58,4 @@ inline ErrorSource coreErrors() {
   return {[] { return BASS_ErrorGetCode(); }, [] { BASS_GetDeviceInfo(0, nullptr); }};
 }
 
-}  // namespace bass_test
+} // namespace bass_test
