@@ -215,7 +215,7 @@ TEST(SkinSlotX11, TheEditorsSlotShowsDragonflyRoomFollowsTheEditorsWindowLearnsA
   EXPECT_TRUE(moved) << before << " -> " << after;
 
   // A right click on the skin opens the slot's menu over it.
-  const unsigned long native = x.NativeOf(host.get());
+  const unsigned long native = x.NativeOf(slotHost.host.get());
   ASSERT_NE(native, 0u);
   int hx = 0, hy = 0;
   XTranslateCoordinates(x.peer, native, DefaultRootWindow(x.peer), 0, 0, &hx, &hy, &child);
