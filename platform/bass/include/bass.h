@@ -1,6 +1,9 @@
 /* The BASS core: devices, push streams, channels, DSPs and effects, splits.
  * A C API. Handles are 32-bit, 0 means failure; after a failure
- * BASS_ErrorGetCode() gives the calling thread's last error. Boolean arguments
+ * BASS_ErrorGetCode() gives the calling thread's last error. Every call of
+ * this family (bassmix, bass_fx, basswasapi, bass_vst, bassenc too) sets it,
+ * on every path: BASS_OK after a success, never an earlier call's code
+ * (bassasio keeps its own, BASS_ASIO_ErrorGetCode). Boolean arguments
  * treat any non-zero value as true (callers pass -1). Every function may be
  * called from any thread; a freed or foreign handle gives BASS_ERROR_HANDLE.
  *

@@ -13,8 +13,10 @@
  *   initialised, BASS_ERROR_INIT (8) the no-sound device (BASS_Init(0)) is not
  *   initialised / the device is not initialised, BASS_ERROR_ILLPARAM (20) no
  *   procedure, BASS_ERROR_FORMAT (6) format refused, BASS_ERROR_BUSY (46) in
- *   use, BASS_ERROR_DRIVER (3) the server refused, BASS_ERROR_WASAPI (5000) no
- *   server reachable.
+ *   use, BASS_ERROR_DRIVER (3) the server refused or the device failed (its
+ *   server gone or frozen; also for a start after a stop), BASS_ERROR_START (9)
+ *   a level asked of a device not started or failed, BASS_ERROR_WASAPI (5000)
+ *   no server reachable.
  *
  * Exclusive mode (BASS_WASAPI_EXCLUSIVE): the server has none; the flag is
  * accepted and the device opened shared, so a setting asking for it keeps

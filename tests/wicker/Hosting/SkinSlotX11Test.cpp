@@ -39,6 +39,7 @@
 #include "X11DataTestSupport.h"
 
 // Last: Xlib's macros would clash with the toolkit's names.
+#include "SlotX11Fixtures.h"
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
@@ -50,43 +51,7 @@ using namespace Wicker;
 using AppEngine::Testing::SX11Session;
 using AppEngine::Testing::WaitFor;
 
-/// The mapped top-level window whose title starts with prefix, or 0.
-::Window FindTitled(Display* d, const std::string& prefix) {
-  ::Window root = 0, parent = 0;
-  ::Window* children = nullptr;
-  unsigned count = 0;
-  ::Window found = 0;
-  if (XQueryTree(d, DefaultRootWindow(d), &root, &parent, &children, &count) == 0)
-    return 0;
-  for (unsigned i = 0; i < count && found == 0; ++i) {
-    XWindowAttributes a{};
-    char* name = nullptr;
-    if (XGetWindowAttributes(d, children[i], &a) != 0 && a.map_state == IsViewable &&
-        XFetchName(d, children[i], &name) != 0 && name != nullptr) {
-      if (std::string(name).rfind(prefix, 0) == 0)
-        found = children[i];
-      XFree(name);
-    }
-  }
-  if (children != nullptr)
-    XFree(children);
-  return found;
-}
-
 using platform::gui::test::mappedTopLevels;
-
-/// A part of the screen as the user sees it.
-platform::gui::SharedImage GrabScreen(Display* d, int left, int top, int width, int height) {
-  XImage* image = XGetImage(d, DefaultRootWindow(d), left, top, width, height, AllPlanes, ZPixmap);
-  if (image == nullptr)
-    return {};
-  platform::gui::SharedImage shot = platform::gui::SharedImage::allocate(width, height);
-  for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x)
-      shot.row(y)[x] = static_cast<std::uint32_t>(XGetPixel(image, x, y) & 0xFFFFFFu) | 0xFF000000u;
-  XDestroyImage(image);
-  return shot;
-}
 
 /// Keeps the GL driver Dragonfly's editor brought in mapped to the end, so
 /// that the leak check names it (and its suppression applies) after Mesa
@@ -100,14 +65,6 @@ void PinGlDriver() {
         return 0;
       },
       nullptr);
-}
-
-std::size_t Colours(const platform::gui::SharedImage& image) {
-  std::set<std::uint32_t> colours;
-  for (int y = 0; y < image.height() && colours.size() < 64; ++y)
-    for (int x = 0; x < image.width(); ++x)
-      colours.insert(image.row(y)[x] & 0xFFFFFFu);
-  return colours.size();
 }
 
 /// Dragonfly Room's "Size" knob in its editor.
@@ -135,48 +92,19 @@ TEST(SkinSlotX11, TheEditorsSlotShowsDragonflyRoomFollowsTheEditorsWindowLearnsA
   int event = 0, error = 0, major = 0, minor = 0;
   ASSERT_TRUE(XTestQueryExtension(x.peer, &event, &error, &major, &minor));
 
-  Audio::Plugin::SSkinFolders folders;
-  folders.factorySkins = std::string(LMX_HOSTING_SKINS) + "/";
-  folders.userSkins = "/nonexistent/user/Skins/";
-  folders.defaultSkin = std::string(LMX_HOSTING_SKINS) + "/slot.xml";
-  std::unique_ptr<GUI::CGenericWindow> host;
-  std::unique_ptr<Audio::Plugin::CAudioPluginSkinGUI> gui;
-  platform::gui::Window* parent = nullptr;
-  struct Teardown {
-    std::function<void()> run;
-    ~Teardown() { run(); }
-  } teardown{[&] {
-    // A menu left open would hold the UI thread.
+  SlotEditorHost slotHost(x);
+  // A menu left open would hold the UI thread.
+  slotHost.beforeRelease = [&] {
     XTestFakeKeyEvent(x.peer, XKeysymToKeycode(x.peer, XK_Escape), True, 0);
     XTestFakeKeyEvent(x.peer, XKeysymToKeycode(x.peer, XK_Escape), False, 0);
     XFlush(x.peer);
-    x.On([&] {
-      if (gui)
-        gui->ReleaseWindows();
-      gui.reset();
-      if (host)
-        host->DestroyWindow();
-      host.reset();
-      GUI::CWidgetAdapter::CollectGone();
-    });
-  }};
-  bool opened = false;
-  ASSERT_TRUE(x.On([&] {
-    host = std::make_unique<GUI::CGenericWindow>();
-    host->SetFlags(GUI::CGenericWindow::kFlagTitleBar | GUI::CGenericWindow::kFlagClose);
-    host->SetTitle("Slot editor host");
-    host->SetSize(Core::C2DSize(240, 60));
-    if (!host->Create(0))
-      return;
-    host->SetVisible(true);
-    parent = GUI::FindWindow(host->GetHandle());
-    gui = std::make_unique<Audio::Plugin::CAudioPluginSkinGUI>(folders);
-    opened = parent != nullptr && gui->Open(parent) && gui->GetSkinWidget().IsOpened();
-  }));
-  ASSERT_TRUE(opened) << "the slot skin did not load in the editor";
-  const auto find = [&](const char* id) {
-    return gui->GetSkinWidget().GetSkinData().GetModel().GetObjects().FindObject(id);
   };
+  bool opened = false;
+  ASSERT_TRUE(x.On([&] { opened = slotHost.Open("slot.xml", "Slot editor host", 240); }));
+  ASSERT_TRUE(opened) << "the slot skin did not load in the editor";
+  auto& gui = slotHost.gui;
+  platform::gui::Window* parent = slotHost.parent;
+  const auto find = [&](const char* id) { return slotHost.Find(id); };
 
   // The plug-in into the slot's property, its editor asked for, as the
   // slot's menu and the host's state would do.
@@ -287,7 +215,7 @@ TEST(SkinSlotX11, TheEditorsSlotShowsDragonflyRoomFollowsTheEditorsWindowLearnsA
   EXPECT_TRUE(moved) << before << " -> " << after;
 
   // A right click on the skin opens the slot's menu over it.
-  const unsigned long native = x.NativeOf(host.get());
+  const unsigned long native = x.NativeOf(slotHost.host.get());
   ASSERT_NE(native, 0u);
   int hx = 0, hy = 0;
   XTranslateCoordinates(x.peer, native, DefaultRootWindow(x.peer), 0, 0, &hx, &hy, &child);

@@ -29,6 +29,7 @@
 #include <string>
 
 // Last: Xlib's macros would clash with the toolkit's names.
+#include "SlotX11Fixtures.h"
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
@@ -39,49 +40,6 @@ using namespace Wicker;
 using AppEngine::Testing::SX11Session;
 using AppEngine::Testing::WaitFor;
 
-/// The mapped top-level window whose title starts with prefix, or 0.
-::Window FindTitled(Display* d, const std::string& prefix) {
-  ::Window root = 0, parent = 0;
-  ::Window* children = nullptr;
-  unsigned count = 0;
-  ::Window found = 0;
-  if (XQueryTree(d, DefaultRootWindow(d), &root, &parent, &children, &count) == 0)
-    return 0;
-  for (unsigned i = 0; i < count && found == 0; ++i) {
-    XWindowAttributes a{};
-    char* name = nullptr;
-    if (XGetWindowAttributes(d, children[i], &a) != 0 && a.map_state == IsViewable &&
-        XFetchName(d, children[i], &name) != 0 && name != nullptr) {
-      if (std::string(name).rfind(prefix, 0) == 0)
-        found = children[i];
-      XFree(name);
-    }
-  }
-  if (children != nullptr)
-    XFree(children);
-  return found;
-}
-
-platform::gui::SharedImage GrabScreen(Display* d, int left, int top, int width, int height) {
-  XImage* image = XGetImage(d, DefaultRootWindow(d), left, top, width, height, AllPlanes, ZPixmap);
-  if (image == nullptr)
-    return {};
-  platform::gui::SharedImage shot = platform::gui::SharedImage::allocate(width, height);
-  for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x)
-      shot.row(y)[x] = static_cast<std::uint32_t>(XGetPixel(image, x, y) & 0xFFFFFFu) | 0xFF000000u;
-  XDestroyImage(image);
-  return shot;
-}
-
-std::size_t Colours(const platform::gui::SharedImage& image) {
-  std::set<std::uint32_t> colours;
-  for (int y = 0; y < image.height() && colours.size() < 64; ++y)
-    for (int x = 0; x < image.width(); ++x)
-      colours.insert(image.row(y)[x] & 0xFFFFFFu);
-  return colours.size();
-}
-
 TEST(SlotGenericEditorX11, APluginWithoutAnEditorShowsTheGenericSkinBoundToItsParameters) {
   Recorder recorder;
   recorder.setHasEditor(false);
@@ -89,46 +47,15 @@ TEST(SlotGenericEditorX11, APluginWithoutAnEditorShowsTheGenericSkinBoundToItsPa
   SX11Session x;
   ASSERT_TRUE(x.Start("slot-generic-editor-x11"));
 
-  Audio::Plugin::SSkinFolders folders;
-  folders.factorySkins = std::string(LMX_HOSTING_SKINS) + "/";
-  folders.userSkins = "/nonexistent/user/Skins/";
-  folders.defaultSkin = std::string(LMX_HOSTING_SKINS) + "/slot-generic-editor.xml";
-  std::unique_ptr<GUI::CGenericWindow> host;
-  std::unique_ptr<Audio::Plugin::CAudioPluginSkinGUI> gui;
-  platform::gui::Window* parent = nullptr;
-  struct Teardown {
-    std::function<void()> run;
-    ~Teardown() { run(); }
-  } teardown{[&] {
-    x.On([&] {
-      if (gui)
-        gui->ReleaseWindows();
-      gui.reset();
-      if (host)
-        host->DestroyWindow();
-      host.reset();
-      GUI::CWidgetAdapter::CollectGone();
-    });
-  }};
+  SlotEditorHost slotHost(x);
   bool opened = false;
   ASSERT_TRUE(x.On([&] {
-    host = std::make_unique<GUI::CGenericWindow>();
-    host->SetFlags(GUI::CGenericWindow::kFlagTitleBar | GUI::CGenericWindow::kFlagClose);
-    host->SetTitle("Slot editor host");
-    host->SetSize(Core::C2DSize(240, 60));
-    if (!host->Create(0))
-      return;
-    host->SetVisible(true);
-    parent = GUI::FindWindow(host->GetHandle());
-    gui = std::make_unique<Audio::Plugin::CAudioPluginSkinGUI>(folders);
     // The shipped skin, as wrenfold's default skin names it in its data folder.
-    gui->SetSkinDefinition("GENERIC_EDITOR_SKIN", kGenericSkin.c_str());
-    opened = parent != nullptr && gui->Open(parent) && gui->GetSkinWidget().IsOpened();
+    opened = slotHost.Open("slot-generic-editor.xml", "Slot editor host", 240,
+                           [&](auto& gui) { gui.SetSkinDefinition("GENERIC_EDITOR_SKIN", kGenericSkin.c_str()); });
   }));
   ASSERT_TRUE(opened) << "the slot skin did not load in the editor";
-  const auto find = [&](const char* id) {
-    return gui->GetSkinWidget().GetSkinData().GetModel().GetObjects().FindObject(id);
-  };
+  const auto find = [&](const char* id) { return slotHost.Find(id); };
 
   Audio::VSTHost::CVSTPluginPropertyValue value;
   ASSERT_TRUE(value.LoadPlugin(recorder.path(), 0));

@@ -38,6 +38,7 @@
 #include "X11DataTestSupport.h"
 
 // Last: Xlib's macros would clash with the toolkit's names.
+#include "SlotX11Fixtures.h"
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
@@ -53,19 +54,6 @@ using platform::gui::controls::MenuItem;
 using platform::gui::controls::MenuPath;
 using platform::gui::test::mappedTopLevels;
 namespace fs = std::filesystem;
-
-/// A part of the screen as the user sees it.
-platform::gui::SharedImage GrabScreen(Display* d, int left, int top, int width, int height) {
-  XImage* image = XGetImage(d, DefaultRootWindow(d), left, top, width, height, AllPlanes, ZPixmap);
-  if (image == nullptr)
-    return {};
-  platform::gui::SharedImage shot = platform::gui::SharedImage::allocate(width, height);
-  for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x)
-      shot.row(y)[x] = static_cast<std::uint32_t>(XGetPixel(image, x, y) & 0xFFFFFFu) | 0xFF000000u;
-  XDestroyImage(image);
-  return shot;
-}
 
 /// The items under the path of texts, and the path's positions; null when
 /// a text is not there.
@@ -126,55 +114,30 @@ TEST(SlotLoadSaveX11, APluginSavedWithSaveAsLoadsBackThroughSelectIntoTheOtherSl
   SX11Session x;
   ASSERT_TRUE(x.Start("slot-load-save-x11"));
 
-  Audio::Plugin::SSkinFolders folders;
-  folders.factorySkins = std::string(LMX_HOSTING_SKINS) + "/";
-  folders.userSkins = "/nonexistent/user/Skins/";
-  folders.defaultSkin = std::string(LMX_HOSTING_SKINS) + "/slot-load-save.xml";
-  std::unique_ptr<GUI::CGenericWindow> host;
-  std::unique_ptr<Audio::Plugin::CAudioPluginSkinGUI> gui;
   GUI::Dialogs::CScriptedFileDialogService dialogs;
   GUI::Dialogs::IFileDialogService* previousDialogs = nullptr;
   GUI::CPopupMenu::TTracker previousTracker;
   bool tracking = false;
-  struct Teardown {
-    std::function<void()> run;
-    ~Teardown() { run(); }
-  } teardown{[&] {
+  // After what its release puts back, so that it ends first.
+  SlotEditorHost slotHost(x);
+  slotHost.beforeRelease = [&] {
     XTestFakeKeyEvent(x.peer, XKeysymToKeycode(x.peer, XK_Escape), True, 0);
     XTestFakeKeyEvent(x.peer, XKeysymToKeycode(x.peer, XK_Escape), False, 0);
     XFlush(x.peer);
-    x.On([&] {
-      if (tracking)
-        GUI::CPopupMenu::SetTracker(previousTracker);
-      if (previousDialogs != nullptr)
-        GUI::Dialogs::SetFileDialogService(previousDialogs);
-      if (gui)
-        gui->ReleaseWindows();
-      gui.reset();
-      if (host)
-        host->DestroyWindow();
-      host.reset();
-      GUI::CWidgetAdapter::CollectGone();
-    });
-  }};
+  };
+  slotHost.onUiRelease = [&] {
+    if (tracking)
+      GUI::CPopupMenu::SetTracker(previousTracker);
+    if (previousDialogs != nullptr)
+      GUI::Dialogs::SetFileDialogService(previousDialogs);
+  };
   bool opened = false;
   ASSERT_TRUE(x.On([&] {
-    host = std::make_unique<GUI::CGenericWindow>();
-    host->SetFlags(GUI::CGenericWindow::kFlagTitleBar | GUI::CGenericWindow::kFlagClose);
-    host->SetTitle("Slot load and save host");
-    host->SetSize(Core::C2DSize(320, 60));
-    if (!host->Create(0))
-      return;
-    host->SetVisible(true);
-    gui = std::make_unique<Audio::Plugin::CAudioPluginSkinGUI>(folders);
-    gui->SetSkinDefinition("SLOT_FOLDER", folder.path().c_str());
-    platform::gui::Window* parent = GUI::FindWindow(host->GetHandle());
-    opened = parent != nullptr && gui->Open(parent) && gui->GetSkinWidget().IsOpened();
+    opened = slotHost.Open("slot-load-save.xml", "Slot load and save host", 320,
+                           [&](auto& gui) { gui.SetSkinDefinition("SLOT_FOLDER", folder.path().c_str()); });
   }));
   ASSERT_TRUE(opened) << "the load/save skin did not load in the editor";
-  const auto find = [&](const char* id) {
-    return gui->GetSkinWidget().GetSkinData().GetModel().GetObjects().FindObject(id);
-  };
+  const auto find = [&](const char* id) { return slotHost.Find(id); };
   const auto slotOf = [&](const char* id) -> Audio::PluginHost::CSlotMenuCustomAction* {
     auto* wrapper = dynamic_cast<AppEngine::CCustomActionWrapper*>(
         Runtime::GetInterface<DataModel::Objects::IConstAction>(find(id)));
@@ -239,7 +202,7 @@ TEST(SlotLoadSaveX11, APluginSavedWithSaveAsLoadsBackThroughSelectIntoTheOtherSl
   tracking = false;
   // What the user sees: an XTest right click on the skin opens the first
   // slot's menu, with "Save As..." and "Select" (listing the file now).
-  const unsigned long native = x.NativeOf(host.get());
+  const unsigned long native = x.NativeOf(slotHost.host.get());
   ASSERT_NE(native, 0u);
   int hx = 0, hy = 0;
   ::Window child = 0;

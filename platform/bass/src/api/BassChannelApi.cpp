@@ -77,6 +77,7 @@ bool onFailedDevice(const Channel& c) {
 extern "C" {
 
 HSTREAM BASS_StreamCreate(DWORD freq, DWORD chans, DWORD flags, STREAMPROC* proc, void* user) {
+  ApiCall call;
   (void)user;
   GraphLock g;
   if (proc != STREAMPROC_PUSH) return fail(BASS_ERROR_NOTAVAIL);
@@ -93,6 +94,7 @@ HSTREAM BASS_StreamCreate(DWORD freq, DWORD chans, DWORD flags, STREAMPROC* proc
 }
 
 DWORD BASS_StreamPutData(HSTREAM handle, const void* buffer, DWORD length) {
+  ApiCall call;
   // Lock-free: producers are device callbacks and must not wait for the graph.
   Pin p(Engine::instance().handles(), handle);
   Object* o = p.get();
@@ -112,6 +114,7 @@ DWORD BASS_StreamPutData(HSTREAM handle, const void* buffer, DWORD length) {
 }
 
 BOOL BASS_StreamFree(HSTREAM handle) {
+  ApiCall call;
   GraphLock g;
   Channel* c = channelOrError(handle);
   if (!c) return FALSE;
@@ -121,6 +124,7 @@ BOOL BASS_StreamFree(HSTREAM handle) {
 }
 
 BOOL BASS_ChannelGetInfo(DWORD handle, BASS_CHANNELINFO* info) {
+  ApiCall call;
   // Lock-free: device callbacks ask it between pulls (what they hand on is
   // float or 16-bit), and a real-time thread must not wait for an API caller
   // that holds the graph lock. What it reads never changes after creation,
@@ -144,6 +148,7 @@ BOOL BASS_ChannelGetInfo(DWORD handle, BASS_CHANNELINFO* info) {
 }
 
 DWORD BASS_ChannelGetData(DWORD handle, void* buffer, DWORD length) {
+  ApiCall call;
   // Pinned, so a free on another thread waits for this pull to end.
   Pin pin(Engine::instance().handles(), handle);
   Channel* pinned = pinnedChannel(pin);
@@ -206,6 +211,7 @@ DWORD BASS_ChannelGetData(DWORD handle, void* buffer, DWORD length) {
 }
 
 QWORD BASS_ChannelSeconds2Bytes(DWORD handle, double pos) {
+  ApiCall call;
   // Lock-free: device callbacks size their queues with it (format fields are immutable).
   Pin p(Engine::instance().handles(), handle);
   if (!p.get() || p.get()->kind != ObjectKind::Channel) {
@@ -222,6 +228,7 @@ QWORD BASS_ChannelSeconds2Bytes(DWORD handle, double pos) {
 }
 
 double BASS_ChannelBytes2Seconds(DWORD handle, QWORD pos) {
+  ApiCall call;
   Pin p(Engine::instance().handles(), handle);
   if (!p.get() || p.get()->kind != ObjectKind::Channel) {
     setError(BASS_ERROR_HANDLE);
@@ -233,6 +240,7 @@ double BASS_ChannelBytes2Seconds(DWORD handle, QWORD pos) {
 }
 
 BOOL BASS_ChannelPlay(DWORD handle, BOOL restart) {
+  ApiCall call;
   (void)restart;
   GraphLock g;
   Channel* c = channelOrError(handle);
@@ -254,6 +262,7 @@ BOOL BASS_ChannelPlay(DWORD handle, BOOL restart) {
 }
 
 BOOL BASS_ChannelStop(DWORD handle) {
+  ApiCall call;
   GraphLock g;
   Channel* c = channelOrError(handle);
   if (!c) return FALSE;
@@ -264,6 +273,7 @@ BOOL BASS_ChannelStop(DWORD handle) {
 }
 
 DWORD BASS_ChannelIsActive(DWORD handle) {
+  ApiCall call;
   QueryLock g;
   Channel* c = channelOrError(handle);
   if (!c) return BASS_ACTIVE_STOPPED;
@@ -275,6 +285,7 @@ DWORD BASS_ChannelIsActive(DWORD handle) {
 }
 
 DWORD BASS_ChannelFlags(DWORD handle, DWORD flags, DWORD mask) {
+  ApiCall call;
   GraphLock g;
   Channel* c = channelOrError(handle);
   if (!c) return DWORD(-1);
@@ -291,6 +302,7 @@ DWORD BASS_ChannelFlags(DWORD handle, DWORD flags, DWORD mask) {
 // Holds off other threads' API calls (the graph lock); pulls keep running and
 // see only whole edits.
 BOOL BASS_ChannelLock(DWORD handle, BOOL lock) {
+  ApiCall call;
   std::vector<uint32_t>& held = heldLocks();
   if (lock) {
     Engine::instance().lock();
@@ -315,6 +327,7 @@ BOOL BASS_ChannelLock(DWORD handle, BOOL lock) {
 }
 
 BOOL BASS_ChannelSetPosition(DWORD handle, QWORD pos, DWORD mode) {
+  ApiCall call;
   {
     // Emptying a push or recording queue is lock-free: capture callbacks do it
     // when their queue runs over two seconds. The delivered-bytes position stays.
@@ -339,6 +352,7 @@ BOOL BASS_ChannelSetPosition(DWORD handle, QWORD pos, DWORD mode) {
 }
 
 QWORD BASS_ChannelGetPosition(DWORD handle, DWORD mode) {
+  ApiCall call;
   QueryLock g;
   Channel* c = channelOrError(handle);
   if (!c) return QWORD(-1);
@@ -351,6 +365,7 @@ QWORD BASS_ChannelGetPosition(DWORD handle, DWORD mode) {
 }
 
 BOOL BASS_ChannelGetLevelEx(DWORD handle, float* levels, float length, DWORD flags) {
+  ApiCall call;
   // Never the audio lock, never a read: the pulls publish each block's levels
   // and this reads the newest of them, so a meter makes no pull wait.
   Pin pin(Engine::instance().handles(), handle);
@@ -408,6 +423,7 @@ BOOL BASS_ChannelGetLevelEx(DWORD handle, float* levels, float length, DWORD fla
 }
 
 BOOL BASS_ChannelSetAttribute(DWORD handle, DWORD attrib, float value) {
+  ApiCall call;
   GraphLock g;
   Channel* c = channelOrError(handle);
   if (!c) return FALSE;
@@ -421,6 +437,7 @@ BOOL BASS_ChannelSetAttribute(DWORD handle, DWORD attrib, float value) {
 }
 
 BOOL BASS_ChannelGetAttribute(DWORD handle, DWORD attrib, float* value) {
+  ApiCall call;
   QueryLock g;
   Channel* c = channelOrError(handle);
   if (!c) return FALSE;

@@ -33,11 +33,16 @@ int defaultDevice(bool input) {
 
 extern "C" {
 
-DWORD BASS_GetVersion(void) { return 0x02041000; }
+DWORD BASS_GetVersion(void) {
+  ApiCall call;
+  setError(BASS_OK);
+  return 0x02041000;
+}
 
 int BASS_ErrorGetCode(void) { return lastError(); }
 
 BOOL BASS_GetDeviceInfo(DWORD device, BASS_DEVICEINFO* info) {
+  ApiCall call;
   Devices& d = Devices::instance();
   if (!info) return fail(BASS_ERROR_ILLPARAM);
   // An enumeration starts at 0 or 1: list afresh then, and when asked past the
@@ -58,6 +63,7 @@ BOOL BASS_GetDeviceInfo(DWORD device, BASS_DEVICEINFO* info) {
 }
 
 BOOL BASS_Init(int device, DWORD freq, DWORD flags, void* window, const void* clsid) {
+  ApiCall call;
   (void)flags;
   (void)window;
   (void)clsid;
@@ -114,6 +120,7 @@ BOOL BASS_Init(int device, DWORD freq, DWORD flags, void* window, const void* cl
 }
 
 BOOL BASS_SetDevice(DWORD device) {
+  ApiCall call;
   GraphLock g;
   Devices& d = Devices::instance();
   OutputDevice* o = d.output(device);
@@ -124,6 +131,7 @@ BOOL BASS_SetDevice(DWORD device) {
 }
 
 DWORD BASS_GetDevice(void) {
+  ApiCall call;
   QueryLock g;
   const int n = Devices::instance().currentOutput();
   if (!Devices::instance().initializedOutput(n)) return DWORD(-1);
@@ -132,6 +140,7 @@ DWORD BASS_GetDevice(void) {
 }
 
 BOOL BASS_Free(void) {
+  ApiCall call;
   GraphLock g;
   Devices& d = Devices::instance();
   const int n = d.currentOutput();
@@ -154,6 +163,7 @@ BOOL BASS_Free(void) {
 }
 
 BOOL BASS_RecordGetDeviceInfo(DWORD device, BASS_DEVICEINFO* info) {
+  ApiCall call;
   Devices& d = Devices::instance();
   if (!info) return fail(BASS_ERROR_ILLPARAM);
   bool fresh;
@@ -172,6 +182,7 @@ BOOL BASS_RecordGetDeviceInfo(DWORD device, BASS_DEVICEINFO* info) {
 }
 
 BOOL BASS_RecordInit(int device) {
+  ApiCall call;
   Devices& d = Devices::instance();
   if (device < -1) return fail(BASS_ERROR_DEVICE);
   bool fresh;
@@ -194,6 +205,7 @@ BOOL BASS_RecordInit(int device) {
 }
 
 BOOL BASS_RecordSetDevice(DWORD device) {
+  ApiCall call;
   GraphLock g;
   Devices& d = Devices::instance();
   InputDevice* in = d.input(device);
@@ -204,6 +216,7 @@ BOOL BASS_RecordSetDevice(DWORD device) {
 }
 
 DWORD BASS_RecordGetDevice(void) {
+  ApiCall call;
   QueryLock g;
   Devices& d = Devices::instance();
   const int n = d.currentInput();
@@ -217,6 +230,7 @@ DWORD BASS_RecordGetDevice(void) {
 }
 
 BOOL BASS_RecordFree(void) {
+  ApiCall call;
   GraphLock g;
   Devices& d = Devices::instance();
   const int n = d.currentInput();
@@ -229,6 +243,7 @@ BOOL BASS_RecordFree(void) {
 }
 
 BOOL BASS_RecordSetInput(int input, DWORD flags, float volume) {
+  ApiCall call;
   (void)input;
   (void)flags;
   (void)volume;
@@ -242,6 +257,7 @@ BOOL BASS_RecordSetInput(int input, DWORD flags, float volume) {
 }
 
 HRECORD BASS_RecordStart(DWORD freq, DWORD chans, DWORD flags, RECORDPROC* proc, void* user) {
+  ApiCall call;
   (void)user;
   GraphLock g;
   Devices& d = Devices::instance();

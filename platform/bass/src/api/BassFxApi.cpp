@@ -54,9 +54,14 @@ BOOL removeEntry(uint32_t channel, uint32_t handle, bool fx) {
 
 extern "C" {
 
-DWORD BASS_FX_GetVersion(void) { return 0x02040000; }
+DWORD BASS_FX_GetVersion(void) {
+  ApiCall call;
+  setError(BASS_OK);
+  return 0x02040000;
+}
 
 HDSP BASS_ChannelSetDSP(DWORD handle, DSPPROC* proc, void* user, int priority) {
+  ApiCall call;
   GraphLock g;
   if (!proc) return fail(BASS_ERROR_ILLPARAM);
   auto e = std::make_unique<ChainEntry>();
@@ -68,11 +73,13 @@ HDSP BASS_ChannelSetDSP(DWORD handle, DSPPROC* proc, void* user, int priority) {
 }
 
 BOOL BASS_ChannelRemoveDSP(DWORD handle, HDSP dsp) {
+  ApiCall call;
   GraphLock g;
   return removeEntry(handle, dsp, false);
 }
 
 HFX BASS_ChannelSetFX(DWORD handle, DWORD type, int priority) {
+  ApiCall call;
   GraphLock g;
   auto e = std::make_unique<ChainEntry>();
   e->priority = priority;
@@ -89,11 +96,13 @@ HFX BASS_ChannelSetFX(DWORD handle, DWORD type, int priority) {
 }
 
 BOOL BASS_ChannelRemoveFX(DWORD handle, HFX fx) {
+  ApiCall call;
   GraphLock g;
   return removeEntry(handle, fx, true);
 }
 
 BOOL BASS_FXSetParameters(HFX handle, const void* params) {
+  ApiCall call;
   GraphLock g;
   ChainEntry* e = entryOf(handle);
   if (!e || e->type == ChainEntryType::Dsp) return fail(BASS_ERROR_HANDLE);
@@ -130,6 +139,7 @@ BOOL BASS_FXSetParameters(HFX handle, const void* params) {
 }
 
 BOOL BASS_FXGetParameters(HFX handle, void* params) {
+  ApiCall call;
   QueryLock g;
   ChainEntry* e = entryOf(handle);
   if (!e || e->type == ChainEntryType::Dsp) return fail(BASS_ERROR_HANDLE);
@@ -163,6 +173,7 @@ BOOL BASS_FXGetParameters(HFX handle, void* params) {
 }
 
 BOOL BASS_FXReset(DWORD handle) {
+  ApiCall call;
   GraphLock g;
   // The memories belong to the pull: it clears them before its next block.
   auto clear = [](ChainEntry& e) {

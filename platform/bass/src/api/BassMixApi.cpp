@@ -40,9 +40,14 @@ MixerSource* sourceOf(uint32_t handle) {
 
 extern "C" {
 
-DWORD BASS_Mixer_GetVersion(void) { return 0x02040000; }
+DWORD BASS_Mixer_GetVersion(void) {
+  ApiCall call;
+  setError(BASS_OK);
+  return 0x02040000;
+}
 
 HSTREAM BASS_Mixer_StreamCreate(DWORD freq, DWORD chans, DWORD flags) {
+  ApiCall call;
   GraphLock g;
   const int dev = Devices::instance().currentOutput();
   if (!Devices::instance().usableOutput(dev)) return 0;
@@ -56,6 +61,7 @@ HSTREAM BASS_Mixer_StreamCreate(DWORD freq, DWORD chans, DWORD flags) {
 }
 
 BOOL BASS_Mixer_StreamAddChannel(HSTREAM handle, DWORD channel, DWORD flags) {
+  ApiCall call;
   GraphLock g;
   Channel* m = channelOrError(handle);
   if (!m) return FALSE;
@@ -71,6 +77,7 @@ BOOL BASS_Mixer_StreamAddChannel(HSTREAM handle, DWORD channel, DWORD flags) {
 }
 
 BOOL BASS_Mixer_ChannelRemove(DWORD handle) {
+  ApiCall call;
   GraphLock g;
   Channel* c = channelOrError(handle);
   if (!c) return FALSE;
@@ -81,6 +88,7 @@ BOOL BASS_Mixer_ChannelRemove(DWORD handle) {
 }
 
 DWORD BASS_Mixer_ChannelGetMixer(DWORD handle) {
+  ApiCall call;
   QueryLock g;
   Channel* c = channelOrError(handle);
   if (!c) return 0;
@@ -90,6 +98,7 @@ DWORD BASS_Mixer_ChannelGetMixer(DWORD handle) {
 }
 
 BOOL BASS_Mixer_ChannelGetMatrix(DWORD handle, void* matrix) {
+  ApiCall call;
   QueryLock g;
   MixerSource* s = sourceOf(handle);
   if (!s) return FALSE;
@@ -100,6 +109,7 @@ BOOL BASS_Mixer_ChannelGetMatrix(DWORD handle, void* matrix) {
 }
 
 BOOL BASS_Mixer_ChannelSetMatrixEx(DWORD handle, const void* matrix, float time) {
+  ApiCall call;
   GraphLock g;
   MixerSource* s = sourceOf(handle);
   if (!s) return FALSE;
@@ -124,11 +134,13 @@ BOOL BASS_Mixer_ChannelSetMatrixEx(DWORD handle, const void* matrix, float time)
 }
 
 BOOL BASS_Mixer_ChannelSetMatrix(DWORD handle, const void* matrix) {
+  ApiCall call;
   return BASS_Mixer_ChannelSetMatrixEx(handle, matrix, 0.0f);
 }
 
 BOOL BASS_Mixer_ChannelSetEnvelope(DWORD handle, DWORD type, const BASS_MIXER_NODE* nodes,
                                    DWORD count) {
+  ApiCall call;
   GraphLock g;
   MixerSource* s = sourceOf(handle);
   if (!s) return FALSE;
@@ -155,6 +167,7 @@ BOOL BASS_Mixer_ChannelSetEnvelope(DWORD handle, DWORD type, const BASS_MIXER_NO
 }
 
 HSTREAM BASS_Split_StreamCreate(DWORD channel, DWORD flags, const int* chanmap) {
+  ApiCall call;
   GraphLock g;
   Channel* src = channelOrError(channel);
   if (!src) return 0;
@@ -197,6 +210,7 @@ HSTREAM BASS_Split_StreamCreate(DWORD channel, DWORD flags, const int* chanmap) 
 }
 
 DWORD BASS_Split_StreamGetSource(HSTREAM handle) {
+  ApiCall call;
   QueryLock g;
   Channel* c = channelOrError(handle);
   if (!c) return 0;
@@ -206,6 +220,7 @@ DWORD BASS_Split_StreamGetSource(HSTREAM handle) {
 }
 
 DWORD BASS_Split_StreamGetSplits(DWORD handle, HSTREAM* splits, DWORD count) {
+  ApiCall call;
   QueryLock g;
   Channel* c = channelOrError(handle);
   if (!c) return DWORD(-1);
@@ -218,6 +233,7 @@ DWORD BASS_Split_StreamGetSplits(DWORD handle, HSTREAM* splits, DWORD count) {
 }
 
 BOOL BASS_Split_StreamReset(DWORD handle) {
+  ApiCall call;
   GraphLock g;
   Channel* c = channelOrError(handle);
   if (!c) return FALSE;

@@ -1,5 +1,7 @@
 #include "detail/Engine.h"
 
+#include "detail/ApiCall.h"
+
 #include <platform/os/CpuRelax.h>
 
 #include <chrono>
@@ -7,7 +9,7 @@
 
 namespace platform::bass::detail {
 namespace {
-thread_local int tError = 0;
+thread_local ErrorSlot tError;
 // Graph-lock depth of this thread: exclusive, shared, and borrowed (inside a
 // pull, from a holder parked waiting for the audio side).
 thread_local int tExclusive = 0;
@@ -23,8 +25,9 @@ int64_t monotonicNs() {
       .count();
 }
 
-void setError(int code) { tError = code; }
-int lastError() { return tError; }
+void setError(int code) { tError.set(code); }
+int lastError() { return tError.code; }
+ErrorSlot& errorSlot() { return tError; }
 
 HandleTable::HandleTable() : mSlots(kSlots) {
   mFree.reserve(kSlots);

@@ -23,6 +23,7 @@
 #include "bassenc_mp3.h"
 #include "bassenc_ogg.h"
 #include "bassenc_opus.h"
+#include "detail/ApiCall.h"
 
 namespace platform::bass::enc {
 namespace {
@@ -237,11 +238,13 @@ HENCODE startFile(DWORD channel, const char* options, DWORD flags, const char* f
 }  // namespace platform::bass::enc
 
 using namespace platform::bass::enc;
+using platform::bass::detail::ApiCall;
 using platform::bass::detail::setError;
 
 extern "C" {
 
 HENCODE BASS_Encode_Start(DWORD handle, const char* cmdline, DWORD flags, void* proc, void*) {
+  ApiCall call;
   Registry& r = Registry::instance();
   std::lock_guard<std::mutex> lock(r.mutex);
   sweepFreed(r);
@@ -278,30 +281,35 @@ HENCODE BASS_Encode_Start(DWORD handle, const char* cmdline, DWORD flags, void* 
 }
 
 HENCODE BASS_Encode_MP3_StartFile(DWORD handle, const char* options, DWORD flags, const char* file) {
+  ApiCall call;
   return startFile(handle, options, flags, file,
                    [](const StreamFormat& in, const std::string& o, DWORD, std::unique_ptr<ByteSink> s,
                       StartError& e) { return makeMp3Encoder(in, o, std::move(s), e); });
 }
 
 HENCODE BASS_Encode_FLAC_StartFile(DWORD handle, const char* options, DWORD flags, const char* file) {
+  ApiCall call;
   return startFile(handle, options, flags, file,
                    [](const StreamFormat& in, const std::string& o, DWORD f, std::unique_ptr<ByteSink> s,
                       StartError& e) { return makeFlacEncoder(in, o, uint32_t(requestedBits(f)), std::move(s), e); });
 }
 
 HENCODE BASS_Encode_OGG_StartFile(DWORD handle, const char* options, DWORD flags, const char* file) {
+  ApiCall call;
   return startFile(handle, options, flags, file,
                    [](const StreamFormat& in, const std::string& o, DWORD, std::unique_ptr<ByteSink> s,
                       StartError& e) { return makeOggEncoder(in, o, std::move(s), e); });
 }
 
 HENCODE BASS_Encode_OPUS_StartFile(DWORD handle, const char* options, DWORD flags, const char* file) {
+  ApiCall call;
   return startFile(handle, options, flags, file,
                    [](const StreamFormat& in, const std::string& o, DWORD, std::unique_ptr<ByteSink> s,
                       StartError& e) { return makeOpusEncoder(in, o, std::move(s), e); });
 }
 
 BOOL BASS_Encode_Stop(DWORD handle) {
+  ApiCall call;
   Registry& r = Registry::instance();
   std::lock_guard<std::mutex> lock(r.mutex);
   sweepFreed(r);
@@ -324,25 +332,33 @@ BOOL BASS_Encode_Stop(DWORD handle) {
 }
 
 DWORD BASS_Encode_IsActive(DWORD handle) {
+  ApiCall call;
   Registry& r = Registry::instance();
   std::lock_guard<std::mutex> lock(r.mutex);
   sweepFreed(r);
   const auto it = r.taps.find(handle);
   if (it == r.taps.end()) return fail(BASS_ERROR_HANDLE, DWORD(BASS_ACTIVE_STOPPED));
+  // The sweep asked the core about other encoders' channels (a freed one
+  // answered BASS_ERROR_HANDLE): this call's own answer replaces that.
+  setError(BASS_OK);
   return it->second->failed.load() ? BASS_ACTIVE_STOPPED : BASS_ACTIVE_PLAYING;
 }
 
 DWORD BASS_Encode_GetChannel(HENCODE handle) {
+  ApiCall call;
   Registry& r = Registry::instance();
   std::lock_guard<std::mutex> lock(r.mutex);
   const auto it = r.taps.find(handle);
   if (it == r.taps.end()) return fail(BASS_ERROR_HANDLE, DWORD(0));
+  setError(BASS_OK);
   return it->second->channel;
 }
 
 DWORD BASS_Encode_QuoteArgument(const char* arg, char* out, DWORD outSize) {
+  ApiCall call;
   const std::string quoted = quoteArgument(arg ? arg : "");
   if (out && outSize > quoted.size()) std::memcpy(out, quoted.c_str(), quoted.size() + 1);
+  setError(BASS_OK);
   return DWORD(quoted.size());
 }
 

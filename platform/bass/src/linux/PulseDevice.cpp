@@ -146,19 +146,23 @@ int PulseDevice::start() {
 }
 
 void PulseDevice::stop() {
-    if (mTimer.joinable()) {
-        mStopTimer.store(true, std::memory_order_release);
-        mTimer.join();
-    }
-    PulseConnection::Lock lock(*mConn);
-    dropRetry();
-    if (!mRunning) return;
-    mRunning = false;
-    mStarted.store(false, std::memory_order_release);
-    if (pa_stream_get_state(mStream) == PA_STREAM_READY) {
-        dropOp(pa_stream_cork(mStream, 1, nullptr, nullptr));
-        dropOp(pa_stream_flush(mStream, nullptr, nullptr));
-    }
+  // A frozen server shows only as blocks that stopped coming while started:
+  // once stopped that no longer shows, so a failure seen now is kept, and
+  // a start after this stop reports it instead of running on a dead stream.
+  if (failed()) markFailed();
+  if (mTimer.joinable()) {
+    mStopTimer.store(true, std::memory_order_release);
+    mTimer.join();
+  }
+  PulseConnection::Lock lock(*mConn);
+  dropRetry();
+  if (!mRunning) return;
+  mRunning = false;
+  mStarted.store(false, std::memory_order_release);
+  if (pa_stream_get_state(mStream) == PA_STREAM_READY) {
+    dropOp(pa_stream_cork(mStream, 1, nullptr, nullptr));
+    dropOp(pa_stream_flush(mStream, nullptr, nullptr));
+  }
 }
 
 void PulseDevice::onWritable(std::size_t bytes) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "FpuGuard.h"
+#include "detail/ApiCall.h"
 #include "VstInstance.h"
 #include "bass_vst.h"
 
@@ -69,10 +70,12 @@ void copyField(char* field, std::size_t size, const std::string& text) {
 }  // namespace platform::bass::vst
 
 using namespace platform::bass::vst;
+using platform::bass::detail::ApiCall;
 
 extern "C" {
 
 DWORD BASS_VST_ChannelSetDSP(DWORD channel, const char* file, DWORD flags, int priority) {
+  ApiCall call;
   Registry& r = Registry::instance();
   std::lock_guard<std::recursive_mutex> lock(r.mutex);
   ChannelFormat format;
@@ -99,6 +102,7 @@ DWORD BASS_VST_ChannelSetDSP(DWORD channel, const char* file, DWORD flags, int p
 }
 
 BOOL BASS_VST_ChannelAttach(DWORD vstHandle, int priority) {
+  ApiCall call;
   LockedInstance instance(vstHandle);
   if (!instance) return FALSE;
   if (instance->channel == 0) return fail(BASS_ERROR_HANDLE, FALSE);
@@ -112,6 +116,7 @@ BOOL BASS_VST_ChannelAttach(DWORD vstHandle, int priority) {
 }
 
 BOOL BASS_VST_ChannelRemoveDSP(DWORD channel, DWORD vstHandle) {
+  ApiCall call;
   LockedInstance instance(vstHandle);
   if (!instance) return FALSE;
   if (instance->channel != channel) return fail(BASS_ERROR_HANDLE, FALSE);
@@ -126,6 +131,7 @@ BOOL BASS_VST_ChannelRemoveDSP(DWORD channel, DWORD vstHandle) {
 }
 
 BOOL BASS_VST_GetInfo(DWORD vstHandle, BASS_VST_INFO* info) {
+  ApiCall call;
   LockedInstance instance(vstHandle);
   if (!instance) return FALSE;
   if (!info) return fail(BASS_ERROR_ILLPARAM, FALSE);
@@ -165,6 +171,7 @@ BOOL BASS_VST_GetInfo(DWORD vstHandle, BASS_VST_INFO* info) {
 }
 
 int BASS_VST_GetParamCount(DWORD vstHandle) {
+  ApiCall call;
   LockedInstance instance(vstHandle);
   if (!instance) return -1;
   setError(BASS_OK);
@@ -172,6 +179,7 @@ int BASS_VST_GetParamCount(DWORD vstHandle) {
 }
 
 float BASS_VST_GetParam(DWORD vstHandle, int paramIndex) {
+  ApiCall call;
   LockedInstance instance(vstHandle);
   if (!instance) return 0.0f;
   if (paramIndex < 0 || paramIndex >= instance->plugin().numParams()) return fail(BASS_ERROR_ILLPARAM, 0.0f);
@@ -181,6 +189,7 @@ float BASS_VST_GetParam(DWORD vstHandle, int paramIndex) {
 }
 
 BOOL BASS_VST_SetParam(DWORD vstHandle, int paramIndex, float value) {
+  ApiCall call;
   LockedInstance instance(vstHandle);
   if (!instance) return FALSE;
   if (paramIndex < 0 || paramIndex >= instance->plugin().numParams()) return fail(BASS_ERROR_ILLPARAM, FALSE);
@@ -191,6 +200,7 @@ BOOL BASS_VST_SetParam(DWORD vstHandle, int paramIndex, float value) {
 }
 
 BOOL BASS_VST_GetParamInfo(DWORD vstHandle, int paramIndex, BASS_VST_PARAM_INFO* info) {
+  ApiCall call;
   LockedInstance instance(vstHandle);
   if (!instance) return FALSE;
   if (!info || paramIndex < 0 || paramIndex >= instance->plugin().numParams())
@@ -206,6 +216,7 @@ BOOL BASS_VST_GetParamInfo(DWORD vstHandle, int paramIndex, BASS_VST_PARAM_INFO*
 }
 
 int BASS_VST_GetProgramCount(DWORD vstHandle) {
+  ApiCall call;
   LockedInstance instance(vstHandle);
   if (!instance) return 0;
   setError(BASS_OK);
@@ -213,6 +224,7 @@ int BASS_VST_GetProgramCount(DWORD vstHandle) {
 }
 
 int BASS_VST_GetProgram(DWORD vstHandle) {
+  ApiCall call;
   LockedInstance instance(vstHandle);
   if (!instance) return -1;
   FpuGuard fpu;
@@ -221,6 +233,7 @@ int BASS_VST_GetProgram(DWORD vstHandle) {
 }
 
 BOOL BASS_VST_SetProgram(DWORD vstHandle, int programIndex) {
+  ApiCall call;
   LockedInstance instance(vstHandle);
   if (!instance) return FALSE;
   if (programIndex < 0 || programIndex >= instance->plugin().numPrograms())
@@ -232,6 +245,7 @@ BOOL BASS_VST_SetProgram(DWORD vstHandle, int programIndex) {
 }
 
 const char* BASS_VST_GetProgramName(DWORD vstHandle, int programIndex) {
+  ApiCall call;
   LockedInstance instance(vstHandle);
   if (!instance) return nullptr;
   auto& p = instance->plugin();
@@ -245,6 +259,7 @@ const char* BASS_VST_GetProgramName(DWORD vstHandle, int programIndex) {
 }
 
 char* BASS_VST_GetChunk(DWORD vstHandle, BOOL isPreset, DWORD* length) {
+  ApiCall call;
   if (length) *length = 0;
   LockedInstance instance(vstHandle);
   if (!instance) return nullptr;
@@ -261,6 +276,7 @@ char* BASS_VST_GetChunk(DWORD vstHandle, BOOL isPreset, DWORD* length) {
 }
 
 DWORD BASS_VST_SetChunk(DWORD vstHandle, BOOL isPreset, const char* chunk, DWORD length) {
+  ApiCall call;
   LockedInstance instance(vstHandle);
   if (!instance) return DWORD(-1);
   auto& p = instance->plugin();
@@ -276,6 +292,7 @@ DWORD BASS_VST_SetChunk(DWORD vstHandle, BOOL isPreset, const char* chunk, DWORD
 }
 
 BOOL BASS_VST_EmbedEditor(DWORD vstHandle, void* parentWindow) {
+  ApiCall call;
   LockedInstance instance(vstHandle);
   if (!instance) return FALSE;
   auto& p = instance->plugin();
@@ -292,6 +309,7 @@ BOOL BASS_VST_EmbedEditor(DWORD vstHandle, void* parentWindow) {
 }
 
 BOOL BASS_VST_EditorIdle(DWORD vstHandle) {
+  ApiCall call;
   LockedInstance instance(vstHandle);
   if (!instance) return FALSE;
   if (!instance->plugin().editorOpen()) return fail(BASS_ERROR_NOTAVAIL, FALSE);

@@ -148,6 +148,23 @@ struct Surface {
     }
     std::vector<Ref> selected() const { return s->getSelection()->items(false); }
     double H() const { return s->plotHeight; }
+    /// A one-element mode parameter (0 .. 9) of the "bands" layer holding
+    /// `value`, as band 0's parameter in the role `role`; null when it
+    /// could not be made.
+    nrv::CUIParam* addBandMode(const char* name, const char* value, nrv::CControlSurfaceStructs::ParamRole role)
+    {
+        nrv::CObject* layer = s->findChild(CTextString("bands"));
+        if (!layer)
+            return nullptr;
+        auto* mode = dynamic_cast<nrv::CUIParam*>(w.t.add(layer, "ui:ui-param", name,
+                                                          {{"is-simple-attr", "true"},
+                                                           {"simple-min-value", "0"},
+                                                           {"simple-max-value", "9"},
+                                                           {"shared-attribute-value", value}}));
+        if (mode)
+            s->layerAt(0)->params[role] = mode;
+        return mode;
+    }
 
     controltest::Window w{audiotest::Attrs{{"shift-key-precision", "0"}, {"mouse-wheel-precision", "0"}}};
     nrv::CControlSurfaceVisual* s = nullptr;
@@ -811,22 +828,10 @@ TEST(SurfaceBands, ADoubleClickSwitchesABandOffAndOnAndADragSwitchesItOn)
 {
     Surface u;
     ASSERT_NE(u.s, nullptr);
-    nrv::CObject* layer = u.s->findChild(CTextString("bands"));
-    ASSERT_NE(layer, nullptr);
     // One-element modes: band 0's type and the type it had before.
-    auto* mode = dynamic_cast<nrv::CUIParam*>(u.w.t.add(layer, "ui:ui-param", "ui-param-filter-mode",
-                                                        {{"is-simple-attr", "true"},
-                                                         {"simple-min-value", "0"},
-                                                         {"simple-max-value", "9"},
-                                                         {"shared-attribute-value", "3"}}));
-    auto* prev = dynamic_cast<nrv::CUIParam*>(u.w.t.add(layer, "ui:ui-param", "ui-param-prev-filter-mode",
-                                                        {{"is-simple-attr", "true"},
-                                                         {"simple-min-value", "0"},
-                                                         {"simple-max-value", "9"},
-                                                         {"shared-attribute-value", "0"}}));
+    auto* mode = u.addBandMode("ui-param-filter-mode", "3", nrv::CControlSurfaceStructs::kParamFilterMode);
+    auto* prev = u.addBandMode("ui-param-prev-filter-mode", "0", nrv::CControlSurfaceStructs::kParamPrevFilterMode);
     ASSERT_TRUE(mode && prev);
-    u.s->layerAt(0)->params[nrv::CControlSurfaceStructs::kParamFilterMode] = mode;
-    u.s->layerAt(0)->params[nrv::CControlSurfaceStructs::kParamPrevFilterMode] = prev;
     const auto value = [](nrv::CUIParam* p) { return p->getValues(0).v[0]; };
     const auto p0 = u.at(0);
     struct Step {
@@ -1573,16 +1578,8 @@ TEST(SurfacePaint, AChangedLayoutPublishesTheCurrentPointAtTheNextPaint)
 {
     Surface u;
     ASSERT_NE(u.s, nullptr);
-    nrv::CObject* layer = u.s->findChild(CTextString("bands"));
-    ASSERT_NE(layer, nullptr);
     // Every band of type 3: each is a filter whose number is published.
-    auto* mode = dynamic_cast<nrv::CUIParam*>(u.w.t.add(layer, "ui:ui-param", "ui-param-filter-mode",
-                                                        {{"is-simple-attr", "true"},
-                                                         {"simple-min-value", "0"},
-                                                         {"simple-max-value", "9"},
-                                                         {"shared-attribute-value", "3"}}));
-    ASSERT_NE(mode, nullptr);
-    u.s->layerAt(0)->params[nrv::CControlSurfaceStructs::kParamFilterMode] = mode;
+    ASSERT_NE(u.addBandMode("ui-param-filter-mode", "3", nrv::CControlSurfaceStructs::kParamFilterMode), nullptr);
     const struct {
         bool popupOpen;
         bool layoutDirty;

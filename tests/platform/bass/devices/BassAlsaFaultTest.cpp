@@ -5,12 +5,15 @@
 // PCM whose server is killed. The process survives, BASS_Free returns
 // within its bound and leaves no error, the failure shows (the channel stops,
 // the device loses ENABLED, new streams and plays give BASS_ERROR_REINIT),
-// and once the server is back BASS_Init plays again. A device listing once a
-// second meanwhile changes nothing for the audio.
+// and once the server is back BASS_Init plays again. On a failed device every
+// call of a long sequence gives its own answer and code, never a stale one. A
+// device listing once a second meanwhile changes nothing for the audio.
 #include "bass.h"
+#include "bass_fx.h"
 #include "bassmix.h"
 
 #include "AsoundrcWriter.h"
+#include "CallSequence.h"
 #include "JackServerFixture.h"
 #include "PulseNullSinkFixture.h"
 #include "TempFolder.h"
@@ -158,6 +161,81 @@ void expectPlaysAgain(int dev) {
 }
 
 class JackPcm : public ::testing::TestWithParam<Fault> {};
+
+// What the program calls on a device that failed, with the answer and code of
+// each: `s` was playing on `dev`, `split` (of the decoding `mixer`) too.
+std::vector<bass_test::CallStep> failedDeviceCalls(int dev, HSTREAM s, HSTREAM mixer, HSTREAM split) {
+  using bass_test::kAnyResult;
+  static BASS_DEVICEINFO info{};
+  static BASS_CHANNELINFO channelInfo{};
+  constexpr int64_t kFalse = FALSE, kTrue = TRUE;
+  const auto freed = [dev] {
+    BASS_DEVICEINFO i{};
+    return BASS_GetDeviceInfo(DWORD(dev), &i) && !(i.flags & BASS_DEVICE_INIT);
+  };
+  return {
+      {"BASS_GetVersion", [] { return int64_t(BASS_GetVersion() != 0); }, kTrue, BASS_OK},
+      {"BASS_Mixer_GetVersion", [] { return int64_t(BASS_Mixer_GetVersion() != 0); }, kTrue, BASS_OK},
+      {"BASS_FX_GetVersion", [] { return int64_t(BASS_FX_GetVersion() != 0); }, kTrue, BASS_OK},
+      {"BASS_ChannelIsActive", [=] { return int64_t(BASS_ChannelIsActive(s)); }, BASS_ACTIVE_STOPPED, BASS_OK},
+      {"BASS_GetDeviceInfo", [=] { return int64_t(BASS_GetDeviceInfo(DWORD(dev), &info)); }, kTrue, BASS_OK},
+      {"BASS_GetDevice", [] { return int64_t(BASS_GetDevice()); }, dev, BASS_OK},
+      {"BASS_SetDevice", [=] { return int64_t(BASS_SetDevice(DWORD(dev))); }, kTrue, BASS_OK},
+      {"BASS_ChannelPlay", [=] { return int64_t(BASS_ChannelPlay(s, FALSE)); }, kFalse, BASS_ERROR_REINIT},
+      {"BASS_ChannelStop", [=] { return int64_t(BASS_ChannelStop(s)); }, kTrue, BASS_OK},
+      {"BASS_ChannelPlay after the stop", [=] { return int64_t(BASS_ChannelPlay(s, FALSE)); }, kFalse,
+       BASS_ERROR_REINIT},
+      {"BASS_ChannelPlay restart", [=] { return int64_t(BASS_ChannelPlay(s, TRUE)); }, kFalse, BASS_ERROR_REINIT},
+      {"BASS_ChannelIsActive again", [=] { return int64_t(BASS_ChannelIsActive(s)); }, BASS_ACTIVE_STOPPED, BASS_OK},
+      {"BASS_StreamPutData", [=] { return int64_t(BASS_StreamPutData(s, nullptr, 0)); }, kAnyResult, BASS_OK},
+      {"BASS_ChannelSetPosition", [=] { return int64_t(BASS_ChannelSetPosition(s, 0, BASS_POS_BYTE)); }, kTrue,
+       BASS_OK},
+      {"BASS_ChannelGetInfo", [=] { return int64_t(BASS_ChannelGetInfo(s, &channelInfo)); }, kTrue, BASS_OK},
+      {"BASS_ChannelFlags", [=] { return int64_t(BASS_ChannelFlags(s, 0, 0) != DWORD(-1)); }, kTrue, BASS_OK},
+      {"BASS_StreamCreate",
+       [] { return int64_t(BASS_StreamCreate(48000, 2, BASS_SAMPLE_FLOAT, STREAMPROC_PUSH, nullptr)); }, 0,
+       BASS_ERROR_REINIT},
+      {"BASS_Mixer_StreamCreate",
+       [] { return int64_t(BASS_Mixer_StreamCreate(48000, 2, BASS_STREAM_DECODE | BASS_SAMPLE_FLOAT)); }, 0,
+       BASS_ERROR_REINIT},
+      {"BASS_Split_StreamCreate", [=] { return int64_t(BASS_Split_StreamCreate(mixer, 0, nullptr)); }, 0,
+       BASS_ERROR_REINIT},
+      {"BASS_ChannelPlay of the split", [=] { return int64_t(BASS_ChannelPlay(split, TRUE)); }, kFalse,
+       BASS_ERROR_REINIT},
+      {"BASS_ChannelStop of the split", [=] { return int64_t(BASS_ChannelStop(split)); }, kTrue, BASS_OK},
+      {"BASS_ChannelPlay of the stopped split", [=] { return int64_t(BASS_ChannelPlay(split, TRUE)); }, kFalse,
+       BASS_ERROR_REINIT},
+      {"BASS_Init again", [=] { return int64_t(BASS_Init(dev, 48000, 0, nullptr, nullptr)); }, kFalse,
+       BASS_ERROR_ALREADY},
+      {"BASS_StreamFree", [=] { return int64_t(BASS_StreamFree(s)); }, kTrue, BASS_OK},
+      {"BASS_Free", [] { return int64_t(BASS_Free()); }, kTrue, BASS_OK},
+      {"BASS_GetDeviceInfo after the free", [=] { return int64_t(freed()); }, kTrue, BASS_OK},
+      {"BASS_Free again", [] { return int64_t(BASS_Free()); }, kFalse, BASS_ERROR_INIT},
+      {"BASS_GetDevice after the free", [] { return int64_t(int32_t(BASS_GetDevice())); }, -1, BASS_ERROR_INIT},
+      {"BASS_ChannelPlay of a freed split", [=] { return int64_t(BASS_ChannelPlay(split, TRUE)); }, kFalse,
+       BASS_ERROR_HANDLE},
+      {"BASS_StreamFree of the mixer the free took", [=] { return int64_t(BASS_StreamFree(mixer)); }, kFalse,
+       BASS_ERROR_HANDLE},
+  };
+}
+
+TEST_P(JackPcm, EveryCallOnTheFailedDeviceSaysWhatItDid) {
+  const Fault fault = GetParam();
+  const int dev = findDevice("lmx_jack");
+  ASSERT_GT(dev, 0);
+  const HSTREAM s = playOn(dev);
+  const HSTREAM mixer = BASS_Mixer_StreamCreate(48000, 2, BASS_STREAM_DECODE | BASS_SAMPLE_FLOAT);
+  ASSERT_NE(mixer, 0u) << BASS_ErrorGetCode();
+  const HSTREAM split = BASS_Split_StreamCreate(mixer, 0, nullptr);
+  ASSERT_NE(split, 0u) << BASS_ErrorGetCode();
+  ASSERT_TRUE(BASS_ChannelPlay(split, TRUE)) << BASS_ErrorGetCode();
+  ASSERT_TRUE(waitUntil([&] { return BASS_StreamPutData(s, nullptr, 0) < 48000 * 8 - 8192; }, 5s));
+  inject(fault);
+  ASSERT_TRUE(waitUntil([&] { return (flagsOf(dev) & BASS_DEVICE_ENABLED) == 0; }, 5s));
+  bass_test::expectCallSequence(failedDeviceCalls(dev, s, mixer, split), bass_test::coreErrors());
+  revive(fault);
+  expectPlaysAgain(dev);
+}
 
 TEST_P(JackPcm, AChannelStoppedBeforeTheFailureIsRefusedItsNextPlay) {
   const Fault fault = GetParam();

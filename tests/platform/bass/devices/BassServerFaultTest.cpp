@@ -4,11 +4,14 @@
 // crashes, no call hangs (each one is timed against a bound far above what it
 // needs, to catch a hang), the failure shows through the API, Free returns,
 // and once the server is back Init brings audio through again. An ASIO Init
-// against a failed server is bounded too and holds off no other call.
+// against a failed server is bounded too and holds off no other call. On a
+// failed device every call of a sequence gives its own answer and code (a
+// start after a stop included), never a stale one.
 #include "bass.h"
 #include "bassasio.h"
 #include "basswasapi.h"
 
+#include "CallSequence.h"
 #include "JackServerFixture.h"
 #include "PulseNullSinkFixture.h"
 #include "Wait.h"
@@ -216,6 +219,94 @@ TEST_P(Faults, PulseServerBehindWasapi) {
         return false;
     }, 10s)) << "audio after the server came back";
     EXPECT_TRUE(BASS_WASAPI_Free());
+}
+
+TEST_P(Faults, EveryAsioCallOnTheFailedDriverSaysWhatItDid) {
+  const Fault fault = GetParam();
+  SCOPED_TRACE(nameOf(fault));
+  auto& server = *sJack;
+  ASSERT_TRUE(server.running());
+  ASSERT_TRUE(asioRunning()) << BASS_ASIO_ErrorGetCode();
+  inject(server, fault);
+  ASSERT_TRUE(waitUntil([] { return !BASS_ASIO_IsStarted(); }, kHang));
+  static BASS_ASIO_INFO info{};
+  constexpr int64_t kFalse = FALSE, kTrue = TRUE;
+  const std::vector<bass_test::CallStep> calls = {
+      {"BASS_ASIO_IsStarted", [] { return int64_t(BASS_ASIO_IsStarted()); }, kFalse, BASS_OK},
+      {"BASS_ASIO_GetDevice", [] { return int64_t(BASS_ASIO_GetDevice()); }, 0, BASS_OK},
+      {"BASS_ASIO_GetInfo", [] { return int64_t(BASS_ASIO_GetInfo(&info)); }, kTrue, BASS_OK},
+      {"BASS_ASIO_GetRate", [] { return int64_t(BASS_ASIO_GetRate()); }, 48000, BASS_OK},
+      {"BASS_ASIO_ChannelGetFormat", [] { return int64_t(BASS_ASIO_ChannelGetFormat(FALSE, 0)); },
+       BASS_ASIO_FORMAT_FLOAT, BASS_OK},
+      {"BASS_ASIO_SetUnicode", [] { return int64_t(BASS_ASIO_SetUnicode(TRUE)); }, kTrue, BASS_OK},
+      {"BASS_ASIO_Stop", [] { return int64_t(BASS_ASIO_Stop()); }, kTrue, BASS_OK},
+      {"BASS_ASIO_Start after the stop", [] { return int64_t(BASS_ASIO_Start(0, 8)); }, kFalse, BASS_ERROR_DRIVER},
+      {"BASS_ASIO_Stop of a stopped driver", [] { return int64_t(BASS_ASIO_Stop()); }, kFalse, BASS_ERROR_START},
+      {"BASS_ASIO_Free", [] { return int64_t(BASS_ASIO_Free()); }, kTrue, BASS_OK},
+      {"BASS_ASIO_Free again", [] { return int64_t(BASS_ASIO_Free()); }, kFalse, BASS_ERROR_INIT},
+      {"BASS_ASIO_GetRate after the free", [] { return int64_t(BASS_ASIO_GetRate()); }, -1, BASS_ERROR_INIT},
+  };
+  bass_test::expectCallSequence(
+      calls, {[] { return int(BASS_ASIO_ErrorGetCode()); }, [] { BASS_ASIO_GetDeviceInfo(0, nullptr); }});
+  revive(server, fault);
+  if (fault == Fault::Freeze)
+    std::this_thread::sleep_for(500ms); // the old client's close ends
+  EXPECT_TRUE(waitUntil(
+      [] {
+        if (asioRunning())
+          return true;
+        BASS_ASIO_Free();
+        return false;
+      },
+      10s))
+      << "audio after the server came back";
+  EXPECT_TRUE(BASS_ASIO_Free());
+}
+
+TEST_P(Faults, EveryWasapiCallOnTheFailedDeviceSaysWhatItDid) {
+  const Fault fault = GetParam();
+  SCOPED_TRACE(nameOf(fault));
+  if (!BASS_Init(0, 48000, 0, nullptr, nullptr)) {
+    ASSERT_EQ(BASS_ErrorGetCode(), BASS_ERROR_ALREADY);
+  }
+  auto& server = *sPulse;
+  ASSERT_TRUE(server.running());
+  const int dev = faultSink();
+  ASSERT_GE(dev, 0);
+  ASSERT_TRUE(wasapiRunning()) << BASS_ErrorGetCode();
+  inject(server, fault);
+  ASSERT_TRUE(waitUntil([] { return !BASS_WASAPI_IsStarted(); }, kHang));
+  static BASS_WASAPI_INFO info{};
+  static float levels[2] = {};
+  constexpr int64_t kFalse = FALSE, kTrue = TRUE;
+  const std::vector<bass_test::CallStep> calls = {
+      {"BASS_WASAPI_IsStarted", [] { return int64_t(BASS_WASAPI_IsStarted()); }, kFalse, BASS_OK},
+      {"BASS_WASAPI_GetDevice", [] { return int64_t(BASS_WASAPI_GetDevice()); }, dev, BASS_OK},
+      {"BASS_WASAPI_GetInfo", [] { return int64_t(BASS_WASAPI_GetInfo(&info)); }, kTrue, BASS_OK},
+      {"BASS_WASAPI_GetLevelEx", [] { return int64_t(BASS_WASAPI_GetLevelEx(levels, 0.02f, 0)); }, kFalse,
+       BASS_ERROR_START},
+      {"BASS_WASAPI_SetDevice", [=] { return int64_t(BASS_WASAPI_SetDevice(DWORD(dev))); }, kTrue, BASS_OK},
+      {"BASS_WASAPI_Stop", [] { return int64_t(BASS_WASAPI_Stop(TRUE)); }, kTrue, BASS_OK},
+      {"BASS_WASAPI_Start after the stop", [] { return int64_t(BASS_WASAPI_Start()); }, kFalse, BASS_ERROR_DRIVER},
+      {"BASS_WASAPI_IsStarted after the start", [] { return int64_t(BASS_WASAPI_IsStarted()); }, kFalse, BASS_OK},
+      {"BASS_WASAPI_Free", [] { return int64_t(BASS_WASAPI_Free()); }, kTrue, BASS_OK},
+      {"BASS_WASAPI_Free again", [] { return int64_t(BASS_WASAPI_Free()); }, kFalse, BASS_ERROR_INIT},
+      {"BASS_WASAPI_GetInfo after the free", [] { return int64_t(BASS_WASAPI_GetInfo(&info)); }, kFalse,
+       BASS_ERROR_INIT},
+      {"BASS_WASAPI_Start after the free", [] { return int64_t(BASS_WASAPI_Start()); }, kFalse, BASS_ERROR_INIT},
+  };
+  bass_test::expectCallSequence(calls, bass_test::coreErrors());
+  revive(server, fault);
+  EXPECT_TRUE(waitUntil(
+      [] {
+        if (wasapiRunning())
+          return true;
+        BASS_WASAPI_Free();
+        return false;
+      },
+      10s))
+      << "audio after the server came back";
+  EXPECT_TRUE(BASS_WASAPI_Free());
 }
 
 INSTANTIATE_TEST_SUITE_P(AllFaults, Faults, ::testing::Values(Fault::Kill, Fault::Terminate, Fault::Freeze),

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <functional>
 
+#include "CallSequence.h"
 #include "EncTestSupport.h"
 #include "bassenc_flac.h"
 #include "bassenc_mp3.h"
@@ -214,6 +215,37 @@ TEST_F(EncodeApi, CommandLineThroughOpusencTakesAnyFileName) {
   EXPECT_NE(info.find("Playback length: 0m:02.0"), std::string::npos) << info;
   // Nothing but the one file was made: no shell expanded or split the name.
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
+}
+
+// Each call says what it did, whatever the calls before it left: a query
+// that works gives BASS_OK, also after the sweep of auto-free encoders asked
+// the core about a channel that is gone.
+TEST_F(EncodeApi, EveryCallSetsItsOwnCode) {
+  const HSTREAM h = stream(44100, 2);
+  const HSTREAM gone = bass_test::makePush(44100, 2);
+  const HENCODE e = BASS_Encode_Start(h, dir.file("codes.wav").c_str(), BASS_ENCODE_PCM, nullptr, nullptr);
+  ASSERT_NE(e, 0u) << BASS_ErrorGetCode();
+  const HENCODE orphan =
+      BASS_Encode_Start(gone, dir.file("orphan.wav").c_str(), BASS_ENCODE_PCM | BASS_ENCODE_AUTOFREE, nullptr, nullptr);
+  ASSERT_NE(orphan, 0u) << BASS_ErrorGetCode();
+  static char quoted[64];
+  constexpr int64_t kFalse = FALSE, kTrue = TRUE;
+  const std::vector<bass_test::CallStep> calls = {
+      {"BASS_Encode_IsActive", [=] { return int64_t(BASS_Encode_IsActive(e)); }, BASS_ACTIVE_PLAYING, BASS_OK},
+      {"BASS_Encode_GetChannel", [=] { return int64_t(BASS_Encode_GetChannel(e)); }, h, BASS_OK},
+      {"BASS_Encode_QuoteArgument", [] { return int64_t(BASS_Encode_QuoteArgument("a b", quoted, 64)); },
+       bass_test::kAnyResult, BASS_OK},
+      {"BASS_StreamFree of an auto-free encoder's channel", [=] { return int64_t(BASS_StreamFree(gone)); }, kTrue,
+       BASS_OK},
+      {"BASS_Encode_IsActive beside the swept encoder", [=] { return int64_t(BASS_Encode_IsActive(e)); },
+       BASS_ACTIVE_PLAYING, BASS_OK},
+      {"BASS_Encode_IsActive of the swept encoder", [=] { return int64_t(BASS_Encode_IsActive(orphan)); },
+       BASS_ACTIVE_STOPPED, BASS_ERROR_HANDLE},
+      {"BASS_Encode_GetChannel of no encoder", [] { return int64_t(BASS_Encode_GetChannel(0)); }, 0, BASS_ERROR_HANDLE},
+      {"BASS_Encode_Stop", [=] { return int64_t(BASS_Encode_Stop(e)); }, kTrue, BASS_OK},
+      {"BASS_Encode_Stop again", [=] { return int64_t(BASS_Encode_Stop(e)); }, kFalse, BASS_ERROR_HANDLE},
+  };
+  bass_test::expectCallSequence(calls, bass_test::coreErrors());
 }
 
 TEST_F(EncodeApi, StartFailuresAreCleanAndLeaveNoFile) {

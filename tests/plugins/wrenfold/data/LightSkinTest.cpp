@@ -6,9 +6,7 @@
 // next-preset button loads the next factory preset and the name follows,
 // the modified mark shows after an edit until a preset loads, and the
 // Bypass switch shows the core's state.
-#include "EditorTestServices.h"
-#include "TempFolder.h"
-#include "WidgetTestScene.h"
+#include "CoreSkinEditorFixture.h"
 
 #include "CStereoViriro.h"
 #include "Wicker/AppEngine/CGUISkinWidget.h"
@@ -32,62 +30,17 @@
 namespace Wicker::Audio::Plugin {
 namespace {
 
-namespace fs = std::filesystem;
-
 const std::string kData = WRENFOLD_DATA_SOURCE;
 const std::string kLightSkin = kData + "/Skins/Light Compact.xml";
 
-class CPaths : public CAudioPluginFilePathsBase {
-public:
-  explicit CPaths(const std::string& root) {
-    mFactoryPresets = kData + "/Presets/";
-    mUserPresets = root + "/user/";
-    mUserData = root + "/";
-    mDataFolder = kData;
-    fs::create_directories(mUserPresets);
-  }
-};
-
-class WrenfoldLightSkinTest : public ::testing::Test {
+class WrenfoldLightSkinTest : public ::testing::Test, protected CCoreSkinEditorFixture {
 protected:
-  void SetUp() override {
-    CAudioPluginDescription d;
-    d.filter = PluginsFilters::CreateViriroFilter();
-    d.paths = &paths;
-    core = std::make_unique<CAudioPluginInternals>(d);
-    params = std::make_unique<CPluginParameters>(core->GetInputParamInfos());
-    core->ConnectHost(params.get(), nullptr, nullptr);
-    presets = std::make_unique<CCorePresetsManager>(*core);
-    record.SetPresetsManager(presets.get());
-    record.SetDataPaths(&paths);
-    gui.SetPluginObjectsPublisher([this](AppEngine::CSkinModel& model) { PublishCoreObjects(*core, model); });
-    gui.AttachPlugin(&record);
-    parent = scene.CreatePlain(nullptr, platform::gui::Rect::ofSize(0, 0, 700, 300));
-    ASSERT_NE(parent, nullptr);
-    gui.SetPresetSkinFile(kLightSkin);
-    ASSERT_TRUE(gui.Open(parent));
-    ASSERT_TRUE(gui.LoadSkinWithFallback());
-  }
-  void TearDown() override {
-    gui.ReleaseWindows();
-    gui.AttachPlugin(nullptr);
-    GUI::CWidgetAdapter::CollectGone();
-    core->Shutdown();
-  }
+  WrenfoldLightSkinTest() : CCoreSkinEditorFixture(kData, "wrenfold-light", 300) {}
+  void SetUp() override { ASSERT_NO_FATAL_FAILURE(OpenSkin(kLightSkin)); }
+  void TearDown() override { CloseSkin(); }
   template <class T> T* Find(const char* id) {
     return Runtime::GetInterface<T>(gui.GetSkinWidget().GetSkinData().GetModel().GetObjects().FindObject(id));
   }
-
-  lmx::test::TempFolder folder{"wrenfold-light"};
-  CPaths paths{folder.path()};
-  std::unique_ptr<CAudioPluginInternals> core;
-  std::unique_ptr<CPluginParameters> params;
-  std::unique_ptr<CCorePresetsManager> presets;
-  CGUIConnections record;
-  Testing::SScriptedDialogs dialogs;
-  Testing::CWidgetScene scene;
-  platform::gui::Window* parent = nullptr;
-  CAudioPluginSkinGUI gui{SSkinFolders{}};
 };
 
 TEST_F(WrenfoldLightSkinTest, LoadsWithoutAMessageAtItsLayoutsSize) {

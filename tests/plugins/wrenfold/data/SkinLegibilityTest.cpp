@@ -7,10 +7,8 @@
 // tall and a contrast of at least 4.5:1 against what lies behind them.
 // Pictures kept for review: screenshots/wrenfold-legibility-<skin>.png.
 // And the actions its menus bind have names, which their items show.
-#include "EditorTestServices.h"
-#include "TempFolder.h"
+#include "CoreSkinEditorFixture.h"
 #include "TextLegibility.h"
-#include "WidgetTestScene.h"
 
 #include "CStereoViriro.h"
 #include "Wicker/AppEngine/CGUISkinWidget.h"
@@ -42,17 +40,6 @@ namespace {
 namespace fs = std::filesystem;
 
 const std::string kData = WRENFOLD_BUILT_DATA;
-
-class CPaths : public CAudioPluginFilePathsBase {
-public:
-  explicit CPaths(const std::string& root) {
-    mFactoryPresets = kData + "/Presets/";
-    mUserPresets = root + "/user/";
-    mUserData = root + "/";
-    mDataFolder = kData;
-    fs::create_directories(mUserPresets);
-  }
-};
 
 /// The text a widget shows when it is one of the skins' text widgets.
 const Graphics::CTextDrawer* TextDrawerOf(GUI::CLightWidget& w) {
@@ -101,43 +88,11 @@ struct SkinCase {
   int leastTexts;   ///< labels and read-outs the skin shows at least
 };
 
-class WrenfoldSkinLegibility : public ::testing::TestWithParam<SkinCase> {
+class WrenfoldSkinLegibility : public ::testing::TestWithParam<SkinCase>, protected CCoreSkinEditorFixture {
 protected:
-  void SetUp() override {
-    CAudioPluginDescription d;
-    d.filter = PluginsFilters::CreateViriroFilter();
-    d.paths = &paths;
-    core = std::make_unique<CAudioPluginInternals>(d);
-    params = std::make_unique<CPluginParameters>(core->GetInputParamInfos());
-    core->ConnectHost(params.get(), nullptr, nullptr);
-    presets = std::make_unique<CCorePresetsManager>(*core);
-    record.SetPresetsManager(presets.get());
-    record.SetDataPaths(&paths);
-    gui.SetPluginObjectsPublisher([this](AppEngine::CSkinModel& model) { PublishCoreObjects(*core, model); });
-    gui.AttachPlugin(&record);
-    parent = scene.CreatePlain(nullptr, platform::gui::Rect::ofSize(0, 0, 700, 400));
-    ASSERT_NE(parent, nullptr);
-    gui.SetPresetSkinFile(kData + "/Skins/" + GetParam().file);
-    ASSERT_TRUE(gui.Open(parent));
-    ASSERT_TRUE(gui.LoadSkinWithFallback());
-  }
-  void TearDown() override {
-    gui.ReleaseWindows();
-    gui.AttachPlugin(nullptr);
-    GUI::CWidgetAdapter::CollectGone();
-    core->Shutdown();
-  }
-
-  lmx::test::TempFolder folder{"wrenfold-legibility"};
-  CPaths paths{folder.path()};
-  std::unique_ptr<CAudioPluginInternals> core;
-  std::unique_ptr<CPluginParameters> params;
-  std::unique_ptr<CCorePresetsManager> presets;
-  CGUIConnections record;
-  Testing::SScriptedDialogs dialogs;
-  Testing::CWidgetScene scene;
-  platform::gui::Window* parent = nullptr;
-  CAudioPluginSkinGUI gui{SSkinFolders{}};
+  WrenfoldSkinLegibility() : CCoreSkinEditorFixture(kData, "wrenfold-legibility", 400) {}
+  void SetUp() override { ASSERT_NO_FATAL_FAILURE(OpenSkin(kData + "/Skins/" + GetParam().file)); }
+  void TearDown() override { CloseSkin(); }
 };
 
 TEST_P(WrenfoldSkinLegibility, EveryLabelAndReadOutIsTallAndContrastedEnough) {

@@ -1,12 +1,14 @@
 #pragma once
-// What the tests driving wrenfold's editor by hand share: the windows the
-// editor maps at the top of the screen (menu levels, the fine-edit dialog)
-// listed through a hand's connection, a read-out typed into through its
+// What the tests driving wrenfold's editor by hand share: the test's own
+// connection to the private X server, the editor's size as a host asks it,
+// the windows the editor maps at the top of the screen (menu levels, the
+// fine-edit dialog) listed through a hand's connection, a read-out typed into through its
 // fine-edit dialog, and a path through the editor's pop-up menus. Each
 // waits on what the screen shows with generous limits; pump keeps the
 // caller's own event loop (a host window's, a Qt application's) running.
 // Include last: Xlib's macros would clash with names included after it.
 #include <platform/vst2/host/EditorHostWindow.h>
+#include <platform/vst2/host/Plugin.h>
 
 #include <algorithm>
 #include <chrono>
@@ -18,6 +20,29 @@
 #include <X11/Xlib.h>
 
 namespace lmx::test {
+
+/// The test's own connection to the (private) X server, closed at the end;
+/// `display` is null when none opened.
+struct SPeerDisplay {
+  SPeerDisplay() = default;
+  SPeerDisplay(const SPeerDisplay&) = delete;
+  SPeerDisplay& operator=(const SPeerDisplay&) = delete;
+  ~SPeerDisplay() {
+    if (display != nullptr)
+      XCloseDisplay(display);
+  }
+  Display* display = XOpenDisplay(nullptr);
+};
+
+/// The editor's size as the host asks for it before opening.
+inline bool editorSize(platform::vst2::host::Plugin& p, int& width, int& height) {
+  ERect rect{};
+  if (!p.editorRect(rect))
+    return false;
+  width = rect.right - rect.left;
+  height = rect.bottom - rect.top;
+  return true;
+}
 
 struct STopLevel {
   Window id;

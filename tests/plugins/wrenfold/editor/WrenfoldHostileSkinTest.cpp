@@ -47,6 +47,7 @@ extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 namespace {
 
 namespace fs = std::filesystem;
+using lmx::test::editorSize;
 using lmx::test::mappedTopLevels;
 using lmx::test::newTopLevels;
 using lmx::test::STopLevel;
@@ -106,15 +107,6 @@ template <class F> auto timed(const char* what, F call, bool bounded = true) {
   }
   std::printf("%s: %lld ms\n", what, static_cast<long long>(took.count()));
   return result;
-}
-
-bool editorSize(Plugin& p, int& width, int& height) {
-  ERect rect{};
-  if (!p.editorRect(rect))
-    return false;
-  width = rect.right - rect.left;
-  height = rect.bottom - rect.top;
-  return true;
 }
 
 /// Asks the window to close as a window manager's close button does.
@@ -191,12 +183,9 @@ std::string SkinText(const char* xml, const std::string& outside) {
 
 TEST(WrenfoldHostileSkin, HostCallsReturnAtOnceAndTheSameInstanceLoadsTheDefaultSkinAfterwards) {
   ASSERT_TRUE(lmx::test::privateServer());
-  Display* peer = XOpenDisplay(nullptr);
+  const lmx::test::SPeerDisplay connection;
+  Display* peer = connection.display;
   ASSERT_NE(peer, nullptr);
-  struct SClose {
-    Display* d;
-    ~SClose() { XCloseDisplay(d); }
-  } closePeer{peer};
   lmx::test::TempFolder folder("hostile-skins");
   const fs::path skins = folder.subdir("skins"), outside = folder.subdir("outside");
   for (const char* pipe : {"pipe.png", "pipe.bmp", "pipe.svg", "pipe.ttf", "pipe.xml"})

@@ -33,6 +33,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using lmx::test::editorSize;
 using lmx::test::mappedTopLevels;
 using lmx::test::newTopLevels;
 using lmx::test::STopLevel;
@@ -72,16 +73,6 @@ bool amber(std::uint32_t pixel) {
   return r > 150 && r > g + 30 && g > b + 30;
 }
 
-/// The editor's size as the host asks for it before opening.
-bool editorSize(Plugin& p, int& width, int& height) {
-  ERect rect{};
-  if (!p.editorRect(rect))
-    return false;
-  width = rect.right - rect.left;
-  height = rect.bottom - rect.top;
-  return true;
-}
-
 /// A fresh instance given state opens at width x height and paints; the
 /// capture kept as name.
 void reopensFromState(const std::vector<std::uint8_t>& state, int width, int height,
@@ -108,12 +99,9 @@ void reopensFromState(const std::vector<std::uint8_t>& state, int width, int hei
 
 TEST(WrenfoldSkinChoice, TheSkinChosenFromTheMenuComesBackWithTheSavedState) {
   ASSERT_TRUE(lmx::test::privateServer());
-  Display* peer = XOpenDisplay(nullptr);
+  const lmx::test::SPeerDisplay connection;
+  Display* peer = connection.display;
   ASSERT_NE(peer, nullptr);
-  struct SClose {
-    Display* d;
-    ~SClose() { XCloseDisplay(d); }
-  } closePeer{peer};
   std::vector<std::uint8_t> state;
   int lightHeight = 0;
   {
@@ -188,12 +176,9 @@ TEST(WrenfoldSkinChoice, TheSkinChosenFromTheMenuComesBackWithTheSavedState) {
 
 TEST(WrenfoldSkinChoice, ZoomTypedIntoItsReadoutReloadsAtOneAndAHalfAndComesBackWithTheState) {
   ASSERT_TRUE(lmx::test::privateServer());
-  Display* peer = XOpenDisplay(nullptr);
+  const lmx::test::SPeerDisplay connection;
+  Display* peer = connection.display;
   ASSERT_NE(peer, nullptr);
-  struct SClose {
-    Display* d;
-    ~SClose() { XCloseDisplay(d); }
-  } closePeer{peer};
   constexpr int kZoomedWidth = 960, kZoomedHeight = 513;
   std::vector<std::uint8_t> state;
   {
@@ -255,12 +240,9 @@ TEST(WrenfoldSkinChoice, ZoomTypedIntoItsReadoutReloadsAtOneAndAHalfAndComesBack
 
 TEST(WrenfoldSkinChoice, TheFirstFactoryPresetChosenFromThePresetsMenuReachesTheHost) {
   ASSERT_TRUE(lmx::test::privateServer());
-  Display* peer = XOpenDisplay(nullptr);
+  const lmx::test::SPeerDisplay connection;
+  Display* peer = connection.display;
   ASSERT_NE(peer, nullptr);
-  struct SClose {
-    Display* d;
-    ~SClose() { XCloseDisplay(d); }
-  } closePeer{peer};
   RecordingHost recorder;
   auto p = lmx::test::loadModule(WRENFOLD_MODULE, recorder);
   ASSERT_TRUE(p);
