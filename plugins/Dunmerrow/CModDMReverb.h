@@ -18,10 +18,10 @@
 // state, NaN) are clamped into them, so the bank is never empty and every
 // loop gain stays below 1.
 //
-// Audio thread; no lock. Changing op-count creates or deletes operators
-// and sizes every operator's ring for the longest delays the other slots
-// can give it, its blocks taken and filled at once (allocation, as any
-// structure change); a change of any other slot neither resizes a ring nor
+// Audio thread; no lock. A bank of a new op-count (built by the resuming
+// thread, by a structure change, or off the audio thread, see below) sizes
+// every operator's ring for the longest delays the other slots can give it,
+// its blocks taken and filled at once; a change of any other slot neither resizes a ring nor
 // takes a ring block, and the steady block takes scratch blocks from the
 // graph's pool only. While the wrapper starts up (CAudioEnv::starting) the
 // rings are sized but not laid out, and process gives silence without
@@ -44,7 +44,11 @@
 // the running ones' samples, taps and damping (the running ones then
 // crossfade to their new taps, the added ones start at once), and hands the
 // old bank back to be freed off the audio thread. The audio thread neither
-// allocates nor frees for it.
+// allocates nor frees for it. Each new ring also holds every delay the
+// running operator of its place still reads or crossfades to (a large bank's
+// first pairs in Log Down reach far beyond a small bank's range), so the
+// taken-over crossfades never read outside their ring; a bank built for an
+// older request is never swapped in.
 #include "Audio/Process/CAudioProcessBase.h"
 #include "Audio/Process/CAudioProcessDefBase.h"
 #include "Audio/Process/CRingArena.h"

@@ -13,7 +13,10 @@
 #include <cstdint>
 #include <chrono>
 #include <complex>
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <string>
 #include <thread>
 #include <tuple>
 #include <utility>
@@ -203,8 +206,7 @@ TEST(CModDMReverb, ABankSwappedInHoldsEveryDelayTheRunningTapsRead)
 }
 
 // A reverb destroyed while the bank it asked for is being built leaves the
-// job to the build thread, which deletes it and the bank when done; the
-// thread then sleeps until the next request.
+// job to the build thread, which deletes it and the bank when done.
 TEST(CModDMReverb, DestroyedWithABuildInFlightLeavesNothingBehind)
 {
     for (int round = 0; round < 8; ++round) {
@@ -217,8 +219,28 @@ TEST(CModDMReverb, DestroyedWithABuildInFlightLeavesNothingBehind)
         EXPECT_TRUE(r->node().awaitingBank());
         r.reset();
     }
+    EXPECT_TRUE(nrv::CDMReverbBankBuilder::instance().settle(20.0));
+}
+
+// The build thread shows by its name, and sleeps while no request comes.
+TEST(CModDMReverb, TheBuildThreadIsNamedAndSleepsWhileIdle)
+{
+    Reverb r;
+    r.run(0.01);
+    r.set(0, 12);
+    awaitBank(r);
+    r.rig.block(64);
+    EXPECT_EQ(r.node().pairCount(), 12);
     auto& builder = nrv::CDMReverbBankBuilder::instance();
     ASSERT_TRUE(builder.settle(20.0));
+    bool named = false;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+        std::ifstream comm(task.path() / "comm");
+        std::string name;
+        std::getline(comm, name);
+        named = named || name == "dunmerrow-bank";
+    }
+    EXPECT_TRUE(named);
     const std::uint64_t wakes = builder.wakes();
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     EXPECT_EQ(builder.wakes(), wakes);
