@@ -42,13 +42,14 @@ std::int32_t samplesOf(double x)
     return r > 0.0 ? (r < 1e9 ? std::int32_t(r) : 1000000000) : 0;
 }
 
-/// The longest delay (samples) a tap of operator j of a bank of n pairs can
-/// take over the whole range of every slot but op-count: pre-delay 0.15 s
-/// times the delay ramp's largest step (5 to the power i / n going up, (n -
-/// 1 - i) / n going down) times the widest spread (1.02), or the loop: space
-/// 0.15 s times the length ramp's step (5 to the power i / n). Two samples
-/// spare for the rounding of the ramps' products.
-std::int32_t rangeDelay(std::int32_t j, std::int32_t n, double sr)
+} // namespace
+
+/// Over the whole range of every slot but op-count: pre-delay 0.15 s times
+/// the delay ramp's largest step (5 to the power i / n going up, (n - 1 - i)
+/// / n going down) times the widest spread (1.02), or the loop: space 0.15 s
+/// times the length ramp's step (5 to the power i / n). Two samples spare for
+/// the rounding of the ramps' products.
+std::int32_t CModDMReverb::rangeDelay(std::int32_t j, std::int32_t n, double sr)
 {
     const std::int32_t i = j / 2;
     const std::int32_t up = i > n - 1 - i ? i : n - 1 - i;
@@ -57,6 +58,8 @@ std::int32_t rangeDelay(std::int32_t j, std::int32_t n, double sr)
     const double longest = std::ceil(pre > loop ? pre : loop) + 2.0;
     return longest < 32.0 ? 32 : (longest < 1e9 ? std::int32_t(longest) : 1000000000);
 }
+
+namespace {
 
 /// Asks the processor for the `ahead` samples that follow a steady
 /// operator's last chunk of a block (n samples from its lane): where the
@@ -81,16 +84,114 @@ constexpr double kSilence[CDSPModDelayBase::kChunk] = {};
 
 } // namespace
 
-CModDMReverb::CModDMReverb()
+CModDMReverb::CModDMReverb() : mJob(new CDMReverbBankJob)
 {
     for (auto*& v : mValues)
         v = &emptyStorage();
+    // Room for the largest bank: a count change never grows these on the
+    // audio thread.
+    mOperators.reserve(2 * kMaxPairs);
+    mGains.reserve(2 * kMaxPairs);
+    // The build thread starts here, never on the audio thread's first request.
+    CDMReverbBankBuilder::instance();
 }
 
 CModDMReverb::~CModDMReverb()
 {
     for (std::uint32_t j = mOperators.size(); j-- > 0;)
         delete mOperators[j];
+    mJob->release();
+}
+
+std::int32_t CModDMReverb::reachNeeded(const CModDMReverbDelay& o)
+{
+    std::int32_t need = 0;
+    auto add = [&need](const CDSPModDelayTap& tap) {
+        need = tap.delay > need ? tap.delay : need;
+        if (tap.fading) {
+            need = tap.previousDelay > need ? tap.previousDelay : need;
+            need = tap.pendingDelay > need ? tap.pendingDelay : need;
+        }
+    };
+    add(o.outputTap);
+    if (o.hasFeedback)
+        add(o.feedbackTap);
+    return need;
+}
+
+void CModDMReverb::requestBank(std::int32_t n)
+{
+    // Ring j of the new bank holds every delay the other slots can give
+    // operator j at either count (the running bank plays on at the old one
+    // until the swap, and its taps may move meanwhile) and every delay the
+    // running operator j still reads or crossfades to: after the swap the
+    // new operator crossfades from those, and a ring shorter than a read
+    // would read outside itself.
+    std::int32_t capacities[CDMReverbBank::kMaxOperators];
+    const std::int32_t count = 2 * n;
+    const std::int32_t running = std::int32_t(mOperators.size());
+    for (std::int32_t j = 0; j < count; ++j) {
+        std::int32_t c = rangeDelay(j, n, sampleRate);
+        if (j < running) {
+            const std::int32_t here = rangeDelay(j, mPairs, sampleRate);
+            const std::int32_t taps = reachNeeded(*mOperators[std::uint32_t(j)]);
+            c = here > c ? here : c;
+            c = taps > c ? taps : c;
+        }
+        capacities[j] = c;
+    }
+    mAwaitedPairs = n;
+    mAwaitedGeneration = mJob->request(n, sampleRate, capacities);
+}
+
+bool CModDMReverb::swapInBank(std::int32_t n)
+{
+    if (n != mAwaitedPairs || !mJob->readyFor(mAwaitedGeneration))
+        return false;
+    CDMReverbBank* bank = mJob->takeReady(mAwaitedGeneration);
+    if (!bank)
+        return false;
+    const std::int32_t running = std::int32_t(mOperators.size());
+    for (std::int32_t j = 0; j < bank->count && j < running; ++j) {
+        // The request covered every read of the running operators; should
+        // one reach further after all, the bank waits for one that holds it.
+        CModDMReverbDelay* o = mOperators[std::uint32_t(j)];
+        o->forgetSpan();
+        if (bank->operators[j]->ringLength - CDSPModDelayBase::kChunk < reachNeeded(*o)) {
+            mJob->retire(bank);
+            requestBank(n);
+            return false;
+        }
+    }
+    for (std::int32_t j = 0; j < bank->count; ++j) {
+        CModDMReverbDelay* o = bank->operators[j];
+        o->pool = bufferPool;
+        if (j < running)
+            o->takeOver(*mOperators[std::uint32_t(j)]);
+    }
+    // The old operators go back in the bank, their pool blocks returned
+    // here first (the pool is this thread's) and their spans detached: no
+    // pointer of this side reaches into them or their arena afterwards.
+    CModDMReverbDelay* old[CDMReverbBank::kMaxOperators];
+    for (std::int32_t j = 0; j < running; ++j) {
+        CModDMReverbDelay* o = mOperators[std::uint32_t(j)];
+        o->keepSpanIn(nullptr);
+        o->clearRing();
+        old[j] = o;
+    }
+    mOperators.clear();
+    for (std::int32_t j = 0; j < bank->count; ++j)
+        mOperators.add(bank->operators[j]);
+    for (std::int32_t j = 0; j < running; ++j)
+        bank->operators[j] = old[j];
+    bank->count = running;
+    bank->pairs = mPairs;
+    std::swap(mArena, bank->arena);
+    mJob->retire(bank);
+    mRingsTaken = true;
+    mAwaitedPairs = 0;
+    mAwaitedGeneration = 0;
+    return true;
 }
 
 void CModDMReverb::hook()
@@ -246,7 +347,22 @@ void CModDMReverb::updateStructure()
     }
 
     const double sr = sampleRate;
-    const std::int32_t n = std::int32_t(roundHalfAway(slot(kOpCount, 3.0, 1.0, kMaxPairs)));
+    std::int32_t n = std::int32_t(roundHalfAway(slot(kOpCount, 3.0, 1.0, kMaxPairs)));
+    // While audio runs a new count comes as a bank built off this thread;
+    // the running bank plays on with the other slots' values until then.
+    if (n != mPairs && mPairs > 0 && !rebuilt && !mResuming && !starting()) {
+        if (!swapInBank(n)) {
+            if (mAwaitedPairs != n)
+                requestBank(n);
+            n = mPairs;
+        }
+    } else {
+        // In step, or resized below by the resuming thread (which may
+        // allocate): a bank still asked for is no longer waited for (the
+        // next request takes a bank built for it back).
+        mAwaitedPairs = 0;
+        mAwaitedGeneration = 0;
+    }
     const bool countChanged = n != mPairs;
     resizeBank(n);
     mPairs = n;
@@ -313,6 +429,13 @@ void CModDMReverb::updateStructure()
 
 void CModDMReverb::process()
 {
+    // A bank asked for in an earlier block and built since: this block's
+    // update swaps it in before the block runs (a bank never comes in the
+    // block that asked for it, however fast the build). The resuming
+    // thread's pass (a host's resume before its blocks) does not wait for
+    // it: it resizes the bank itself.
+    if (mAwaitedPairs > 0 && (mResuming || mJob->readyFor(mAwaitedGeneration)))
+        updateStructure();
     run();
     const std::int32_t b = blockLength;
     if (!mRingsTaken && starting()) {

@@ -18,10 +18,10 @@
 // state, NaN) are clamped into them, so the bank is never empty and every
 // loop gain stays below 1.
 //
-// Audio thread; no lock. Changing op-count creates or deletes operators
-// and sizes every operator's ring for the longest delays the other slots
-// can give it, its blocks taken and filled at once (allocation, as any
-// structure change); a change of any other slot neither resizes a ring nor
+// Audio thread; no lock. A bank of a new op-count (built by the resuming
+// thread, by a structure change, or off the audio thread, see below) sizes
+// every operator's ring for the longest delays the other slots can give it,
+// its blocks taken and filled at once; a change of any other slot neither resizes a ring nor
 // takes a ring block, and the steady block takes scratch blocks from the
 // graph's pool only. While the wrapper starts up (CAudioEnv::starting) the
 // rings are sized but not laid out, and process gives silence without
@@ -35,11 +35,24 @@
 // them), operator after operator in bank order, mapped by prepare or by the
 // first process after a prepare or after creation (the wrapper's suspend
 // and resume, never the audio thread) and unmapped by the next prepare or
-// the destructor. A bank rebuilt later, on the audio thread, takes pool
-// blocks for the rings it adds until the next prepare.
+// the destructor.
+//
+// A change of op-count while audio runs (a program or mode change) is
+// built off the audio thread (CDMReverbBank.h): the block that sees it asks
+// the build thread for a bank of the new count and the running bank plays
+// on meanwhile; a later block swaps the built bank in, its operators taking
+// the running ones' samples, taps and damping (the running ones then
+// crossfade to their new taps, the added ones start at once), and hands the
+// old bank back to be freed off the audio thread. The audio thread neither
+// allocates nor frees for it. Each new ring also holds every delay the
+// running operator of its place still reads or crossfades to (a large bank's
+// first pairs in Log Down reach far beyond a small bank's range), so the
+// taken-over crossfades never read outside their ring; a bank built for an
+// older request is never swapped in.
 #include "Audio/Process/CAudioProcessBase.h"
 #include "Audio/Process/CAudioProcessDefBase.h"
 #include "Audio/Process/CRingArena.h"
+#include "CDMReverbBank.h"
 #include "CModDMReverbDelay.h"
 
 namespace nrv {
@@ -71,6 +84,11 @@ public:
     CModDMReverbDelay* op(std::int32_t j) const { return mOperators[std::uint32_t(j)]; }
     double operatorGain(std::int32_t j) const { return mGains[std::uint32_t(j)]; }
     const CRingArena& arena() const { return mArena; }
+    /// Whether a bank of another count is asked for and not yet swapped in.
+    bool awaitingBank() const { return mAwaitedPairs > 0; }
+    /// The longest delay (samples) operator j of a bank of n pairs can take
+    /// over the whole range of every slot but op-count.
+    static std::int32_t rangeDelay(std::int32_t j, std::int32_t n, double sampleRate);
     double crossGain() const { return mCrossGain; }
 
 private:
@@ -82,6 +100,14 @@ private:
     /// mayMap) or else takes and fills its pool blocks; nothing while
     /// starting(), when the rings stay untaken.
     void takeRings(bool mayMap);
+    /// Asks the build thread for a bank of n pairs whose rings hold every
+    /// read of the running operators too.
+    void requestBank(std::int32_t n);
+    /// Swaps in the bank built for the request waited for, when it is of n
+    /// pairs and ready (false otherwise).
+    bool swapInBank(std::int32_t n);
+    /// The longest delay an operator's taps read now or crossfade to.
+    static std::int32_t reachNeeded(const CModDMReverbDelay& o);
 
     const CAudioParamStorage* mValues[kSlots];
     std::int32_t mMasks[kSlots] = {};
@@ -102,6 +128,10 @@ private:
     double mCrossGain = 0.1;
     std::int32_t mLeftInput = 0;
     std::int32_t mRightInput = 0;
+    CDMReverbBankJob* mJob = nullptr;
+    /// The count asked of the build thread (0: none) and its request.
+    std::int32_t mAwaitedPairs = 0;
+    std::uint64_t mAwaitedGeneration = 0;
 };
 
 class CModDMReverbDef : public CAudioProcessDefBase {

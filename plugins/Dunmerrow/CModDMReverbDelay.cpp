@@ -121,4 +121,42 @@ void CModDMReverbDelay::settle()
     damping.s2 = s.state.s2;
 }
 
+void CModDMReverbDelay::takeOver(CModDMReverbDelay& from)
+{
+    from.forgetSpan();
+    forgetSpan();
+    // The reach of both rings (a read lies at most ringLength - kChunk
+    // behind), oldest sample first; an untaken block reads its fill value.
+    const std::int32_t fromReach = from.ringLength - kChunk;
+    const std::int32_t ownReach = ringLength - kChunk;
+    const std::int32_t reach = fromReach < ownReach ? fromReach : ownReach;
+    double chunk[kChunk];
+    for (std::int32_t d = reach; d > 0;) {
+        const std::int32_t n = d < kChunk ? d : kChunk;
+        for (std::int32_t i = 0; i < n; ++i) {
+            std::int32_t slotIndex = 0, offset = 0;
+            from.locate(d - i, slotIndex, offset);
+            const double* block = from.slot(slotIndex);
+            chunk[i] = block ? block[offset] : from.fillValue;
+        }
+        feed(chunk, n);
+        d -= n;
+    }
+    // The taps keep their owner: each points at its own line.
+    auto copyTap = [](CDSPModDelayTap& to, const CDSPModDelayTap& tap) {
+        CDSPModDelay* owner = to.owner;
+        to = tap;
+        to.owner = owner;
+    };
+    copyTap(outputTap, from.outputTap);
+    copyTap(feedbackTap, from.feedbackTap);
+    hasFeedback = from.hasFeedback;
+    fresh = from.fresh;
+    dampHi = from.dampHi;
+    dampLo = from.dampLo;
+    damping = from.damping;
+    dampingInitialised = from.dampingInitialised;
+    selectKernel();
+}
+
 } // namespace nrv

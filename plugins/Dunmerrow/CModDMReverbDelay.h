@@ -101,6 +101,12 @@ public:
         }
     }
 
+    /// Audio thread, on a fresh operator whose ring holds all its blocks:
+    /// takes from's samples behind its write position as far as both rings
+    /// reach (so every delay in that reach reads what it read in from), its
+    /// taps, loop and damping. No allocation. Both spans are forgotten.
+    void takeOver(CModDMReverbDelay& from);
+
     bool dampingInitialised = false;
     double dampHi = 5000.0;
     double dampLo = 5.0;

@@ -11,7 +11,13 @@
 
 #include <cmath>
 #include <cstdint>
+#include <chrono>
 #include <complex>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <thread>
 #include <tuple>
 #include <utility>
 
@@ -79,6 +85,14 @@ struct Reverb {
     double rate = 44100.0;
 };
 
+/// After a count change while audio runs: one block asks for the bank, the
+/// build thread builds it, and the next block swaps it in.
+void awaitBank(Reverb& r)
+{
+    r.rig.block(64);
+    EXPECT_TRUE(nrv::CDMReverbBankBuilder::instance().settle(20.0));
+}
+
 TEST(CModDMReverb, DefaultModeSetsTheDocumentedTapsLoopsAndGains)
 {
     Values v;
@@ -122,9 +136,11 @@ TEST(CModDMReverb, MoreOperatorsStartAtOnceWhileTheRunningOnesCrossfade)
     Reverb r(44100.0);
     r.run(0.05);
     r.set(0, 51);
+    awaitBank(r);
     r.run(200.0 / 44100.0, 200);
     auto& n = r.node();
     ASSERT_EQ(n.operatorCount(), 102);
+    EXPECT_FALSE(n.awaitingBank());
     // The first pair keeps its pre-delay and loop; the second one moves.
     EXPECT_FALSE(n.op(0)->outputTap.fading || n.op(0)->feedbackTap.fading);
     EXPECT_TRUE(n.op(2)->outputTap.fading && n.op(2)->feedbackTap.fading);
@@ -135,8 +151,99 @@ TEST(CModDMReverb, MoreOperatorsStartAtOnceWhileTheRunningOnesCrossfade)
     r.run(1.0 / 44100.0, 1);
     EXPECT_FALSE(n.op(2)->outputTap.fading || n.op(2)->feedbackTap.fading);
     r.set(0, 24);
+    awaitBank(r);
     r.run(0.01);
     EXPECT_EQ(n.operatorCount(), 48);
+}
+
+// A bank swapped in while the running operators crossfade from long delays
+// (60 pairs, Log Down: the first pairs' pre-delays near their longest) to a
+// count whose own range is far shorter: every new ring still holds every
+// delay its taps read or crossfade to, and the bank sounds on, finite.
+TEST(CModDMReverb, ABankSwappedInHoldsEveryDelayTheRunningTapsRead)
+{
+    Values v;
+    v.opCount = 60;
+    v.rampType = 1;
+    v.delayRamp = 5;
+    v.lenRamp = 5;
+    v.preDelay = 0.15;
+    v.space = 0.15;
+    Reverb r(44100.0, v);
+    r.run(0.05);
+    auto& n = r.node();
+    ASSERT_EQ(n.pairCount(), 60);
+    // The taps start crossfading in the block that asks for the bank, and
+    // still do in the block that swaps it in.
+    r.set(6, 0.14);
+    r.set(7, 0.14);
+    r.set(0, 2);
+    awaitBank(r);
+    r.rig.block(64);
+    ASSERT_EQ(n.pairCount(), 2);
+    EXPECT_FALSE(n.awaitingBank());
+    auto reaches = [&n]() {
+        for (std::int32_t j = 0; j < n.operatorCount(); ++j) {
+            const nrv::CModDMReverbDelay& o = *n.op(j);
+            const std::int32_t reach = o.ringLength - nrv::CDSPModDelayBase::kChunk;
+            for (const nrv::CDSPModDelayTap* tap : {&o.outputTap, &o.feedbackTap}) {
+                EXPECT_LE(tap->delay, reach) << "operator " << j;
+                if (tap->fading) {
+                    EXPECT_LE(tap->previousDelay, reach) << "operator " << j;
+                    EXPECT_LE(tap->pendingDelay, reach) << "operator " << j;
+                }
+            }
+        }
+    };
+    ASSERT_TRUE(n.op(0)->outputTap.fading);
+    EXPECT_GT(n.op(0)->outputTap.previousDelay, nrv::CModDMReverb::rangeDelay(0, 2, 44100.0));
+    reaches();
+    const auto out = r.run(0.05, 64);
+    for (const auto& channel : out)
+        for (double x : channel)
+            ASSERT_TRUE(std::isfinite(x));
+    reaches();
+}
+
+// A reverb destroyed while the bank it asked for is being built leaves the
+// job to the build thread, which deletes it and the bank when done.
+TEST(CModDMReverb, DestroyedWithABuildInFlightLeavesNothingBehind)
+{
+    for (int round = 0; round < 8; ++round) {
+        Values v;
+        v.opCount = 60;
+        auto r = std::make_unique<Reverb>(44100.0, v);
+        r->run(0.01);
+        r->set(0, 59 - round);
+        r->rig.block(64);
+        EXPECT_TRUE(r->node().awaitingBank());
+        r.reset();
+    }
+    EXPECT_TRUE(nrv::CDMReverbBankBuilder::instance().settle(20.0));
+}
+
+// The build thread shows by its name, and sleeps while no request comes.
+TEST(CModDMReverb, TheBuildThreadIsNamedAndSleepsWhileIdle)
+{
+    Reverb r;
+    r.run(0.01);
+    r.set(0, 12);
+    awaitBank(r);
+    r.rig.block(64);
+    EXPECT_EQ(r.node().pairCount(), 12);
+    auto& builder = nrv::CDMReverbBankBuilder::instance();
+    ASSERT_TRUE(builder.settle(20.0));
+    bool named = false;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+        std::ifstream comm(task.path() / "comm");
+        std::string name;
+        std::getline(comm, name);
+        named = named || name == "dunmerrow-bank";
+    }
+    EXPECT_TRUE(named);
+    const std::uint64_t wakes = builder.wakes();
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_EQ(builder.wakes(), wakes);
 }
 
 TEST(CModDMReverb, LoopsShorterThan32SamplesAreRaised)
@@ -341,14 +448,13 @@ TEST(CModDMReverb, RingsLieInAnArenaMappedByPrepareAndTheFirstProcessOnly)
     const void* first = r.node().arena().data();
     const std::size_t firstUsed = r.node().arena().used();
 
-    // A bank grown on the audio thread keeps the arena and takes pool
-    // blocks for the rings it adds.
+    // A bank of another count while audio runs comes with an arena of its
+    // own, mapped off the audio thread, every ring laid out in it.
     r.set(0, 30.0);
+    awaitBank(r);
     r.rig.block(64);
-    const int inArena = operatorsInArena(r);
-    EXPECT_GE(inArena, 0);
-    EXPECT_LT(inArena, 60);
-    EXPECT_EQ(r.node().arena().data(), first);
+    EXPECT_EQ(operatorsInArena(r), 60);
+    EXPECT_NE(r.node().arena().data(), first);
     auto [taken, slots] = takenBlocks(r);
     EXPECT_EQ(taken, slots);
 
@@ -533,6 +639,11 @@ TEST(CModDMReverb, KeptSpansReadWhatFreshlyLocatedOnesRead)
         for (int block = 0; block < 1600; ++block) {
             if (block == 400)
                 r.set(0, 5);
+            // The bank asked for at block 400 is built: block 401 swaps it
+            // in, in both runs.
+            if (block == 401) {
+                ASSERT_TRUE(nrv::CDMReverbBankBuilder::instance().settle(20.0));
+            }
             if (block == 800)
                 r.set(8, 1.2);
             if (fresh)
