@@ -146,9 +146,10 @@ static_assert(offsetof(VstEvents, events) == 16);
 /// Event i of a block (0 <= i < numEvents). The record declares two slots and
 /// holds numEvents; reaching them through a pointer keeps that honest.
 inline VstEvent* vstEventAt(const VstEvents* events, VstInt32 i) {
-  auto* slots = reinterpret_cast<VstEvent* const*>(reinterpret_cast<const char*>(events) +
-                                                   offsetof(VstEvents, events));
-  return slots[i];
+  // Not named "slots": Qt defines that word, and Qt programs include this.
+  auto* pointers = reinterpret_cast<VstEvent* const*>(reinterpret_cast<const char*>(events) +
+                                                      offsetof(VstEvents, events));
+  return pointers[i];
 }
 
 enum VstMidiEventFlags : VstInt32 { kVstMidiEventIsRealtime = 1 << 0 };
