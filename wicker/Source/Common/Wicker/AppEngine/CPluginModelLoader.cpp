@@ -56,8 +56,9 @@ struct SLoad {
 } // namespace
 
 Audio::Plugin::IPluginSkinModel* CPluginModelLoader::CreateModel(System::ITimerProvider& timers,
+                                                                 System::IThreadInvoker* invoker,
                                                                  Runtime::IDynamicObjectsDictionary*) {
-  return new CPluginSkinModel(timers);
+  return new CPluginSkinModel(timers, invoker);
 }
 
 bool CPluginModelLoader::LoadModelFile(const char* path, Audio::Plugin::IPluginSkinModel& model) {

@@ -17,7 +17,7 @@ public:
 
   /// A CPluginSkinModel; the parent dictionary is not used (the plug-in's
   /// models link through the objects they are given).
-  Audio::Plugin::IPluginSkinModel* CreateModel(System::ITimerProvider& timers,
+  Audio::Plugin::IPluginSkinModel* CreateModel(System::ITimerProvider& timers, System::IThreadInvoker* invoker,
                                                Runtime::IDynamicObjectsDictionary* parent) override;
   /// Pre-parses and builds the file; false when an error was logged.
   bool LoadModelFile(const char* path, Audio::Plugin::IPluginSkinModel& model) override;

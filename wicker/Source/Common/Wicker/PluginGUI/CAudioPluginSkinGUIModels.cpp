@@ -1,0 +1,24 @@
+// The objects of the plug-in's own models that a skin names, put into the
+// editor's skin model as proxies.
+#include "Wicker/AppEngine/CPluginSkinModel.h"
+#include "Wicker/Audio/Plugin/CAudioPluginModel.h"
+#include "Wicker/PluginGUI/CAudioPluginSkinGUI.h"
+#include "Wicker/PluginGUI/SkinModelMirroring.h"
+
+namespace Wicker::Audio::Plugin {
+
+void CAudioPluginSkinGUI::PublishPluginModels(AppEngine::CSkinModel& model) {
+  CAudioPluginModel* models = mConnections.GetPluginModel();
+  if (models == nullptr)
+    return;
+  // The plug-in's models live on the model thread and the skin's on the
+  // editor's: every read and write goes through a proxy to the model thread,
+  // and their changes come back posted to the skin's invoker. Their sets of
+  // objects change only while the core attaches or detaches them, never
+  // while a skin loads.
+  for (IPluginSkinModel* each : {models->GetModel(), models->GetSharedModel(), models->GetGlobalModel()})
+    if (auto* source = dynamic_cast<AppEngine::CPluginSkinModel*>(each))
+      AppEngine::MirrorObjectsThroughProxies(model, source->GetSkinModel(), &model.GetRequiredObjects());
+}
+
+} // namespace Wicker::Audio::Plugin
