@@ -82,7 +82,7 @@ void FillDescription(CVSTPluginDescription& d) {
 /// The builder of the plug-in's models from the data folder's model files,
 /// one for the process (it keeps nothing of a load).
 Wicker::AppEngine::CPluginModelLoader& ModelLoader() {
-  static Wicker::AppEngine::CPluginModelLoader loader;
+  static Wicker::AppEngine::CPluginModelLoader loader(nullptr, &ViriroModelHook);
   return loader;
 }
 

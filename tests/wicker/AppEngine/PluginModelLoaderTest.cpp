@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "CoreFixture.h"
 #include "SkinModelFactoryTestSupport.h"
@@ -189,6 +191,30 @@ TEST(PluginModelLoader, TheLockedSwitchOfANamedParameterIsAChangeOfTheModel) {
     model.GetModelChangedEvent().RemoveListener(&changed);
     model.GetModelSecondChangedEvent().RemoveListener(&second);
   }
+}
+
+std::vector<std::string> gHooked;
+void RecordHook(const char* path) {
+  gHooked.emplace_back(path);
+}
+
+// The plug-in's hook sees each model file before it is read: the global,
+// the shared, then the instance model's, as the core loads them.
+TEST(PluginModelLoader, ThePluginsHookRunsBeforeEachModelFileIsRead) {
+  gHooked.clear();
+  CFactoryLog log;
+  CPluginModelLoader loader(&log, &RecordHook);
+  CoreRig rig;
+  const std::string data = rig.folder.path() + "/data";
+  for (const char* name : {"model", "shared", "global"})
+    WriteText(data + "/Model/" + name + ".model", "<MODEL id='" + std::string(name) + "'/>");
+  rig.paths = CoreRig::Keep(std::make_unique<CDataPaths>(rig.folder.path(), data));
+  rig.Build();
+  CAudioPluginModel model(&loader);
+  model.AttachConnections(rig.core.get());
+  EXPECT_EQ(gHooked, (std::vector<std::string>{data + "/Model/global.model", data + "/Model/shared.model",
+                                               data + "/Model/model.model"}));
+  model.AttachConnections(nullptr);
 }
 
 TEST(PluginModelLoader, ABrokenModelFileLeavesThePluginWithoutThatModel) {

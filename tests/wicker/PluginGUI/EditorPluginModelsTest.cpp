@@ -131,6 +131,59 @@ INSTANTIATE_TEST_SUITE_P(EditorPluginModels, EditorPluginModels,
                                          SModelsCase{"NoneOfThem", "gui.zoom", false, false, false}),
                          [](const testing::TestParamInfo<SModelsCase>& info) { return std::string(info.param.label); });
 
+// A value of the plug-in's models that changes during an edit gesture in
+// the skin marks the preset modified, as a change of the core's objects
+// does; outside a gesture it does not.
+TEST(EditorPluginModels, AModelValueChangedInAGestureMarksThePreset) {
+  for (bool gesture : {true, false}) {
+    SCOPED_TRACE(gesture ? "in a gesture" : "outside a gesture");
+    Testing::CWidgetScene scene;
+    platform::gui::Window* parent = scene.CreatePlain(nullptr, Rect::ofSize(0, 0, 400, 200));
+    ASSERT_NE(parent, nullptr);
+    Testing::SScriptedDialogs dialogs;
+    PluginTest::CoreRig rig;
+    PluginTest::WriteText(rig.folder.path() + "/data/Model/model.model",
+                          "<MODEL id='viriro'><PARAM id='depth' max='10' default='3' persistent='true'/></MODEL>");
+    rig.paths = PluginTest::CoreRig::Keep(std::make_unique<CModelPaths>(rig.folder.path()));
+    rig.Build();
+    AppEngine::CPluginModelLoader loader;
+    CAudioPluginModel models(&loader);
+    models.AttachConnections(rig.core.get());
+    ASSERT_NE(models.GetModel(), nullptr);
+    lmx::test::TempFolder folder{"editor-model-edit"};
+    const std::string skin = folder.path() + "/edit.xml";
+    PluginTest::WriteText(skin, "<SKIN><MODEL><EXPOSED_OBJECTS object_ids=\"viriro.depth\"/></MODEL><svg width='40' "
+                                "height='20'><rect width='40' height='20' fill='#202020'/></svg></SKIN>");
+    SSkinFolders folders;
+    folders.dataFolder = folder.path();
+    folders.defaultSkin = skin;
+    {
+      CAudioPluginSkinGUI gui{folders};
+      CGUIConnections record;
+      record.SetPluginModel(&models);
+      gui.AttachPlugin(&record);
+      ASSERT_TRUE(gui.Open(parent));
+      DataModel::ICaptureParam* shown = Param(gui.GetSkinWidget().GetSkinData().GetModel(), "viriro.depth");
+      ASSERT_NE(shown, nullptr);
+      Core::ICapture* capture = gui.GetSkinWidget().GetSkinData().GetCapture();
+      if (gesture)
+        capture->BeginCapture();
+      // The write runs on the model thread, which raises the model's change
+      // there before the write returns; the editor posts it to the
+      // window's thread, which the pump runs.
+      shown->SetValue(8.0);
+      scene.Pump();
+      if (gesture)
+        capture->EndCapture();
+      EXPECT_EQ(gui.IsChangedSincePresetLoaded(), gesture);
+      gui.ReleaseWindows();
+      gui.DetachServices();
+    }
+    GUI::CWidgetAdapter::CollectGone();
+    models.AttachConnections(nullptr);
+  }
+}
+
 struct CCount : Core::ICommand {
   void Execute() override { ++runs; }
   int runs = 0;

@@ -371,6 +371,9 @@ private:
   /// "<model name>.<id>", with a by-name proxy factory under the model's
   /// name. Nothing without the plug-in's models.
   void PublishPluginModels(AppEngine::CSkinModel& model);
+  /// The editor's two change commands on (or off) the two change events of
+  /// the plug-in's models, when they are connected.
+  void ListenToPluginModels(bool on);
   /// The actions the skin names whose services are connected, in their
   /// fixed order.
   void PublishActions(AppEngine::CSkinModel& model);

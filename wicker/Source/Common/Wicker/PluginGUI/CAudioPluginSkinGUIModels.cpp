@@ -21,4 +21,19 @@ void CAudioPluginSkinGUI::PublishPluginModels(AppEngine::CSkinModel& model) {
       AppEngine::MirrorObjectsThroughProxies(model, source->GetSkinModel(), &model.GetRequiredObjects());
 }
 
+void CAudioPluginSkinGUI::ListenToPluginModels(bool on) {
+  CAudioPluginModel* models = mConnections.GetPluginModel();
+  if (models == nullptr)
+    return;
+  // A value of the plug-in's models changed (on the model thread, most
+  // often): the skin's data changed, as when the core's objects change.
+  if (on) {
+    models->GetModelChangedEvent().AddListener(&mPluginValueChanged);
+    models->GetModelSecondChangedEvent().AddListener(&mPluginValueEdited);
+  } else {
+    models->GetModelChangedEvent().RemoveListener(&mPluginValueChanged);
+    models->GetModelSecondChangedEvent().RemoveListener(&mPluginValueEdited);
+  }
+}
+
 } // namespace Wicker::Audio::Plugin
