@@ -45,6 +45,7 @@ struct SModelsCase {
   const char* label;
   const char* named; ///< the skin's EXPOSED_OBJECTS
   bool shared, global, instance;
+  const char* sharedName = "shared"; ///< the shared model's MODEL id
 };
 
 class EditorPluginModels : public testing::TestWithParam<SModelsCase> {};
@@ -59,8 +60,9 @@ TEST_P(EditorPluginModels, TheObjectsASkinNamesAreProxiesOfTheModelsOwn) {
   const std::string data = rig.folder.path() + "/data";
   PluginTest::WriteText(data + "/Model/model.model",
                         "<MODEL id='viriro'><PARAM id='depth' max='10' default='3' persistent='true'/></MODEL>");
-  PluginTest::WriteText(data + "/Model/shared.model",
-                        "<MODEL id='shared'><PARAM id='width' max='10' default='4' persistent='true'/></MODEL>");
+  PluginTest::WriteText(data + "/Model/shared.model", std::string("<MODEL id='") + c.sharedName +
+                                                          "'><PARAM id='width' max='10' default='4' "
+                                                          "persistent='true'/></MODEL>");
   PluginTest::WriteText(data + "/Model/global.model",
                         "<MODEL id='global'><PARAM id='theme' max='10' default='2' persistent='true'/></MODEL>");
   rig.paths = PluginTest::CoreRig::Keep(std::make_unique<CModelPaths>(rig.folder.path()));
@@ -95,7 +97,7 @@ TEST_P(EditorPluginModels, TheObjectsASkinNamesAreProxiesOfTheModelsOwn) {
       const char* id;     ///< in the plug-in's model
       const char* skinId; ///< in the skin's
       double start;
-    } objects[] = {{c.shared, shared, "width", "shared.width", 4.0},
+    } objects[] = {{c.shared, shared, "width", *c.sharedName != 0 ? "shared.width" : "width", 4.0},
                    {c.global, global, "theme", "global.theme", 2.0},
                    {c.instance, instance, "depth", "viriro.depth", 3.0}};
     for (const auto& o : objects) {
@@ -117,6 +119,11 @@ TEST_P(EditorPluginModels, TheObjectsASkinNamesAreProxiesOfTheModelsOwn) {
       // The model's name gives the by-name factory of its objects' proxies.
       EXPECT_NE(skinModel.GetObjects().FindObject(o.model->GetName()), nullptr);
     }
+    // An unnamed model's objects would take ids the skin declares itself
+    // (after the publishing): they stay out, and the skin loads.
+    if (*c.sharedName == 0) {
+      EXPECT_EQ(skinModel.GetObjects().FindObject("width"), nullptr);
+    }
     gui.ReleaseWindows();
     gui.DetachServices();
   }
@@ -128,7 +135,8 @@ INSTANTIATE_TEST_SUITE_P(EditorPluginModels, EditorPluginModels,
                          testing::Values(SModelsCase{"AllThree", "shared.width;global.theme;viriro.depth", true, true,
                                                      true},
                                          SModelsCase{"OnlyTheGlobalOne", "global.theme", false, true, false},
-                                         SModelsCase{"NoneOfThem", "gui.zoom", false, false, false}),
+                                         SModelsCase{"NoneOfThem", "gui.zoom", false, false, false},
+                                         SModelsCase{"AnUnnamedModel", "width;global.theme", false, true, false, ""}),
                          [](const testing::TestParamInfo<SModelsCase>& info) { return std::string(info.param.label); });
 
 // A value of the plug-in's models that changes during an edit gesture in

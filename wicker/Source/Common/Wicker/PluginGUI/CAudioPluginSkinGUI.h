@@ -369,7 +369,8 @@ private:
   /// The objects of the plug-in's models (instance, shared, global; on the
   /// model thread) that the skin names, each as a proxy in model under
   /// "<model name>.<id>", with a by-name proxy factory under the model's
-  /// name. Nothing without the plug-in's models.
+  /// name. Nothing without the plug-in's models, nothing of a model without
+  /// a name (its ids would take those the skin declares itself).
   void PublishPluginModels(AppEngine::CSkinModel& model);
   /// The editor's two change commands on (or off) the two change events of
   /// the plug-in's models, when they are connected.

@@ -16,9 +16,15 @@ void CAudioPluginSkinGUI::PublishPluginModels(AppEngine::CSkinModel& model) {
   // and their changes come back posted to the skin's invoker. Their sets of
   // objects change only while the core attaches or detaches them, never
   // while a skin loads.
-  for (IPluginSkinModel* each : {models->GetModel(), models->GetSharedModel(), models->GetGlobalModel()})
-    if (auto* source = dynamic_cast<AppEngine::CPluginSkinModel*>(each))
-      AppEngine::MirrorObjectsThroughProxies(model, source->GetSkinModel(), &model.GetRequiredObjects());
+  for (IPluginSkinModel* each : {models->GetModel(), models->GetSharedModel(), models->GetGlobalModel()}) {
+    // Published before the skin is built, an unnamed model's objects would
+    // take the ids the skin then declares itself ("alive", its own values):
+    // only a named model's come, under its name.
+    auto* source = dynamic_cast<AppEngine::CPluginSkinModel*>(each);
+    if (source == nullptr || *source->GetName() == '\0')
+      continue;
+    AppEngine::MirrorObjectsThroughProxies(model, source->GetSkinModel(), &model.GetRequiredObjects());
+  }
 }
 
 void CAudioPluginSkinGUI::ListenToPluginModels(bool on) {
