@@ -10,6 +10,8 @@
 #include <string>
 #include <system_error>
 
+#include "Wicker/AppEngine/CPluginModelLoader.h"
+#include "Wicker/Audio/Plugin/CAudioPluginModel.h"
 #include "Wicker/Audio/Plugin/VST2/VSTEditorModule.h"
 #include "Wicker/PluginGUI/CAudioPluginSkinGUI.h"
 #include "Wicker/PluginGUI/CCoreMIDIController.h"
@@ -77,16 +79,30 @@ void FillDescription(CVSTPluginDescription& d) {
   d.modelHook = &ViriroModelHook;
 }
 
+/// The builder of the plug-in's models from the data folder's model files,
+/// one for the process (it keeps nothing of a load).
+Wicker::AppEngine::CPluginModelLoader& ModelLoader() {
+  static Wicker::AppEngine::CPluginModelLoader loader(nullptr, &ViriroModelHook);
+  return loader;
+}
+
 AEffect* CreateEffectInstance(audioMasterCallback audioMaster) {
   CVSTPluginDescription d;
   FillDescription(d);
   auto* plug = WickerExt::VSTPlugin::CreatePluginInstance(audioMaster, PluginsFilters::GetViriroUniqueId(), d);
   if (plug == nullptr)
     return nullptr;
+  // The instance, shared and global models of the data folder's "Model"
+  // files, on the process's model thread; the core keeps them until it
+  // shuts down (after the editor has let go of them).
+  Wicker::Audio::Plugin::CAudioPluginInternals& core = plug->GetCore();
+  auto models = std::make_unique<Wicker::Audio::Plugin::CAudioPluginModel>(&ModelLoader());
+  models->AttachConnections(&core);
+  Wicker::Audio::Plugin::CAudioPluginModel* pluginModels = models.get();
+  core.OwnPluginModel(std::move(models));
   if (auto* gui = dynamic_cast<Wicker::Audio::Plugin::CAudioPluginSkinGUI*>(d.core.gui)) {
     // The core's services for the editor; the editor keeps a copy and lets
     // go of them when the core shuts down.
-    Wicker::Audio::Plugin::CAudioPluginInternals& core = plug->GetCore();
     Wicker::Audio::Plugin::CGUIConnections services;
     services.SetHistory(&core.GetHistory());
     services.SetDefaultSettings(&core.GetStaticSettings().GetDefaultSettings());
@@ -95,6 +111,8 @@ AEffect* CreateEffectInstance(audioMasterCallback audioMaster) {
     // the presets menu copies to and pastes from the clipboard.
     services.SetProductInfo(PluginsFilters::GetViriroProduct());
     services.SetStateObject(&core);
+    // The objects of the plug-in's models a skin names reach it as proxies.
+    services.SetPluginModel(pluginModels);
     // The editor owns the core's presets adapter; the core detaches the
     // editor before it goes.
     auto presets = std::make_unique<Wicker::Audio::Plugin::CCorePresetsManager>(core);

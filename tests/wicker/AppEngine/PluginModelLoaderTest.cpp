@@ -1,16 +1,20 @@
 // The plug-in's models built by the model factory: wrenfold's own data
-// folder loads cleanly, and a persistent parameter of the instance model
-// travels through the plug-in's state document and back.
+// folder loads cleanly, a persistent parameter of the instance model
+// travels through the plug-in's state document and back, and a persistent
+// metadata value of a plug-in object the model names counts as a change.
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "CoreFixture.h"
 #include "SkinModelFactoryTestSupport.h"
 #include "Wicker/AppEngine/CPluginModelLoader.h"
 #include "Wicker/AppEngine/CPluginSkinModel.h"
 #include "Wicker/Audio/Plugin/CAudioPluginModel.h"
+#include "Wicker/DataModel/Objects/CMTSharedMetadata.h"
 
 using namespace PluginTest;
 using Wicker::AppEngine::CPluginModelLoader;
@@ -139,6 +143,78 @@ TEST(PluginModelLoader, TheInstanceModelSeesTheSharedAndGlobalObjectsItNames) {
     EXPECT_EQ(instance->GetObjects().FindObject("shared.unused"), nullptr) << "only what the file names";
     model.AttachConnections(nullptr);
   }
+}
+
+struct CCount : Wicker::Core::ICommand {
+  void Execute() override { ++runs; }
+  int runs = 0;
+};
+
+// "Bypass" (dsp.input0) carries the "locked" switch that decides whether a
+// preset load may change it: a value saved with the state, so switching it
+// is a change of the model that names the parameter, and of no other.
+TEST(PluginModelLoader, TheLockedSwitchOfANamedParameterIsAChangeOfTheModel) {
+  const struct {
+    const char* instance;
+    int changes; // runs of each of the model's two change events
+  } cases[] = {
+      {"<MODEL id='viriro'><PARAM id='copy' max='1'/><PARAM_LINK from='dsp.input0' to='copy'/></MODEL>", 1},
+      {"<MODEL id='viriro'><PARAM id='copy' max='1'/></MODEL>", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.instance);
+    CFactoryLog log;
+    CPluginModelLoader loader(&log);
+    CoreRig rig;
+    const std::string data = rig.folder.path() + "/data";
+    WriteText(data + "/Model/model.model", c.instance);
+    rig.paths = CoreRig::Keep(std::make_unique<CDataPaths>(rig.folder.path(), data));
+    rig.Build();
+    CAudioPluginModel model(&loader);
+    model.AttachConnections(rig.core.get());
+    ASSERT_NE(model.GetModel(), nullptr) << log.Lines(0);
+    CCount changed, second;
+    model.GetModelChangedEvent().AddListener(&changed);
+    model.GetModelSecondChangedEvent().AddListener(&second);
+    const auto* metadata = dynamic_cast<const Wicker::DataModel::Objects::CMTSharedMetadata*>(
+        rig.params->GetItem(0).GetInfo()->GetMetadata());
+    ASSERT_NE(metadata, nullptr);
+    auto* locked = Wicker::Runtime::GetInterface<Wicker::DataModel::ICaptureParam>(metadata->FindItem("locked"));
+    ASSERT_NE(locked, nullptr);
+    locked->SetValue(0.0);
+    EXPECT_EQ(changed.runs, c.changes);
+    EXPECT_EQ(second.runs, c.changes);
+    model.AttachConnections(nullptr);
+    // The instance model gone, so are its watches.
+    locked->SetValue(1.0);
+    EXPECT_EQ(changed.runs, c.changes);
+    model.GetModelChangedEvent().RemoveListener(&changed);
+    model.GetModelSecondChangedEvent().RemoveListener(&second);
+  }
+}
+
+std::vector<std::string> gHooked;
+void RecordHook(const char* path) {
+  gHooked.emplace_back(path);
+}
+
+// The plug-in's hook sees each model file before it is read: the global,
+// the shared, then the instance model's, as the core loads them.
+TEST(PluginModelLoader, ThePluginsHookRunsBeforeEachModelFileIsRead) {
+  gHooked.clear();
+  CFactoryLog log;
+  CPluginModelLoader loader(&log, &RecordHook);
+  CoreRig rig;
+  const std::string data = rig.folder.path() + "/data";
+  for (const char* name : {"model", "shared", "global"})
+    WriteText(data + "/Model/" + name + ".model", "<MODEL id='" + std::string(name) + "'/>");
+  rig.paths = CoreRig::Keep(std::make_unique<CDataPaths>(rig.folder.path(), data));
+  rig.Build();
+  CAudioPluginModel model(&loader);
+  model.AttachConnections(rig.core.get());
+  EXPECT_EQ(gHooked, (std::vector<std::string>{data + "/Model/global.model", data + "/Model/shared.model",
+                                               data + "/Model/model.model"}));
+  model.AttachConnections(nullptr);
 }
 
 TEST(PluginModelLoader, ABrokenModelFileLeavesThePluginWithoutThatModel) {

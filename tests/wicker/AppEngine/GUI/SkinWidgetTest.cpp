@@ -497,6 +497,45 @@ TEST_F(SkinWidgetTest, ANestedSkinImportsOnlyTheShowingSkinsObjectsItRefersTo) {
   }
 }
 
+// The element hands the nested skin what its attributes let it import of
+// the showing parser, as it is at the element, for the nested skin's
+// pre-parse and its build alike.
+TEST_F(SkinWidgetTest, ANestedSkinBuildsWithWhatItsElementLetsItImport) {
+  const struct {
+    const char* before; ///< the showing skin's markup before the element
+    const char* imports;
+    const char* after;
+    const char* seen; ///< the nested skin's string that reads $W$
+  } cases[] = {
+      {"<VARIABLE id='W' value='7'/>", "import_variables='true'", "", "7"},
+      {"<VARIABLE id='W' value='7'/>", "", "", "$W$"},
+      {"<VARIABLE id='W' value='7'/>", "import_variables='true'", "<VARIABLE id='W' value='9'/>", "7"},
+      {"", "import_variables='true'", "<VARIABLE id='W' value='9'/>", "$W$"},
+  };
+  const std::string folder = testing::TempDir() + "/nested-imports-" + std::to_string(getpid());
+  std::filesystem::create_directories(folder);
+  std::ofstream(folder + "/nested.xml")
+      << "<SKIN><MODEL><STRING id='seen' default='$W$' persistent='true'/></MODEL></SKIN>";
+  ASSERT_TRUE(widget.CreateNativeWindow(&editor));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.before) + c.imports + c.after);
+    const std::string host = folder + "/host.xml";
+    std::ofstream(host) << "<SKIN id='host'>" << c.before << "<ROW><SKARN_WIDGET id='sub' src='nested.xml' "
+                        << c.imports << " width='40' height='30'/></ROW>" << c.after << "</SKIN>";
+    widget.UnloadSkin();
+    ASSERT_TRUE(widget.LoadSkin(host.c_str(), 1.0));
+    CGUISubSkinLightWidget* sub = FindSubSkin(widget.GetRootLightWidget());
+    ASSERT_NE(sub, nullptr);
+    ASSERT_TRUE(PumpUntil([&] { return sub->IsLoaded(); }));
+    auto* seen = Runtime::GetInterface<DataModel::IConstCaptureString>(
+        sub->GetSkinData().GetModel().GetObjects().FindObject("seen"));
+    ASSERT_NE(seen, nullptr);
+    EXPECT_STREQ(seen->GetValue(), c.seen);
+  }
+  widget.UnloadSkin();
+  std::filesystem::remove_all(folder);
+}
+
 TEST_F(SkinWidgetTest, ANestedSkinPreParsesItsSourceWithoutLoadingIt) {
   ASSERT_TRUE(widget.LoadSkin((kFixtures + "host.xml").c_str(), 1.0));
   CGUISubSkinLightWidget* sub = FindSubSkin(widget.GetRootLightWidget());

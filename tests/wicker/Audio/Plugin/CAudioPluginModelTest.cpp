@@ -25,7 +25,8 @@ namespace {
 /// plug-in's objects.
 struct CLoader : Wicker::Audio::Plugin::IPluginModelLoader {
   int loads = 0;
-  IPluginSkinModel* CreateModel(Wicker::System::ITimerProvider&, Wicker::Runtime::IDynamicObjectsDictionary*) override {
+  IPluginSkinModel* CreateModel(Wicker::System::ITimerProvider&, Wicker::System::IThreadInvoker*,
+                                Wicker::Runtime::IDynamicObjectsDictionary*) override {
     return new CFakeSkinModel();
   }
   bool LoadModelFile(const char* path, IPluginSkinModel& model) override {

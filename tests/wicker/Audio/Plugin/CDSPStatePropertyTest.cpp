@@ -199,6 +199,9 @@ TEST(CustomPropertyInit, EachPartIsHandedOverWhenOfferedAndGiven) {
     Wicker::System::ITimerProvider& GetTimerProvider() override { std::abort(); }
     bool AddObject(Wicker::Audio::Plugin::ESkinObjectKind, const char*, void*) override { return false; }
     void AddOwnedObject(Wicker::Core::IDestroy* o) override { delete o; }
+    // Nothing of this model is ever watched here.
+    void WatchMetadata(const Wicker::DataModel::IConstObjectInfo&, Wicker::Core::ICommand*,
+                       Wicker::Core::ICommand*) override {}
     Wicker::Core::IEventProvider& GetValueChangedEvent() override { return events; }
     Wicker::Core::IEventProvider& GetSecondChangedEvent() override { return events; }
     bool IsEnabled() const override { return true; }

@@ -39,6 +39,10 @@ public:
     return added.emplace(id, Added{kind, object}).second;
   }
   void AddOwnedObject(Wicker::Core::IDestroy* object) override { owned.emplace_back(object); }
+  void WatchMetadata(const Wicker::DataModel::IConstObjectInfo& info, Wicker::Core::ICommand* first,
+                     Wicker::Core::ICommand* second) override {
+    watched.push_back({&info, first, second});
+  }
   Wicker::Core::IEventProvider& GetValueChangedEvent() override { return valueChanged; }
   Wicker::Core::IEventProvider& GetSecondChangedEvent() override { return secondChanged; }
   bool IsEnabled() const override { return enabled; }
@@ -61,8 +65,16 @@ public:
     return it == added.end() ? nullptr : static_cast<I*>(it->second.object);
   }
 
+  /// One metadata watch asked for: the description and the two callbacks.
+  struct Watched {
+    const Wicker::DataModel::IConstObjectInfo* info;
+    Wicker::Core::ICommand* first;
+    Wicker::Core::ICommand* second;
+  };
+
   std::string name;
   double value = 0.0;
+  std::vector<Watched> watched;
   bool enabled = true;
   std::map<std::string, Added> added;
   CManualTimers timers;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "Wicker/AppEngine/AttributeReaders.h"
+#include "Wicker/AppEngine/CSkinParserImportContext.h"
 #include "Wicker/AppEngine/CSkinParserPublicState.h"
 
 namespace Wicker::AppEngine {
@@ -50,6 +51,10 @@ int ReadSubSkinImports(const Containers::IConstNamedAttributes& attributes) {
   if (AttributeEquals(attributes, "import_defines", "true"))
     flags |= CSkinParser::CPublicState::kDefines;
   return flags;
+}
+
+int ReadImportFlags(const Containers::IConstNamedAttributes& attributes) {
+  return CSkinParser::CImportContext::MaskOf(ReadSubSkinImports(attributes));
 }
 
 } // namespace Wicker::AppEngine

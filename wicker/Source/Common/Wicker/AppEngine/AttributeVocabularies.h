@@ -17,5 +17,9 @@ int ReadDrawStyle(const Containers::IConstNamedAttributes& attributes, const cha
 /// when "import_variables", "import_templates" or "import_defines" is
 /// exactly "true".
 int ReadSubSkinImports(const Containers::IConstNamedAttributes& attributes);
+/// The same as the mask of a parser's import context: 1 always, 2, 4 and 8
+/// (the variables, templates, definitions left out) unless the attribute
+/// asks for them.
+int ReadImportFlags(const Containers::IConstNamedAttributes& attributes);
 
 } // namespace Wicker::AppEngine

@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "Wicker/AppEngine/CSkinModelExposure.h"
-#include "Wicker/AppEngine/CSkinParserPublicState.h"
+#include "Wicker/AppEngine/CSkinParserImportContext.h"
 #include "Wicker/AppEngine/ISkinModel.h"
 #include "Wicker/AppEngine/SkinPaths.h"
 #include "Wicker/Layout/ILayoutCell.h"
@@ -27,8 +27,11 @@ private:
   std::shared_ptr<SRequest> mRequest;
 };
 
-CGUISubSkinLightWidget::CGUISubSkinLightWidget(CGUISkinData& parent, void* resources)
-    : mParent(parent), mResources(resources),
+CGUISubSkinLightWidget::CGUISubSkinLightWidget(CGUISkinData& parent, void* resources,
+                                               const CSkinUIElementsHandler::CHandlerState& state,
+                                               std::shared_ptr<const CSkinParser::CImportContext> imports)
+    : mParent(parent), mResources(resources), mHandlerState(state), mImportContext(std::move(imports)),
+      mImports(mImportContext != nullptr ? mImportContext->Subscribe() : nullptr),
       mSkinData(parent.GetModel().GetTimerProvider(), parent.GetModel().GetThreadInvoker(), &parent, &mLog) {
   mParent.AddUnloadCommand(&mUnloadRelay);
   mParent.AddCloseCommand(&mCloseRelay);
@@ -41,11 +44,6 @@ CGUISubSkinLightWidget::~CGUISubSkinLightWidget() {
   mParent.RemoveUnloadCommand(&mUnloadRelay);
   mParent.RemoveCloseCommand(&mCloseRelay);
   Unload();
-}
-
-void CGUISubSkinLightWidget::SetImports(const Serialization::CMemDataObject& state, int flags) {
-  mImports = std::make_unique<Serialization::CMemDataObject>(state);
-  mImportFlags = flags;
 }
 
 void CGUISubSkinLightWidget::SetInitialSource(const char* text, int index) {
@@ -190,13 +188,27 @@ bool CGUISubSkinLightWidget::ImportParentObjects(const ISkinModelExposure& reque
   return true;
 }
 
-void CGUISubSkinLightWidget::PrepareFactory(CSkinParser& parser, CSkinUIFactory& factory) {
-  if (mImports != nullptr)
-    CSkinParser::CPublicState(parser, mImportFlags).DeSerialize(mImports.get());
+void CGUISubSkinLightWidget::ImportInto(CSkinParser& parser) {
+  if (mImportContext != nullptr && mImports != nullptr)
+    mImportContext->Import(*mImports, parser);
   const std::string folder = GetSourceFolder();
   if (!folder.empty())
     parser.SetRootFolder(folder.c_str());
-  CSkinUIElementsHandler::CHandlerState base;
+}
+
+void CGUISubSkinLightWidget::PrepareFactory(CSkinParser& parser, CSkinUIFactory& factory) {
+  ImportInto(parser);
+  // The showing skin's style at the element (font, text colour,
+  // escapement) is the nested skin's; its cells, tables, 3-D objects and
+  // open list are not: the nested tree starts at this widget.
+  CSkinUIElementsHandler::CHandlerState base = mHandlerState;
+  base.layout = nullptr;
+  base.layoutInsert = nullptr;
+  base.table = nullptr;
+  base.container3D = nullptr;
+  base.last3D = nullptr;
+  base.openList = nullptr;
+  base.parent = CSkinUIElementsHandler::SWidgetLevel();
   base.parent.native = GetHostWidget();
   base.parent.light = static_cast<GUI::CLightWidget*>(this);
   base.position = base.parent;
@@ -224,6 +236,10 @@ bool CGUISubSkinLightWidget::LoadSource(const std::string& source, bool isInline
       fileExists = std::filesystem::is_regular_file(path, error);
     }
     ok = ok && ImportParentObjects(mSkinData.GetModel().GetRequiredObjects());
+    // The pre-parse's end forgot what was imported: the build starts from
+    // the import context again.
+    if (ok)
+      ImportInto(parser);
     ok = ok && (isInline ? factory.ParseSkinString(source.c_str(), state) : factory.ParseSkinFile(path.c_str(), state));
     factory.GetElementsHandler().ResetContext();
   }

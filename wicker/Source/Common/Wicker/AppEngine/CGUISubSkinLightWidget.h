@@ -34,8 +34,13 @@ public:
 
   /// parent: the record of the skin that shows this one (not owned; it
   /// outlives this widget). resources: the showing skin's graphic resources
-  /// (may be null).
-  CGUISubSkinLightWidget(CGUISkinData& parent, void* resources);
+  /// (may be null). state: the showing skin's element handler state at the
+  /// element (its font, text colour and escapement are the nested skin's
+  /// defaults). imports: what the showing parser let the nested skin have
+  /// (its paths, and its variables, templates and definitions as the
+  /// context's mask says; null: nothing), shared with its maker.
+  CGUISubSkinLightWidget(CGUISkinData& parent, void* resources, const CSkinUIElementsHandler::CHandlerState& state,
+                         std::shared_ptr<const CSkinParser::CImportContext> imports);
   /// Drops the pending requests (they then do nothing), then unloads.
   ~CGUISubSkinLightWidget() override;
   CGUISubSkinLightWidget(const CGUISubSkinLightWidget&) = delete;
@@ -49,9 +54,6 @@ public:
   void SetRootPath(const char* path) { mRootPath = path != nullptr && *path != 0 ? SkinPaths::Normalize(path) : ""; }
   /// The folder relative file sources are found in.
   std::string GetSourceFolder() const;
-  /// The showing parser's variables, templates and defines the nested skin
-  /// starts with (a serialised public state), and its import flags.
-  void SetImports(const Serialization::CMemDataObject& state, int flags);
   /// The file tried when a file source fails to load (the element's "src").
   void SetFallbackSource(const std::string& path) { mFallback = path; }
 
@@ -121,6 +123,9 @@ private:
   /// The parser and factory set up for source, as a load and a pre-parse
   /// start.
   void PrepareFactory(CSkinParser& parser, CSkinUIFactory& factory);
+  /// The imported state and the source folder into parser, afresh (a
+  /// parse forgets its variables, templates and definitions when it ends).
+  void ImportInto(CSkinParser& parser);
   void QueueReload(const CModelState* state);
   void RunRequest(const std::shared_ptr<SRequest>& request);
   void OnParentUnloading() { Unload(); }
@@ -134,8 +139,10 @@ private:
   int mIndex = kFile;
   std::string mFolder;
   std::string mRootPath;
+  CSkinUIElementsHandler::CHandlerState mHandlerState;
+  std::shared_ptr<const CSkinParser::CImportContext> mImportContext;
+  /// The import context's state, as this widget subscribed to it.
   std::unique_ptr<Serialization::CMemDataObject> mImports;
-  int mImportFlags = 0;
   CoreUtilities::CMemMessageLog mLog;
   CGUISkinData mSkinData;
   bool mLoaded = false;

@@ -56,8 +56,9 @@ struct SLoad {
 } // namespace
 
 Audio::Plugin::IPluginSkinModel* CPluginModelLoader::CreateModel(System::ITimerProvider& timers,
+                                                                 System::IThreadInvoker* invoker,
                                                                  Runtime::IDynamicObjectsDictionary*) {
-  return new CPluginSkinModel(timers);
+  return new CPluginSkinModel(timers, invoker);
 }
 
 bool CPluginModelLoader::LoadModelFile(const char* path, Audio::Plugin::IPluginSkinModel& model) {
@@ -65,6 +66,8 @@ bool CPluginModelLoader::LoadModelFile(const char* path, Audio::Plugin::IPluginS
   if (target == nullptr || path == nullptr)
     return false;
   SLoad load(mLog, path, target->GetSkinModel());
+  if (mHook != nullptr)
+    mHook(path);
   const bool parsed = load.factory.ParseModel(path, true);
   return parsed && load.log.GetErrors() == 0;
 }
@@ -79,6 +82,8 @@ bool CPluginModelLoader::LoadPluginModelFile(const char* path, Audio::Plugin::IP
   SLoad load(mLog, path, target->GetSkinModel());
   SDefines defines(load.factory);
   Audio::Plugin::DefinePluginConstants(core, defines);
+  if (mHook != nullptr)
+    mHook(path);
   if (!load.factory.PreParseModel(path)) {
     load.log.Log(0, "Fatal error: model parsing failed", 0);
     return false;

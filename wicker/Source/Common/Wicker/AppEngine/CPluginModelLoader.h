@@ -12,16 +12,20 @@ namespace Wicker::AppEngine {
 
 class CPluginModelLoader : public Audio::Plugin::IPluginModelLoader {
 public:
-  /// log (not owned, may be null) receives every message of every load.
-  explicit CPluginModelLoader(Core::IMessageLog* log = nullptr) : mLog(log) {}
+  /// The plug-in's hook, called with a model file's path before the file
+  /// is parsed.
+  using THook = void (*)(const char* path);
+  /// log (not owned, may be null) receives every message of every load;
+  /// hook (may be null) runs before each file is read.
+  explicit CPluginModelLoader(Core::IMessageLog* log = nullptr, THook hook = nullptr) : mLog(log), mHook(hook) {}
 
   /// A CPluginSkinModel; the parent dictionary is not used (the plug-in's
   /// models link through the objects they are given).
-  Audio::Plugin::IPluginSkinModel* CreateModel(System::ITimerProvider& timers,
+  Audio::Plugin::IPluginSkinModel* CreateModel(System::ITimerProvider& timers, System::IThreadInvoker* invoker,
                                                Runtime::IDynamicObjectsDictionary* parent) override;
   /// Pre-parses and builds the file; false when an error was logged.
   bool LoadModelFile(const char* path, Audio::Plugin::IPluginSkinModel& model) override;
-  /// The plug-in's defines, the pre-parse, the plug-in's objects for the
+  /// The plug-in's defines, the hook, the pre-parse, the plug-in's objects for the
   /// ids the pre-parse found, the shared and then the global model's
   /// objects it found under their model's name (either may be null), then
   /// the build.
@@ -32,6 +36,7 @@ public:
 
 private:
   Core::IMessageLog* mLog;
+  THook mHook;
 };
 
 } // namespace Wicker::AppEngine

@@ -1,14 +1,21 @@
 #include "Wicker/AppEngine/CPluginSkinModel.h"
 
+#include "Wicker/PluginGUI/SkinModelMirroring.h"
+
 namespace Wicker::AppEngine {
 
 using Audio::Plugin::ESkinObjectKind;
 
-CPluginSkinModel::CPluginSkinModel(System::ITimerProvider& timers)
-    : mTimers(timers), mModel(&timers, nullptr, nullptr, nullptr) {}
+CPluginSkinModel::CPluginSkinModel(System::ITimerProvider& timers, System::IThreadInvoker* invoker)
+    : mTimers(timers), mModel(&timers, invoker, nullptr, nullptr) {}
 
 CPluginSkinModel::~CPluginSkinModel() {
   mModel.Clear();
+}
+
+void CPluginSkinModel::WatchMetadata(const DataModel::IConstObjectInfo& info, Core::ICommand* first,
+                                     Core::ICommand* second) {
+  WatchPersistentValues(mModel, info, first, second);
 }
 
 bool CPluginSkinModel::AddObject(ESkinObjectKind kind, const char* id, void* object) {

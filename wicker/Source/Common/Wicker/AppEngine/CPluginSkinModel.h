@@ -9,12 +9,12 @@
 
 namespace Wicker::AppEngine {
 
-/// Runs on the model thread whose timers it is given (not owned). Values
-/// changes of persistent objects raise the value-changed event; the
-/// enabled state is the skin model's.
+/// Runs on the model thread whose timers and invoker it is given (not
+/// owned; the invoker may be null). Values changes of persistent objects
+/// raise the value-changed event; the enabled state is the skin model's.
 class CPluginSkinModel : public virtual Audio::Plugin::IPluginSkinModel {
 public:
-  explicit CPluginSkinModel(System::ITimerProvider& timers);
+  explicit CPluginSkinModel(System::ITimerProvider& timers, System::IThreadInvoker* invoker = nullptr);
   ~CPluginSkinModel() override;
   CPluginSkinModel(const CPluginSkinModel&) = delete;
   CPluginSkinModel& operator=(const CPluginSkinModel&) = delete;
@@ -26,6 +26,7 @@ public:
   /// Not owned; the kind says which capture interface object is.
   bool AddObject(Audio::Plugin::ESkinObjectKind kind, const char* id, void* object) override;
   void AddOwnedObject(Core::IDestroy* object) override { mModel.AddOwnedObject(object); }
+  void WatchMetadata(const DataModel::IConstObjectInfo& info, Core::ICommand* first, Core::ICommand* second) override;
   Core::IEventProvider& GetValueChangedEvent() override { return *mModel.GetStateChangedEvent(); }
   Core::IEventProvider& GetSecondChangedEvent() override { return mSecondChanged; }
   bool IsEnabled() const override { return mModel.IsEnabled(); }

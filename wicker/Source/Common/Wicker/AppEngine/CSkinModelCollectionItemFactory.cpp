@@ -7,6 +7,7 @@
 #include "Wicker/AppEngine/CSkinModelFactory.h"
 #include "Wicker/AppEngine/CSkinParserPublicState.h"
 #include "Wicker/AppEngine/SkinItemBounds.h"
+#include "Wicker/PluginGUI/SkinModelMirroring.h"
 #include "Wicker/Containers/CNamedAttributes.h"
 #include "Wicker/CoreUtilities/CMemMessageLog.h"
 
@@ -20,14 +21,6 @@ std::unordered_map<const ISkinModel*, int>& LiveCounts() {
 }
 
 } // namespace
-
-std::vector<std::string> ObjectIdsOf(ISkinModel& model) {
-  std::vector<std::string> ids;
-  std::unique_ptr<Containers::IConstValueIterator<const char*>> names(model.GetObjects().CreateIdIterator());
-  for (; names && !names->IsEnd(); names->Next())
-    ids.emplace_back(names->GetValue());
-  return ids;
-}
 
 CAddedIdsRecorder::CAddedIdsRecorder(IAppObjectsDictionary& dictionary) : mDictionary(dictionary) {
   mDictionary.GetObjectAddedEvent().AddListener(this);
@@ -54,12 +47,12 @@ CSkinModelCollectionItem::~CSkinModelCollectionItem() {
 }
 
 void CSkinModelCollectionItem::Disconnect() {
-  // Ids first: the parent must not keep an object the item's model owns.
-  std::vector<std::string> ids = ObjectIdsOf(mModel);
-  ids.insert(ids.end(), mPublished.begin(), mPublished.end());
-  mPublished.clear();
-  for (const std::string& id : ids)
+  // Ids first: the parent must not keep an object the item's model owns
+  // (the item's model has no name: its ids are the parent's).
+  RemoveMirroredObjects(mParent, mModel);
+  for (const std::string& id : mPublished)
     mParent.RemoveObject(id.c_str());
+  mPublished.clear();
   // The item's own connections go before the parent destroys its objects.
   mModel.DisconnectAll();
   mParent.DropAdditions(mAdditions);

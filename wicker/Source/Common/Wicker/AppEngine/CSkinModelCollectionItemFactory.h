@@ -19,9 +19,6 @@
 
 namespace Wicker::AppEngine {
 
-/// The ids of a model's objects dictionary, in its order.
-std::vector<std::string> ObjectIdsOf(ISkinModel& model);
-
 /// While it lives, the ids added to a dictionary (what one item's build
 /// publishes in its parent), without walking the dictionary.
 class CAddedIdsRecorder : public Core::TIArgCommand<Runtime::IDynamicObjectsDictionary::Entry> {

@@ -44,6 +44,7 @@ public:
   using TStartHandler = Core::TIArgReturnCommand<bool, const Containers::IConstNamedAttributes&>;
   using TEndHandler = Core::TIReturnCommand<bool>;
   class CPublicState;
+  class CImportContext;
 
   /// The log is not owned and receives every message (may be null).
   explicit CSkinParser(Core::IMessageLog* log);
@@ -107,6 +108,11 @@ public:
   /// A view of the state for another parser (the caller owns it); flags: 1
   /// paths, 2 variables, 4 templates, 8 definitions.
   CPublicState* CreatePublicState(int flags);
+  /// What a nested skin's parser starts with, taken from this one now and
+  /// shared by whoever holds it (the element that makes the nested skin, the
+  /// nested skin): mask 1 always (the paths), 2 leaves the variables out, 4
+  /// the templates, 8 the definitions.
+  std::shared_ptr<const CImportContext> CreateImportContext(int mask);
 
   /// A regular file inside the root folder or an allowed folder (links
   /// resolved). Existence is cached for the parser's life.

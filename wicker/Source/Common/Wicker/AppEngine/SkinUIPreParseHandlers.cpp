@@ -6,7 +6,7 @@
 
 #include "Wicker/AppEngine/AttributeReaders.h"
 #include "Wicker/AppEngine/AttributeVocabularies.h"
-#include "Wicker/AppEngine/CSkinParserPublicState.h"
+#include "Wicker/AppEngine/CSkinParserImportContext.h"
 #include "Wicker/AppEngine/CSkinUIElementsHandler.h"
 #include "Wicker/AppEngine/CSkinUIFactory.h"
 #include "Wicker/AppEngine/ISkinModel.h"
@@ -226,13 +226,13 @@ bool CSkinUIElementsHandler::PreParseSubSkin(const TAttributes& attributes) {
     mParser->StopReading(text);
     return false;
   }
-  // The sub-skin reads with this skin's state as its imports ask.
-  const int flags = ReadSubSkinImports(attributes);
-  Serialization::CMemDataObject state;
-  if (std::unique_ptr<CSkinParser::CPublicState> own(mParser->CreatePublicState(flags)); own != nullptr)
-    own->Serialize(&state);
+  // The sub-skin reads with this skin's state as its imports ask, through
+  // the import context its widget is made with in the build.
+  const std::shared_ptr<const CSkinParser::CImportContext> imports =
+      mParser->CreateImportContext(ReadImportFlags(attributes));
   CSkinParser parser(mLog);
-  CSkinParser::CPublicState(parser, flags).DeSerialize(&state);
+  if (std::unique_ptr<Serialization::CMemDataObject> state = imports->Subscribe())
+    imports->Import(*state, parser);
   const char* root = attributes.GetValue("root_path");
   const std::string folder =
       root != nullptr && *root != 0 ? SkinPaths::MakeAbsolute(root, GetElementFolder()) : GetElementFolder();

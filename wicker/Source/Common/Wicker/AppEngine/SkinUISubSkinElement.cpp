@@ -10,7 +10,7 @@
 #include "Wicker/AppEngine/CGUISkinData.h"
 #include "Wicker/AppEngine/CGUISubSkinLightWidget.h"
 #include "Wicker/AppEngine/CModelBoundOpenCommand.h"
-#include "Wicker/AppEngine/CSkinParserPublicState.h"
+#include "Wicker/AppEngine/CSkinParserImportContext.h"
 #include "Wicker/AppEngine/CSkinUIElementsHandler.h"
 #include "Wicker/AppEngine/ISkinModel.h"
 #include "Wicker/AppEngine/ISkinUI.h"
@@ -86,12 +86,12 @@ bool CSkinUIElementsHandler::OnSubSkinWidget(const TAttributes& attributes) {
   if (record == nullptr || mModelFactory.IsDryBuild())
     return OnWidget(attributes);
   bool result = StartElementScope(attributes);
-  auto* widget = new CGUISubSkinLightWidget(*record, mResources);
-  const int flags = ReadSubSkinImports(attributes);
-  Serialization::CMemDataObject imports;
-  if (std::unique_ptr<CSkinParser::CPublicState> own(mParser->CreatePublicState(flags)); own != nullptr)
-    own->Serialize(&imports);
-  widget->SetImports(imports, flags);
+  // What the nested skin may have of this parser, as it is at the element;
+  // the widget keeps the context, this handler lets go of it.
+  std::shared_ptr<const CSkinParser::CImportContext> imports =
+      mParser->CreateImportContext(ReadImportFlags(attributes));
+  auto* widget = new CGUISubSkinLightWidget(*record, mResources, MakeContextSnapshot(), imports);
+  imports.reset();
   widget->SetSkinFolder(GetElementFolder());
   widget->SetRootPath(attributes.GetValue("root_path"));
   const char* src = attributes.GetValue("src");

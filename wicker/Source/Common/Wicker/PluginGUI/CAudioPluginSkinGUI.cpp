@@ -363,6 +363,7 @@ void CAudioPluginSkinGUI::PublishEditorObjects(AppEngine::CSkinModel& model) {
         info, [this] { return GetZoomPercent(); }, [this](double percent) { SetZoomPercent(percent); });
     model.AddParam(kZoomId, static_cast<DataModel::ICaptureParam*>(zoom), &required, true);
   }
+  PublishPluginModels(model);
 }
 
 void CAudioPluginSkinGUI::RequestReload() {

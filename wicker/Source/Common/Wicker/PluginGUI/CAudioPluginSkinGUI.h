@@ -363,8 +363,18 @@ private:
   void RefreshSkinState();
   /// The editor's objects the new skin names, into its model (the skin
   /// widget's publisher): the actions (with "<id>.enabled"), "gui.zoom",
-  /// "current_preset.name" and "current_preset.modified".
+  /// "current_preset.name" and "current_preset.modified"; last, the objects
+  /// of the plug-in's models it names (PublishPluginModels).
   void PublishEditorObjects(AppEngine::CSkinModel& model);
+  /// The objects of the plug-in's models (instance, shared, global; on the
+  /// model thread) that the skin names, each as a proxy in model under
+  /// "<model name>.<id>", with a by-name proxy factory under the model's
+  /// name. Nothing without the plug-in's models, nothing of a model without
+  /// a name (its ids would take those the skin declares itself).
+  void PublishPluginModels(AppEngine::CSkinModel& model);
+  /// The editor's two change commands on (or off) the two change events of
+  /// the plug-in's models, when they are connected.
+  void ListenToPluginModels(bool on);
   /// The actions the skin names whose services are connected, in their
   /// fixed order.
   void PublishActions(AppEngine::CSkinModel& model);

@@ -170,6 +170,7 @@ void CAudioPluginSkinGUI::AttachPlugin(const IPluginGUIConnections* connections)
 }
 
 void CAudioPluginSkinGUI::Detach() {
+  ListenToPluginModels(false);
   if (IPresetsManager* presets = mConnections.GetPresetsManager())
     presets->GetChangedEvent()->RemoveListener(&mPresetsChanged);
   mPresetStatusAdapter.reset();
@@ -183,6 +184,7 @@ void CAudioPluginSkinGUI::Detach() {
 }
 
 void CAudioPluginSkinGUI::Attach() {
+  ListenToPluginModels(true);
   if (mConnections.GetHistory() != nullptr) {
     mUndo = std::make_unique<TAsyncAction>(&mInvoker, this, &CAudioPluginSkinGUI::RunUndo,
                                            &CAudioPluginSkinGUI::CanUndo, &CAudioPluginSkinGUI::GetCanUndoEvent);

@@ -16,6 +16,7 @@ void CGUIConnections::CopyFrom(const IPluginGUIConnections* other) {
   mMIDIController = other->GetMIDIController();
   mProduct = other->GetProductInfo();
   mState = other->GetStateObject();
+  mModels = other->GetPluginModel();
 }
 
 } // namespace Wicker::Audio::Plugin

@@ -24,6 +24,7 @@ namespace Wicker::Audio::Plugin {
 
 class IAudioPluginDataPath;
 class CAudioPluginDefaultSettings;
+class CAudioPluginModel;
 class IMIDIControllerService;
 
 /// The plug-in's presets as the editor needs them: what the current preset
@@ -100,6 +101,9 @@ public:
   virtual const DataModel::Objects::IConstProductInfo* GetProductInfo() const { return nullptr; }
   /// The plug-in's preset state (copied to and pasted from the clipboard).
   virtual Serialization::ISerializable* GetStateObject() const { return nullptr; }
+  /// The plug-in's own models (instance, shared, global), which live on the
+  /// model thread: their objects a skin names reach it through proxies.
+  virtual CAudioPluginModel* GetPluginModel() const { return nullptr; }
   virtual ~IPluginGUIConnections() = default;
 };
 
@@ -116,6 +120,7 @@ public:
   IMIDIControllerService* GetMIDIController() const override { return mMIDIController; }
   const DataModel::Objects::IConstProductInfo* GetProductInfo() const override { return mProduct; }
   Serialization::ISerializable* GetStateObject() const override { return mState; }
+  CAudioPluginModel* GetPluginModel() const override { return mModels; }
 
   /// Every entry from other; null: no services and the options reset.
   void CopyFrom(const IPluginGUIConnections* other);
@@ -129,6 +134,7 @@ public:
   void SetMIDIController(IMIDIControllerService* controller) { mMIDIController = controller; }
   void SetProductInfo(const DataModel::Objects::IConstProductInfo* product) { mProduct = product; }
   void SetStateObject(Serialization::ISerializable* state) { mState = state; }
+  void SetPluginModel(CAudioPluginModel* models) { mModels = models; }
 
 private:
   Serialization::CIncrementalHistoryManager* mHistory = nullptr;
@@ -140,6 +146,7 @@ private:
   IMIDIControllerService* mMIDIController = nullptr;
   const DataModel::Objects::IConstProductInfo* mProduct = nullptr;
   Serialization::ISerializable* mState = nullptr;
+  CAudioPluginModel* mModels = nullptr;
 };
 
 } // namespace Wicker::Audio::Plugin

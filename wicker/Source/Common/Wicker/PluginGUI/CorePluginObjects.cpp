@@ -2,6 +2,7 @@
 
 #include "Wicker/Audio/Plugin/CPluginObjectsExposure.h"
 #include "Wicker/Audio/Plugin/IPluginSkinModel.h"
+#include "Wicker/PluginGUI/SkinModelMirroring.h"
 #include "Wicker/System/CCriticalSection.h"
 
 namespace Wicker::Audio::Plugin {
@@ -51,6 +52,9 @@ public:
     return false;
   }
   void AddOwnedObject(Core::IDestroy* object) override { mModel.AddOwnedObject(object); }
+  void WatchMetadata(const DataModel::IConstObjectInfo& info, Core::ICommand* first, Core::ICommand* second) override {
+    AppEngine::WatchPersistentValues(mModel, info, first, second);
+  }
   Core::IEventProvider& GetValueChangedEvent() override { return *mModel.GetStateChangedEvent(); }
   Core::IEventProvider& GetSecondChangedEvent() override { return mSecondChanged; }
   bool IsEnabled() const override { return mModel.IsEnabled(); }

@@ -144,6 +144,11 @@ void CAudioPluginInternals::Shutdown() {
     return;
   if (mGui != nullptr)
     mGui->DetachServices();
+  // The editor's proxies are gone: the plug-in's models may go (their own
+  // proxies read the core's objects, which live on below).
+  if (mOwnedModel != nullptr)
+    mOwnedModel->AttachConnections(nullptr);
+  mOwnedModel.reset();
   if (mPurgeTimerRunning)
     mMessageLoop.StopTimer(&mPurgeCommand, false);
   mPurgeTimerRunning = false;

@@ -4,6 +4,7 @@
 #include "Wicker/Audio/DSP/COutputDataSync.h"
 #include "Wicker/Audio/Plugin/CAudioPluginDefaultSettings.h"
 #include "Wicker/Audio/Plugin/CAudioPluginDescription.h"
+#include "Wicker/Audio/Plugin/CAudioPluginModel.h"
 #include "Wicker/Audio/Plugin/CFilterBypassManager.h"
 #include "Wicker/Audio/Plugin/CMIDICCMessage.h"
 #include "Wicker/Audio/Plugin/CMIDICCSetting.h"
@@ -262,6 +263,10 @@ public:
     mPluginModel.store(model);
     SetGlobalModelSource(models);
   }
+  /// The plug-in model the core keeps for its life: it is let go (its
+  /// models unloaded) when the core shuts down, after the GUI has let go of
+  /// the core. The model attaches itself to the core as it likes.
+  void OwnPluginModel(std::unique_ptr<CAudioPluginModel> model) { mOwnedModel = std::move(model); }
   /// What ConnectHost handed over (null before).
   CPluginParameters* GetHostParameters() const { return HostParams(); }
   double GetSampleRate() const { return mSampleRate; }
@@ -417,6 +422,7 @@ private:
   std::atomic<bool> mOutputObjectsPublished{false};
   std::atomic<IGlobalModelSource*> mGlobalModelSource{nullptr};
   std::atomic<Serialization::ISerializable*> mPluginModel{nullptr};
+  std::unique_ptr<CAudioPluginModel> mOwnedModel;
   /// The core's maker of initialisers.
   class CInitFactory : public virtual DataModel::Objects::ICustomPropertyInitFactory {
   public:

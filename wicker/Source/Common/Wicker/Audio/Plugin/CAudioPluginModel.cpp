@@ -185,7 +185,7 @@ IPluginSkinModel* CAudioPluginModel::LoadShared(const std::string& path, bool gl
     ++found->second.count;
     model = found->second.model.get();
   } else {
-    std::unique_ptr<IPluginSkinModel> fresh(mLoader->CreateModel(*mThread, nullptr));
+    std::unique_ptr<IPluginSkinModel> fresh(mLoader->CreateModel(*mThread, mThread, nullptr));
     if (fresh == nullptr || !mLoader->LoadModelFile(path.c_str(), *fresh))
       return nullptr; // a model with errors is dropped
     CEntry& entry = cache[path];
@@ -241,7 +241,7 @@ void CAudioPluginModel::LoadInstance() {
   const IAudioPluginDataPath* paths = Paths();
   if (mLoader == nullptr || paths == nullptr || !FileExists(paths->GetModelFile()))
     return;
-  std::unique_ptr<IPluginSkinModel> model(mLoader->CreateModel(*mThread, nullptr));
+  std::unique_ptr<IPluginSkinModel> model(mLoader->CreateModel(*mThread, mThread, nullptr));
   if (model == nullptr ||
       !mLoader->LoadPluginModelFile(paths->GetModelFile(), *model, *mCore, &mForwardChanged, &mForwardSecond, mShared,
                                     mGlobal))

@@ -20,9 +20,11 @@ class IAudioPluginDataPath;
 /// thread.
 class IPluginModelLoader {
 public:
-  /// A new empty model on the model thread's timers, under the parent
+  /// A new empty model on the model thread's timers and invoker (through
+  /// which other threads' proxies reach its objects), under the parent
   /// dictionary (may be null); owned by the caller.
-  virtual IPluginSkinModel* CreateModel(System::ITimerProvider& timers, Runtime::IDynamicObjectsDictionary* parent) = 0;
+  virtual IPluginSkinModel* CreateModel(System::ITimerProvider& timers, System::IThreadInvoker* invoker,
+                                        Runtime::IDynamicObjectsDictionary* parent) = 0;
   /// Parses a model file into model; false when the load logged an error.
   virtual bool LoadModelFile(const char* path, IPluginSkinModel& model) = 0;
   /// Parses the instance model file: the plug-in's defines and objects

@@ -118,6 +118,13 @@ struct CRegistrar {
     if (third && listeners[2] != nullptr)
       event->AddListener(listeners[2]);
   }
+  /// The first two listeners also follow the persistent values of the
+  /// object's metadata (a preset's "locked" switch, say): they belong to
+  /// what is saved, so their change is one as well.
+  void WatchMetadata(const DataModel::IConstObjectInfo* info) {
+    if (info != nullptr)
+      model.WatchMetadata(*info, listeners[0], listeners[1]);
+  }
   /// "<id>.paused": 1 stops the proxy's refresh, 0 resumes it.
   template <class TProxy> void Paused(const std::string& id, TProxy* proxy) {
     const std::string pausedId = id + ".paused";
@@ -154,8 +161,10 @@ struct CRegistrar {
           continue;
         auto* proxy = Own(model, new TProxy(&f, &model.GetTimerProvider()));
         model.AddObject(kind, writableId.c_str(), static_cast<typename TProxy::TIWritable*>(proxy));
-        if (writable)
+        if (writable) {
           Listen(proxy->GetValueChangedEvent(), true, false);
+          WatchMetadata(f.GetInfo());
+        }
         Paused(writableId, proxy);
       }
     }
@@ -257,6 +266,7 @@ void RegisterPluginObjects(CAudioPluginInternals& core, IPluginSkinModel& model,
       auto* proxy = Own(model, new CCaptureParamTimerProxy(&params->At(i), timer));
       model.AddObject(ESkinObjectKind::kParam, id.c_str(), static_cast<DataModel::ICaptureParam*>(proxy));
       r.Listen(proxy->GetValueChangedEvent(), params->GetItem(i).GetInfo()->GetType() != 3, false);
+      r.WatchMetadata(params->GetItem(i).GetInfo());
       r.Paused(id, proxy);
     }
   // The outputs as the core last published them (output parameters, then

@@ -35,7 +35,8 @@ void DefinePluginConstants(CAudioPluginInternals& core, IPluginDefines& defines)
 /// decides per identifier, the ".paused" companions asked separately.
 /// listener1 and listener2 (may be null) follow value changes of the
 /// writable objects (listener2 not for parameters of type 3), listener3 only
-/// the MIDI settings. The outputs ("dsp.output", "dsp.private_output") show
+/// the MIDI settings; the first two also follow the persistent values of
+/// the writable objects' metadata (through the model). The outputs ("dsp.output", "dsp.private_output") show
 /// what the core last published; "midi.last_message" goes into the model's
 /// dictionary as a dynamic object with the IConstMIDICCMessage and
 /// IRefreshTime of a CConstMIDICCMessageTimerProxy. Every object made here

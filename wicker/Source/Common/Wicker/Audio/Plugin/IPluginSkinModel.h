@@ -4,12 +4,15 @@
 // engine's model (not part of this library) implements it; until then the
 // tests stand in with a small fake. Kept to the operations used here:
 // the objects dictionary with its lock, the name, the owned objects, the
-// timer provider, the add operation per kind, the two change events and
-// the enabled flag, and the model's values as one object of a stream.
+// timer provider, the add operation per kind, the watch of a description's
+// persistent metadata values, the two change events and the enabled flag,
+// and the model's values as one object of a stream.
 
 #include "Wicker/Core/IDestroy.h"
 #include "Wicker/Core/IEventProvider.h"
+#include "Wicker/Core/ICommand.h"
 #include "Wicker/Core/ILock.h"
+#include "Wicker/DataModel/IConstObjectInfo.h"
 #include "Wicker/Runtime/IDynamicObjectsDictionary.h"
 #include "Wicker/Serialization/ISerializable.h"
 #include "Wicker/System/ITimerProvider.h"
@@ -43,6 +46,11 @@ public:
   virtual bool AddObject(ESkinObjectKind kind, const char* id, void* object) = 0;
   /// The model deletes object with itself.
   virtual void AddOwnedObject(Core::IDestroy* object) = 0;
+  /// first and second (either may be null) run each time a persistent
+  /// value of info's metadata (its nested descriptions' too) changes, for as
+  /// long as the model lives; what listens belongs to the model.
+  virtual void WatchMetadata(const DataModel::IConstObjectInfo& info, Core::ICommand* first,
+                             Core::ICommand* second) = 0;
   /// Raised when a value of the model's objects changes, and for the
   /// model's second set of objects.
   virtual Core::IEventProvider& GetValueChangedEvent() = 0;
