@@ -111,16 +111,3 @@ TEST(SlotLoadSaveFolders, SkinsInTwoFoldersDoNotShareTheirRelativeFoldersMenu) {
 }
 
 } // namespace
-#include "Wicker/Hosting/CCapturePluginAsImpulseAction.h"
-namespace {
-TEST(TmpProbe, Capture) {
-  Wicker::AppEngine::Testing::SFactoryFixture f;
-  Wicker::Audio::PluginHost::CCapturePluginAsImpulseActionFactory capture;
-  ASSERT_TRUE(f.factory->RegisterCustomActionFactory("capture_plugin_as_impulse_action", &capture, false));
-  const bool ok = f.Parse(
-      R"(<MODEL id="x"><PARAM id="dsp.sample_rate" min="0" max="192000" default="48000"/><PROPERTY id="dsp.input_property0"/>
-<ACTION type="capture_plugin_as_impulse_action" id="slot_capture" persistent="true" plugin_property_id="dsp.input_property0"/></MODEL>)",
-      true);
-  EXPECT_TRUE(ok) << f.log.Lines(0) << f.log.Lines(1);
-}
-} // namespace
