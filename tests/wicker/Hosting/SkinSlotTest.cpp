@@ -1,16 +1,21 @@
 // The fixture slot skin through the skin model factory: "load_plugin_action"
 // binds the slot's objects from the model it declares, and the slot's name
-// and loaded parameter follow a VST2 plug-in set into its property.
+// and loaded parameter follow a VST2 plug-in set into its property; the
+// skin's capture action type takes its ids and connects quietly.
 #include "SkinModelFactoryTestSupport.h"
 
 #include "Wicker/DataModel/CaptureTypes.h"
+#include "Wicker/Hosting/CCapturePluginAsImpulseAction.h"
 #include "Wicker/Hosting/CLoadAudioPluginCustomAction.h"
 #include "Wicker/Hosting/VST2/CVSTPluginPropertyValue.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <memory>
 #include <sstream>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -57,6 +62,68 @@ TEST(SkinSlot, TheFixtureSlotFollowsAPluginSetIntoItsProperty) {
   property->EndCapture();
   EXPECT_STREQ(name->GetValue(), "Plug-In Missing!");
   EXPECT_EQ(loaded->GetValue(), 0.0);
+}
+
+// The skin's capture action type: the ids of its element (the rate's and
+// block size's defaults when absent or empty), none without the property;
+// connected through the skin model with no message for the objects a
+// plug-in's model may lack, and refused without the property.
+TEST(SkinSlot, TheCaptureActionTypeTakesItsIdsAndConnectsQuietly) {
+  Audio::PluginHost::CCapturePluginAsImpulseActionFactory factory;
+  struct SCase {
+    std::vector<std::pair<const char*, const char*>> attributes;
+    bool made;
+    const char* rate;
+    const char* block;
+  };
+  const std::vector<SCase> cases = {
+      {{{"plugin_property_id", "dsp.input_property1"}}, true, "dsp.sample_rate", "dsp.max_block_size"},
+      {{{"plugin_property_id", "dsp.input_property1"}, {"sample_rate_param_id", ""}, {"max_block_size_param_id", ""}},
+       true,
+       "dsp.sample_rate",
+       "dsp.max_block_size"},
+      {{{"plugin_property_id", "p"}, {"sample_rate_param_id", "rate"}, {"max_block_size_param_id", "block"}},
+       true,
+       "rate",
+       "block"},
+      {{{"plugin_property_id", ""}}, false, "", ""},
+      {{}, false, "", ""},
+  };
+  for (const SCase& c : cases) {
+    Containers::CNamedAttributes attributes;
+    for (const auto& [name, value] : c.attributes)
+      attributes.SetAttribute(name, value);
+    std::unique_ptr<AppEngine::ICustomAction> made(factory.CreateAction(attributes));
+    ASSERT_EQ(made != nullptr, c.made) << c.attributes.size();
+    if (!made)
+      continue;
+    auto* capture = dynamic_cast<Audio::PluginHost::CCapturePluginAsImpulseAction*>(made.get());
+    ASSERT_NE(capture, nullptr);
+    EXPECT_EQ(capture->GetPluginPropertyId(), c.attributes[0].second);
+    EXPECT_EQ(capture->GetSampleRateParamId(), c.rate);
+    EXPECT_EQ(capture->GetBlockSizeParamId(), c.block);
+  }
+
+  // In a model without the block size, the counts and "global": connected,
+  // nothing logged. A missing property fails the model's link.
+  AppEngine::Testing::SFactoryFixture f;
+  ASSERT_TRUE(f.factory->RegisterCustomActionFactory(factory.kActionName, &factory, false));
+  ASSERT_TRUE(f.Parse(R"(<MODEL id="capture">
+  <PARAM id="dsp.sample_rate" min="0" max="192000" default="48000"/>
+  <PROPERTY id="dsp.input_property1"/>
+  <ACTION type="capture_plugin_as_impulse_action" id="capture" persistent="true" plugin_property_id="dsp.input_property1"/>
+</MODEL>)",
+                      true))
+      << f.log.Lines(0);
+  EXPECT_EQ(f.log.Count(0), 0) << f.log.Lines(0);
+  EXPECT_NE(f.Get<DataModel::Objects::IConstAction>("capture"), nullptr);
+  AppEngine::Testing::SFactoryFixture g;
+  ASSERT_TRUE(g.factory->RegisterCustomActionFactory(factory.kActionName, &factory, false));
+  EXPECT_FALSE(g.Parse(R"(<MODEL id="capture">
+  <PARAM id="dsp.sample_rate" min="0" max="192000" default="48000"/>
+  <ACTION type="capture_plugin_as_impulse_action" id="capture" persistent="true" plugin_property_id="dsp.input_property1"/>
+</MODEL>)",
+                       true));
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <functional>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "Wicker/Containers/CNamedAttributes.h"
 #include "Wicker/AppEngine/SkinObjectEntries.h"
 #include "Wicker/DataModel/CaptureTypes.h"
+#include "Wicker/DataModel/Objects/CCaptureParam.h"
 #include "Wicker/GUI/CWidgetAdapter.h"
 #include "Wicker/GUI/Dialogs/CScriptedFileDialogService.h"
 #include "Wicker/PluginGUI/CAudioPluginSkinGUI.h"
@@ -407,19 +409,52 @@ TEST_F(PluginSkinGUITest, AStateReadOnAnotherThreadIsAppliedOnTheWindowsThread) 
   EXPECT_EQ(sizes.count, 2);
 }
 
+/// A parameter presented as a proxy, recording its updates switched on and
+/// off with the thread that switched them.
+class CSwitchRecordingProxy : public DataModel::Objects::CCaptureParam, public virtual DataModel::ICaptureParamProxy {
+public:
+  void Update() override {}
+  void EnableUpdates(bool on) override {
+    std::lock_guard hold(mutex);
+    calls.push_back(on ? "on" : "off");
+    threads.push_back(std::this_thread::get_id());
+  }
+  std::vector<std::string> Calls() {
+    std::lock_guard hold(mutex);
+    return calls;
+  }
+  std::mutex mutex;
+  std::vector<std::string> calls;
+  std::vector<std::thread::id> threads;
+};
+
 TEST_F(PluginSkinGUITest, TheSkinModelRestsWhileTheCoreReadsAState) {
   Make(Folders());
   ASSERT_TRUE(gui->Open(parent));
   AppEngine::CSkinModel& model = gui->GetSkinWidget().GetSkinData().GetModel();
   ASSERT_TRUE(model.IsEnabled());
-  // From the host's thread: in order on the window's thread.
+  auto* proxy = new CSwitchRecordingProxy;
+  ASSERT_TRUE(model.AddParam("recording_proxy", static_cast<DataModel::ICaptureParamProxy*>(proxy), nullptr, true));
+  // From the host's thread: in order on the window's thread, the proxies'
+  // updates switched off, the model disabled, the updates on again.
   std::thread begin([&] { gui->BeginStateRead(); });
   begin.join();
   EXPECT_TRUE(model.IsEnabled()) << "not touched from the host's thread";
+  EXPECT_TRUE(proxy->Calls().empty()) << "the proxies were switched from the host's thread";
   ASSERT_TRUE(PumpUntil([&] { return !model.IsEnabled(); }));
+  EXPECT_EQ(proxy->Calls(), std::vector<std::string>({"off", "on"}));
+  for (std::thread::id id : proxy->threads)
+    EXPECT_EQ(id, std::this_thread::get_id()) << "switched off the window's thread";
   std::thread end([&] { gui->EndStateRead(); });
   end.join();
   ASSERT_TRUE(PumpUntil([&] { return model.IsEnabled(); }));
+  EXPECT_EQ(proxy->Calls().size(), 2u) << "resuming switches no proxy";
+  // On the window's thread: at once, the updates switched on only.
+  gui->BeginStateRead();
+  EXPECT_FALSE(model.IsEnabled());
+  EXPECT_EQ(proxy->Calls(), std::vector<std::string>({"off", "on", "on"}));
+  gui->EndStateRead();
+  EXPECT_TRUE(model.IsEnabled());
   // Closed: at once, and the model stays at rest until the next open.
   gui->Close();
   gui->BeginStateRead();

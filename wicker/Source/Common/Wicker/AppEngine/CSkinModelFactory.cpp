@@ -123,6 +123,11 @@ bool CSkinModelFactory::IsWanted(const char* id) const {
   return id != nullptr && id[0] != 0 && mRequiredIds->IsExposed(id);
 }
 
+std::string CSkinModelFactory::GetElementFolder() const {
+  const std::string file = mParser->GetCurrentFile();
+  return file.find('/') != std::string::npos ? file.substr(0, file.rfind('/')) : std::string(mParser->GetRootFolder());
+}
+
 void CSkinModelFactory::SetDefine(const char* name, const char* value) {
   if (name != nullptr)
     mDefines.SetAttribute(name, value != nullptr ? value : "");

@@ -162,6 +162,9 @@ public:
   const CSkinModelExposure& GetPersistentIds() const { return mPersistentIds; }
   Core::IMessageLog* GetMessageLog() const { return mLog; }
   CSkinParser& GetParser() const { return *mParser; }
+  /// The folder of the file the parser reads now (the root folder when it
+  /// names none): what an element's relative paths are read against.
+  std::string GetElementFolder() const;
   bool IsPreParsed() const { return mPreParsed; }
   bool IsDryBuild() const { return mDryBuild; }
   /// Whether the required ids want id (a null or empty id: no).

@@ -10,6 +10,8 @@
 #include "Wicker/System/IThreadInvoker.h"
 #include "Wicker/System/ITimerProvider.h"
 
+#include <string>
+
 namespace Wicker::AppEngine {
 
 /// What a custom action sees of the model while it connects. Lives for one
@@ -43,6 +45,15 @@ public:
   /// A new action from the element's attributes (owned by the caller), or
   /// null when it cannot be made.
   virtual ICustomAction* CreateAction(const Containers::IConstNamedAttributes& attributes) = 0;
+  /// CreateAction for an element of a file in folder (the skin's folder for
+  /// the skin file's own elements), against which the relative paths of its
+  /// attributes are read; the model's passes create actions through this.
+  /// By default the folder is not used.
+  virtual ICustomAction* CreateActionIn(const Containers::IConstNamedAttributes& attributes,
+                                        const std::string& folder) {
+    static_cast<void>(folder);
+    return CreateAction(attributes);
+  }
   virtual ~ICustomActionFactory() = default;
 };
 

@@ -97,7 +97,7 @@ CCustomActionType::~CCustomActionType() {
 }
 
 bool CCustomActionType::PreParseAction(const Containers::IConstNamedAttributes& attributes) {
-  std::unique_ptr<ICustomAction> action(mFactory->CreateAction(attributes));
+  std::unique_ptr<ICustomAction> action(mFactory->CreateActionIn(attributes, mOwner->GetElementFolder()));
   if (!action)
     return false;
   CPreProAppModel model(*mOwner);
@@ -109,7 +109,7 @@ bool CCustomActionType::PreParseAction(const Containers::IConstNamedAttributes& 
 }
 
 bool CCustomActionType::BuildAction(const Containers::IConstNamedAttributes& attributes) {
-  ICustomAction* created = mFactory->CreateAction(attributes);
+  ICustomAction* created = mFactory->CreateActionIn(attributes, mOwner->GetElementFolder());
   if (created == nullptr)
     return false;
   // The wrapper owns the action and, when the model disconnects, makes it

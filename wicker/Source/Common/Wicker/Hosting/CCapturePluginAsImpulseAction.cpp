@@ -99,4 +99,33 @@ void CCapturePluginAsImpulseAction::Execute() {
     mLastFile = file;
 }
 
+namespace {
+
+/// The skin's capture: its optional objects (the block size, the channel
+/// and bus counts, "global") may be missing from a plug-in's model, and a
+/// lookup the skin model logs counts as a failed load, so it looks them up
+/// unlogged as the slot's own capture does; Connect still fails without the
+/// property or the rate.
+class CSkinImpulseCaptureAction : public CCapturePluginAsImpulseAction {
+public:
+  Core::IMessageLog* SetMessageLog(Core::IMessageLog*) override { return nullptr; }
+};
+
+} // namespace
+
+AppEngine::ICustomAction*
+CCapturePluginAsImpulseActionFactory::CreateAction(const Containers::IConstNamedAttributes& attributes) {
+  const char* property = attributes.GetValue("plugin_property_id");
+  if (property == nullptr || *property == 0)
+    return nullptr;
+  auto* action = new CSkinImpulseCaptureAction;
+  action->SetPluginPropertyId(property);
+  // Present but empty means the default, as the load action reads them.
+  if (const char* rate = attributes.GetValue("sample_rate_param_id"); rate != nullptr && *rate != 0)
+    action->SetSampleRateParamId(rate);
+  if (const char* block = attributes.GetValue("max_block_size_param_id"); block != nullptr && *block != 0)
+    action->SetBlockSizeParamId(block);
+  return action;
+}
+
 } // namespace Wicker::Audio::PluginHost

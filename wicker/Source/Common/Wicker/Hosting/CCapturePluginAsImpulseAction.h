@@ -67,4 +67,24 @@ private:
   std::string mLastError;
 };
 
+/// The capture as a skin's own action type: an ACTION element of this type
+/// names the slot's property ("plugin_property_id", required) and, when it
+/// does not use "dsp.sample_rate" and "dsp.max_block_size",
+/// "sample_rate_param_id" and "max_block_size_param_id"; a button bound to
+/// it captures the slot's plug-in. The slot's own menu offers no capture.
+class CCapturePluginAsImpulseActionFactory : public AppEngine::ICustomActionFactory {
+public:
+  static constexpr const char* kActionName = "capture_plugin_as_impulse_action";
+  Core::IMessageLog* SetMessageLog(Core::IMessageLog* log) override {
+    Core::IMessageLog* previous = mLog;
+    mLog = log;
+    return previous;
+  }
+  /// Null without "plugin_property_id".
+  AppEngine::ICustomAction* CreateAction(const Containers::IConstNamedAttributes& attributes) override;
+
+private:
+  Core::IMessageLog* mLog = nullptr;
+};
+
 } // namespace Wicker::Audio::PluginHost

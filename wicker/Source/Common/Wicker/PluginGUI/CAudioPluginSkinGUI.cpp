@@ -619,7 +619,12 @@ void CAudioPluginSkinGUI::ApplyTempState(CTempState& state) {
 
 void CAudioPluginSkinGUI::SuspendModelNow() {
   std::lock_guard lock(mLock);
-  mSkinWidget->GetSkinData().GetModel().SetEnabled(false);
+  AppEngine::CSkinModel& model = mSkinWidget->GetSkinData().GetModel();
+  model.SetEnabled(false);
+  // A proxy frozen by the state read's start would hold back what the read
+  // changed: its updates go back on, so the refresh that enabling the model
+  // again runs delivers them.
+  model.EnableProxyUpdates(true);
 }
 
 void CAudioPluginSkinGUI::ResumeModelNow() {
@@ -629,10 +634,17 @@ void CAudioPluginSkinGUI::ResumeModelNow() {
 
 void CAudioPluginSkinGUI::BeginStateRead() {
   std::lock_guard lock(mLock);
-  if (!HasNativeWindow() || OnWidgetThread())
+  if (!HasNativeWindow() || OnWidgetThread()) {
     SuspendModelNow();
-  else
-    PostToWidget([this] { SuspendModelNow(); });
+    return;
+  }
+  // The proxies are frozen first, then the model rests. Both touch the
+  // model's lists and the proxies' locks, which belong to the window's
+  // thread: the host's thread posts them and returns without waiting.
+  PostToWidget([this] {
+    mSkinWidget->GetSkinData().GetModel().EnableProxyUpdates(false);
+    SuspendModelNow();
+  });
 }
 
 void CAudioPluginSkinGUI::EndStateRead() {

@@ -186,9 +186,11 @@ public:
   bool DeSerialize(Serialization::IReadDataStream* stream) override;
   /// Around the plug-in core's state read: the skin model is disabled (its
   /// pausable objects paused) before and enabled again after, when the
-  /// skin widget has its window. On the window's thread, or with no window,
-  /// at once; from other threads posted to the window's thread, in order
-  /// with the state read's own work.
+  /// skin widget has its window; disabling it switches its proxies'
+  /// updates on (EnableProxyUpdates). On the window's thread, or with no
+  /// window, at once; from other threads posted to the window's thread, in
+  /// order with the state read's own work, the proxies' updates switched
+  /// off there first.
   void BeginStateRead() override;
   void EndStateRead() override;
   /// AttachPlugin with none, and the plug-in objects' publisher dropped.

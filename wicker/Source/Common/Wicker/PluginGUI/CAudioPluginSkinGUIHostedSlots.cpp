@@ -2,7 +2,9 @@
 // becomes a slot whose menu the skin's action opens (a right click with
 // "right_click_action") and whose plug-in editor opens in a window owned by
 // the skin widget (a plug-in without an editor of its own shows the slot's
-// generic editor skin).
+// generic editor skin); a skin's "capture_plugin_as_impulse_action" element
+// captures a slot's plug-in as an impulse response.
+#include "Wicker/Hosting/CCapturePluginAsImpulseAction.h"
 #include "Wicker/Hosting/GUI/CPluginEditorWindow.h"
 #include "Wicker/Hosting/Menu/CSlotMenuCustomAction.h"
 #include "Wicker/PluginGUI/CAudioPluginSkinGUI.h"
@@ -17,6 +19,7 @@ public:
       : mChanged(&gui, &CAudioPluginSkinGUI::OnHostedPluginChanged), mWindows(&gui.GetSkinWidget()),
         mFactory(&mLock, &mChanged, &mWindows, &gui.GetSkinWidget(), &mSkinEditors) {}
   AppEngine::ICustomActionFactory& GetFactory() { return mFactory; }
+  AppEngine::ICustomActionFactory& GetCaptureFactory() { return mCapture; }
 
 private:
   // The slots' model lock: the skin's model runs on the window's thread
@@ -27,6 +30,7 @@ private:
   // A plug-in without an editor of its own shows the skin the slot names.
   CHostedPluginSkinEditorFactory mSkinEditors;
   PluginHost::CSlotMenuCustomActionFactory mFactory;
+  PluginHost::CCapturePluginAsImpulseActionFactory mCapture;
 };
 
 void CAudioPluginSkinGUI::InstallHostedSlots() {
@@ -34,6 +38,8 @@ void CAudioPluginSkinGUI::InstallHostedSlots() {
   mSkinWidget->SetCustomAppModelSetup([slots = mHostedSlots.get()](AppEngine::ICustomAppModel& model) {
     model.RegisterCustomActionFactory(PluginHost::CLoadAudioPluginActionFactory::kActionName, &slots->GetFactory(),
                                       false);
+    model.RegisterCustomActionFactory(PluginHost::CCapturePluginAsImpulseActionFactory::kActionName,
+                                      &slots->GetCaptureFactory(), false);
   });
 }
 

@@ -2,11 +2,13 @@
 
 #include "Wicker/AppEngine/CDirectoryMenuBuilder.h"
 #include "Wicker/AppEngine/ObjectActions.h"
+#include "Wicker/AppEngine/SkinPaths.h"
 #include "Wicker/Containers/CopyPrefixedAttributes.h"
 #include "Wicker/GUI/CMenuBase.h"
 #include "Wicker/GUI/IWidget.h"
 #include "Wicker/GUI/WindowFunctions.h"
 
+#include <algorithm>
 #include <map>
 #include <mutex>
 
@@ -32,6 +34,22 @@ std::string MenuKey(const Containers::IConstNamedAttributes& attributes) {
   return AppEngine::CDirectoryMenuBuilder::BuildCacheKey(attributes);
 }
 
+/// ";"-separated folders, each relative one placed under base.
+std::string ResolveFolders(const std::string& text, const std::string& base) {
+  std::string out;
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    const std::size_t end = std::min(text.find(';', start), text.size());
+    const std::string piece = text.substr(start, end - start);
+    if (start > 0)
+      out += ';';
+    out += piece.empty() || AppEngine::SkinPaths::IsAbsolute(piece) ? piece
+                                                                    : AppEngine::SkinPaths::MakeAbsolute(piece, base);
+    start = end + 1;
+  }
+  return out;
+}
+
 std::mutex& TableLock() {
   static std::mutex lock;
   return lock;
@@ -44,11 +62,18 @@ std::map<std::string, std::weak_ptr<CSlotLoadSave::SSharedMenu>>& Table() {
 
 } // namespace
 
-std::unique_ptr<CSlotLoadSave> CSlotLoadSave::Create(const Containers::IConstNamedAttributes& element) {
+std::unique_ptr<CSlotLoadSave> CSlotLoadSave::Create(const Containers::IConstNamedAttributes& element,
+                                                     const std::string& folder) {
   if (element.GetValue("load_save_object_id") == nullptr)
     return nullptr;
   Containers::CNamedAttributes companions;
   Containers::CopyPrefixedAttributes(element, companions, kPrefix);
+  // A skin names its folders as its pictures: relative to itself, wherever
+  // it is installed (and the shared menus' key then tells skins apart).
+  if (!folder.empty())
+    for (const char* name : {"directories", "default_path", "root_path"})
+      if (const char* value = companions.GetValue(name); value != nullptr && *value != 0)
+        companions.SetAttribute(name, ResolveFolders(value, folder).c_str());
   return std::make_unique<CSlotLoadSave>(companions);
 }
 

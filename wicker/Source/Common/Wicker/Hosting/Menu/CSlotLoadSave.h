@@ -30,8 +30,12 @@ public:
   static constexpr const char* kPrefix = "load_save_";
   static constexpr const char* kMenuName = "Select";
 
-  /// Null when the element has no "load_save_object_id".
-  static std::unique_ptr<CSlotLoadSave> Create(const Containers::IConstNamedAttributes& element);
+  /// Null when the element has no "load_save_object_id". Relative folders
+  /// of "load_save_directories", "load_save_default_path" and
+  /// "load_save_root_path" are read against folder (the skin's; none when
+  /// empty).
+  static std::unique_ptr<CSlotLoadSave> Create(const Containers::IConstNamedAttributes& element,
+                                               const std::string& folder = "");
   /// companions: the attributes without their prefix.
   explicit CSlotLoadSave(const Containers::IConstNamedAttributes& companions);
   /// Releases the shared directory menu (the last slot's release deletes it).

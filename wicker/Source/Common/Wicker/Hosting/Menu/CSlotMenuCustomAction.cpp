@@ -61,8 +61,14 @@ void CSlotMenuCustomAction::Execute() {
 
 AppEngine::ICustomAction*
 CSlotMenuCustomActionFactory::CreateAction(const Containers::IConstNamedAttributes& attributes) {
-  auto* action =
-      new CSlotMenuCustomAction(mFactory.Create(attributes), mWindows, mWidget, CSlotLoadSave::Create(attributes));
+  return CreateActionIn(attributes, "");
+}
+
+AppEngine::ICustomAction*
+CSlotMenuCustomActionFactory::CreateActionIn(const Containers::IConstNamedAttributes& attributes,
+                                             const std::string& folder) {
+  auto* action = new CSlotMenuCustomAction(mFactory.Create(attributes), mWindows, mWidget,
+                                           CSlotLoadSave::Create(attributes, folder));
   action->SetMessageLog(mLog);
   return action;
 }

@@ -72,6 +72,9 @@ public:
     return previous;
   }
   AppEngine::ICustomAction* CreateAction(const Containers::IConstNamedAttributes& attributes) override;
+  /// The slot's relative load/save folders read against folder.
+  AppEngine::ICustomAction* CreateActionIn(const Containers::IConstNamedAttributes& attributes,
+                                           const std::string& folder) override;
 
 private:
   CLoadAudioPluginActionFactory mFactory;
