@@ -10,9 +10,10 @@
 // size: the plug-in's name, a knob per parameter with its name above and
 // its value below. The wheel on a knob turns the hosted parameter (read
 // back from the state the host saves) and its read-out follows; the
-// window's close button closes it, which the state then keeps. The same
-// module copied alone shows the same editor from the copy it carries
-// built in. Screenshots: wrenfold-slot-generic-editor.png (the screen
+// window's close button closes it. wrenfold's own zoom (150 % in its
+// state) leaves the generic editor at its skin's size. The same module
+// copied alone shows the same editor from the copy it carries built in.
+// Screenshots: wrenfold-slot-generic-editor.png (the screen
 // around both windows) and wrenfold-slot-generic-editor-alone.png.
 #include "EditorInHost.h"
 #include "EditorTestHost.h"
@@ -124,17 +125,31 @@ struct SSlotEditor {
   }
   void pump() { e.host->pump(); }
 
-  /// module loaded with element in its slot (given through the state), its
-  /// editor open in a host window that openbox manages, moved to
-  /// (kHostX, kHostY), and painted.
-  bool open(const char* module, const std::string& element) {
+  /// module loaded with element in its slot (given through the state, with
+  /// its "skinZoom" entry replaced by zoom unless that is empty), its editor
+  /// open in a host window that openbox manages, moved to (kHostX, kHostY),
+  /// and painted.
+  bool open(const char* module, const std::string& element, const std::string& zoom = "") {
     if (!wm.running() || peer == nullptr) {
       ADD_FAILURE() << "openbox did not start on the private server";
       return false;
     }
     if (!e.makeHost({.module = module, .title = "wrenfold with a slotted plug-in", .xtest = true}))
       return false;
-    if (!e.plugin->setChunk(lmx::test::withSlot(e.plugin->getChunk(false), element), false)) {
+    std::vector<std::uint8_t> state = lmx::test::withSlot(e.plugin->getChunk(false), element);
+    if (!zoom.empty()) {
+      std::string text = lmx::test::chunkText(state);
+      const std::string unzoomed = "skinZoom=\"1\"";
+      const std::size_t at = text.find(unzoomed);
+      if (at == std::string::npos) {
+        ADD_FAILURE() << "no zoom in the state: " << text;
+        return false;
+      }
+      text.replace(at, unzoomed.size(), zoom);
+      state.assign(text.begin(), text.end());
+      state.push_back(0);
+    }
+    if (!e.plugin->setChunk(state, false)) {
       ADD_FAILURE() << "the state with the slot was refused";
       return false;
     }
@@ -379,6 +394,31 @@ TEST(WrenfoldSlotGenericEditor, ShowEditorOpensTheGenericSkinOverThePluginsParam
   lmx::test::ManagedWindow again;
   EXPECT_FALSE(s.slotWindow(again, 300ms));
   EXPECT_NEAR(hostedValue(s.e.plugin->getChunk(false), kTurned), after, 1e-6);
+}
+
+// The generic editor has a zoom of its own, 100 %, which nothing changes
+// and nothing saves: wrenfold's editor zoomed to 150 % by its state leaves
+// the slot's window at the generic skin's own size.
+TEST(WrenfoldSlotGenericEditor, WrenfoldsZoomLeavesTheGenericEditorAtItsOwnSize) {
+  REQUIRE_GIGAVERB();
+  ASSERT_TRUE(lmx::test::privateServer());
+  const std::string element = lmx::test::slotElement(kGigaverb);
+  ASSERT_FALSE(element.empty());
+  SSlotEditor s;
+  ASSERT_TRUE(s.open(WRENFOLD_MODULE, element, "skinZoom=\"1.5\""));
+  ERect rect{};
+  ASSERT_TRUE(s.e.plugin->editorRect(rect));
+  EXPECT_EQ(rect.right - rect.left, 960) << "wrenfold's editor is not at 150 %";
+  ASSERT_TRUE(s.chooseShowEditor());
+  lmx::test::ManagedWindow slot;
+  ASSERT_TRUE(s.slotWindow(slot)) << "no window titled for " << kGigaverbName;
+  EXPECT_EQ(slot.width, kSkinWidth);
+  EXPECT_EQ(slot.height, kSkinHeight);
+  Capture c;
+  EXPECT_TRUE(s.paintedGeneric(slot.window, c));
+  // What the state keeps is wrenfold's own zoom alone.
+  const std::string state = lmx::test::chunkText(s.e.plugin->getChunk(false));
+  EXPECT_NE(state.find("skinZoom=\"1.5\""), std::string::npos);
 }
 
 // The module alone in a folder, without its data folder: the default skin
