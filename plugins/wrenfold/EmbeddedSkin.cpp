@@ -18,7 +18,7 @@ namespace fs = std::filesystem;
 struct SEmbeddedFile {
   const unsigned char* data;
   std::size_t size;
-  const char* path; // relative to the skins folder
+  const char* path; // relative to the data folder
 };
 
 #define WRENFOLD_EMBEDDED_FILE(sym, relative) {wrenfold_embedded::sym, wrenfold_embedded::sym##_size, relative},
@@ -70,7 +70,7 @@ std::string InstallEmbeddedDefaultSkin(const std::string& folder) {
     if (!HoldsBytes(file, embedded) && !WriteFile(file, embedded))
       return "";
   }
-  return (root / "default.xml").string();
+  return (root / "Skins" / "default.xml").string();
 }
 
 int EmbeddedSkinFileCount() {

@@ -35,7 +35,9 @@ AEffEditor* CreateEditor(AudioEffect* effect, audioMasterCallback audioMaster, W
 /// The skins of the module's data folder beside wrenfold.so and of the
 /// user's folder. A module copied without its data folder takes the
 /// default skin built into it, written out under the user's settings
-/// folder ("Embedded Skins"), so its editor never opens empty.
+/// folder ("Embedded Skins", laid out as the data folder, so that the
+/// generic editor skin the default skin names beside itself is there too),
+/// so its editor never opens empty.
 const Wicker::Audio::Plugin::SSkinFolders& SkinFolders() {
   static const Wicker::Audio::Plugin::CAudioPluginDllFilePaths paths(PluginsFilters::GetViriroPackage());
   static const Wicker::Audio::Plugin::SSkinFolders folders = [] {

@@ -131,9 +131,11 @@ inline void keepPeerMapped(const std::string& path) {
   EXPECT_TRUE(platform::vst2::host::Module::keepMapped(path, error)) << error;
   const std::filesystem::path folder = std::filesystem::path(path).parent_path();
   std::error_code ec;
-  for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
-    if (entry.path().filename().string().rfind("lsp-plugins-vst2-", 0) == 0)
+  for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+    if (entry.path().filename().string().rfind("lsp-plugins-vst2-", 0) == 0) {
       EXPECT_TRUE(platform::vst2::host::Module::keepMapped(entry.path().string(), error)) << error;
+    }
+  }
 }
 
 inline bool underCI() {

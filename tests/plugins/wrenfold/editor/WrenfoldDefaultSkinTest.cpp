@@ -366,7 +366,8 @@ TEST(WrenfoldDefaultSkin, AModuleCopiedAloneShowsItsEmbeddedSkin) {
   int written = 0;
   std::error_code ec;
   for (auto it = fs::recursive_directory_iterator(std::getenv("HOME"), ec); !ec && it != fs::end(it); it.increment(ec))
-    written += it->path().filename() == "default.xml" && it->path().parent_path().filename() == "Embedded Skins";
+    written += it->path().filename() == "default.xml" && it->path().parent_path().filename() == "Skins" &&
+               it->path().parent_path().parent_path().filename() == "Embedded Skins";
   EXPECT_EQ(written, 1);
   p->closeEditor();
   p.reset();

@@ -14,7 +14,7 @@ const char* Text(const char* text) {
 } // namespace
 
 CHostedPluginSkinEditor::CHostedPluginSkinEditor(IAudioPlugin* plugin) : mGui(SSkinFolders{}), mEditor(mGui) {
-  SetHostedPlugin(plugin);
+  SetHostedProcessor(plugin);
 }
 
 CHostedPluginSkinEditor::~CHostedPluginSkinEditor() {
@@ -23,13 +23,13 @@ CHostedPluginSkinEditor::~CHostedPluginSkinEditor() {
   mGui.AttachPlugin(nullptr);
   mGui.SetPluginObjectsPublisher(std::function<void(AppEngine::CSkinModel&)>());
   mGui.SetPluginDefinitions(nullptr);
-  mHostedPlugin = nullptr;
+  mHostedProcessor = nullptr;
 }
 
-void CHostedPluginSkinEditor::SetHostedPlugin(IAudioPlugin* plugin) {
-  if (plugin == mHostedPlugin)
+void CHostedPluginSkinEditor::SetHostedProcessor(IAudioPlugin* plugin) {
+  if (plugin == mHostedProcessor)
     return;
-  mHostedPlugin = plugin;
+  mHostedProcessor = plugin;
   if (plugin == nullptr) {
     mGui.SetPluginObjectsPublisher(std::function<void(AppEngine::CSkinModel&)>());
     mGui.SetPluginDefinitions(nullptr);
@@ -53,13 +53,13 @@ void CHostedPluginSkinEditor::SetSkinFile(const std::string& path) {
 }
 
 void CHostedPluginSkinEditor::Define(IPluginDefines& defines) {
-  if (mHostedPlugin == nullptr)
+  if (mHostedProcessor == nullptr)
     return;
-  const DSP::IConstFilterProductInfo& product = mHostedPlugin->GetProductInfo();
+  const DSP::IConstFilterProductInfo& product = mHostedProcessor->GetProductInfo();
   defines.Define("PLUGIN_NAME", Text(product.GetName()));
   defines.Define("PLUGIN_MANUFACTURER", Text(product.GetCompany()));
   defines.Define("PLUGIN_VERSION", Text(product.GetVersion()));
-  IAudioProcessor& processor = mHostedPlugin->GetAudioProcessor();
+  IAudioProcessor& processor = mHostedProcessor->GetAudioProcessor();
   defines.Define("PLUGIN_INPUT_PARAMS_COUNT", std::to_string(processor.GetParams().GetCount()).c_str());
   DSP::IIOConfiguration& io = processor.GetIOConfiguration();
   defines.Define("PLUGIN_AUDIO_INPUTS_COUNT", std::to_string(io.GetInputs().GetCount()).c_str());
@@ -68,10 +68,10 @@ void CHostedPluginSkinEditor::Define(IPluginDefines& defines) {
 
 void CHostedPluginSkinEditor::PublishObjects(AppEngine::CSkinModel& model) {
   System::ITimerProvider* timers = model.GetTimerProvider();
-  if (mHostedPlugin == nullptr || timers == nullptr)
+  if (mHostedProcessor == nullptr || timers == nullptr)
     return;
   AppEngine::ISkinModelExposure& required = model.GetRequiredObjects();
-  auto& params = mHostedPlugin->GetAudioProcessor().GetParams();
+  auto& params = mHostedProcessor->GetAudioProcessor().GetParams();
   for (int i = 0; i < params.GetCount(); ++i) {
     IHostedParam& param = params.GetItem(i);
     const std::string id = "dsp.input" + std::to_string(i);

@@ -35,8 +35,8 @@ public:
   /// Attaches the GUI to plugin's objects, or detaches it (null); nothing
   /// for the plug-in already attached. The skin shows the new plug-in from
   /// its next load.
-  void SetHostedPlugin(IAudioPlugin* plugin);
-  IAudioPlugin* GetHostedPlugin() const { return mHostedPlugin; }
+  void SetHostedProcessor(IAudioPlugin* plugin);
+  IAudioPlugin* GetHostedProcessor() const { return mHostedProcessor; }
   /// The skin file the GUI shows; an open editor reloads it.
   void SetSkinFile(const std::string& path);
   IPluginEditor* GetPluginEditor() override { return &mEditor; }
@@ -48,7 +48,7 @@ private:
 
   CAudioPluginSkinGUI mGui;
   CPluginEditor mEditor;
-  IAudioPlugin* mHostedPlugin = nullptr;
+  IAudioPlugin* mHostedProcessor = nullptr;
 };
 
 /// The editor shell's factory of hosted skin editors, given to its skins'
