@@ -203,6 +203,9 @@ void StartProgram(std::chrono::milliseconds Freeze, TStart& Got) {
     EXPECT_EQ(Got.Plain.Windows, kSteady - kFirst) << "the second output was not recorded";
     EXPECT_GT(Got.WithPlugins.SteadyDb, -30.0);
     EXPECT_GT(Got.Plain.SteadyDb, -12.0);
+    // Both sines have the same level: the first route's differs by what its
+    // plug-ins, loaded by this start, make of it.
+    EXPECT_GT(std::fabs(Got.WithPlugins.SteadyDb - Got.Plain.SteadyDb), 0.5) << "the plug-ins did not run";
 }
 
 TEST(MixerStateStartTest, AStartFromAStateWithPlugins_NeverStallsTheRoutes) {
