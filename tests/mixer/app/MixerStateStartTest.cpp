@@ -1,16 +1,21 @@
-// A start from a saved state never stalls the audio of routes already
-// playing. Two sines play into two PulseAudio null sinks; the program routes
-// each sink's monitor to an output sink of its own, the first through the
-// build's three plug-ins (sorrelgeq, Dunmerrow, wrenfold), the second plain,
-// and exits. Then it starts again from that state (LMX_STATE_STARTS times,
-// 1 unless set) while both outputs' monitors are recorded, and the 100-ms
-// windows from 1.5 s to 10 s after each output's first sound are measured:
-// none may lie 1 dB or more below the output's steady level. The plug-ins
-// modulate their output in a cycle of their own (about 1 dB over 2.5 s), so
-// the steady level of a window is that of the same moment of the cycle in
-// the steady run that follows (10 s to 16 s): the cycle is found there as
-// the lag that repeats the levels best. A window that loses 20 ms of its
-// sound lies 1 dB under its steady level, a silent one far more.
+// A start from a saved state never stalls the audio of the routes. Two sines
+// play into two PulseAudio null sinks; the program routes each sink's monitor
+// to an output sink of its own, the first through the build's three plug-ins
+// (sorrelgeq, Dunmerrow, wrenfold), the second plain, and that state is saved.
+// Then the program itself starts from it, as after File > Exit: a process of
+// its own, which loads the plug-in modules afresh, ended by a termination
+// request (which saves the state again for the next start). Both outputs'
+// monitors are recorded, and the 100-ms windows from 1.5 s to 10 s after each
+// output's first sound are measured against the same output's steady level
+// in the same recording (10 s to 16 s): none may lie 1 dB or more below it
+// (LMX_STATE_STARTS starts in a row, 1 unless set). The plug-ins modulate
+// their output in a cycle of their own (about 1 dB over 2.5 s), so the
+// steady level of a window is that of the same moment of the cycle in the
+// steady run: the cycle is found there as the lag that repeats the levels
+// best. A window that loses 20 ms of its sound lies 1 dB under its steady
+// level, a silent one far more. That the count catches a stall is shown on
+// the same start with the program frozen for 0.6 s (longer than its outputs'
+// buffers) 4 s after the first sound: both outputs dip.
 #include "AppServers.h"
 #include "PanelTestInput.h"
 
@@ -23,6 +28,7 @@
 #include "PulseNullSinkFixture.h"
 #include "Signals.h"
 #include "TempFolder.h"
+#include "TestFiles.h"
 #include "Wait.h"
 #include "Wav.h"
 
@@ -34,10 +40,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <thread>
 
 using namespace lanternmix;
 using namespace std::chrono_literals;
@@ -74,6 +83,15 @@ std::size_t SizeOf(const std::string& F) {
     std::error_code Ec;
     const auto S = fs::file_size(F, Ec);
     return Ec ? 0 : S;
+}
+
+/// Seconds recorded in a raw stereo float file since its first sound.
+double SoundSeconds(const std::string& F) {
+    const std::vector<float> Got = lmx::peer::readRawFloat(F);
+    const std::size_t Frames = Got.size() / 2;
+    std::size_t Start = 0;
+    while (Start < Frames && std::fabs(Got[2 * Start]) < 0.01f && std::fabs(Got[2 * Start + 1]) < 0.01f) ++Start;
+    return double(Frames - Start) / kRate;
 }
 
 /// Selects and enables the output, then the input (which routes it there).
@@ -145,6 +163,51 @@ std::string Format(const char* Name, const TDips& D) {
            Steady + " dBFS, cycle " + std::to_string(D.Cycle) + " windows)" + (D.Where.empty() ? "" : " (" + D.Where + ")");
 }
 
+/// One start of the program from the saved state: the dips of both outputs.
+struct TStart {
+    TDips WithPlugins, Plain;
+};
+
+/// Starts the program from the saved state while both outputs' monitors are
+/// recorded, freezes it for `Freeze` (when above 0) once the first output has
+/// sounded for 4 s, and ends it once both have sounded for 16.5 s.
+void StartProgram(std::chrono::milliseconds Freeze, TStart& Got) {
+    lmx::test::TempFolder Dir;
+    const std::string Rec1 = Dir.file("out1.raw"), Rec2 = Dir.file("out2.raw");
+    lmx::peer::Process R1, R2;
+    ASSERT_TRUE(gServers->Pulse->record(R1, "lm_out1.monitor", Rec1, kRate, 2));
+    ASSERT_TRUE(gServers->Pulse->record(R2, "lm_out2.monitor", Rec2, kRate, 2));
+    ASSERT_TRUE(lmx::peer::waitUntil([&] { return SizeOf(Rec1) > 9600 && SizeOf(Rec2) > 9600; }, 10s));
+    {
+        lmx::peer::Process Program;
+        ASSERT_TRUE(Program.start({LMX_PROGRAM}, {}, Dir.file("program.log")));
+        if (Freeze.count() > 0) {
+            ASSERT_TRUE(lmx::peer::waitUntil([&] { return SoundSeconds(Rec1) > 4.0; }, 90s, 50ms));
+            ASSERT_TRUE(Program.signal(SIGSTOP));
+            std::this_thread::sleep_for(Freeze);
+            ASSERT_TRUE(Program.signal(SIGCONT));
+        }
+        const bool Heard =
+            lmx::peer::waitUntil([&] { return SoundSeconds(Rec1) > 16.5 && SoundSeconds(Rec2) > 16.5; }, 120s, 500ms);
+        Program.requestStop();  // File > Exit: the state is saved again
+        Program.stop(30000);
+        ASSERT_TRUE(Heard) << lmx::test::readFile(Dir.file("program.log"));
+    }
+    R1.requestStop();
+    R2.requestStop();
+    R1.stop();
+    R2.stop();
+    Got.WithPlugins = CountDips(lmx::peer::readRawFloat(Rec1));
+    Got.Plain = CountDips(lmx::peer::readRawFloat(Rec2));
+    EXPECT_EQ(Got.WithPlugins.Windows, kSteady - kFirst) << "the first output was not recorded";
+    EXPECT_EQ(Got.Plain.Windows, kSteady - kFirst) << "the second output was not recorded";
+    EXPECT_GT(Got.WithPlugins.SteadyDb, -30.0);
+    EXPECT_GT(Got.Plain.SteadyDb, -12.0);
+    // Both sines have the same level: the first route's differs by what its
+    // plug-ins, loaded by this start, make of it.
+    EXPECT_GT(std::fabs(Got.WithPlugins.SteadyDb - Got.Plain.SteadyDb), 0.5) << "the plug-ins did not run";
+}
+
 TEST(MixerStateStartTest, AStartFromAStateWithPlugins_NeverStallsTheRoutes) {
     ASSERT_NE(gServers, nullptr);
     // The second source's sine.
@@ -173,37 +236,36 @@ TEST(MixerStateStartTest, AStartFromAStateWithPlugins_NeverStallsTheRoutes) {
         Form.Panels->SaveStateSettings();
         Form.SaveState(GetLastStateFileName());
     }
+    // Every start saves the state it leaves; the next one starts from that.
+    const std::string Saved = lmx::test::readFile(GetLastStateFileName());
+    ASSERT_NE(Saved.find("VST DSP plugin 2 - Activate=1"), std::string::npos);
 
-    int Dipped = 0;
-    for (int Run = 1; Run <= Starts(); ++Run) {
-        lmx::test::TempFolder Dir;
-        const std::string Rec1 = Dir.file("out1.raw"), Rec2 = Dir.file("out2.raw");
-        lmx::peer::Process R1, R2;
-        ASSERT_TRUE(gServers->Pulse->record(R1, "lm_out1.monitor", Rec1, kRate, 2));
-        ASSERT_TRUE(gServers->Pulse->record(R2, "lm_out2.monitor", Rec2, kRate, 2));
-        ASSERT_TRUE(lmx::peer::waitUntil([&] { return SizeOf(Rec1) > 9600 && SizeOf(Rec2) > 9600; }, 10s));
-        {
-            TFormMain Form;  // starts the saved state
-            auto* In1 = static_cast<TInputAudioDeviceStream*>(Form.StreamOf(Form.FindInputItem(kIn1)));
-            ASSERT_EQ(In1->VSTDSPs.size(), 3u);
-            for (const auto& P : In1->VSTDSPs) EXPECT_NE(P->Handle, 0u) << P->Name;
-            Form.show();
-            Settle(17500ms);
+    struct TCase {
+        const char* Name;
+        std::chrono::milliseconds Freeze;
+        int Starts;
+        bool Stalled;  ///< both outputs must dip
+    };
+    for (const TCase& C : {TCase{"as started", 0ms, Starts(), false}, TCase{"frozen for 0.6 s", 600ms, 1, true}}) {
+        SCOPED_TRACE(C.Name);
+        int Dipped = 0;
+        for (int Run = 1; Run <= C.Starts; ++Run) {
+            TStart S;
+            ASSERT_NO_FATAL_FAILURE(StartProgram(C.Freeze, S));
+            std::printf("[ %s, start %d ] %s; %s\n", C.Name, Run, Format("with plug-ins", S.WithPlugins).c_str(),
+                        Format("plain", S.Plain).c_str());
+            if (C.Stalled) {
+                // 0.6 s without a block: each output plays out its buffer, then nothing.
+                EXPECT_GE(S.WithPlugins.Dipped, 2);
+                EXPECT_GE(S.Plain.Dipped, 2);
+            }
+            Dipped += S.WithPlugins.Dipped + S.Plain.Dipped;
         }
-        R1.requestStop();
-        R2.requestStop();
-        R1.stop();
-        R2.stop();
-        const TDips D1 = CountDips(lmx::peer::readRawFloat(Rec1)), D2 = CountDips(lmx::peer::readRawFloat(Rec2));
-        std::printf("[ start %d ] %s; %s\n", Run, Format("with plug-ins", D1).c_str(), Format("plain", D2).c_str());
-        EXPECT_EQ(D1.Windows, kSteady - kFirst) << "the first output was not recorded";
-        EXPECT_EQ(D2.Windows, kSteady - kFirst) << "the second output was not recorded";
-        EXPECT_GT(D1.SteadyDb, -30.0);
-        EXPECT_GT(D2.SteadyDb, -12.0);
-        Dipped += D1.Dipped + D2.Dipped;
+        std::printf("[ %s ] dipped windows after %d starts: %d\n", C.Name, C.Starts, Dipped);
+        if (!C.Stalled) {
+            EXPECT_EQ(Dipped, 0);
+        }
     }
-    std::printf("dipped windows after %d starts: %d\n", Starts(), Dipped);
-    EXPECT_EQ(Dipped, 0);
 }
 
 }  // namespace
