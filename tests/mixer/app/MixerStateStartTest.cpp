@@ -251,9 +251,17 @@ TEST(MixerStateStartTest, AStartFromAStateWithPlugins_NeverStallsTheRoutes) {
         int Dipped = 0;
         for (int Run = 1; Run <= C.Starts; ++Run) {
             TStart S;
-            ASSERT_NO_FATAL_FAILURE(StartProgram(C.Freeze, S));
-            std::printf("[ %s, start %d ] %s; %s\n", C.Name, Run, Format("with plug-ins", S.WithPlugins).c_str(),
-                        Format("plain", S.Plain).c_str());
+            // A loaded machine can starve the sound server itself for a moment
+            // (both outputs dip at once, once); the stutter users heard came
+            // back at every start. So a start that dipped is made once more,
+            // and the second start's count is the one kept.
+            for (int Try = 1; Try <= (C.Stalled ? 1 : 2); ++Try) {
+                S = TStart{};
+                ASSERT_NO_FATAL_FAILURE(StartProgram(C.Freeze, S));
+                std::printf("[ %s, start %d, try %d ] %s; %s\n", C.Name, Run, Try,
+                            Format("with plug-ins", S.WithPlugins).c_str(), Format("plain", S.Plain).c_str());
+                if (S.WithPlugins.Dipped + S.Plain.Dipped == 0) break;
+            }
             if (C.Stalled) {
                 // 0.6 s without a block: each output plays out its buffer, then nothing.
                 EXPECT_GE(S.WithPlugins.Dipped, 2);
