@@ -258,8 +258,8 @@ TEST(MixerStateStartTest, AStartFromAStateWithPlugins_NeverStallsTheRoutes) {
             for (int Try = 1; Try <= (C.Stalled ? 1 : 2); ++Try) {
                 S = TStart{};
                 ASSERT_NO_FATAL_FAILURE(StartProgram(C.Freeze, S));
-                std::printf("[ %s, start %d, try %d ] %s; %s\n", C.Name, Run, Try,
-                            Format("with plug-ins", S.WithPlugins).c_str(), Format("plain", S.Plain).c_str());
+                std::printf("[ %s, start %d, try %d ] %s; %s\n", C.Name, Run, Try, Format("with plug-ins", S.WithPlugins).c_str(),
+                            Format("plain", S.Plain).c_str());
                 if (S.WithPlugins.Dipped + S.Plain.Dipped == 0) break;
             }
             if (C.Stalled) {
