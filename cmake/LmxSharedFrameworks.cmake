@@ -17,7 +17,8 @@
 # - plug-in modules (MODULE libraries) link the static archives, so each has
 #   its own framework copy, hidden behind its version script and -Bsymbolic;
 # - the optimized tree and the fuzz tree (only the sanitizer tree calls this);
-# - a test program whose property LMX_STATIC_FRAMEWORKS is true, or that
+# - a test program whose property LMX_STATIC_FRAMEWORKS is true (lmx_add_test
+#   STATIC_FRAMEWORKS: tests of what follows the module holding the code), or that
 #   links lmx_nrv_mem_probe_options (its linker --wrap routes the framework's
 #   own calls, which it only can inside one static link).
 
