@@ -17,14 +17,10 @@ add_compile_options(-Wall -Wextra
 if(LMX_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer
                       -fno-sanitize-recover=undefined
-                      # What the tree weighs on disk: every UBSan check site
-                      # keeps a descriptor, which ASan pads and registers like
-                      # a user global. Null and misaligned accesses are left to
-                      # ASan (a fault with a stack) and x86 (none), and pointer
-                      # wrap-around to the bounds checks; these three made
-                      # about half of every object's data.
-                      -fno-sanitize=null,alignment,pointer-overflow)
-  add_link_options(-fsanitize=address,undefined)
+                      # Line tables stored compressed (zlib), in objects and
+                      # programs alike; the sanitizers' symbolizer reads them.
+                      -gz)
+  add_link_options(-fsanitize=address,undefined -gz)
   # A position-independent program keeps one run-time relocation for each
   # pointer of those descriptors (about 40 % of a large test program); test
   # programs are never loaded at a random address on purpose.

@@ -134,19 +134,26 @@ function(lmx_test_program_name out stem)
   set(${out} "${base}" PARENT_SCOPE)
 endfunction()
 
-# lmx_add_test(<name> SOURCES … [LIBS …] LABELS label… [TIMEOUT s] [ENV k=v…] [SERIAL])
+# lmx_add_test(<name> SOURCES … [LIBS …] LABELS label… [TIMEOUT s] [ENV k=v…] [SERIAL]
+#              [STATIC_FRAMEWORKS])
 # A GoogleTest program registered with CTest, one CTest test per program so
 # that fixtures starting real servers are set up once per program. Every
 # program (and every server or peer it starts) runs with a private HOME, XDG
 # folders and TMPDIR under <build>/tests/home/<name>, so no test writes into
 # the real home folder (PulseAudio's cookie, plug-in settings) or leaves
-# files in /tmp. Links lmx_test_support (tests/support/).
+# files in /tmp. Links lmx_test_support (tests/support/). STATIC_FRAMEWORKS:
+# the program links the code bases' static libraries in the sanitizer tree
+# too (cmake/LmxSharedFrameworks.cmake), for tests of what follows the module
+# that holds the code (data and user folders named after it).
 function(lmx_add_test name)
-  cmake_parse_arguments(A "SERIAL" "TIMEOUT" "SOURCES;LIBS;LABELS;ENV;FIXTURES" ${ARGN})
+  cmake_parse_arguments(A "SERIAL;STATIC_FRAMEWORKS" "TIMEOUT" "SOURCES;LIBS;LABELS;ENV;FIXTURES" ${ARGN})
   add_executable(${name} ${A_SOURCES})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/tests")
   target_link_libraries(${name} PRIVATE ${A_LIBS} lmx_test_support GTest::gtest GTest::gmock GTest::gtest_main)
   add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
+  if(A_STATIC_FRAMEWORKS)
+    set_target_properties(${name} PROPERTIES LMX_STATIC_FRAMEWORKS TRUE)
+  endif()
   if(NOT A_TIMEOUT)
     set(A_TIMEOUT 300)
   endif()
