@@ -147,8 +147,8 @@ static_assert(offsetof(VstEvents, events) == 16);
 /// holds numEvents; reaching them through a pointer keeps that honest.
 inline VstEvent* vstEventAt(const VstEvents* events, VstInt32 i) {
   // Not named "slots": Qt defines that word, and Qt programs include this.
-  auto* pointers = reinterpret_cast<VstEvent* const*>(reinterpret_cast<const char*>(events) +
-                                                      offsetof(VstEvents, events));
+  auto* pointers =
+      reinterpret_cast<VstEvent* const*>(reinterpret_cast<const char*>(events) + offsetof(VstEvents, events));
   return pointers[i];
 }
 
