@@ -36,17 +36,23 @@ Window* ModalHold::owner() const {
   return w && w->isAlive() ? w : nullptr;
 }
 
-Window* makeDialogRoot(UiThread& thread, const char* className, WindowHandle owner, std::int32_t width,
-                       std::int32_t height, WindowProc proc) {
+Window* makeDialogRoot(UiThread& thread, const char* className, WindowHandle owner, const std::string& title,
+                       std::int32_t width, std::int32_t height, WindowProc proc) {
   ClassRegistry::add({className, 0, controls::syscolor::kBtnFace});
   Window* ownerWindow = thread.tree().find(owner);
   Window* ownerRoot = ownerWindow && ownerWindow->isAlive() ? &ownerWindow->root() : nullptr;
-  // An embedded root's bounds are in its host window's coordinates, which
-  // we do not know on the screen: such owners get the box on the screen's
-  // centre, tool and top-level owners over themselves.
+  // An embedded root's bounds are in its host window's coordinates: its
+  // place on the screen is read through the system's window tree, and
+  // only a back end that cannot tell puts the box on the screen's centre.
+  // Tool and top-level owners get it over themselves.
   Rect over = Monitors::primary().workArea;
-  if (ownerRoot && ownerRoot->rootKind() != RootKind::Embedded)
+  if (ownerRoot && ownerRoot->rootKind() != RootKind::Embedded) {
     over = ownerRoot->bounds();
+  } else if (ownerRoot) {
+    std::int32_t left = 0, top = 0;
+    if (thread.backend().rootScreenOrigin(ownerRoot->handle(), left, top))
+      over = Rect::ofSize(left, top, ownerRoot->bounds().width(), ownerRoot->bounds().height());
+  }
   const Rect area = Monitors::forRect(over).workArea;
   width = std::min(width, std::max<std::int32_t>(area.width(), 100));
   height = std::min(height, std::max<std::int32_t>(area.height(), 60));
@@ -59,9 +65,15 @@ Window* makeDialogRoot(UiThread& thread, const char* className, WindowHandle own
   p.style = ws::kVisible | ws::kClipChildren;
   p.bounds = Rect::ofSize(x, y, width, height);
   p.rootKind = RootKind::ToolWindow;
+  // The host's window for an embedded owner: the back end makes the box
+  // transient for that window's top-level.
   p.nativeParent = ownerRoot ? ownerRoot->nativeParent() : 0;
   p.proc = std::move(proc);
-  return Window::create(thread, p);
+  Window* root = Window::create(thread, p);
+  // The window manager's title bar shows what the caption strip draws.
+  if (root)
+    root->setTitle(title);
+  return root;
 }
 
 void paintCaption(controls::Canvas& canvas, const Rect& client, std::string_view caption) {

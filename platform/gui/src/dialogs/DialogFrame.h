@@ -40,12 +40,14 @@ private:
   bool mWasEnabled = false;
 };
 
-/// A dialog's root of that client size: a tool window (owned by the owner's
-/// native parent) centred over an owner tool or top-level root, else over
-/// the primary monitor's work area, and kept on it. nullptr when it cannot
-/// be made.
-Window* makeDialogRoot(UiThread& thread, const char* className, WindowHandle owner, std::int32_t width,
-                       std::int32_t height, WindowProc proc);
+/// A dialog's root of that client size and window manager title: a tool
+/// window (owned by the owner's native parent, so transient for the host's
+/// top-level when the owner is embedded) centred over the owner's root on
+/// the screen (an embedded one where the back end reads its place), else
+/// over the primary monitor's work area, and kept on the work area. nullptr
+/// when it cannot be made.
+Window* makeDialogRoot(UiThread& thread, const char* className, WindowHandle owner, const std::string& title,
+                       std::int32_t width, std::int32_t height, WindowProc proc);
 
 /// Text cut into lines no wider than maxWidth pixels: at line breaks, at
 /// blanks where a line is full, inside words that do not fit alone. At most

@@ -141,7 +141,7 @@ bool FileDialog::build(UiThread& thread, WindowHandle owner, const std::string& 
     start = homeFolder();
 
   mHold = std::make_unique<detail::ModalHold>(thread, owner);
-  mRoot = detail::makeDialogRoot(thread, kClassName, owner, kWidth, kHeight,
+  mRoot = detail::makeDialogRoot(thread, kClassName, owner, mTitle, kWidth, kHeight,
                                  [keep = mSelf.lock()](Window& w, const Msg& m) { return keep->handle(w, m); });
   if (!mRoot)
     return false;

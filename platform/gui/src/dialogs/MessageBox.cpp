@@ -159,7 +159,7 @@ bool MessageBox::build(UiThread& thread) {
   mHold = std::make_unique<detail::ModalHold>(thread, mRequest.owner);
   mLastTime = thread.backend().now();
   std::weak_ptr<MessageBox> self = mSelf;
-  mRoot = detail::makeDialogRoot(thread, kClassName, mRequest.owner, width, height,
+  mRoot = detail::makeDialogRoot(thread, kClassName, mRequest.owner, mRequest.caption, width, height,
                                  [keep = mSelf.lock()](Window& w, const Msg& m) { return keep->handle(w, m); });
   if (!mRoot)
     return false;

@@ -407,19 +407,35 @@ TEST(WrenfoldSlotLoadSave, SaveAsAndSelectRoundTripTheSlotsReverbAndTheCaptureWr
       },
       10s))
       << "no save dialog opened";
-  // The dialog as the window manager manages it (it draws the title the
-  // skin gives it, "Save Plug-in As", inside its window).
+  // The dialog as the window manager manages it: the skin's title in its
+  // title bar (as it draws it inside), kept above the host's window and
+  // opened over it. (The title can follow the map by a round trip.)
   unsigned long dialog = 0;
   lmx::test::ManagedWindow managed;
   ASSERT_TRUE(waitFor(
       [&] {
         for (unsigned long client : lmx::test::managedClients())
-          if (client != first.host->windowId() && lmx::test::describe(client, managed) && managed.viewable)
+          if (client != first.host->windowId() && lmx::test::describe(client, managed) && managed.viewable &&
+              !managed.title.empty())
             dialog = client;
         return dialog != 0;
       },
       10s))
-      << "the dialog is not a managed window";
+      << "the dialog is not a managed window with a title";
+  ASSERT_TRUE(lmx::test::describe(dialog, managed));
+  EXPECT_EQ(managed.title, "Save Plug-in As");
+  char* oldName = nullptr;
+  ASSERT_TRUE(XFetchName(peer, dialog, &oldName) && oldName != nullptr) << "no WM_NAME";
+  EXPECT_STREQ(oldName, "Save Plug-in As");
+  XFree(oldName);
+  EXPECT_EQ(managed.transientFor, first.host->windowId());
+  lmx::test::ManagedWindow owner;
+  ASSERT_TRUE(lmx::test::describe(first.host->windowId(), owner));
+  const int centreX = managed.x + managed.width / 2, centreY = managed.y + managed.height / 2;
+  EXPECT_TRUE(centreX >= owner.x && centreX < owner.x + owner.width && centreY >= owner.y &&
+              centreY < owner.y + owner.height)
+      << "the dialog's centre (" << centreX << ", " << centreY << ") is off its owner at (" << owner.x << ", "
+      << owner.y << ") " << owner.width << "x" << owner.height;
   std::this_thread::sleep_for(500ms);
   screenshot(peer, *first.host, "wrenfold-slot-save-dialog.png");
   XSetInputFocus(peer, dialog, RevertToParent, CurrentTime);

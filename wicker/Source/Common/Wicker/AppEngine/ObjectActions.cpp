@@ -7,6 +7,7 @@
 #include "Wicker/AppEngine/GUIActionFactories.h"
 #include "Wicker/Core/CCharString.h"
 #include "Wicker/GUI/Dialogs/CFileDialog.h"
+#include "Wicker/GUI/IWidget.h"
 #include "Wicker/System/CMemClipboard.h"
 #include "Wicker/System/CScriptedMessageBoxService.h"
 #include "Wicker/System/PathFunctions.h"
@@ -372,7 +373,7 @@ void CLaunchObjectDialogAction::Execute() {
   dialog->AddFilter(mFileTypes.c_str(), mFileTypes.c_str());
   char* chosen = nullptr;
   int result = 0;
-  if (dialog->Show(nullptr, chosen) && chosen != nullptr) {
+  if (dialog->Show(mOwner, chosen) && chosen != nullptr) {
     if (mSave) {
       mSaveAction->SetFilePath(chosen);
       // A save that failed is shown and answers 0, so that the skin does not

@@ -14,6 +14,10 @@
 #include "Wicker/AppEngine/ICustomAppModel.h"
 #include "Wicker/Core/TCommand.h"
 
+namespace Wicker::GUI {
+class IWidget;
+} // namespace Wicker::GUI
+
 namespace Wicker::AppEngine::GUIActions {
 
 inline constexpr const char* kLoadErrorText = "Could not load data from file.";
@@ -166,6 +170,9 @@ public:
   void Execute() override;
   /// The save dialog's extension: the first pattern without its "*.".
   static std::string DefaultExtension(const std::string& fileTypes);
+  /// The widget the dialog opens over and stays above (null: none). Not
+  /// owned: the caller keeps it alive while it is set.
+  void SetOwner(GUI::IWidget* owner) { mOwner = owner; }
 
 private:
   bool mSave;
@@ -176,6 +183,7 @@ private:
   std::unique_ptr<CLoadObjectAction> mLoad;
   std::unique_ptr<CSaveObjectAction> mSaveAction;
   DataModel::ICaptureParam* mResult = nullptr;
+  GUI::IWidget* mOwner = nullptr;
 };
 
 /// A factory for one of the six type names, or null for another name.

@@ -114,8 +114,12 @@ void CSlotLoadSave::Release() {
   mLoad->Release();
 }
 
-void CSlotLoadSave::RunSaveDialog() {
+void CSlotLoadSave::RunSaveDialog(GUI::IWidget* owner) {
+  // The slot's widget: the dialog is the editor's, transient for the host's
+  // window and placed over it. Held only while it runs.
+  mSaveDialog->SetOwner(owner);
   mSaveDialog->Execute();
+  mSaveDialog->SetOwner(nullptr);
 }
 
 bool CSlotLoadSave::Load(const std::string& path, GUI::IWidget* owner) {

@@ -47,9 +47,9 @@ public:
   bool Connect(AppEngine::IAppModelConnect& model);
   void Release();
 
-  /// "Save As...": the save dialog, then the object saved to the chosen
-  /// file (an error box when that fails).
-  void RunSaveDialog();
+  /// "Save As...": the save dialog over owner (may be null), then the
+  /// object saved to the chosen file (an error box when that fails).
+  void RunSaveDialog(GUI::IWidget* owner);
   /// The chosen file loaded into the object; an error box owned by owner
   /// (may be null) and false when it could not be.
   bool Load(const std::string& path, GUI::IWidget* owner);

@@ -344,7 +344,7 @@ std::unique_ptr<GUI::CPopupMenu> CSlotMenu::Build() {
   if (loaded && copyPaste)
     AddItem(*menu, "Copy", [ops] { ops().CopyPlugin(); });
   if (loaded && mLoadSave != nullptr)
-    AddItem(*menu, "Save As...", [this] { mLoadSave->RunSaveDialog(); });
+    AddItem(*menu, "Save As...", [this] { mLoadSave->RunSaveDialog(mWidget); });
   if (loaded && a.mShowEditor != nullptr)
     AddItem(*menu, "Center Editor", [this] { CenterEditor(); });
   if (writable) {
