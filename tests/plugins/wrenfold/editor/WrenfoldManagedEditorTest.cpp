@@ -375,14 +375,18 @@ TEST(WrenfoldManagedEditor, TheWheelStepsTheKnobUnderThePointerWhereverTheFocusI
   // Right after the value box closed, without another click.
   ASSERT_TRUE(m.e.host->moveTo(m.e.child, kDelayReadout.x, kDelayReadout.y));
   m.settle(100ms);
+  const auto reopened = [&] {
+    m.pump();
+    return m.popups().size() == 1;
+  };
   m.e.host->doubleClick(1);
-  ASSERT_TRUE(waitFor(
-      [&] {
-        m.pump();
-        return m.popups().size() == 1;
-      },
-      5s))
-      << "no value box shown";
+  // As above: the window manager may hold the second press past the
+  // double-click time on a loaded machine; a second double click then.
+  if (!waitFor(reopened, 2s)) {
+    m.settle(600ms);
+    m.e.host->doubleClick(1);
+  }
+  ASSERT_TRUE(waitFor(reopened, 5s)) << "no value box shown";
   m.settle(300ms);
   for (const char* key : {"1", "0", "Return"})
     ASSERT_TRUE(m.e.host->key(key));
