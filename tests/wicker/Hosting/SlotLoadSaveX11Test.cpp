@@ -99,6 +99,40 @@ std::vector<float> ImpulseResponse(Audio::Plugin::IAudioPlugin& plugin) {
   return response;
 }
 
+/// The picture of the mapped top-level window whose title holds `name`;
+/// empty while there is none.
+platform::gui::SharedImage WindowTitled(Display* d, const std::string& name) {
+  ::Window root = 0, parent = 0;
+  ::Window* children = nullptr;
+  unsigned count = 0;
+  if (XQueryTree(d, DefaultRootWindow(d), &root, &parent, &children, &count) == 0)
+    return {};
+  platform::gui::SharedImage shot;
+  for (unsigned i = 0; i < count && shot.width() == 0; ++i) {
+    XWindowAttributes a{};
+    char* title = nullptr;
+    if (XGetWindowAttributes(d, children[i], &a) == 0 || a.map_state != IsViewable ||
+        XFetchName(d, children[i], &title) == 0 || title == nullptr)
+      continue;
+    if (std::string(title).find(name) != std::string::npos && a.width > 0 && a.height > 0)
+      shot = GrabScreen(d, std::max(a.x, 0), std::max(a.y, 0), a.width, a.height);
+    XFree(title);
+  }
+  if (children != nullptr)
+    XFree(children);
+  return shot;
+}
+
+/// Whether two pictures are the same size and pixels.
+bool SamePicture(const platform::gui::SharedImage& a, const platform::gui::SharedImage& b) {
+  if (a.width() != b.width() || a.height() != b.height())
+    return false;
+  for (int y = 0; y < a.height(); ++y)
+    if (!std::equal(a.row(y), a.row(y) + a.width(), b.row(y)))
+      return false;
+  return true;
+}
+
 int PeakAt(const std::vector<float>& response) {
   return static_cast<int>(
       std::max_element(response.begin(), response.end(), [](float a, float b) { return std::fabs(a) < std::fabs(b); }) -
@@ -258,6 +292,20 @@ TEST(SlotLoadSaveX11, APluginSavedWithSaveAsLoadsBackThroughSelectIntoTheOtherSl
   EXPECT_EQ(PeakAt(loaded), PeakAt(original));
   for (std::size_t k = 0; k < original.size(); ++k)
     ASSERT_NEAR(loaded[k], original[k], 1e-6f) << "sample " << k;
+
+  // Select opened the second slot's editor. LSP's editor draws on a thread of
+  // its own and crashes when it is closed in the middle of its first drawing,
+  // which the end of this test would do: it ends once the editor has drawn.
+  const std::string product = value.GetPlugin()->Get().GetProductInfo().GetName();
+  platform::gui::SharedImage last;
+  ASSERT_TRUE(WaitFor([&] {
+    platform::gui::SharedImage now = WindowTitled(x.peer, product);
+    const bool settled = Colours(now) >= 16 && SamePicture(now, last);
+    last = std::move(now);
+    if (!settled)
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    return settled;
+  })) << "the selected plug-in's editor did not show, or never stopped drawing";
 }
 
 } // namespace
