@@ -489,6 +489,14 @@ TEST_F(HostedValue, AChangedFolderPreferenceCountsAtTheNextSaveAndRestore) {
   again->DeSerialize(&first);
   EXPECT_NE(again->GetPlugin(), nullptr) << again->GetLastError();
 
+  // A copy told another model's preferences (the core's, after the
+  // editor's) holds that one from then on; its original keeps its own.
+  PreferencesModel core(fx);
+  std::unique_ptr<DataModel::Objects::IDynamicPropertyValue> told(value->Clone());
+  core.connect(*told);
+  EXPECT_EQ(dynamic_cast<CVSTPluginPropertyValue&>(*told).GetPluginFolders(), (std::vector<std::string>{fx}));
+  EXPECT_EQ(value->GetPluginFolders(), (std::vector<std::string>{folder}));
+
   // Detached from the preferences: the Linux folders.
   auto* target =
       static_cast<Plugin::ICustomPropertyModelTarget*>(value->GetInterface(Plugin::CustomPropertyInterfaces::kModel));
