@@ -36,8 +36,10 @@ extern const char* const kVSTPluginFolderPreferences[4];
 ///
 /// A stored state only loads modules below the plug-in folders: a path that
 /// resolves elsewhere is not loaded but kept as missing (with its held
-/// state), and GetLastError says why; the folder trees are searched without
-/// following directory links.
+/// state), and GetLastError says why (the same text is answered under
+/// HostedValueInterfaces::kRefusedModule until a plug-in is held, for the
+/// slot's message); the folder trees are searched without following
+/// directory links.
 class CVSTPluginPropertyValue : public PluginHost::CAudioPluginPropertyValue {
 public:
   static const char* GetClassId() { return "{37B3E375-2258-4189-8507-350088B68F4C}"; }
@@ -89,11 +91,6 @@ public:
   /// Why the last stored state did not load its plug-in ("" when it did).
   const std::string& GetLastError() const { return mLastError; }
 
-  /// The folder preference's string object, shared by a value and its
-  /// clones: made by the preferences (owned from then on), read under its
-  /// own lock, the text copied before the lock is let go.
-  class CFolderPreference;
-
 protected:
   /// A model: the first of kVSTPluginFolderPreferences it has is held from
   /// now on, in place of any held before (a value is told the editor's
@@ -102,6 +99,11 @@ protected:
   void ConnectPreferences(const Runtime::INamedObjectsFactory* model) override;
 
 private:
+  /// The folder preference's string object, shared by a value and its
+  /// clones: made by the preferences (owned from then on), read under its
+  /// own lock, the text copied before the lock is let go.
+  class CFolderPreference;
+
   std::string mPath;
   std::string mPluginName;
   std::int32_t mPluginID = 0;
