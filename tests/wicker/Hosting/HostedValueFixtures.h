@@ -18,13 +18,14 @@
 
 namespace lmx::hosting_test {
 
-/// A model whose "global" objects hold the folder preference under name.
+/// A model whose "global" objects hold the folder preference under name;
+/// text is the preference's string object (the model's), for changing it.
 class PreferencesModel {
 public:
-  explicit PreferencesModel(const std::string& folders, const char* name = "vst_plugins_paths") {
+  explicit PreferencesModel(const std::string& folders, const char* name = "vst_plugins_paths")
+      : text(new Wicker::DataModel::Objects::CCaptureString(folders.c_str())) {
     auto* object = new Wicker::Runtime::CDynamicObject();
-    object->AddInterfaceOf<Wicker::DataModel::IConstCaptureString>(
-        new Wicker::DataModel::Objects::CCaptureString(folders.c_str()), true);
+    object->AddInterfaceOf<Wicker::DataModel::IConstCaptureString>(text, true);
     model.objects.AddObject(name, object, 1);
   }
   /// Connects value as the plug-in core does: preferences, then the set-up.
@@ -32,6 +33,7 @@ public:
                const Wicker::Audio::Plugin::CAudioProcessingContext* config = nullptr) {
     Wicker::Audio::Plugin::InitCustomPropertyValue(&value, nullptr, &model, config);
   }
+  Wicker::DataModel::Objects::CCaptureString* text;
   PluginTest::CFakeSkinModel model;
 };
 

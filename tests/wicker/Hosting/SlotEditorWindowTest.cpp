@@ -11,6 +11,7 @@
 #include "Wicker/Core/CEventProvider.h"
 #include "Wicker/Hosting/IHostedSkinEditor.h"
 #include "Wicker/Hosting/IPluginEditorWindow.h"
+#include "Wicker/Serialization/CMemDataObject.h"
 
 namespace lmx::hosting_test {
 namespace {
@@ -466,6 +467,34 @@ TEST_F(SlotEditorTest, AMissingPluginIsExplainedWhenItsEditorIsAskedFor) {
   action->ShowEditorOrError(true, true);
   EXPECT_EQ(widget.infos.size(), 1u);
   EXPECT_EQ(value("show_editor"), 1.0);
+}
+
+// A saved song naming a module outside the plug-in folders: nothing is
+// wrong with the plug-in, and the box says that the folders are why.
+TEST_F(SlotEditorTest, AModuleRefusedForLyingOutsideThePluginFoldersIsExplainedSo) {
+  connectWithWidget();
+  Serialization::CMemDataObject state;
+  ASSERT_TRUE(loadedValue()->Serialize(&state)) << "the recorder, outside the one plug-in folder";
+  Audio::VSTHost::CVSTPluginPropertyValue restored;
+  preferences.connect(restored);
+  restored.DeSerialize(&state);
+  ASSERT_EQ(restored.GetPlugin(), nullptr);
+  action->SetPluginValue(restored);
+  action->ShowEditorOrError(true, true);
+  ASSERT_EQ(widget.infos.size(), 1u);
+  EXPECT_EQ(widget.infos[0].second,
+            "Could not load the following plug-in:\n" + restored.GetPath() +
+                "\n\nThis file is not in any of the VST plug-in folders, and a saved song only loads plug-ins from "
+                "there.\n\nPlease move the plug-in into a VST plug-in folder, or add its folder to the vst plug-ins "
+                "directories in the preferences.");
+  // A module that is missing inside the folders is still blamed on its
+  // installation.
+  Audio::VSTHost::CVSTPluginPropertyValue missing;
+  EXPECT_FALSE(missing.LoadPlugin(folder + "/Gone Reverb.so", 0));
+  action->SetPluginValue(missing);
+  action->ShowEditorOrError(true, true);
+  ASSERT_EQ(widget.infos.size(), 2u);
+  EXPECT_NE(widget.infos[1].second.find("properly installed"), std::string::npos) << widget.infos[1].second;
 }
 
 } // namespace

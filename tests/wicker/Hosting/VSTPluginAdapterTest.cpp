@@ -5,7 +5,9 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "HostingFixtures.h"
 #include "TempFolder.h"
@@ -208,25 +210,72 @@ TEST(VSTShellPlugins, LoadsOnManyThreadsEachSeeTheirOwnShellId) {
   EXPECT_TRUE(linesStartingWith(shell.log(), "entry saw").empty());
 }
 
-TEST(VSTPluginFolders, CandidatesFollowVSTPathThenTheHomeThenTheSystemFolders) {
-  const char* oldPath = std::getenv("VST_PATH");
-  const std::string saved = oldPath ? oldPath : "";
-  setenv("VST_PATH", "/opt/a::/opt/b", 1);
+/// Sets or (null) unsets an environment variable for a scope.
+class CScopedVariable {
+public:
+  CScopedVariable(const char* name, const char* value) : mName(name) {
+    const char* old = std::getenv(name);
+    mHad = old != nullptr;
+    if (mHad)
+      mOld = old;
+    if (value != nullptr)
+      setenv(name, value, 1);
+    else
+      unsetenv(name);
+  }
+  ~CScopedVariable() {
+    if (mHad)
+      setenv(mName.c_str(), mOld.c_str(), 1);
+    else
+      unsetenv(mName.c_str());
+  }
+
+private:
+  std::string mName, mOld;
+  bool mHad = false;
+};
+
+TEST(VSTPluginFolders, CandidatesFollowVSTPathLXVSTPathThenTheHomeThenTheSystemFolders) {
+  CScopedVariable vst("VST_PATH", "/opt/a::/opt/b");
+  CScopedVariable lxvst("LXVST_PATH", "/opt/c:");
   const char* home = std::getenv("HOME");
   ASSERT_TRUE(home);
   const std::string h = home;
   EXPECT_EQ(GetVSTPluginFolderCandidates(),
-            (std::vector<std::string>{"/opt/a", "/opt/b", h + "/.vst", h + "/.lxvst", "/usr/local/lib/vst",
+            (std::vector<std::string>{"/opt/a", "/opt/b", "/opt/c", h + "/.vst", h + "/.lxvst", "/usr/local/lib/vst",
                                       "/usr/lib/vst", "/usr/local/lib/lxvst", "/usr/lib/lxvst"}));
-  if (oldPath)
-    setenv("VST_PATH", saved.c_str(), 1);
-  else
-    unsetenv("VST_PATH");
-  // The default is the first candidate that exists (kept for the process).
-  const std::string& folder = GetDefaultVSTPluginsFolder();
-  if (!folder.empty())
-    EXPECT_TRUE(std::filesystem::is_directory(folder));
   EXPECT_STREQ(kVSTPluginFileExtension, "so");
+}
+
+// Without a folder preference every folder of the Linux conventions that
+// exists is trusted (Debian installs Linux builds in the lxvst folders),
+// in the conventions' order, each once; relative and missing entries are
+// left out. A preference's list is taken as it is written.
+TEST(VSTPluginFolders, WithoutAPreferenceEveryExistingFolderOfTheConventionsIsAPluginFolder) {
+  lmx::test::TempFolder temp{"vst-folders"};
+  const std::string a = temp.subdir("a"), b = temp.subdir("b"), home = temp.subdir("home");
+  std::filesystem::create_directories(home + "/.lxvst");
+  CScopedVariable vst("VST_PATH", (a + ":relative:" + temp.path() + "/missing:" + a + "/").c_str());
+  CScopedVariable lxvst("LXVST_PATH", b.c_str());
+  CScopedVariable homeVariable("HOME", home.c_str());
+  std::vector<std::string> expected = {a, b, home + "/.lxvst"};
+  for (const char* system : {"/usr/local/lib/vst", "/usr/lib/vst", "/usr/local/lib/lxvst", "/usr/lib/lxvst"})
+    if (std::filesystem::is_directory(system))
+      expected.emplace_back(system);
+  EXPECT_EQ(GetVSTPluginFolders(nullptr), expected);
+  struct Case {
+    const char* preference;
+    std::vector<std::string> folders;
+  } cases[] = {
+      {" /p/q/ ;;/r", {"/p/q", "/r"}},
+      {"/p/../s", {"/s"}},
+      {" ; ", expected},
+      {"", expected},
+  };
+  for (const Case& c : cases) {
+    const std::string preference = c.preference;
+    EXPECT_EQ(GetVSTPluginFolders(&preference), c.folders) << '"' << c.preference << '"';
+  }
 }
 
 } // namespace

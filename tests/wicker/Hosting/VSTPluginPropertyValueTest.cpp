@@ -13,6 +13,7 @@
 #include "HostingFixtures.h"
 #include "StoredText.h"
 #include "Wicker/Hosting/VST2/CVSTPluginPropertyValue.h"
+#include "Wicker/Hosting/VST2/VSTPluginFolders.h"
 #include "Wicker/Runtime/CObjectsFactory.h"
 #include "Wicker/Serialization/CMemDataObject.h"
 
@@ -31,6 +32,13 @@ constexpr std::int32_t kRecorderID = ('L' << 24) | ('m' << 16) | ('R' << 8) | 'c
 AEffect* effectOf(const CVSTPluginPropertyValue& value) {
   auto* adapter = dynamic_cast<CVSTPluginAdapter*>(&value.GetPlugin()->Get());
   return adapter != nullptr ? adapter->GetEffect() : nullptr;
+}
+
+std::string NormalFolderOf(const std::string& folder) {
+  std::string normal = fs::path(folder).lexically_normal().generic_string();
+  while (normal.size() > 1 && normal.back() == '/')
+    normal.pop_back();
+  return normal;
 }
 
 std::string readString(const CMemDataObject& state, const char* name) {
@@ -445,6 +453,56 @@ TEST_F(HostedValue, TheSearchDoesNotFollowFolderLinks) {
   fs::create_directory_symlink(folder, fs::path(folder) / "Fx" / "Loop");
   EXPECT_EQ(FindVSTPluginInFolders("Delay.so", {folder}), module);
   EXPECT_EQ(FindVSTPluginInFolders("Nowhere.so", {folder}), "");
+}
+
+// The value holds the preference's string object, not a copy of its text:
+// a folder list the user changes counts for the next save and the next
+// restore, in the value and in its clones, without connecting again.
+TEST_F(HostedValue, AChangedFolderPreferenceCountsAtTheNextSaveAndRestore) {
+  auto value = connected();
+  ASSERT_TRUE(value->LoadPlugin(module, 0));
+  CMemDataObject first;
+  ASSERT_TRUE(value->Serialize(&first));
+  EXPECT_EQ(readString(first, "path"), "Fx/Delay");
+
+  const std::string fx = (fs::path(folder) / "Fx").string();
+  preferences.text->SetText(("/nowhere;" + fx).c_str());
+  EXPECT_EQ(value->GetPluginFolders(), (std::vector<std::string>{"/nowhere", fx}));
+  CMemDataObject second;
+  ASSERT_TRUE(value->Serialize(&second));
+  EXPECT_EQ(readString(second, "path"), "Delay") << "relative to the folder the preference names now";
+
+  // A clone shares the preference; the folder the preference no longer
+  // names is no longer trusted.
+  std::unique_ptr<DataModel::Objects::IDynamicPropertyValue> clone(value->Clone());
+  auto& copy = dynamic_cast<CVSTPluginPropertyValue&>(*clone);
+  preferences.text->SetText(temp.subdir("other").c_str());
+  EXPECT_EQ(copy.GetPluginFolders(), (std::vector<std::string>{NormalFolderOf(temp.subdir("other"))}));
+  auto reader = std::make_unique<CVSTPluginPropertyValue>();
+  preferences.connect(*reader);
+  first.WriteString("path", module.substr(0, module.size() - 3).c_str());
+  reader->DeSerialize(&first);
+  EXPECT_EQ(reader->GetPlugin(), nullptr);
+  EXPECT_NE(reader->GetLastError().find("is not in the plug-in folders"), std::string::npos) << reader->GetLastError();
+  preferences.text->SetText(folder.c_str());
+  auto again = connected();
+  again->DeSerialize(&first);
+  EXPECT_NE(again->GetPlugin(), nullptr) << again->GetLastError();
+
+  // A copy told another model's preferences (the core's, after the
+  // editor's) holds that one from then on; its original keeps its own.
+  PreferencesModel core(fx);
+  std::unique_ptr<DataModel::Objects::IDynamicPropertyValue> told(value->Clone());
+  core.connect(*told);
+  EXPECT_EQ(dynamic_cast<CVSTPluginPropertyValue&>(*told).GetPluginFolders(), (std::vector<std::string>{fx}));
+  EXPECT_EQ(value->GetPluginFolders(), (std::vector<std::string>{folder}));
+
+  // Detached from the preferences: the Linux folders.
+  auto* target =
+      static_cast<Plugin::ICustomPropertyModelTarget*>(value->GetInterface(Plugin::CustomPropertyInterfaces::kModel));
+  ASSERT_NE(target, nullptr);
+  target->SetModel(nullptr);
+  EXPECT_EQ(value->GetPluginFolders(), GetVSTPluginFolders(nullptr));
 }
 
 TEST(HostedValuePaths, StoredPathsAreRelativeToTheFirstFolderThatHoldsThem) {

@@ -107,7 +107,21 @@ IAppScriptEngineFactory* CSkinModelFactory::SetScriptEngineFactory(IAppScriptEng
 }
 
 IAppScriptEngine* CSkinModelFactory::GetOrCreateScriptEngine() {
-  return GetTargetModel().GetOrCreateScriptEngine();
+  IAppScriptEngine* engine = GetTargetModel().GetOrCreateScriptEngine();
+  if (engine == nullptr)
+    return nullptr;
+  // A skin is downloaded: every script it runs (its SCRIPT sections, its
+  // actions, triggers, value-change and canvas scripts) reaches files in
+  // its own folder and the plug-in's user documents folder, and nowhere
+  // else. Handed whenever an element asks for the engine, so the folders
+  // are there whichever element comes first.
+  std::vector<std::string> folders;
+  if (const char* root = mParser->GetRootFolder(); root != nullptr && *root != 0)
+    folders.emplace_back(root);
+  if (const char* documents = mDefines.GetValue("PLUGIN_USER_DOCUMENTS_PATH"); documents != nullptr && *documents != 0)
+    folders.emplace_back(documents);
+  engine->SetFileFolders(folders);
+  return engine;
 }
 
 IAppScriptEngine* CSkinModelFactory::GetScriptEngine() const {

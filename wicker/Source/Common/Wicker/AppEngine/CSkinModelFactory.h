@@ -133,6 +133,9 @@ public:
   void QueuePostBuildCommand(TCommand* command);
   bool ReadConnectionIds(const TAttributes& attributes, std::string& first, std::string& second);
   bool ReadLinkIds(const TAttributes& attributes, std::string& from, std::string& to);
+  /// The target model's engine (made on first use), given the folders its
+  /// scripts' files may lie in: the skin's root folder, then the plug-in's
+  /// user documents folder (PLUGIN_USER_DOCUMENTS_PATH).
   IAppScriptEngine* GetOrCreateScriptEngine();
   IAppScriptEngine* GetScriptEngine() const;
 

@@ -346,14 +346,6 @@ bool CSkinModelFactory::OnScript(const TAttributes& attributes) {
     return false;
   }
   AddRequiredIds(attributes.GetValue("requires"), mExposedIds);
-  // A skin is downloaded: its scripts' files stay in its own folder and the
-  // plug-in's user documents folder.
-  std::vector<std::string> folders;
-  if (const char* root = mParser->GetRootFolder(); root != nullptr && *root != 0)
-    folders.emplace_back(root);
-  if (const char* documents = mDefines.GetValue("PLUGIN_USER_DOCUMENTS_PATH"); documents != nullptr && *documents != 0)
-    folders.emplace_back(documents);
-  engine->SetFileFolders(folders);
   if (script != nullptr && script[0] != 0) {
     const std::string section = NextSection(mInlineScriptCounters, mParser->GetCurrentFile());
     return engine->LoadScriptText(section.c_str(), script, mLog, mParser->GetCurrentLine() - 1);

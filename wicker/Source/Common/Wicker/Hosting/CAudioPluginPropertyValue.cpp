@@ -3,24 +3,14 @@
 #include <algorithm>
 #include <cstring>
 
+#include "Wicker/PluginInfo/IOConfigurationChoice.h"
+
 namespace Wicker::Audio::PluginHost {
 
 namespace {
 
 bool Is(const char* id, const char* wanted) {
   return std::strcmp(id, wanted) == 0;
-}
-
-/// The processing configuration with exactly these channel counts, -1 when
-/// the plug-in offers none (VST2 plug-ins have a single main one).
-int ChooseConfiguration(DSP::IProcessInfo& info, int inputs, int outputs) {
-  auto& configurations = info.GetIOConfigurations();
-  for (int i = 0; i < configurations.GetCount(); ++i) {
-    auto& configuration = configurations.GetItem(i);
-    if (configuration.GetInputs().GetCount() == inputs && configuration.GetOutputs().GetCount() == outputs)
-      return i;
-  }
-  return -1;
 }
 
 } // namespace
@@ -122,7 +112,11 @@ void CAudioPluginPropertyValue::InitPlugin(bool newPlugin) {
   params.newPlugin = newPlugin;
   params.maxBlockSize = config.maxBlockSize;
   params.mode = 2;
-  params.configurationIndex = ChooseConfiguration(info, inputs, outputs);
+  // The best fit over the channels and the host's buses: a plug-in with
+  // several layouts (a VST3 one with side-chain buses) gets the one nearest
+  // the host's, not only one of exactly these channel counts.
+  params.configurationIndex =
+      DSP::FindBestIOConfiguration(info, inputs, outputs, config.inputBusses, config.outputBusses);
   params.inputs = inputs;
   params.outputs = outputs;
   processor.Init(config.sampleRate, params);

@@ -25,6 +25,10 @@ inline constexpr const char* kAudioPlugin = "{E900AD5C-B0A3-480f-A963-328411029E
 /// The path of the module file the value loads (a const std::string), for
 /// formats whose plug-ins are single files (VST2).
 inline constexpr const char* kModulePath = "{6F1C2B7E-3D54-4A0B-9E8F-2C7D41A5B930}";
+/// Why a stored state's module was not loaded because it lies outside the
+/// plug-in folders (a const std::string, empty when no module was refused
+/// so), for formats that trust only their folders (VST2).
+inline constexpr const char* kRefusedModule = "{0D4E8A31-7B6C-4F25-A1D9-5C3E2F8B7A64}";
 } // namespace HostedValueInterfaces
 
 /// A custom property's value that holds a hosted plug-in of some format.
@@ -108,7 +112,9 @@ protected:
   virtual void ConnectPreferences(const Runtime::INamedObjectsFactory* model) { (void)model; }
   /// Initialises the held plug-in for the host set-up and the channel map:
   /// counts from the map where it overrides them, lowered to the plug-in's
-  /// own channels. Nothing without a plug-in.
+  /// own channels; the processing configuration the one that fits these
+  /// counts and the set-up's bus counts best (FindBestIOConfiguration).
+  /// Nothing without a plug-in.
   void InitPlugin(bool newPlugin);
   /// Releases the held instance (if any) and holds holder (may be null;
   /// its reference passes to the value).

@@ -850,10 +850,20 @@ void CLoadAudioPluginAction::ShowEditorOrError(bool show, bool update) {
   value->GetPluginName(name);
   const std::string title = "Error Loading " + name;
   std::string text = "Could not load the following plug-in:\n";
+  const auto* refusal = static_cast<const std::string*>(
+      static_cast<const IDynamicPropertyValue*>(value)->GetInterface(HostedValueInterfaces::kRefusedModule));
   // Every format's value answers the format-neutral class id, a VST2 value
   // too: the VST2 value is told first, by the module file it names.
   if (const auto* path = static_cast<const std::string*>(
-          static_cast<const IDynamicPropertyValue*>(value)->GetInterface(HostedValueInterfaces::kModulePath))) {
+          static_cast<const IDynamicPropertyValue*>(value)->GetInterface(HostedValueInterfaces::kModulePath));
+      path != nullptr && refusal != nullptr && !refusal->empty()) {
+    // Nothing is wrong with the plug-in: the song names a file the restore
+    // does not trust, and saying so tells the user what to change.
+    text += *path;
+    text += "\n\nThis file is not in any of the VST plug-in folders, and a saved song only loads plug-ins from "
+            "there.\n\nPlease move the plug-in into a VST plug-in folder, or add its folder to the vst plug-ins "
+            "directories in the preferences.";
+  } else if (path != nullptr) {
     text += *path;
     text += "\n\nPlease check that your VST plug-in is properly installed and ";
     text += "64-bit ";

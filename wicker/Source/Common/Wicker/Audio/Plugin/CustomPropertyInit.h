@@ -37,7 +37,10 @@ public:
   virtual ~ICustomPropertyMetadataTarget() = default;
 };
 /// The model interface: a factory of the model's named objects, safe from
-/// any thread (not owned; null detaches). Valid only during the call.
+/// any thread (not owned; null detaches). The factory is valid only during
+/// the call; an object it makes is the value's and may be kept until the
+/// value is detached (it reads the model, which outlives the values it is
+/// told to).
 class ICustomPropertyModelTarget {
 public:
   virtual void SetModel(const Runtime::INamedObjectsFactory* model) = 0;

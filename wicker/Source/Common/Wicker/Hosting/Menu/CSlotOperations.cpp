@@ -138,12 +138,19 @@ bool CSlotOperations::ChooseFile(bool save, const std::string& title, const std:
 }
 
 std::string CSlotOperations::InitialVSTFolder() const {
+  // The folders a saved song's restore trusts: the dialog opens in the
+  // first of them.
+  std::vector<std::string> folders;
   if (mAction.mVSTPath != nullptr) {
     const char* text = mAction.mVSTPath->GetValue();
-    if (text != nullptr && *text != 0)
-      return FirstEntry(text);
+    if (text != nullptr && *text != 0) {
+      const std::string preference = text;
+      folders = VSTHost::GetVSTPluginFolders(&preference);
+    }
   }
-  return FirstEntry(VSTHost::GetDefaultVSTPluginsFolder());
+  if (folders.empty())
+    folders = VSTHost::GetVSTPluginFolders(nullptr);
+  return folders.empty() ? std::string() : folders.front();
 }
 
 void CSlotOperations::ConnectValueContext(IDynamicPropertyValue& value) {

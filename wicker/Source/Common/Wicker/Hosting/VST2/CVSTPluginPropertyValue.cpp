@@ -3,6 +3,7 @@
 #include <cstring>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 #include "Wicker/DataModel/CaptureTypes.h"
 #include "Wicker/Hosting/PluginFolderSearch.h"
@@ -25,14 +26,6 @@ struct SReadText {
   ~SReadText() { delete[] text; }
 };
 
-std::string Trimmed(const std::string& text) {
-  const auto begin = text.find_first_not_of(" \t\r\n");
-  if (begin == std::string::npos)
-    return {};
-  const auto end = text.find_last_not_of(" \t\r\n");
-  return text.substr(begin, end - begin + 1);
-}
-
 /// Lexically normal, "/" separated, no trailing separator (the root stays).
 std::string NormalFolder(const std::string& folder) {
   std::string normal = fs::path(folder).lexically_normal().generic_string();
@@ -51,6 +44,26 @@ std::string PluginStateName(std::int32_t pluginID) {
 }
 
 } // namespace
+
+class CVSTPluginPropertyValue::CFolderPreference {
+public:
+  explicit CFolderPreference(DataModel::IConstCaptureString* text) : mText(text) {}
+  CFolderPreference(const CFolderPreference&) = delete;
+  CFolderPreference& operator=(const CFolderPreference&) = delete;
+  /// The object is the holder's (the preferences make it for their caller).
+  ~CFolderPreference() { delete mText; }
+  /// The text as it is now ("" for none), copied while the lock is held: a
+  /// clone saving on another thread reads through the same object.
+  std::string Read() const {
+    std::lock_guard<std::mutex> lock(mLock);
+    const char* value = mText->GetValue();
+    return value != nullptr ? std::string(value) : std::string();
+  }
+
+private:
+  DataModel::IConstCaptureString* mText;
+  mutable std::mutex mLock;
+};
 
 std::string ToStoredVSTPath(const std::string& file, const std::vector<std::string>& folders) {
   fs::path path = fs::path(file).lexically_normal();
@@ -74,11 +87,11 @@ bool IsInsideVSTFolders(const std::string& file, const std::vector<std::string>&
 }
 
 CVSTPluginPropertyValue::CVSTPluginPropertyValue(const CVSTPluginPropertyValue& other)
-    : CAudioPluginPropertyValue(other), mPath(other.mPath), mPluginName(other.mPluginName), mPluginID(other.mPluginID) {
+    : CAudioPluginPropertyValue(other), mPath(other.mPath), mPluginName(other.mPluginName), mPluginID(other.mPluginID),
+      mRefusal(other.mRefusal) {
   {
     std::lock_guard<std::mutex> lock(other.mFolderLock);
-    mHasPreference = other.mHasPreference;
-    mFolderText = other.mFolderText;
+    mPreference = other.mPreference;
   }
   if (other.mHeldState)
     mHeldState = std::make_unique<CVSTStateData>(*other.mHeldState);
@@ -93,6 +106,8 @@ void* CVSTPluginPropertyValue::GetInterface(const char* id) {
     return this;
   if (id != nullptr && std::strcmp(id, PluginHost::HostedValueInterfaces::kModulePath) == 0)
     return &mPath;
+  if (id != nullptr && std::strcmp(id, PluginHost::HostedValueInterfaces::kRefusedModule) == 0)
+    return &mRefusal;
   return CAudioPluginPropertyValue::GetInterface(id);
 }
 
@@ -104,49 +119,34 @@ bool CVSTPluginPropertyValue::Equals(const DataModel::Objects::IDynamicPropertyV
 }
 
 void CVSTPluginPropertyValue::ConnectPreferences(const Runtime::INamedObjectsFactory* model) {
-  std::lock_guard<std::mutex> lock(mFolderLock);
-  if (model == nullptr) {
-    mHasPreference = false;
-    mFolderText.clear();
-    return;
+  std::shared_ptr<CFolderPreference> preference;
+  if (model != nullptr) {
+    const char* typeId = Runtime::TTypeInfo<DataModel::IConstCaptureString>::GetId();
+    for (const char* name : kVSTPluginFolderPreferences) {
+      if (void* object = model->CreateObject(name, typeId, 0)) {
+        preference = std::make_shared<CFolderPreference>(static_cast<DataModel::IConstCaptureString*>(object));
+        break;
+      }
+    }
   }
-  // The model is reachable only during this call: its text is copied.
-  const char* typeId = Runtime::TTypeInfo<DataModel::IConstCaptureString>::GetId();
-  for (const char* name : kVSTPluginFolderPreferences) {
-    void* object = model->CreateObject(name, typeId, 0);
-    if (object == nullptr)
-      continue;
-    auto* text = static_cast<DataModel::IConstCaptureString*>(object);
-    const char* value = text->GetValue();
-    mFolderText = value != nullptr ? value : "";
-    mHasPreference = true;
-    model->DestroyObject(object, typeId);
-    return;
+  std::shared_ptr<CFolderPreference> previous;
+  {
+    std::lock_guard<std::mutex> lock(mFolderLock);
+    previous = std::exchange(mPreference, std::move(preference));
   }
+  // A previous object goes (with its last holder) outside the lock.
 }
 
 std::vector<std::string> CVSTPluginPropertyValue::GetPluginFolders() const {
-  std::string text;
-  bool hasPreference = false;
+  std::shared_ptr<CFolderPreference> preference;
   {
     std::lock_guard<std::mutex> lock(mFolderLock);
-    text = mFolderText;
-    hasPreference = mHasPreference;
+    preference = mPreference;
   }
-  if (!hasPreference)
-    text = GetDefaultVSTPluginsFolder();
-  std::vector<std::string> folders;
-  std::size_t start = 0;
-  while (start <= text.size()) {
-    std::size_t end = text.find(';', start);
-    if (end == std::string::npos)
-      end = text.size();
-    const std::string piece = Trimmed(text.substr(start, end - start));
-    if (!piece.empty())
-      folders.push_back(NormalFolder(piece));
-    start = end + 1;
-  }
-  return folders;
+  if (!preference)
+    return GetVSTPluginFolders(nullptr);
+  const std::string text = preference->Read();
+  return GetVSTPluginFolders(&text);
 }
 
 void CVSTPluginPropertyValue::GetPluginName(std::string& out) const {
@@ -167,8 +167,10 @@ bool CVSTPluginPropertyValue::LoadPlugin(const std::string& path, std::int32_t p
   const std::int32_t resultID = plugin ? plugin->GetEffect()->uniqueID : pluginID;
   if (resultID != mPluginID)
     mPluginName.clear();
-  if (plugin)
+  if (plugin) {
     mLastError.clear();
+    mRefusal.clear();
+  }
   SetPlugin(std::move(plugin), path, resultID);
   return GetPlugin() != nullptr;
 }
@@ -210,6 +212,7 @@ bool CVSTPluginPropertyValue::ReloadFromPath(const std::string& path) {
   if (!plugin || plugin->GetEffect()->uniqueID != mPluginID)
     return false;
   mLastError.clear();
+  mRefusal.clear();
   SetPlugin(std::move(plugin), path, mPluginID);
   return true;
 }
@@ -256,6 +259,7 @@ bool CVSTPluginPropertyValue::DeSerialize(Serialization::IReadDataStream* stream
 
   if (hasPath && path.text[0] == 0) {
     // An empty slot's state: no module to look for.
+    mRefusal.clear();
     SetHolder(nullptr);
     mHeldState.reset();
     mPath.clear();
@@ -294,7 +298,9 @@ bool CVSTPluginPropertyValue::DeSerialize(Serialization::IReadDataStream* stream
         // outside the folders the user configured.
         SetPlugin(nullptr, file, pluginID);
         mLastError = "The plug-in file \"" + file + "\" is not in the plug-in folders";
+        mRefusal = mLastError;
       } else {
+        mRefusal.clear();
         LoadPlugin(file, pluginID);
       }
       mapChanged = false;

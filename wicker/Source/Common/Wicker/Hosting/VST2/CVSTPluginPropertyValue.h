@@ -23,9 +23,10 @@ extern const char* const kVSTPluginFolderPreferences[4];
 /// (heldState), kept so that nothing is lost and applied once when it is
 /// loaded again.
 ///
-/// Plug-in folders: the preference's text split at ";" (trimmed, empty
-/// pieces dropped), read when the preferences are connected; without it the
-/// default VST2 folder.
+/// Plug-in folders (GetVSTPluginFolders): the folder preference's text,
+/// read from its string object at each request, so a changed preference
+/// counts at once; without a preference every existing folder of the Linux
+/// conventions.
 ///
 /// Stored form, in this order: "ioMap" (the channel map), "type" ("vst"),
 /// "path" (relative to the first plug-in folder that holds the file, else
@@ -35,15 +36,17 @@ extern const char* const kVSTPluginFolderPreferences[4];
 ///
 /// A stored state only loads modules below the plug-in folders: a path that
 /// resolves elsewhere is not loaded but kept as missing (with its held
-/// state), and GetLastError says why; the folder trees are searched without
-/// following directory links.
+/// state), and GetLastError says why (the same text is answered under
+/// HostedValueInterfaces::kRefusedModule until a plug-in is held, for the
+/// slot's message); the folder trees are searched without following
+/// directory links.
 class CVSTPluginPropertyValue : public PluginHost::CAudioPluginPropertyValue {
 public:
   static const char* GetClassId() { return "{37B3E375-2258-4189-8507-350088B68F4C}"; }
 
   CVSTPluginPropertyValue() = default;
-  /// Copies of the set-ups, map, path, name, ID, folder text and held state;
-  /// shares the instance (a clone never loads a second one).
+  /// Copies of the set-ups, map, path, name, ID and held state; shares the
+  /// instance (a clone never loads a second one) and the folder preference.
   CVSTPluginPropertyValue(const CVSTPluginPropertyValue& other);
   CVSTPluginPropertyValue& operator=(const CVSTPluginPropertyValue&) = delete;
 
@@ -73,7 +76,9 @@ public:
   /// when its unique ID is the stored one.
   bool ReloadFromPath(const std::string& path);
 
-  /// The plug-in folders, rebuilt from the preference text at each call.
+  /// The plug-in folders, rebuilt at each call from the held preference's
+  /// current text (read under the preference's lock), else from the
+  /// existing Linux folders.
   std::vector<std::string> GetPluginFolders() const;
 
   /// Every write's result (the nested channel map and state included).
@@ -87,19 +92,30 @@ public:
   const std::string& GetLastError() const { return mLastError; }
 
 protected:
+  /// A model: the first of kVSTPluginFolderPreferences it has is held from
+  /// now on, in place of any held before (a value is told the editor's
+  /// model and then the core's, and keeps the one it was told last); none
+  /// of them, or null: none is held.
   void ConnectPreferences(const Runtime::INamedObjectsFactory* model) override;
 
 private:
+  /// The folder preference's string object, shared by a value and its
+  /// clones: made by the preferences (owned from then on), read under its
+  /// own lock, the text copied before the lock is let go.
+  class CFolderPreference;
+
   std::string mPath;
   std::string mPluginName;
   std::int32_t mPluginID = 0;
-  bool mHasPreference = false;
-  std::string mFolderText;
-  /// Guards the preference text: the preferences may be connected from
-  /// another thread than the one saving.
+  std::shared_ptr<CFolderPreference> mPreference;
+  /// Guards mPreference: the preferences may be connected from another
+  /// thread than the one saving.
   mutable std::mutex mFolderLock;
   std::unique_ptr<CVSTStateData> mHeldState;
   std::string mLastError;
+  /// Why a stored state's module was refused for lying outside the plug-in
+  /// folders ("" when it was not), answered under kRefusedModule.
+  std::string mRefusal;
 };
 
 /// Creates values from VST2 module files (registered by its class id with

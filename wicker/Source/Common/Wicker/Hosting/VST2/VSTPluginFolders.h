@@ -9,15 +9,20 @@ namespace Wicker::Audio::VSTHost {
 /// slot's stored form appends "." and this to stored paths.
 inline constexpr const char* kVSTPluginFileExtension = "so";
 
-/// The folders VST2 modules are looked for in, in order: the entries of
-/// $VST_PATH (":"-separated, empty entries skipped), ~/.vst, ~/.lxvst,
-/// /usr/local/lib/vst, /usr/lib/vst, /usr/local/lib/lxvst, /usr/lib/lxvst.
-/// Existing or not; read from the environment at each call.
+/// The folders of the Linux conventions VST2 modules are looked for in, in
+/// order: the entries of $VST_PATH, then of $LXVST_PATH (":"-separated,
+/// empty entries skipped), ~/.vst, ~/.lxvst, /usr/local/lib/vst,
+/// /usr/lib/vst, /usr/local/lib/lxvst, /usr/lib/lxvst. Existing or not;
+/// read from the environment at each call.
 std::vector<std::string> GetVSTPluginFolderCandidates();
 
-/// The first existing folder of GetVSTPluginFolderCandidates, or "" when none
-/// exists. This is "the" default folder: a stored relative plug-in path is
-/// relative to it. Computed once per process and kept.
-const std::string& GetDefaultVSTPluginsFolder();
+/// The plug-in folders, the one list the load dialog (its first entry is
+/// where it opens) and a stored state's restore (a module is loaded only
+/// from below one of them) use. With a folder preference (preference not
+/// null): its text split at ";", each piece trimmed and normalised, empty
+/// pieces dropped. Without one, or with one that names no folder (a skin's
+/// empty default): every absolute candidate above that exists as a folder
+/// now, normalised, each once, in the candidates' order.
+std::vector<std::string> GetVSTPluginFolders(const std::string* preference);
 
 } // namespace Wicker::Audio::VSTHost
