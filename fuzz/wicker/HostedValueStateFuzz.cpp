@@ -48,7 +48,7 @@ public:
     if (mMade)
       std::filesystem::remove(mFolder, error);
   }
-  void* CreateObject(const char* name, const char* typeId, int) const override {
+  void* CreateObject(const char* name, const char* typeId, System::IThreadInvoker*) const override {
     if (std::strcmp(name, "vst_plugins_paths") != 0 ||
         std::strcmp(typeId, Runtime::TTypeInfo<DataModel::IConstCaptureString>::GetId()) != 0)
       return nullptr;

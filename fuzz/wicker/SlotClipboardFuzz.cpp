@@ -55,7 +55,7 @@ private:
 /// The preferences: "vst_plugins_paths" names one empty folder.
 class CFolderPreferences : public virtual Runtime::INamedObjectsFactory {
 public:
-  void* CreateObject(const char* name, const char* typeId, int) const override {
+  void* CreateObject(const char* name, const char* typeId, System::IThreadInvoker*) const override {
     if (std::strcmp(name, "vst_plugins_paths") != 0 ||
         std::strcmp(typeId, Runtime::TTypeInfo<DataModel::IConstCaptureString>::GetId()) != 0)
       return nullptr;

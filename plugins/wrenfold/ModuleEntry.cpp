@@ -25,7 +25,7 @@ namespace {
 using WickerExt::VSTPlugin::CVSTPluginDescription;
 
 // The viriro's model files need no preparation before they are parsed.
-void ViriroModelHook(const char*) {}
+void ViriroModelHook(Wicker::AppEngine::ICustomAppModel&, const char*) {}
 
 AEffEditor* CreateEditor(AudioEffect* effect, audioMasterCallback audioMaster, Wicker::Audio::Plugin::IPluginGUI* gui) {
   return Wicker::Audio::Plugin::VST2::CreateThreadedEditor(

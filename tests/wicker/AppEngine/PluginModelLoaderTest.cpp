@@ -182,6 +182,14 @@ TEST(PluginModelLoader, TheLockedSwitchOfANamedParameterIsAChangeOfTheModel) {
     auto* locked = Wicker::Runtime::GetInterface<Wicker::DataModel::ICaptureParam>(metadata->FindItem("locked"));
     ASSERT_NE(locked, nullptr);
     locked->SetValue(0.0);
+    // Heard on the model's thread: what was posted there has run once a
+    // call made there after it returns.
+    auto* instance = dynamic_cast<CPluginSkinModel*>(model.GetModel());
+    ASSERT_NE(instance, nullptr);
+    struct : Wicker::Core::ICommand {
+      void Execute() override {}
+    } flush;
+    instance->GetSkinModel().GetThreadInvoker()->SyncExecute(&flush, false);
     EXPECT_EQ(changed.runs, c.changes);
     EXPECT_EQ(second.runs, c.changes);
     model.AttachConnections(nullptr);
@@ -194,12 +202,15 @@ TEST(PluginModelLoader, TheLockedSwitchOfANamedParameterIsAChangeOfTheModel) {
 }
 
 std::vector<std::string> gHooked;
-void RecordHook(const char* path) {
+void RecordHook(Wicker::AppEngine::ICustomAppModel& model, const char* path) {
   gHooked.emplace_back(path);
+  // The factory's face: a define of the hook's reaches the file it reads.
+  model.SetDefine("HOOKED_DEPTH", std::to_string(gHooked.size()).c_str());
 }
 
 // The plug-in's hook sees each model file before it is read: the global,
-// the shared, then the instance model's, as the core loads them.
+// the shared, then the instance model's, as the core loads them; through
+// the model factory's face it gives each file what it needs.
 TEST(PluginModelLoader, ThePluginsHookRunsBeforeEachModelFileIsRead) {
   gHooked.clear();
   CFactoryLog log;
@@ -207,13 +218,25 @@ TEST(PluginModelLoader, ThePluginsHookRunsBeforeEachModelFileIsRead) {
   CoreRig rig;
   const std::string data = rig.folder.path() + "/data";
   for (const char* name : {"model", "shared", "global"})
-    WriteText(data + "/Model/" + name + ".model", "<MODEL id='" + std::string(name) + "'/>");
+    WriteText(data + "/Model/" + name + ".model",
+              "<MODEL id='" + std::string(name) +
+                  "'><PARAM id='depth' max='10' persistent='true' default='$HOOKED_DEPTH$'/></MODEL>");
   rig.paths = CoreRig::Keep(std::make_unique<CDataPaths>(rig.folder.path(), data));
   rig.Build();
   CAudioPluginModel model(&loader);
   model.AttachConnections(rig.core.get());
   EXPECT_EQ(gHooked, (std::vector<std::string>{data + "/Model/global.model", data + "/Model/shared.model",
                                                data + "/Model/model.model"}));
+  const auto depth = [](Wicker::Audio::Plugin::IPluginSkinModel* of) {
+    auto* skin = dynamic_cast<CPluginSkinModel*>(of);
+    auto* param = skin != nullptr ? Wicker::Runtime::GetInterface<Wicker::DataModel::IConstCaptureParam>(
+                                        skin->GetObjects().FindObject("depth"))
+                                  : nullptr;
+    return param != nullptr ? param->GetValue() : -1.0;
+  };
+  EXPECT_EQ(depth(model.GetGlobalModel()), 1.0) << log.Lines(0);
+  EXPECT_EQ(depth(model.GetSharedModel()), 2.0);
+  EXPECT_EQ(depth(model.GetModel()), 3.0);
   model.AttachConnections(nullptr);
 }
 

@@ -44,7 +44,7 @@ private:
 
 } // namespace
 
-void* CTestMetadata::CreateObject(const char* name, const char* typeId, int) const {
+void* CTestMetadata::CreateObject(const char* name, const char* typeId, System::IThreadInvoker*) const {
   const std::string n = name;
   if (n == "range" && Is<DataModel::ICaptureParam>(typeId)) {
     auto* p = new DataModel::Objects::CCaptureParam;

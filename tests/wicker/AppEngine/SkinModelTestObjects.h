@@ -119,7 +119,7 @@ public:
   Core::CEventProvider& LevelChanged() { return mShared->levelChanged; }
 
   IClonableNamedObjectsFactory* Clone() const override { return new CTestMetadata(mNames, mShared); }
-  void* CreateObject(const char* name, const char* typeId, int) const override;
+  void* CreateObject(const char* name, const char* typeId, System::IThreadInvoker*) const override;
   bool DestroyObject(void*, const char*) const override { return false; }
   Containers::IConstValueIterator<const char*>* CreateNamesIterator() const override;
 

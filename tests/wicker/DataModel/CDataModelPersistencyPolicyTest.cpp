@@ -25,7 +25,7 @@ public:
   std::map<std::string, std::string> strings;
   mutable int alive = 0;
 
-  void* CreateObject(const char* name, const char* typeId, int) const override {
+  void* CreateObject(const char* name, const char* typeId, System::IThreadInvoker*) const override {
     if (std::strcmp(typeId, Runtime::TTypeInfo<IConstCaptureParam>::GetId()) == 0 && params.count(name)) {
       ++alive;
       return static_cast<IConstCaptureParam*>(new CParam(params.at(name)));

@@ -15,7 +15,7 @@ public:
   explicit CTestMetadata(std::string tag) : mTag(std::move(tag)) { ++sAlive; }
   CTestMetadata(const CTestMetadata& other) : IClonableNamedObjectsFactory(), mTag(other.mTag) { ++sAlive; }
   ~CTestMetadata() override { --sAlive; }
-  void* CreateObject(const char*, const char*, int) const override { return nullptr; }
+  void* CreateObject(const char*, const char*, System::IThreadInvoker*) const override { return nullptr; }
   bool DestroyObject(void*, const char*) const override { return false; }
   Containers::IConstValueIterator<const char*>* CreateNamesIterator() const override { return nullptr; }
   IClonableNamedObjectsFactory* Clone() const override { return new CTestMetadata(*this); }

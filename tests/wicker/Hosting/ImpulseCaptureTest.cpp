@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -172,6 +173,50 @@ TEST_F(ImpulseCapture, NumberingContinuesPastEarlierFilesAndFailuresDoNotAdvance
   EXPECT_EQ(ImpulseCaptureCounter(), first + 2);
   ASSERT_TRUE(CaptureValueAsImpulse(*value, config, &preferences->model, &file, &error)) << error;
   EXPECT_EQ(fs::path(file).filename(), "IRCapture" + std::to_string(first + 2) + ".wav");
+}
+
+// LSP's delay with its wet and dry levels at their minimum gives silence
+// from the first block. The file is there with its headers and no samples,
+// the capture says so, and the next capture (the wet level back) takes that
+// file's name over.
+TEST_F(ImpulseCapture, ASilentPluginLeavesAHeaderOnlyFileThatTheNextCaptureReplaces) {
+  const std::string path = std::string(kLspFolder) + "comp-delay-mono.so";
+  LMX_REQUIRE_PEER(path);
+  lmx::hosting_test::keepPeerMapped(path);
+  auto value = load(path);
+  ASSERT_NE(value->GetPlugin(), nullptr);
+  AEffect* effect = effectOf(*value);
+  constexpr int kDry = 8, kWet = 9;
+  const float wet = effect->getParameter(effect, kWet);
+  effect->setParameter(effect, kDry, 0.0f);
+  effect->setParameter(effect, kWet, 0.0f);
+  const int first = ImpulseCaptureCounter();
+  const std::string expected = documents.folder() + "/IRCapture" + std::to_string(first) + ".wav";
+  std::string file, error;
+  EXPECT_FALSE(CaptureValueAsImpulse(*value, config, &preferences->model, &file, &error));
+  EXPECT_EQ(error, "The plug-in gave no sound");
+  ASSERT_TRUE(fs::exists(expected)) << "no file for a silent plug-in";
+  std::ifstream in(expected, std::ios::binary);
+  const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_EQ(bytes.size(), 44u);
+  const auto u16 = [&](std::size_t at) { return static_cast<std::uint32_t>(bytes[at] | bytes[at + 1] << 8); };
+  const auto u32 = [&](std::size_t at) { return u16(at) | u16(at + 2) << 16; };
+  EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 4), "RIFF");
+  EXPECT_EQ(u32(4), 36u);
+  EXPECT_EQ(std::string(bytes.begin() + 8, bytes.begin() + 16), "WAVEfmt ");
+  EXPECT_EQ(u16(20), 3u) << "IEEE float";
+  EXPECT_EQ(u16(22), 1u) << "one channel";
+  EXPECT_EQ(u32(24), 48000u);
+  EXPECT_EQ(u16(34), 32u);
+  EXPECT_EQ(std::string(bytes.begin() + 36, bytes.begin() + 40), "data");
+  EXPECT_EQ(u32(40), 0u) << "no samples";
+  EXPECT_EQ(ImpulseCaptureCounter(), first) << "a failed capture keeps the number";
+
+  effect->setParameter(effect, kWet, wet);
+  ASSERT_TRUE(CaptureValueAsImpulse(*value, config, &preferences->model, &file, &error)) << error;
+  EXPECT_EQ(file, expected) << "the silent capture's file is overwritten";
+  EXPECT_GT(readSamples(file).size(), 0u);
+  EXPECT_EQ(ImpulseCaptureCounter(), first + 1);
 }
 
 TEST_F(ImpulseCapture, RatesOfZeroOrLessAreRefusedWithoutAFile) {

@@ -7,6 +7,7 @@
 #include "Wicker/DataModel/CaptureTypes.h"
 #include "Wicker/Hosting/CCapturePluginAsImpulseAction.h"
 #include "Wicker/Hosting/CLoadAudioPluginCustomAction.h"
+#include "Wicker/Hosting/Menu/CSlotMenuCustomAction.h"
 #include "Wicker/Hosting/VST2/CVSTPluginPropertyValue.h"
 
 #include <gtest/gtest.h>
@@ -124,6 +125,37 @@ TEST(SkinSlot, TheCaptureActionTypeTakesItsIdsAndConnectsQuietly) {
   <ACTION type="capture_plugin_as_impulse_action" id="capture" persistent="true" plugin_property_id="dsp.input_property1"/>
 </MODEL>)",
                        true));
+}
+
+// A slot that asks for load/save companions ("load_save_object_id") is
+// connected only when they are: one whose companions miss an object fails
+// the model's link. A slot that asks for none connects without them.
+TEST(SkinSlot, ASlotThatAsksForLoadSaveCompanionsIsConnectedOnlyWithThem) {
+  struct SCase {
+    const char* label;
+    const char* attributes;
+    bool connected;
+  };
+  const std::vector<SCase> cases = {
+      {"none asked for", "", true},
+      {"on the slot's property", R"(load_save_object_id="dsp.input_property1" load_save_file_types="*.slot")", true},
+      {"on an object the model lacks", R"(load_save_object_id="dsp.nothing")", false},
+      {"the save dialog's result parameter missing",
+       R"(load_save_object_id="dsp.input_property1" load_save_result_param_id="nothing")", false},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.label);
+    AppEngine::Testing::SFactoryFixture f;
+    Audio::PluginHost::CSlotMenuCustomActionFactory slots(nullptr, nullptr);
+    ASSERT_TRUE(f.factory->RegisterCustomActionFactory("load_plugin_action", &slots, false));
+    const std::string model = std::string(R"(<MODEL id="slot">
+  <PARAM id="dsp.sample_rate" min="0" max="192000" default="48000"/>
+  <PROPERTY id="dsp.input_property1"/>
+  <ACTION type="load_plugin_action" id="slot_menu" persistent="true" plugin_property_id="dsp.input_property1" )") +
+                              c.attributes + R"(/>
+</MODEL>)";
+    EXPECT_EQ(f.Parse(model, true), c.connected) << f.log.Lines(0);
+  }
 }
 
 } // namespace

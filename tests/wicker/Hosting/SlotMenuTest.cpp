@@ -5,8 +5,10 @@
 
 #include "Wicker/GUI/WindowFunctions.h"
 #include "Wicker/Hosting/FindTypedObject.h"
+#include "Wicker/Hosting/Menu/CSlotLoadSave.h"
 #include "Wicker/Hosting/Menu/CSlotMenuCustomAction.h"
 
+#include <fstream>
 #include <functional>
 
 namespace lmx::hosting_test {
@@ -67,6 +69,9 @@ TEST_F(SlotMenuTest, TheItemsFollowTheSlotsState) {
        },
        {"Show Editor", "Bypass [x]", "Presets >", "Cut", "Copy", "---", "Load VST...", "Load VST3...", "Paste (grey)",
         "Paste with Map (grey)", "No Plug-in", "---", "Audio I/O...", "---", "Rename...", "Track Undo"}},
+      {"loaded, the empty slot's display named otherwise",
+       [this] { attributes.SetAttribute("no_plugin_string", "Empty Slot"); },
+       [this] { action->SetPluginValue(*loadedValue()); }, kLoaded},
   };
   CCaptureCustomProperty* slot2 = plugin;
   CCaptureCustomProperty* slotless = nullptr; // its id gives no slot index
@@ -81,6 +86,7 @@ TEST_F(SlotMenuTest, TheItemsFollowTheSlotsState) {
     attributes.SetAttribute("param_mapping_property_id", "map");
     attributes.SetAttribute("enable_copy_paste", "true");
     attributes.SetAttribute("plugin_custom_name_string_id", "custom");
+    attributes.SetAttribute("no_plugin_string", "No Plug-in");
     if (c.before)
       c.before();
     plugin = std::string(attributes.GetValue("plugin_property_id")) == "dsp.input_property" ? slotless : slot2;
@@ -444,6 +450,47 @@ TEST_F(SlotMenuTest, TheEditorItemsShowHideAndCentreTheEditor) {
   open({"More Info"});
   ASSERT_EQ(windows.infos.size(), 1u);
   EXPECT_EQ(windows.infos[0].first.rfind("Error Loading ", 0), 0u);
+}
+
+// A file chosen in "Select" that does not load says so; the slot still
+// goes on as after any chosen file: its mapping is cleared and its closed
+// editor opened.
+TEST_F(SlotMenuTest, AFileChosenInSelectThatDoesNotLoadStillClearsTheMappingAndOpensTheEditor) {
+  AddParam("show_editor", 1.0);
+  attributes.SetAttribute("plugin_show_editor_param_id", "show_editor");
+  const std::string files = temp.subdir("slots");
+  attributes.SetAttribute("load_save_object_id", "dsp.input_property2");
+  attributes.SetAttribute("load_save_directories", files.c_str());
+  attributes.SetAttribute("load_save_file_types", "*.slot");
+  std::ofstream(files + "/Broken.slot") << "not a slot";
+  recorder.setEditor(300, 200);
+  CountingWindows windows;
+  action = Audio::PluginHost::CLoadAudioPluginActionFactory(&lock, &change).Create(attributes);
+  ASSERT_TRUE(action->Connect(&model.objects, &thread, nullptr, &windows));
+  std::unique_ptr<Audio::PluginHost::CSlotLoadSave> loadSave = Audio::PluginHost::CSlotLoadSave::Create(attributes);
+  ASSERT_NE(loadSave, nullptr);
+  ModelConnect connect(model.objects, &thread);
+  ASSERT_TRUE(loadSave->Connect(connect));
+  action->SetPluginValue(*loadedValue());
+  thread.drain();
+  ASSERT_TRUE(action->MapParameter(0));
+  ASSERT_EQ(table().GetTable().at(0).pluginPropIndex, 2);
+  ASSERT_EQ(params["show_editor"]->GetValue(), 0.0);
+
+  choice = {"Select", "Broken"};
+  CSlotMenu(*action, &widget, loadSave.get()).Show(10, 20);
+  thread.drain();
+  ASSERT_NE(Find(shown, {"Select", "Broken"}), nullptr) << "the file is listed";
+  const auto shownBoxes = boxes.GetRecords();
+  ASSERT_EQ(shownBoxes.size(), 1u);
+  EXPECT_EQ(shownBoxes[0].caption, "Load File Error");
+  EXPECT_TRUE(action->IsPluginLoaded()) << "the slot keeps its plug-in";
+  for (const auto& entry : table().GetTable())
+    EXPECT_NE(entry.pluginPropIndex, 2) << "the slot's mapping is cleared";
+  ASSERT_NE(windows.last, nullptr);
+  EXPECT_TRUE(windows.last->isOpen) << "the editor is opened";
+  EXPECT_EQ(params["show_editor"]->GetValue(), 1.0);
+  loadSave->Release();
 }
 
 } // namespace

@@ -324,7 +324,7 @@ private:
 class CSetUpMetadata : public Runtime::IClonableNamedObjectsFactory {
 public:
   explicit CSetUpMetadata(std::vector<int>& seen) : mSeen(seen) {}
-  void* CreateObject(const char* name, const char* typeId, int) const override {
+  void* CreateObject(const char* name, const char* typeId, System::IThreadInvoker*) const override {
     ++asked;
     if (std::string(name) != "AudioInitConfig" || std::string(typeId) != DSP::IAudioInitConfig::kInterfaceId)
       return nullptr;

@@ -110,9 +110,14 @@ TEST_P(EditorPluginModels, TheObjectsASkinNamesAreProxiesOfTheModelsOwn) {
         continue;
       EXPECT_NE(static_cast<void*>(shown), static_cast<void*>(own)) << "a proxy, not the model's object";
       EXPECT_EQ(shown->GetValue(), o.start);
-      // Written in the skin, it is the model's value; changed in the
-      // model, the skin reads the new value.
+      // Written in the skin, it is the model's value (the write is posted
+      // to the model's thread: there once a call made there after it has
+      // returned); changed in the model, the skin reads the new value.
       shown->SetValue(7.0);
+      struct : Core::ICommand {
+        void Execute() override {}
+      } flush;
+      ASSERT_TRUE(o.model->GetSkinModel().GetThreadInvoker()->SyncExecute(&flush, false));
       EXPECT_EQ(own->GetValue(), 7.0);
       own->SetValue(5.0);
       EXPECT_EQ(shown->GetValue(), 5.0);

@@ -5,9 +5,12 @@
 // description's metadata tree running the callbacks.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <memory>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "ProxyThreads.h"
@@ -268,6 +271,51 @@ INSTANTIATE_TEST_SUITE_P(SkinModelMirroring, WatchPersistent,
                                          SWatchCase{"SecondOnly", false, true, 6},
                                          SWatchCase{"Neither", false, false, 0}),
                          [](const testing::TestParamInfo<SWatchCase>& info) { return std::string(info.param.label); });
+
+// A model with a thread of its own hears its persistent values there: a
+// change made on another thread reaches the callback on the model's thread
+// afterwards, one made on the model's thread at once.
+TEST(WatchPersistentOnItsThread, TheCallbacksRunOnTheTargetModelsThread) {
+  DataModel::Objects::CMTSharedMetadata metadata;
+  ASSERT_TRUE(metadata.AddLocked(false));
+  DataModel::Objects::CParamInfo info;
+  info.SetMetadata(&metadata);
+  DataModel::Testing::CSourceThread modelThread;
+  System::IThreadInvoker* invoker = modelThread.invoker.get();
+  struct CWhere : Core::ICommand {
+    explicit CWhere(System::IThreadInvoker* i) : invoker(i) {}
+    void Execute() override {
+      onModelThread = invoker->IsInvokerThread();
+      ++runs;
+    }
+    System::IThreadInvoker* invoker;
+    std::atomic<int> runs{0};
+    std::atomic<bool> onModelThread{false};
+  } where(invoker);
+  std::unique_ptr<CSkinModel> target;
+  modelThread.Run([&] {
+    target = std::make_unique<CSkinModel>(nullptr, invoker, nullptr, nullptr);
+    WatchPersistentValues(*target, info, &where, nullptr);
+  });
+  ICaptureParam* locked = Item(info.GetMetadata(), "locked");
+  ASSERT_NE(locked, nullptr);
+
+  locked->SetValue(1.0); // this thread is not the model's
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (where.runs.load() == 0 && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  ASSERT_EQ(where.runs.load(), 1);
+  EXPECT_TRUE(where.onModelThread.load()) << "the callback ran on the changing thread";
+
+  int atOnce = 0;
+  modelThread.Run([&] {
+    locked->SetValue(0.0);
+    atOnce = where.runs.load();
+  });
+  EXPECT_EQ(atOnce, 2) << "a change on the model's own thread is heard at once";
+  EXPECT_TRUE(where.onModelThread.load());
+  modelThread.Run([&] { target.reset(); });
+}
 
 } // namespace
 } // namespace Wicker::AppEngine

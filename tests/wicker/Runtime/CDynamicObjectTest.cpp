@@ -38,7 +38,7 @@ TEST(CDynamicObject, FirstHolderWinsAndIdsAreCaseSensitive) {
 struct CCountedFactory : INamedObjectsFactory {
   explicit CCountedFactory(int& deaths) : mDeaths(deaths) {}
   ~CCountedFactory() override { ++mDeaths; }
-  void* CreateObject(const char*, const char*, int) const override { return nullptr; }
+  void* CreateObject(const char*, const char*, System::IThreadInvoker*) const override { return nullptr; }
   bool DestroyObject(void*, const char*) const override { return false; }
   Containers::IConstValueIterator<const char*>* CreateNamesIterator() const override { return nullptr; }
   int& mDeaths;

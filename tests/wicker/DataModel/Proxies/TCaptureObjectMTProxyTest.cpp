@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <future>
+#include <string>
+#include <vector>
 
 #include "../Counter.h"
 #include "ProxyThreads.h"
@@ -81,13 +83,65 @@ TEST_F(MTProxy, OwnWriteHasNoEchoAndKeepsWhatWasWritten) {
   double onSource = 0;
   thread.Run([&] { onSource = param.GetValue(); });
   EXPECT_EQ(onSource, 1.0);
-  // The same value again: written again, no notification.
+  // The same value again: written again (posted), no notification.
   const int syncs = source.syncs.load();
+  const int asyncs = source.asyncs.load();
   proxy.SetValue(5.0);
   EXPECT_EQ(changed.count, 1);
-  EXPECT_EQ(source.syncs.load(), syncs + 1);
+  EXPECT_EQ(source.asyncs.load(), asyncs + 1);
+  EXPECT_EQ(source.syncs.load(), syncs);
   Pump();
   EXPECT_EQ(changed.count, 1);
+}
+
+// The source's thread held busy (reading a file, say): the consumer's
+// gesture of writes returns at once, and the writes arrive after, in order.
+TEST_F(MTProxy, WritesDoNotWaitForABusySourceThreadAndArriveAfter) {
+  CCaptureParamMTProxy proxy(&param, &consumer, &source);
+  std::vector<std::string> arrived;
+  struct CRecord : Core::ICommand {
+    CRecord(std::vector<std::string>& to, std::string what, CMTCaptureParam& p)
+        : out(to), text(std::move(what)), param(p) {}
+    void Execute() override { out.push_back(text + " " + std::to_string(param.GetValue())); }
+    std::vector<std::string>& out;
+    std::string text;
+    CMTCaptureParam& param;
+  } begin(arrived, "begin", param), value(arrived, "value", param), end(arrived, "end", param);
+  thread.Run([&] {
+    param.GetBeginCaptureEvent()->AddListener(&begin);
+    param.GetValueChangedEvent()->AddListener(&value);
+    param.GetEndCaptureEvent()->AddListener(&end);
+  });
+  System::CEvent held, release;
+  thread.invoker->AsyncExecute(new Testing::CLambda([&] {
+                                 held.Set();
+                                 release.Wait(-1);
+                               }),
+                               true);
+  ASSERT_TRUE(held.Wait(10000));
+  const int syncs = source.syncs.load();
+  auto gesture = std::async(std::launch::async, [&] {
+    proxy.BeginCapture();
+    proxy.SetValue(0.25);
+    proxy.SetValue(0.75);
+    proxy.EndCapture();
+  });
+  const bool returned = gesture.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+  EXPECT_TRUE(returned) << "the writes waited for the busy source thread";
+  EXPECT_EQ(param.GetValue(), 0.0) << "nothing reached the source while it was busy";
+  release.Set();
+  gesture.get();
+  EXPECT_EQ(source.syncs.load(), syncs);
+  EXPECT_EQ(proxy.GetValue(), 0.75);
+  thread.Run([&] {
+    param.GetBeginCaptureEvent()->RemoveListener(&begin);
+    param.GetValueChangedEvent()->RemoveListener(&value);
+    param.GetEndCaptureEvent()->RemoveListener(&end);
+  });
+  EXPECT_EQ(arrived, (std::vector<std::string>{"begin " + std::to_string(0.0), "value " + std::to_string(0.25),
+                                               "value " + std::to_string(0.75), "end " + std::to_string(0.75)}));
+  EXPECT_EQ(param.GetValue(), 0.75);
+  Pump();
 }
 
 TEST_F(MTProxy, DestructionLeavesNoListenerAndQueuedPostsAreHarmless) {

@@ -67,7 +67,7 @@ bool CPluginModelLoader::LoadModelFile(const char* path, Audio::Plugin::IPluginS
     return false;
   SLoad load(mLog, path, target->GetSkinModel());
   if (mHook != nullptr)
-    mHook(path);
+    mHook(load.factory, path);
   const bool parsed = load.factory.ParseModel(path, true);
   return parsed && load.log.GetErrors() == 0;
 }
@@ -83,7 +83,7 @@ bool CPluginModelLoader::LoadPluginModelFile(const char* path, Audio::Plugin::IP
   SDefines defines(load.factory);
   Audio::Plugin::DefinePluginConstants(core, defines);
   if (mHook != nullptr)
-    mHook(path);
+    mHook(load.factory, path);
   if (!load.factory.PreParseModel(path)) {
     load.log.Log(0, "Fatal error: model parsing failed", 0);
     return false;

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "Wicker/AppEngine/ICustomAppModel.h"
 #include "Wicker/Audio/Plugin/CAudioPluginModel.h"
 #include "Wicker/Core/IMessageLog.h"
 
@@ -12,9 +13,10 @@ namespace Wicker::AppEngine {
 
 class CPluginModelLoader : public Audio::Plugin::IPluginModelLoader {
 public:
-  /// The plug-in's hook, called with a model file's path before the file
-  /// is parsed.
-  using THook = void (*)(const char* path);
+  /// The plug-in's hook, called before a model file is parsed with the
+  /// file's path and the model factory's face (its action types and
+  /// defines reach the file's passes).
+  using THook = void (*)(ICustomAppModel& model, const char* path);
   /// log (not owned, may be null) receives every message of every load;
   /// hook (may be null) runs before each file is read.
   explicit CPluginModelLoader(Core::IMessageLog* log = nullptr, THook hook = nullptr) : mLog(log), mHook(hook) {}

@@ -131,9 +131,9 @@ protected:
   void NotifyBegin() { mBegin.Notify(); }
   void NotifyEnd() { mEnd.Notify(); }
   System::IThreadInvoker* SourceInvoker() const { return mSourceInvoker; }
-  /// Swapped out while the proxy's own write reaches the source, so that
-  /// the source's notification of it posts nothing.
-  std::atomic<System::IThreadInvoker*>& Consumer() { return mConsumer; }
+  /// Set on the source's thread while the proxy's own write reaches the
+  /// source, so that the source's notification of it posts nothing.
+  std::atomic<bool>& OwnWrite() { return mOwnWrite; }
   std::atomic<bool>& ValuePending() { return mValuePending; }
   std::atomic<bool>& ShownCapturing() { return mShownCapturing; }
 
@@ -202,6 +202,8 @@ private:
   }
   // The source-side listeners: any thread, the audio thread included.
   void OnSourceValueChanged() {
+    if (mOwnWrite.load())
+      return; // the consumer holds the value already
     mValuePending.store(true);
     if (auto* consumer = mConsumer.load())
       mLink->PostUpdate(consumer);
@@ -235,6 +237,7 @@ private:
   std::atomic<bool> mInfoPending{true};
   std::atomic<bool> mShownCapturing{false};
   std::atomic<bool> mSourceCapturing{false};
+  std::atomic<bool> mOwnWrite{false};
   TSource* mSource;
   CLink* mLink;
   Core::ICommand* mBeginListener = nullptr;
@@ -247,10 +250,13 @@ private:
   mutable System::CCriticalSection mLock;
 };
 
-/// The writable proxy: SetValue compares with the source's current value,
-/// caches, writes on the source's thread (always) without an echo, and
-/// notifies on the calling thread when the cached value changed; capture
-/// brackets are forwarded every time, announced on a change of the flag.
+/// The writable proxy: SetValue compares with the value the consumer holds,
+/// caches, posts the write to the source's thread (always, without an
+/// echo) and notifies on the calling thread when the cached value changed;
+/// capture brackets are posted every time, announced on a change of the
+/// flag. Nothing the consumer writes waits for the source's thread (which
+/// may be busy, reading a file): the writes arrive there in order, after
+/// what it is doing, also when the proxy is gone by then.
 template <class TInfoI, class TInfoC>
 class TCaptureObjectMTProxy
     : public TConstCaptureObjectMTProxy<TInfoI, TInfoC>,
@@ -263,41 +269,87 @@ public:
   using TWritable = TICaptureObject<TValueType, TInfoI>;
 
   TCaptureObjectMTProxy(TWritable* source, System::IThreadInvoker* consumer, System::IThreadInvoker* sourceInvoker)
-      : TBase(source, consumer, sourceInvoker), mWriteCommand(this, &TCaptureObjectMTProxy::WriteValueToSource),
-        mWritable(source) {}
+      : TBase(source, consumer, sourceInvoker), mWritable(source), mShared(new SShared(this)) {}
+  ~TCaptureObjectMTProxy() override { mShared->Detach(); }
 
   void SetValue(TValueType x) override {
-    TBase::RefreshValueIfDirty();
     const bool changed = !TBase::CacheEquals(x);
     if (changed)
       TBase::SetCache(x);
-    TBase::SourceInvoker()->SyncExecute(&mWriteCommand, false);
+    // What the source held before is overwritten by this write, queued
+    // behind it: the cache is what the source will hold.
+    TBase::ValuePending().store(false);
+    TBase::SourceInvoker()->AsyncExecute(new CWrite(mShared, mWritable, x), true);
     if (changed)
       TBase::NotifyChanged();
   }
   void BeginCapture() override {
     const bool was = TBase::ShownCapturing().exchange(true);
-    TBase::SourceInvoker()->SyncExecute(new Core::TCommand<Core::ICapture>(mWritable, &Core::ICapture::BeginCapture), true);
+    TBase::SourceInvoker()->AsyncExecute(new Core::TCommand<Core::ICapture>(mWritable, &Core::ICapture::BeginCapture),
+                                         true);
     if (!was)
       TBase::NotifyBegin();
   }
   void EndCapture() override {
     const bool was = TBase::ShownCapturing().exchange(false);
-    TBase::SourceInvoker()->SyncExecute(new Core::TCommand<Core::ICapture>(mWritable, &Core::ICapture::EndCapture), true);
+    TBase::SourceInvoker()->AsyncExecute(new Core::TCommand<Core::ICapture>(mWritable, &Core::ICapture::EndCapture),
+                                         true);
     if (was)
       TBase::NotifyEnd();
   }
 
 private:
-  void WriteValueToSource() {
-    System::IThreadInvoker* saved = TBase::Consumer().exchange(nullptr);
-    mWritable->SetValue(TBase::CachedValue());
-    TBase::Consumer().store(saved);
-    TBase::ValuePending().store(false);
+  // What queued writes reach: the proxy while it lives (so that its own
+  // write makes no echo), shared with them until the last one ran.
+  struct SShared {
+    explicit SShared(TCaptureObjectMTProxy* p) : proxy(p) {}
+    void Acquire() { refs.fetch_add(1); }
+    void Release() {
+      if (refs.fetch_sub(1) == 1)
+        delete this;
+    }
+    /// On the consumer's thread, from the proxy's destructor.
+    void Detach() {
+      proxy.store(nullptr);
+      Release();
+    }
+    std::atomic<TCaptureObjectMTProxy*> proxy;
+    std::atomic<int> refs{1};
+  };
+  // One write with its own copy of the value, run on the source's thread.
+  class CWrite : public Core::ICommand {
+  public:
+    CWrite(SShared* shared, TWritable* writable, TValueType x) : mShared(shared), mWritable(writable) {
+      mShared->Acquire();
+      mValue.SetValue(x);
+    }
+    ~CWrite() override { mShared->Release(); }
+    CWrite(const CWrite&) = delete;
+    CWrite& operator=(const CWrite&) = delete;
+    void Execute() override {
+      // A proxy destroyed meanwhile has left the source's events on this
+      // thread before: the write is the source's alone then.
+      if (TCaptureObjectMTProxy* proxy = mShared->proxy.load())
+        proxy->WriteToSource(mValue.GetValue());
+      else
+        mWritable->SetValue(mValue.GetValue());
+    }
+
+  private:
+    SShared* mShared;
+    TWritable* mWritable;
+    Core::TValue<TValueType, Core::CEventProvider, typename TBase::TEquals> mValue;
+  };
+
+  /// Source thread.
+  void WriteToSource(TValueType x) {
+    TBase::OwnWrite().store(true);
+    mWritable->SetValue(x);
+    TBase::OwnWrite().store(false);
   }
 
-  Core::TCommand<TCaptureObjectMTProxy> mWriteCommand;
   TWritable* mWritable;
+  SShared* mShared;
 };
 
 using CCaptureParamMTProxy = TCaptureObjectMTProxy<Objects::IConstParamInfo, Objects::CParamInfo>;

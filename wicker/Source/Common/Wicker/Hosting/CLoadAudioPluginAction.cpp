@@ -252,8 +252,10 @@ bool CLoadAudioPluginAction::Connect(const Runtime::IConstDynamicObjectsDictiona
   for (ICaptureParam* position : {mHPosition, mVPosition})
     if (position != nullptr)
       position->GetValueChangedEvent()->AddListener(&mOnPositionParam);
-  mCapture.Connect(mModel);
-  return mConstProperty != nullptr && mSampleRate != nullptr && mAlive != nullptr;
+  // The capture works on the same property and rate: a slot whose capture
+  // cannot connect is not connected either.
+  const bool captureConnected = mCapture.Connect(mModel);
+  return mConstProperty != nullptr && mSampleRate != nullptr && mAlive != nullptr && captureConnected;
 }
 
 void CLoadAudioPluginAction::Disconnect() {

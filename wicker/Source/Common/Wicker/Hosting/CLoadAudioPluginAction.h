@@ -72,8 +72,8 @@ public:
   Core::IMessageLog* SetMessageLog(Core::IMessageLog* log);
   /// Binds the objects of model (Disconnect first), subscribes to them and
   /// follows the current value once. True only when the plug-in property,
-  /// the sample-rate parameter and "alive" were found; the other bindings
-  /// stay either way. invoker: the model's thread; timers: the skin
+  /// the sample-rate parameter and "alive" were found and the embedded
+  /// impulse capture connected; the other bindings stay either way. invoker: the model's thread; timers: the skin
   /// widget's timer provider, which polls the bypass of plug-ins that
   /// announce no bypass change; widget: the slot's widget, which makes the
   /// editor window (none: the editor is never shown). Not owned, may be

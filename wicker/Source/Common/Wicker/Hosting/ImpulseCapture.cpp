@@ -133,10 +133,8 @@ bool CaptureImpulseResponse(Plugin::IAudioProcessor& processor, double sampleRat
         length = i + 1;
         break;
       }
-  if (length == 0) {
-    SetError(error, "The plug-in gave no sound");
-    return false;
-  }
+  // Silence from the first block still writes its file, with the headers
+  // and no samples: the user finds what the plug-in gave.
   int channels = 1;
   for (int c = 1; c < outputs && channels == 1; ++c)
     if (!std::equal(capture[c].begin(), capture[c].begin() + length, capture[0].begin()))
@@ -148,7 +146,12 @@ bool CaptureImpulseResponse(Plugin::IAudioProcessor& processor, double sampleRat
   data.GetChannels().Resize(channels);
   for (int c = 0; c < channels; ++c)
     data.GetChannels()[c].Borrow(capture[c].data(), static_cast<std::int32_t>(length));
-  if (!WriteWavFile(path.c_str(), data)) {
+  const bool written = WriteWavFile(path.c_str(), data);
+  if (length == 0) {
+    SetError(error, "The plug-in gave no sound");
+    return false;
+  }
+  if (!written) {
     SetError(error, "Could not write \"" + path + "\"");
     return false;
   }
@@ -169,6 +172,26 @@ int& ImpulseCaptureCounter() {
   static int counter = 1;
   return counter;
 }
+
+namespace {
+
+/// The file a silent capture left with its headers only, which the next
+/// capture takes over (UI thread, as the counter).
+std::string& HeaderOnlyFile() {
+  static std::string file;
+  return file;
+}
+
+/// The next capture's file: the one a silent capture left, while the
+/// counter still names it; else the next free number's.
+std::string CaptureFile(const std::string& folder, int& number) {
+  const std::string left = folder + "/IRCapture" + std::to_string(number) + ".wav";
+  if (left == HeaderOnlyFile())
+    return left;
+  return NextImpulseCaptureFile(folder, number);
+}
+
+} // namespace
 
 bool CaptureValueAsImpulse(const IAudioPluginPropertyValue& value, const AudioConfig& config,
                            Plugin::IPluginSkinModel* preferences, std::string* writtenFile, std::string* error) {
@@ -212,9 +235,18 @@ bool CaptureValueAsImpulse(const IAudioPluginPropertyValue& value, const AudioCo
     return false;
   }
   int number = ImpulseCaptureCounter();
-  const std::string file = NextImpulseCaptureFile(folder, number);
-  if (!CaptureImpulseResponse(plugin->GetAudioProcessor(), config.sampleRate, config.maxBlockSize, file, error))
+  const std::string file = CaptureFile(folder, number);
+  if (!CaptureImpulseResponse(plugin->GetAudioProcessor(), config.sampleRate, config.maxBlockSize, file, error)) {
+    // A failed capture keeps the number; one that left its header-only
+    // file lets the next capture overwrite it rather than skip past it.
+    std::error_code ignored;
+    if (std::filesystem::is_regular_file(file, ignored)) {
+      HeaderOnlyFile() = file;
+      ImpulseCaptureCounter() = number;
+    }
     return false;
+  }
+  HeaderOnlyFile().clear();
   ImpulseCaptureCounter() = number + 1;
   if (writtenFile != nullptr)
     *writtenFile = file;

@@ -24,9 +24,11 @@ inline constexpr std::int64_t kMaxImpulseCaptureSamples = std::int64_t{64} * 102
 /// every input, then silence until one second of silent blocks or the
 /// longest capture (30 s plus latency, at least one block, within
 /// kMaxImpulseCaptureSamples); the silent end is cut, identical channels
-/// become one. False, with the reason in *error and no file, for a rate of
-/// 0 or less (or not a number), silence from the start, or a file that
-/// cannot be written. Allocates before the first block; blocking file I/O.
+/// become one. Silence from the start writes the file with its headers and
+/// no samples (one channel) and answers false. False, with the reason in
+/// *error and no file, for a rate of 0 or less (or not a number) or a file
+/// that cannot be written. Allocates before the first block; blocking file
+/// I/O.
 bool CaptureImpulseResponse(Plugin::IAudioProcessor& processor, double sampleRate, std::int32_t maxBlockSize,
                             const std::string& path, std::string* error = nullptr);
 
@@ -45,7 +47,8 @@ int& ImpulseCaptureCounter();
 /// touched. The file goes to the user's documents folder (created when
 /// missing) as "IRCapture<n>.wav"; *writtenFile gets its path. False, with
 /// the reason in *error, when the value holds no plug-in, the copy does not
-/// load one or the capture fails; the counter then stays.
+/// load one or the capture fails; the counter then stays, and the
+/// header-only file of a silent capture is the next capture's file.
 bool CaptureValueAsImpulse(const IAudioPluginPropertyValue& value, const AudioConfig& config,
                            Plugin::IPluginSkinModel* preferences, std::string* writtenFile = nullptr,
                            std::string* error = nullptr);

@@ -21,15 +21,18 @@ using Runtime::TTypeInfo;
 
 /// Cross-thread proxies of a model's objects by name: the proxy registry's
 /// proxy of the asked face over the named object, reaching the object's
-/// thread through its invoker and delivering to the consumer's.
+/// thread through its invoker and delivering to the consumer's: the one
+/// asked for, else the one it was made for.
 class CModelProxyFactory : public virtual Runtime::INamedObjectsFactory {
 public:
   CModelProxyFactory(const Runtime::IConstDynamicObjectsDictionary& objects, System::IThreadInvoker* consumer,
                      System::IThreadInvoker* source)
       : mObjects(objects), mConsumer(consumer), mSource(source) {}
-  void* CreateObject(const char* name, const char* typeId, int) const override {
+  void* CreateObject(const char* name, const char* typeId, System::IThreadInvoker* consumer) const override {
     Runtime::IDynamicObject* object = name != nullptr ? mObjects.FindObject(name) : nullptr;
-    return object != nullptr ? DataModel::CreateMTProxy(object, typeId, mConsumer, mSource) : nullptr;
+    return object != nullptr
+               ? DataModel::CreateMTProxy(object, typeId, consumer != nullptr ? consumer : mConsumer, mSource)
+               : nullptr;
   }
   bool DestroyObject(void* object, const char* typeId) const override {
     return DataModel::DestroyMTProxy(object, typeId);
@@ -199,9 +202,12 @@ void WatchPersistentValues(ISkinModel& target, const DataModel::IConstObjectInfo
   for (names->First(); !names->IsEnd(); names->Next()) {
     const char* name = names->GetValue();
     // Asked only to learn whether the entry is a persistent value.
-    if (void* persistent = metadata->CreateObject(name, persistentId, 0)) {
+    if (void* persistent = metadata->CreateObject(name, persistentId, nullptr)) {
       metadata->DestroyObject(persistent, persistentId);
-      if (auto* events = static_cast<IValueChangedEventProvider*>(metadata->CreateObject(name, eventId, 0))) {
+      // Delivered on the target's thread: the callbacks run where the
+      // target model's other work runs, whichever thread changed the value.
+      if (auto* events = static_cast<IValueChangedEventProvider*>(
+              metadata->CreateObject(name, eventId, target.GetThreadInvoker()))) {
         target.AddOwnedObject(new CoreUtilities::TDestroyAdapter<IValueChangedEventProvider>(events));
         // Added after their provider: the model destroys newest first, so
         // the listeners leave before the provider goes.
@@ -211,7 +217,7 @@ void WatchPersistentValues(ISkinModel& target, const DataModel::IConstObjectInfo
                 new CoreUtilities::CCallbackHelper(*events->GetValueChangedEvent(), callback)));
       }
     }
-    if (auto* nested = static_cast<DataModel::IConstObjectInfo*>(metadata->CreateObject(name, infoId, 0))) {
+    if (auto* nested = static_cast<DataModel::IConstObjectInfo*>(metadata->CreateObject(name, infoId, nullptr))) {
       WatchPersistentValues(target, *nested, first, second);
       metadata->DestroyObject(nested, infoId);
     }

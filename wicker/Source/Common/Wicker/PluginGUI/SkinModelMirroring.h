@@ -43,8 +43,10 @@ bool MirrorObjectsThroughProxies(ISkinModel& target, ISkinModel& source, ISkinMo
 /// entries included, however deep) runs first and second (either may be
 /// null) each time it changes, for as long as target lives: the metadata's
 /// change events and the listeners are owned by target. Nothing without
-/// metadata or with both callbacks null. The events come from the
-/// metadata's factory, on the thread it raises them.
+/// metadata or with both callbacks null. The events are asked of the
+/// metadata's factory with target's invoker, so the callbacks run on
+/// target's thread (at once when the change is made there, else posted);
+/// without an invoker they run on the changing thread.
 void WatchPersistentValues(ISkinModel& target, const DataModel::IConstObjectInfo& info, Core::ICommand* first,
                            Core::ICommand* second);
 

@@ -16,6 +16,10 @@
 #include <thread>
 #include <vector>
 
+namespace Wicker::AppEngine {
+class ICustomAppModel;
+}
+
 namespace WickerExt::VSTPlugin {
 
 /// What a plug-in module hands the VST2 side besides the core's own
@@ -24,7 +28,7 @@ namespace WickerExt::VSTPlugin {
 struct CVSTPluginDescription {
   Wicker::Audio::Plugin::CAudioPluginDescription core;
   const Wicker::Audio::DSP::IConstFilterProductInfo* productInfo = nullptr;
-  void (*modelHook)(const char* path) = nullptr;
+  void (*modelHook)(Wicker::AppEngine::ICustomAppModel& model, const char* path) = nullptr;
   /// The editor the adapter installs for the core's GUI (null: no editor;
   /// the adapter then declares none). The GUI outlives the editor.
   AEffEditor* (*editorFactory)(AudioEffect* effect, audioMasterCallback audioMaster,

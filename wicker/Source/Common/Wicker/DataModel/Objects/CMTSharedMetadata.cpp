@@ -165,11 +165,11 @@ void CMTSharedMetadata::AddFileLoader(const char* name, const char* classId) {
   AddFactory(&loader);
 }
 
-void* CMTSharedMetadata::CreateObject(const char* name, const char* typeId, int flags) const {
+void* CMTSharedMetadata::CreateObject(const char* name, const char* typeId, System::IThreadInvoker* consumer) const {
   if (mFactories != nullptr)
-    if (void* object = mFactories->CreateObject(name, typeId, flags))
+    if (void* object = mFactories->CreateObject(name, typeId, consumer))
       return object;
-  return CNamedObjectsMTProxyFactory(&mItems, &mLock).CreateObject(name, typeId, flags);
+  return CNamedObjectsMTProxyFactory(&mItems, &mLock).CreateObject(name, typeId, consumer);
 }
 
 bool CMTSharedMetadata::DestroyObject(void* object, const char* typeId) const {

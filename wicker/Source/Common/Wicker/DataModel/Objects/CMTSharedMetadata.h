@@ -53,7 +53,7 @@ public:
   /// (the file type followed by "_file_loader").
   void AddFileLoader(const char* name, const char* classId);
 
-  void* CreateObject(const char* name, const char* typeId, int flags) const override;
+  void* CreateObject(const char* name, const char* typeId, System::IThreadInvoker* consumer) const override;
   bool DestroyObject(void* object, const char* typeId) const override;
   Containers::IConstValueIterator<const char*>* CreateNamesIterator() const override;
   IClonableNamedObjectsFactory* Clone() const override { return new CMTSharedMetadata(*this); }

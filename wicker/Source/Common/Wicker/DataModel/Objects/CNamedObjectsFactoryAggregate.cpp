@@ -15,11 +15,12 @@ void CNamedObjectsFactoryAggregate::Add(const Runtime::IClonableNamedObjectsFact
     mFactories.emplace_back(factory->Clone());
 }
 
-void* CNamedObjectsFactoryAggregate::CreateObject(const char* name, const char* typeId, int flags) const {
+void* CNamedObjectsFactoryAggregate::CreateObject(const char* name, const char* typeId,
+                                                  System::IThreadInvoker* consumer) const {
   if (name == nullptr || typeId == nullptr)
     return nullptr;
   for (const auto& factory : mFactories)
-    if (void* object = factory->CreateObject(name, typeId, flags))
+    if (void* object = factory->CreateObject(name, typeId, consumer))
       return object;
   return nullptr;
 }

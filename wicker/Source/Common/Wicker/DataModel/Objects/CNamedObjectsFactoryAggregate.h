@@ -19,7 +19,7 @@ public:
   void Add(const Runtime::IClonableNamedObjectsFactory* factory);
   int GetCount() const { return static_cast<int>(mFactories.size()); }
 
-  void* CreateObject(const char* name, const char* typeId, int flags) const override;
+  void* CreateObject(const char* name, const char* typeId, System::IThreadInvoker* consumer) const override;
   bool DestroyObject(void* object, const char* typeId) const override;
   /// Always an iterator (possibly over nothing), owned by the caller.
   Containers::IConstValueIterator<const char*>* CreateNamesIterator() const override;

@@ -1,13 +1,17 @@
 #include "Wicker/DataModel/Objects/CNamedObjectsMTProxyFactory.h"
 
+#include <atomic>
 #include <cstring>
 
 #include "Wicker/Core/ICapture.h"
 #include "Wicker/DataModel/CaptureTypes.h"
 #include "Wicker/DataModel/IConstObjectInfo.h"
 #include "Wicker/DataModel/Objects/CCurveInfo.h"
+#include "Wicker/Core/TCommand.h"
 #include "Wicker/DataModel/Objects/CSurfaceInfo.h"
 #include "Wicker/Serialization/IValueSerializable.h"
+#include "Wicker/System/CMTEventProvider.h"
+#include "Wicker/System/IThreadInvoker.h"
 
 namespace Wicker::DataModel::Objects {
 
@@ -129,6 +133,71 @@ private:
   Core::IValueChangedEventProvider* mSource;
 };
 
+// The value's change event delivered on a consumer's thread: the source's
+// event (raised on whichever thread changed the value) posts each change
+// there, and one raised on the consumer's thread is delivered at once. A
+// post still queued when the provider goes finds it gone: the link it runs
+// outlives the provider until the last queued post ran.
+class CPostedValueChangedEventProvider : public virtual Core::IValueChangedEventProvider {
+public:
+  CPostedValueChangedEventProvider(Core::IValueChangedEventProvider* source, System::IThreadInvoker* consumer)
+      : mSource(source->GetValueChangedEvent()), mConsumer(consumer), mLink(new CLink(this)),
+        mListener(
+            new Core::TCommand<CPostedValueChangedEventProvider>(this, &CPostedValueChangedEventProvider::OnSource)) {
+    mSource->AddListener(mListener);
+  }
+  ~CPostedValueChangedEventProvider() override {
+    mSource->RemoveListenerSafe(mListener, true);
+    mLink->Detach();
+  }
+  CPostedValueChangedEventProvider(const CPostedValueChangedEventProvider&) = delete;
+  CPostedValueChangedEventProvider& operator=(const CPostedValueChangedEventProvider&) = delete;
+  Core::IEventProvider* GetValueChangedEvent() override { return &mEvents; }
+
+private:
+  class CLink {
+  public:
+    explicit CLink(CPostedValueChangedEventProvider* owner) : mOwner(owner), mCommand(this, &CLink::Run) {}
+    void Post(System::IThreadInvoker* invoker) {
+      mRefs.fetch_add(1);
+      if (!invoker->AsyncExecute(&mCommand, false))
+        Release();
+    }
+    /// On the consumer's thread, from the provider's destructor.
+    void Detach() {
+      mOwner.store(nullptr);
+      Release();
+    }
+
+  private:
+    void Run() {
+      if (CPostedValueChangedEventProvider* owner = mOwner.load())
+        owner->mEvents.Notify();
+      Release();
+    }
+    void Release() {
+      if (mRefs.fetch_sub(1) == 1)
+        delete this;
+    }
+    std::atomic<CPostedValueChangedEventProvider*> mOwner;
+    std::atomic<int> mRefs{1};
+    Core::TCommand<CLink> mCommand;
+  };
+
+  void OnSource() {
+    if (mConsumer->IsInvokerThread())
+      mEvents.Notify();
+    else
+      mLink->Post(mConsumer);
+  }
+
+  Core::IEventProvider* mSource;
+  System::IThreadInvoker* mConsumer;
+  CLink* mLink;
+  Core::ICommand* mListener;
+  System::CMTEventProvider mEvents;
+};
+
 // One entry per value interface: makes and deletes its proxy.
 struct SKind {
   const char* id;
@@ -173,11 +242,20 @@ const SKind* FindKind(const char* typeId) {
 
 } // namespace
 
-void* CNamedObjectsMTProxyFactory::CreateObject(const char* name, const char* typeId, int) const {
+void* CNamedObjectsMTProxyFactory::CreateObject(const char* name, const char* typeId,
+                                                System::IThreadInvoker* consumer) const {
   const SKind* kind = FindKind(typeId);
   Runtime::IDynamicObject* object = name == nullptr ? nullptr : mObjects->FindObject(name);
   if (kind == nullptr || object == nullptr)
     return nullptr;
+  // A consumer's thread: the change event is delivered there.
+  using Core::IValueChangedEventProvider;
+  if (consumer != nullptr && std::strcmp(typeId, Runtime::TTypeInfo<IValueChangedEventProvider>::GetId()) == 0) {
+    auto* source = Runtime::GetInterface<IValueChangedEventProvider>(object);
+    return source == nullptr
+               ? nullptr
+               : static_cast<IValueChangedEventProvider*>(new CPostedValueChangedEventProvider(source, consumer));
+  }
   return kind->create(object, mLock);
 }
 

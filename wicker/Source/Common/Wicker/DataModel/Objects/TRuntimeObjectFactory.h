@@ -26,7 +26,7 @@ public:
   /// Null unless name is this factory's name and typeId TInterface's id;
   /// then whatever the registry makes of the class id (null for a class it
   /// does not know). Names and ids compare byte by byte.
-  void* CreateObject(const char* name, const char* typeId, int) const override {
+  void* CreateObject(const char* name, const char* typeId, System::IThreadInvoker*) const override {
     if (!IsMine(typeId) || name == nullptr || mName != name)
       return nullptr;
     return Runtime::CreateObject(mClassId.c_str(), typeId);

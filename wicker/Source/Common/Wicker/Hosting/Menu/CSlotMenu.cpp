@@ -367,7 +367,8 @@ std::unique_ptr<GUI::CPopupMenu> CSlotMenu::Build() {
             canPaste && CSlotOperations::CanPasteWithMap());
     }
     if (value)
-      AddItem(*menu, a.mAttributes.noPluginString.c_str(), [ops] { ops().RemovePlugin(); });
+      // "no_plugin_string" names the empty slot's display, not this item.
+      AddItem(*menu, "No Plug-in", [ops] { ops().RemovePlugin(); });
   }
   menu->AddSeparator();
   if (loaded && mapping)
@@ -408,8 +409,10 @@ void CSlotMenu::Rename() {
 }
 
 void CSlotMenu::LoadChosenFile(const std::string& path) {
-  if (!mLoadSave->Load(path, mWidget))
-    return;
+  // A file that does not load says so in its own box; the slot then goes on
+  // as after any choice of a file: a fresh mapping and the editor open (or,
+  // for a plug-in that did not load, what could not be loaded).
+  mLoadSave->Load(path, mWidget);
   mAction.MapParameter(-1);
   if (mAction.mEditorWindow == nullptr || !mAction.mEditorWindow->IsOpen())
     mAction.ShowEditorOrError(true, true);

@@ -14,13 +14,13 @@ bool CSlotMenuCustomAction::Connect(AppEngine::IAppModelConnect& model) {
   if (Runtime::IDynamicObject* object = model.FindObject("wickerUI.widget"))
     mFound = static_cast<GUI::IWidget*>(object->GetInterface(GUI::kWidgetInterfaceId));
   const bool connected = CLoadAudioPluginCustomAction::Connect(model);
-  // The companions report what they miss through their own lookups; the
-  // slot works without them.
-  if (mLoadSave != nullptr)
-    mLoadSave->Connect(model);
+  // The companions exist only for an element that names
+  // "load_save_object_id": one that asks for them and whose objects they
+  // cannot find is a slot that is not connected (they log what they miss).
+  const bool companions = mLoadSave == nullptr || mLoadSave->Connect(model);
   // Last, as the slot's other bindings: the widget's events find them made.
   Subscribe(mGiven != nullptr ? mGiven : mFound);
-  return connected;
+  return connected && companions;
 }
 
 void CSlotMenuCustomAction::Release() {

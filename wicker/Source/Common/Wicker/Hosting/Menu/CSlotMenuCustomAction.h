@@ -25,7 +25,8 @@ public:
   /// windows: makes the editor window; widget: the slot's widget (both not
   /// owned, may be null).
   /// loadSave: the slot's load/save companions (owned; null: none),
-  /// connected and released with the slot.
+  /// connected and released with the slot; Connect is true only when they
+  /// connected too.
   CSlotMenuCustomAction(std::unique_ptr<CLoadAudioPluginAction> action, IPluginEditorWindowFactory* windows,
                         GUI::IWidget* widget, std::unique_ptr<CSlotLoadSave> loadSave = nullptr)
       : CLoadAudioPluginCustomAction(std::move(action), windows), mGiven(widget), mLoadSave(std::move(loadSave)) {}
