@@ -373,7 +373,7 @@ TEST_F(SkinWidgetTest, IdsTheSkinDoesNotHoldComeFromTheParentDictionary) {
   }
 }
 
-TEST_F(SkinWidgetTest, PreParsingASkinFileAnswersTheIdsItAsksFor) {
+TEST_F(SkinWidgetTest, PreParsingASkinFileAnswersTheIdsItAsksForAndLeavesTheShownSkin) {
   const std::filesystem::path folder =
       std::filesystem::temp_directory_path() / ("lmx_preparse_" + std::to_string(::getpid()));
   std::filesystem::create_directories(folder);
@@ -390,14 +390,21 @@ TEST_F(SkinWidgetTest, PreParsingASkinFileAnswersTheIdsItAsksFor) {
     std::ofstream(path) << c.text;
     widget.SetShowLog(false);
     ASSERT_TRUE(widget.LoadSkin((kFixtures + "panel.xml").c_str(), 1.0));
+    ASSERT_TRUE(widget.GetSkinData().GetModel().GetRequiredObjects().IsExposed("gain"));
     const ISkinModelExposure* ids = widget.PreParseSkin(path.c_str());
-    EXPECT_FALSE(widget.IsLoaded()) << "a pre-parse releases the loaded skin";
     ASSERT_EQ(ids != nullptr, c.parsed);
+    // Read or not, the pre-parse leaves the shown skin as it was: loaded,
+    // its model still holding its own objects and ids, none of the file's.
+    EXPECT_TRUE(widget.IsLoaded());
+    EXPECT_EQ(widget.GetLoadedPath(), kFixtures + "panel.xml");
+    EXPECT_NE(widget.GetSkinData().GetModel().GetObjects().FindObject("gain"), nullptr);
+    EXPECT_TRUE(widget.GetSkinData().GetModel().GetRequiredObjects().IsExposed("gain"));
+    EXPECT_FALSE(widget.GetSkinData().GetModel().GetRequiredObjects().IsExposed("host.name"));
     EXPECT_EQ(widget.GetPreParsedPath(), c.parsed ? path : "");
     if (ids != nullptr) {
       EXPECT_TRUE(ids->IsExposed("host.gain"));
       EXPECT_TRUE(ids->IsExposed("host.name"));
-      EXPECT_FALSE(ids->IsExposed("gain")) << "nothing of the released skin";
+      EXPECT_FALSE(ids->IsExposed("gain")) << "nothing of the shown skin";
       ASSERT_TRUE(widget.LoadSkin((kFixtures + "panel.xml").c_str(), 1.0));
       EXPECT_EQ(widget.GetPreParsedPath(), "") << "a load clears it";
     }

@@ -79,10 +79,11 @@ public:
   bool LoadSkin(const char* path, double zoom);
   /// The same from skin text; the text's "path" is empty.
   bool LoadSkinString(const char* text, double zoom);
-  /// Reads the file's model and element attributes only, releasing a
-  /// loaded skin first: the ids the skin asks the application to expose,
-  /// valid until the next load, pre-parse or unload. Null on a failure or
-  /// when the log holds any error (shown as a load's is, then cleared).
+  /// Reads the file's model and element attributes only, apart from the
+  /// loaded skin (which stays shown, its ids not mixed in): the ids the
+  /// file asks the application to expose, valid until the next pre-parse.
+  /// Null on a failure or when the log holds any error (shown as a load's
+  /// is, then cleared); the loaded skin stays then too.
   const ISkinModelExposure* PreParseSkin(const char* path);
   /// The path of the last successful PreParseSkin (cleared by a load).
   const std::string& GetPreParsedPath() const { return mPreParsedPath; }
@@ -247,7 +248,9 @@ private:
   System::CTimerSerializer mTimerSerializer;
   System::CThreadInvokerSerializer mModelInvoker;
   CGUISkinData mSkinData;
+  const Runtime::IConstDynamicObjectsDictionary* mParentDictionary;
   std::string mPreParsedPath;
+  CSkinModelExposure mPreParsedIds;
   std::string mLoadedPath;
   double mLoadedZoom = 0.0;
   double mOpacity = 1.0;
