@@ -7,11 +7,14 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include <unistd.h>
 
 #include "EditorTestServices.h"
 #include "WidgetTestScene.h"
@@ -132,6 +135,12 @@ struct SFallbackCase {
 // thread, once.
 TEST_F(PluginSkinGUITest, TheFallbackChainAndItsTwoMessages) {
   const std::string broken = kSkins + "broken.xml", other = kSkins + "other.xml", def = kSkins + "default.xml";
+  // A broken preset skin of its own where the global one fails too: the
+  // preset naming the global file would be no preset skin at all.
+  const std::filesystem::path brokenPresetPath =
+      std::filesystem::temp_directory_path() / ("lmx-broken-preset-" + std::to_string(::getpid()) + ".xml");
+  std::filesystem::copy_file(broken, brokenPresetPath, std::filesystem::copy_options::overwrite_existing);
+  const std::string brokenPreset = brokenPresetPath.string();
   constexpr const char* kGlobal = "Choose global skin";
   constexpr const char* kPreset = "Choose skin for current preset";
   const SFallbackCase cases[] = {
@@ -196,7 +205,7 @@ TEST_F(PluginSkinGUITest, TheFallbackChainAndItsTwoMessages) {
        kGlobal,
        broken},
       {"preset and global skins fail: the default",
-       broken,
+       brokenPreset,
        broken,
        def,
        "",
@@ -206,9 +215,9 @@ TEST_F(PluginSkinGUITest, TheFallbackChainAndItsTwoMessages) {
        1,
        true,
        kPreset,
-       broken},
+       brokenPreset},
       {"everything fails: both messages, once",
-       broken,
+       brokenPreset,
        broken,
        broken,
        "",
@@ -218,7 +227,7 @@ TEST_F(PluginSkinGUITest, TheFallbackChainAndItsTwoMessages) {
        1,
        true,
        kPreset,
-       broken},
+       brokenPreset},
   };
   for (const SFallbackCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -262,6 +271,7 @@ TEST_F(PluginSkinGUITest, TheFallbackChainAndItsTwoMessages) {
     }
     gui->ReleaseWindows();
   }
+  std::filesystem::remove(brokenPresetPath);
 }
 
 /// Boxes during which the host opens the editor again (its open arriving
@@ -514,7 +524,9 @@ TEST_F(PluginSkinGUITest, OnlyTheIdsTheSkinNamesArePublished) {
   auto* modified = Runtime::GetInterface<DataModel::IConstCaptureParam>(
       gui->GetSkinWidget().GetSkinData().GetModel().GetObjects().FindObject("current_preset.modified"));
   ASSERT_NE(modified, nullptr);
-  EXPECT_DOUBLE_EQ(modified->GetValue(), 0.0);
+  // The skin given to the preset marked it changed.
+  EXPECT_TRUE(gui->IsChangedSincePresetLoaded());
+  EXPECT_DOUBLE_EQ(modified->GetValue(), 1.0);
   EXPECT_EQ(ModelParam(*gui, "current_preset.modified"), nullptr) << "read-only";
 
   // "gui.zoom" 150 from the skin: one reload at 1.5 x the host scale.

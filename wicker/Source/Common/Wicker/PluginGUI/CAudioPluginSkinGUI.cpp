@@ -153,9 +153,19 @@ bool CAudioPluginSkinGUI::IsChangedSincePresetLoaded() const {
 }
 
 void CAudioPluginSkinGUI::SetPresetSkinFile(const std::string& path) {
-  std::lock_guard lock(mLock);
-  mSkinFile = NormaliseSkinPath(path);
-  mUseGlobalSkin = false;
+  const std::string file = NormaliseSkinPath(path);
+  {
+    std::lock_guard lock(mLock);
+    // The same file, however it is written, is no choice at all.
+    if (file == mSkinFile)
+      return;
+    mSkinFile = file;
+    mUseGlobalSkin = false;
+  }
+  // A skin of the preset's own is a change of the preset, and one step the
+  // user can undo (the caller reloads).
+  MarkPresetChanged();
+  AddUndoCheckpoint();
 }
 
 void CAudioPluginSkinGUI::UseGlobalSkin() {
