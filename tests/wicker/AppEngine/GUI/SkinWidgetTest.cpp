@@ -11,6 +11,7 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <vector>
 #include <thread>
 #include <unistd.h>
 
@@ -422,6 +423,66 @@ CGUISubSkinLightWidget* FindSubSkin(GUI::CLightWidget& widget) {
       found = FindSubSkin(*child);
   });
   return found;
+}
+
+/// Every nested-skin widget of the tree, in tree order.
+void FindSubSkins(GUI::CLightWidget& widget, std::vector<CGUISubSkinLightWidget*>& found) {
+  if (auto* sub = dynamic_cast<CGUISubSkinLightWidget*>(&widget)) {
+    found.push_back(sub);
+    return;
+  }
+  widget.ForEachChild([&](GUI::CLightWidget* child) { FindSubSkins(*child, found); });
+}
+
+DataModel::ICaptureParam* NestedParam(CGUISubSkinLightWidget& sub, const char* id) {
+  return Runtime::GetInterface<DataModel::ICaptureParam>(sub.GetSkinData().GetModel().GetObjects().FindObject(id));
+}
+
+// A persistent nested skin's values go with the showing skin's state; a
+// nested skin that is not persistent keeps nothing.
+TEST_F(SkinWidgetTest, APersistentNestedSkinsValuesComeBackWithTheShowingSkinsState) {
+  const std::string host = kFixtures + "persistent_host.xml";
+  ASSERT_TRUE(widget.LoadSkin(host.c_str(), 1.0));
+  ASSERT_TRUE(widget.CreateNativeWindow(&editor));
+  std::vector<CGUISubSkinLightWidget*> subs;
+  FindSubSkins(widget.GetRootLightWidget(), subs);
+  ASSERT_EQ(subs.size(), 2u);
+  const IAppObjectsDictionary& objects = widget.GetSkinData().GetModel().GetObjects();
+  // Made although the skin refers to neither, configured by the element.
+  auto* data = Runtime::GetInterface<DataModel::ICaptureCustomProperty>(objects.FindObject("kept.persistent_data"));
+  ASSERT_NE(data, nullptr);
+  EXPECT_STREQ(data->GetInfo()->GetName(), "Nested State");
+  EXPECT_EQ(objects.FindObject("plain.persistent_data"), nullptr);
+  for (CGUISubSkinLightWidget* sub : subs) {
+    ASSERT_TRUE(sub->IsLoaded());
+    ASSERT_NE(NestedParam(*sub, "level"), nullptr);
+    NestedParam(*sub, "level")->SetValue(7);
+  }
+  Serialization::CMemDataObject stored;
+  ASSERT_TRUE(widget.Serialize(&stored));
+
+  // A new widget given the state: the persistent nested skin shows the
+  // value once it has loaded, the other one its default.
+  CGUISkinWidget again;
+  ASSERT_TRUE(again.DeSerialize(&stored));
+  ASSERT_TRUE(again.LoadSkin(host.c_str(), 1.0));
+  ASSERT_TRUE(again.CreateNativeWindow(&editor));
+  std::vector<CGUISubSkinLightWidget*> restored;
+  FindSubSkins(again.GetRootLightWidget(), restored);
+  ASSERT_EQ(restored.size(), 2u);
+  for (CGUISubSkinLightWidget* sub : restored)
+    ASSERT_TRUE(PumpUntil([&] { return sub->IsLoaded() && NestedParam(*sub, "level") != nullptr; }));
+  EXPECT_TRUE(PumpUntil([&] { return NestedParam(*restored[0], "level")->GetValue() == 7.0; }))
+      << NestedParam(*restored[0], "level")->GetValue();
+  EXPECT_EQ(NestedParam(*restored[1], "level")->GetValue(), 2.0);
+  // Read again, the state holds the restored value.
+  Serialization::CMemDataObject again2;
+  ASSERT_TRUE(again.Serialize(&again2));
+  NestedParam(*restored[0], "level")->SetValue(4);
+  ASSERT_TRUE(again.DeSerialize(&again2));
+  EXPECT_TRUE(PumpUntil([&] { return NestedParam(*restored[0], "level")->GetValue() == 7.0; }));
+  again.UnloadSkin();
+  widget.UnloadSkin();
 }
 
 TEST_F(SkinWidgetTest, ANestedSkinLoadsWhenTheSkinOpensAndReloadsOnTheGUIThreadWhenItsSourceChanges) {
