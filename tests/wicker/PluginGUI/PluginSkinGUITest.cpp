@@ -26,6 +26,7 @@
 #include "Wicker/GUI/Dialogs/CScriptedFileDialogService.h"
 #include "Wicker/PluginGUI/CAudioPluginSkinGUI.h"
 #include "Wicker/Serialization/CMemDataObject.h"
+#include "Wicker/Serialization/CXmlDataObject.h"
 #include "Wicker/System/CScriptedMessageBoxService.h"
 #include "Wicker/System/CXDialogTemplate.h"
 
@@ -571,6 +572,37 @@ TEST_F(PluginSkinGUITest, AStateWrittenOnAnotherThreadWhileOpenCarriesTheSkinsVa
   ASSERT_NE(read, nullptr);
   EXPECT_DOUBLE_EQ(read->GetValue(), 7.0);
   reader.ReleaseWindows();
+}
+
+// The host's state comes as XML (a chunk) as often as in the editor's own
+// format; read on another thread while the editor is open, the skin's
+// values reach the running skin either way.
+TEST_F(PluginSkinGUITest, AStateReadOnAnotherThreadWhileOpenGivesTheSkinItsValuesFromAnyStream) {
+  Make(Folders());
+  gui->SetPresetSkinFile(kSkins + "zoomed.xml");
+  ASSERT_TRUE(gui->Open(parent));
+  DataModel::ICaptureParam* gain = ModelParam(*gui, "gain");
+  ASSERT_NE(gain, nullptr);
+  gain->SetValue(7.0);
+  for (int i = 0; i < 5; ++i)
+    scene.Pump();
+  Serialization::CMemDataObject mem;
+  Serialization::CXmlDataObject xml("GUI");
+  ASSERT_TRUE(gui->Serialize(&mem));
+  ASSERT_TRUE(gui->Serialize(&xml));
+  const struct {
+    const char* name;
+    Serialization::IReadDataStream* stream;
+  } cases[] = {{"the editor's own format", &mem}, {"XML", &xml}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    gain->SetValue(3.0);
+    std::thread host([&] { EXPECT_TRUE(gui->DeSerialize(c.stream)); });
+    host.join();
+    EXPECT_TRUE(PumpUntil([&] { return gain->GetValue() == 7.0; })) << gain->GetValue();
+    // The widget keeps the read values as its state: a reload shows them.
+    gain->SetValue(7.0);
+  }
 }
 
 TEST_F(PluginSkinGUITest, TeardownReleasesTheWindowSideAndRunsNothingPostedAfter) {

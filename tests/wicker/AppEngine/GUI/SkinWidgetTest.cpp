@@ -462,26 +462,33 @@ TEST_F(SkinWidgetTest, APersistentNestedSkinsValuesComeBackWithTheShowingSkinsSt
   ASSERT_TRUE(widget.Serialize(&stored));
 
   // A new widget given the state: the persistent nested skin shows the
-  // value once it has loaded, the other one its default.
-  CGUISkinWidget again;
-  ASSERT_TRUE(again.DeSerialize(&stored));
-  ASSERT_TRUE(again.LoadSkin(host.c_str(), 1.0));
-  ASSERT_TRUE(again.CreateNativeWindow(&editor));
-  std::vector<CGUISubSkinLightWidget*> restored;
-  FindSubSkins(again.GetRootLightWidget(), restored);
-  ASSERT_EQ(restored.size(), 2u);
-  for (CGUISubSkinLightWidget* sub : restored)
-    ASSERT_TRUE(PumpUntil([&] { return sub->IsLoaded() && NestedParam(*sub, "level") != nullptr; }));
-  EXPECT_TRUE(PumpUntil([&] { return NestedParam(*restored[0], "level")->GetValue() == 7.0; }))
-      << NestedParam(*restored[0], "level")->GetValue();
-  EXPECT_EQ(NestedParam(*restored[1], "level")->GetValue(), 2.0);
-  // Read again, the state holds the restored value.
-  Serialization::CMemDataObject again2;
-  ASSERT_TRUE(again.Serialize(&again2));
-  NestedParam(*restored[0], "level")->SetValue(4);
-  ASSERT_TRUE(again.DeSerialize(&again2));
-  EXPECT_TRUE(PumpUntil([&] { return NestedParam(*restored[0], "level")->GetValue() == 7.0; }));
-  again.UnloadSkin();
+  // value once it has loaded, the other one its default; loaded before its
+  // window exists or into it.
+  for (const bool windowFirst : {false, true}) {
+    SCOPED_TRACE(windowFirst ? "loaded into its window" : "loaded, then its window made");
+    CGUISkinWidget again;
+    ASSERT_TRUE(again.DeSerialize(&stored));
+    if (windowFirst)
+      ASSERT_TRUE(again.CreateNativeWindow(&editor));
+    ASSERT_TRUE(again.LoadSkin(host.c_str(), 1.0));
+    if (!windowFirst)
+      ASSERT_TRUE(again.CreateNativeWindow(&editor));
+    std::vector<CGUISubSkinLightWidget*> restored;
+    FindSubSkins(again.GetRootLightWidget(), restored);
+    ASSERT_EQ(restored.size(), 2u);
+    for (CGUISubSkinLightWidget* sub : restored)
+      ASSERT_TRUE(PumpUntil([&] { return sub->IsLoaded() && NestedParam(*sub, "level") != nullptr; }));
+    EXPECT_TRUE(PumpUntil([&] { return NestedParam(*restored[0], "level")->GetValue() == 7.0; }))
+        << NestedParam(*restored[0], "level")->GetValue();
+    EXPECT_EQ(NestedParam(*restored[1], "level")->GetValue(), 2.0);
+    // Read again, the state holds the restored value.
+    Serialization::CMemDataObject again2;
+    ASSERT_TRUE(again.Serialize(&again2));
+    NestedParam(*restored[0], "level")->SetValue(4);
+    ASSERT_TRUE(again.DeSerialize(&again2));
+    EXPECT_TRUE(PumpUntil([&] { return NestedParam(*restored[0], "level")->GetValue() == 7.0; }));
+    again.UnloadSkin();
+  }
   widget.UnloadSkin();
 }
 

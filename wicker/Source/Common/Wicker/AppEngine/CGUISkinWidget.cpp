@@ -419,6 +419,25 @@ bool CGUISkinWidget::ReadState(Serialization::IReadDataStream* stream, CModelSta
   return true;
 }
 
+void CGUISkinWidget::ApplyState(const CModelState& state, bool read) {
+  if (state.IsPartial()) {
+    if (!read)
+      return;
+    mSkinData.GetModel().RestoreState(state);
+    if (HasHandle() && mSkinData.IsOpened()) {
+      mModelState.Clear();
+      mSkinData.GetModel().StoreState(mModelState, nullptr, 0);
+    }
+    return;
+  }
+  if (read)
+    mModelState = state;
+  else
+    mModelState.Clear();
+  const CModelState copy(mModelState);
+  mSkinData.GetModel().RestoreState(copy);
+}
+
 bool CGUISkinWidget::DeSerialize(Serialization::IReadDataStream* stream) {
   ReadState(stream, mModelState);
   const CModelState copy(mModelState);

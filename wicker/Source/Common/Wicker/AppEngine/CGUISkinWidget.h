@@ -189,6 +189,12 @@ public:
   /// Reads "state" into the widget's model state and applies a copy to the
   /// running model.
   bool DeSerialize(Serialization::IReadDataStream* stream) override;
+  /// A state read elsewhere (another thread's stream, "state" into state;
+  /// read: it was there) applied as DeSerialize would: a full one becomes
+  /// the widget's state and the running model's values; a partial one
+  /// changes only the values it names, in the running model (whose values
+  /// the widget's state then takes, while it is open). Window's thread.
+  void ApplyState(const CModelState& state, bool read);
   /// "state" into state. A partial stream keeps what state holds where it
   /// says nothing (the running model's values first, while the window
   /// exists); a full stream without "state" clears it. Always true.
