@@ -111,6 +111,45 @@ TEST(DunmerrowSettings, TheScaleRowHoldsOnlyTheSelectorInsideTheWindow)
     EXPECT_LE(s.x + s.width, w.width) << "the selector runs past the window's right edge";
 }
 
+// The selector works on the editor's local data: three shared attributes
+// of "ui.local-data", kept in the local application data under their own
+// names; its button is 46 design units wide.
+TEST(DunmerrowSettings, TheScaleSelectorKeepsItsScalesInTheEditorsLocalData)
+{
+    ReverbEditor editor;
+    ASSERT_TRUE(editor.errors.empty()) << ::testing::PrintToString(editor.errors);
+    ASSERT_TRUE(editor.click(editor.find(kSettingsButton)));
+    nrv::CWindowRenderer* settings = openSettings(editor);
+    ASSERT_NE(settings, nullptr);
+    nrv::CView* selector = viewOf(settings, "scale-row.scale-selector");
+    ASSERT_NE(selector, nullptr);
+    EXPECT_EQ(selector->getAttrText(CTextString("shared-attribute")).toUtf8(), "ui.local-data.ui-scale");
+    EXPECT_EQ(selector->getAttrText(CTextString("shared-attribute2")).toUtf8(), "ui.local-data.ui-scale2");
+    const struct {
+        const char* path;
+        const char* attribute;
+        const char* dataName;
+        const char* value;
+    } shared[] = {
+        {"ui.local-data.ui-scale", "scale", "ui-scale", "1.0"},
+        {"ui.local-data.ui-scale2", "scale2", "ui-scale2", "1.0"},
+        {"ui.local-data.ui-scale-usesr", "scale-usesr", "ui-scale-usesr", "true"},
+    };
+    for (const auto& c : shared) {
+        SCOPED_TRACE(c.path);
+        auto* attribute = dynamic_cast<nrv::CSharedAttribute*>(editor.find(c.path));
+        ASSERT_NE(attribute, nullptr);
+        EXPECT_EQ(attribute->dataName().toUtf8(), c.dataName);
+        // The selector reads the value the shared attribute holds.
+        EXPECT_EQ(attribute->getAttrText(CTextString(c.attribute)).toUtf8(),
+                  selector->getAttrText(CTextString(c.attribute)).toUtf8());
+    }
+    EXPECT_EQ(editor.find("standard-data.ui-scale"), nullptr) << "the framework's data holds no scale of its own";
+    nrv::CView* button = viewOf(settings, "scale-row.scale-selector.button");
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->getAttrText(CTextString("width")).toUtf8(), "46");
+}
+
 TEST(DunmerrowSettings, TheCloseButtonsLieClearOfTheWindowsBottomEdge)
 {
     ReverbEditor editor;

@@ -369,6 +369,10 @@ TEST(DunmerrowStandardWindows, TheScaleClickedInTheSettingsWindowSizesTheNextEdi
         return items.screenScale.toUtf8() == "1.2500";
     })) << items.screenScale.toUtf8();
     EXPECT_TRUE(editor.runUntil([&] { return popupOf(editor, "ui:window-app-popup-list") == nullptr; }));
+    // Through the editor's local data.
+    const nrv::CObject* stored = editor.find("ui.local-data.ui-scale2");
+    ASSERT_NE(stored, nullptr);
+    EXPECT_EQ(stored->getAttrText(CTextString("scale2")).toUtf8(), "1.2500");
     EXPECT_TRUE(editor.runUntil([&] {
         return below(settings, "scale-row.scale-selector.button")->getAttrText(CTextString("title")).toUtf8() == "125%";
     }));

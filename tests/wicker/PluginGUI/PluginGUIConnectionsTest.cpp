@@ -378,7 +378,9 @@ TEST_F(PluginGUIPublishingTest, TheEnabledFlagsAndThePresetValuesFollowTheEditor
 
   auto* modified = Runtime::GetInterface<DataModel::IConstCaptureParam>(ModelObject(gui, "current_preset.modified"));
   ASSERT_NE(modified, nullptr);
-  EXPECT_DOUBLE_EQ(modified->GetValue(), 0.0);
+  // The skin given to the preset (Load) marked it changed.
+  EXPECT_TRUE(gui.IsChangedSincePresetLoaded());
+  EXPECT_DOUBLE_EQ(modified->GetValue(), 1.0);
   EXPECT_STREQ(modified->GetInfo()->GetName(), "Preset Modified");
 }
 

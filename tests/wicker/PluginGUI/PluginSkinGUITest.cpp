@@ -7,11 +7,14 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include <unistd.h>
 
 #include "EditorTestServices.h"
 #include "WidgetTestScene.h"
@@ -23,6 +26,7 @@
 #include "Wicker/GUI/Dialogs/CScriptedFileDialogService.h"
 #include "Wicker/PluginGUI/CAudioPluginSkinGUI.h"
 #include "Wicker/Serialization/CMemDataObject.h"
+#include "Wicker/Serialization/CXmlDataObject.h"
 #include "Wicker/System/CScriptedMessageBoxService.h"
 #include "Wicker/System/CXDialogTemplate.h"
 
@@ -132,6 +136,12 @@ struct SFallbackCase {
 // thread, once.
 TEST_F(PluginSkinGUITest, TheFallbackChainAndItsTwoMessages) {
   const std::string broken = kSkins + "broken.xml", other = kSkins + "other.xml", def = kSkins + "default.xml";
+  // A broken preset skin of its own where the global one fails too: the
+  // preset naming the global file would be no preset skin at all.
+  const std::filesystem::path brokenPresetPath =
+      std::filesystem::temp_directory_path() / ("lmx-broken-preset-" + std::to_string(::getpid()) + ".xml");
+  std::filesystem::copy_file(broken, brokenPresetPath, std::filesystem::copy_options::overwrite_existing);
+  const std::string brokenPreset = brokenPresetPath.string();
   constexpr const char* kGlobal = "Choose global skin";
   constexpr const char* kPreset = "Choose skin for current preset";
   const SFallbackCase cases[] = {
@@ -196,7 +206,7 @@ TEST_F(PluginSkinGUITest, TheFallbackChainAndItsTwoMessages) {
        kGlobal,
        broken},
       {"preset and global skins fail: the default",
-       broken,
+       brokenPreset,
        broken,
        def,
        "",
@@ -206,9 +216,9 @@ TEST_F(PluginSkinGUITest, TheFallbackChainAndItsTwoMessages) {
        1,
        true,
        kPreset,
-       broken},
+       brokenPreset},
       {"everything fails: both messages, once",
-       broken,
+       brokenPreset,
        broken,
        broken,
        "",
@@ -218,7 +228,7 @@ TEST_F(PluginSkinGUITest, TheFallbackChainAndItsTwoMessages) {
        1,
        true,
        kPreset,
-       broken},
+       brokenPreset},
   };
   for (const SFallbackCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -262,6 +272,7 @@ TEST_F(PluginSkinGUITest, TheFallbackChainAndItsTwoMessages) {
     }
     gui->ReleaseWindows();
   }
+  std::filesystem::remove(brokenPresetPath);
 }
 
 /// Boxes during which the host opens the editor again (its open arriving
@@ -514,7 +525,9 @@ TEST_F(PluginSkinGUITest, OnlyTheIdsTheSkinNamesArePublished) {
   auto* modified = Runtime::GetInterface<DataModel::IConstCaptureParam>(
       gui->GetSkinWidget().GetSkinData().GetModel().GetObjects().FindObject("current_preset.modified"));
   ASSERT_NE(modified, nullptr);
-  EXPECT_DOUBLE_EQ(modified->GetValue(), 0.0);
+  // The skin given to the preset marked it changed.
+  EXPECT_TRUE(gui->IsChangedSincePresetLoaded());
+  EXPECT_DOUBLE_EQ(modified->GetValue(), 1.0);
   EXPECT_EQ(ModelParam(*gui, "current_preset.modified"), nullptr) << "read-only";
 
   // "gui.zoom" 150 from the skin: one reload at 1.5 x the host scale.
@@ -559,6 +572,37 @@ TEST_F(PluginSkinGUITest, AStateWrittenOnAnotherThreadWhileOpenCarriesTheSkinsVa
   ASSERT_NE(read, nullptr);
   EXPECT_DOUBLE_EQ(read->GetValue(), 7.0);
   reader.ReleaseWindows();
+}
+
+// The host's state comes as XML (a chunk) as often as in the editor's own
+// format; read on another thread while the editor is open, the skin's
+// values reach the running skin either way.
+TEST_F(PluginSkinGUITest, AStateReadOnAnotherThreadWhileOpenGivesTheSkinItsValuesFromAnyStream) {
+  Make(Folders());
+  gui->SetPresetSkinFile(kSkins + "zoomed.xml");
+  ASSERT_TRUE(gui->Open(parent));
+  DataModel::ICaptureParam* gain = ModelParam(*gui, "gain");
+  ASSERT_NE(gain, nullptr);
+  gain->SetValue(7.0);
+  for (int i = 0; i < 5; ++i)
+    scene.Pump();
+  Serialization::CMemDataObject mem;
+  Serialization::CXmlDataObject xml("GUI");
+  ASSERT_TRUE(gui->Serialize(&mem));
+  ASSERT_TRUE(gui->Serialize(&xml));
+  const struct {
+    const char* name;
+    Serialization::IReadDataStream* stream;
+  } cases[] = {{"the editor's own format", &mem}, {"XML", &xml}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    gain->SetValue(3.0);
+    std::thread host([&] { EXPECT_TRUE(gui->DeSerialize(c.stream)); });
+    host.join();
+    EXPECT_TRUE(PumpUntil([&] { return gain->GetValue() == 7.0; })) << gain->GetValue();
+    // The widget keeps the read values as its state: a reload shows them.
+    gain->SetValue(7.0);
+  }
 }
 
 TEST_F(PluginSkinGUITest, TeardownReleasesTheWindowSideAndRunsNothingPostedAfter) {

@@ -13,6 +13,7 @@
 #include "Wicker/GUI/CWidgetAdapter.h"
 #include "Wicker/PluginGUI/CAudioPluginSkinGUI.h"
 #include "Wicker/PluginGUI/SkinFolderScan.h"
+#include "Wicker/Serialization/CIncrementalHistoryManager.h"
 
 #include <chrono>
 #include <filesystem>
@@ -134,6 +135,55 @@ TEST_F(SkinChoiceTest, AListedSkinBecomesThePresetsOwnAndBackToTheGlobalOne) {
   gui.SwitchToGlobalSkin();
   EXPECT_TRUE(gui.UsesGlobalSkin());
   EXPECT_FALSE(gui.IsChangedSincePresetLoaded());
+}
+
+TEST_F(SkinChoiceTest, APresetSkinOfItsOwnMarksThePresetAndIsOneUndoStep) {
+  // The history records the editor's own state, the skin choice included.
+  Serialization::CIncrementalHistoryManager history(&gui);
+  // The editor lets go of the history before it goes, whatever failed.
+  struct SDetach {
+    CAudioPluginSkinGUI& gui;
+    ~SDetach() { gui.AttachPlugin(nullptr); }
+  } detach{gui};
+  record.SetHistory(&history);
+  gui.AttachPlugin(&record);
+  ASSERT_TRUE(gui.LoadSkinWithFallback());
+  history.RecordStep();
+  ASSERT_FALSE(gui.IsChangedSincePresetLoaded());
+  const int steps = history.GetCount();
+  const std::string shown = kSkins + "/default.xml";
+  ASSERT_EQ(gui.GetSkinFile(), shown);
+
+  // The file shown, written another way: no choice, nothing changes.
+  for (const std::string& same : {shown, kSkins + "/./default.xml", kSkins + "//default.xml"}) {
+    SCOPED_TRACE(same);
+    gui.SetPresetSkinFile(same);
+    EXPECT_TRUE(gui.UsesGlobalSkin());
+    EXPECT_FALSE(gui.IsChangedSincePresetLoaded());
+    EXPECT_EQ(history.GetCount(), steps);
+  }
+
+  // Another file: the preset's own, the preset changed, one step; the
+  // caller reloads.
+  gui.SetPresetSkinFile(kSkins + "/sub/../other.xml");
+  EXPECT_EQ(gui.GetSkinFile(), kSkins + "/other.xml");
+  EXPECT_FALSE(gui.UsesGlobalSkin());
+  EXPECT_TRUE(gui.IsChangedSincePresetLoaded());
+  EXPECT_EQ(history.GetCount(), steps + 1);
+  EXPECT_EQ(gui.GetSkinWidget().GetLoadedPath(), shown) << "nothing is loaded here";
+  ASSERT_TRUE(gui.LoadSkinWithFallback());
+  ASSERT_EQ(gui.GetSkinWidget().GetLoadedPath(), kSkins + "/other.xml");
+  gui.SetPresetSkinFile(kSkins + "/other.xml");
+  EXPECT_EQ(history.GetCount(), steps + 1) << "the same choice again is no step";
+
+  // Undo: the global skin again, shown.
+  ASSERT_TRUE(gui.GetAction("Undo")->IsEnabled());
+  gui.GetAction("Undo")->Execute();
+  for (int i = 0; i < 40 && gui.GetSkinWidget().GetLoadedPath() != shown; ++i)
+    scene.Pump();
+  EXPECT_TRUE(gui.UsesGlobalSkin());
+  EXPECT_EQ(gui.GetSkinFile(), shown);
+  EXPECT_EQ(gui.GetSkinWidget().GetLoadedPath(), shown);
 }
 
 TEST_F(SkinChoiceTest, CancellingAfterAFailedAttemptReloadsThePreviousSkinAndStillMarksThePreset) {

@@ -15,6 +15,7 @@
 #include "Wicker/PluginGUI/CAudioPluginSkinGUI.h"
 #include "Wicker/PluginGUI/CCorePresetsManager.h"
 #include "Wicker/PluginGUI/CorePluginObjects.h"
+#include "Wicker/Serialization/CMemDataObject.h"
 
 #include <gtest/gtest.h>
 
@@ -57,7 +58,15 @@ public:
     gui.AttachPlugin(&record);
     parent = scene.CreatePlain(nullptr, platform::gui::Rect::ofSize(0, 0, 700, mHeight));
     ASSERT_NE(parent, nullptr);
-    gui.SetPresetSkinFile(skin);
+    // The skin comes with the editor's state, as a saved song brings it
+    // back: the preset is not marked changed by it.
+    Serialization::CMemDataObject state;
+    state.WriteInt("version", CAudioPluginSkinGUI::kStateVersion);
+    state.WriteBool("useDefault", false);
+    state.WriteString("skinFile", skin.c_str());
+    ASSERT_TRUE(gui.DeSerialize(&state));
+    ASSERT_EQ(gui.GetSkinFile(), skin);
+    ASSERT_FALSE(gui.IsChangedSincePresetLoaded());
     ASSERT_TRUE(gui.Open(parent));
     ASSERT_TRUE(gui.LoadSkinWithFallback());
   }

@@ -328,6 +328,25 @@ TEST(SkinUIWindows, TheTitleIsPublishedOnlyWhileTheRowsBeforeItWere) {
   EXPECT_NE(s.Param("w.v_position"), nullptr);
 }
 
+TEST(SkinUIWindows, AWindowThatCannotBeSetUpGetsNoContentWidget) {
+  // "w.visible" is taken: the window's set-up fails, so the element fails
+  // and no content widget is made; the skin after it is built as usual.
+  const char* const tags[] = {"WINDOW", "WINDOW background_color='#102030'", "SKARN_WINDOW"};
+  for (const char* tag : tags) {
+    SCOPED_TRACE(tag);
+    const std::string name = std::string(tag).substr(0, std::string(tag).find(' '));
+    for (const bool taken : {false, true}) {
+      SWindowScene s;
+      const std::string model = taken ? "<MODEL><PARAM id='w.visible'/></MODEL>" : "";
+      EXPECT_EQ(s.Load(model + "<" + tag + " id='w'><WIDGET id='inside'/></" + name + "><WIDGET id='after'/>" +
+                       Referring({"w.visible"})),
+                !taken);
+      EXPECT_EQ(s.f.ui.Cell("w.content") != nullptr, !taken);
+      EXPECT_NE(s.f.ui.Cell("after"), nullptr);
+    }
+  }
+}
+
 TEST(SkinUIWindows, ATitleAlonePublishesNothingElse) {
   SWindowScene s;
   ASSERT_TRUE(s.Load("<WINDOW id='w' title='T'/>" + ReferringTexts({"w.title"})));

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <vector>
 #include <thread>
 #include <unistd.h>
 
@@ -373,7 +374,7 @@ TEST_F(SkinWidgetTest, IdsTheSkinDoesNotHoldComeFromTheParentDictionary) {
   }
 }
 
-TEST_F(SkinWidgetTest, PreParsingASkinFileAnswersTheIdsItAsksFor) {
+TEST_F(SkinWidgetTest, PreParsingASkinFileAnswersTheIdsItAsksForAndLeavesTheShownSkin) {
   const std::filesystem::path folder =
       std::filesystem::temp_directory_path() / ("lmx_preparse_" + std::to_string(::getpid()));
   std::filesystem::create_directories(folder);
@@ -390,14 +391,21 @@ TEST_F(SkinWidgetTest, PreParsingASkinFileAnswersTheIdsItAsksFor) {
     std::ofstream(path) << c.text;
     widget.SetShowLog(false);
     ASSERT_TRUE(widget.LoadSkin((kFixtures + "panel.xml").c_str(), 1.0));
+    ASSERT_TRUE(widget.GetSkinData().GetModel().GetRequiredObjects().IsExposed("gain"));
     const ISkinModelExposure* ids = widget.PreParseSkin(path.c_str());
-    EXPECT_FALSE(widget.IsLoaded()) << "a pre-parse releases the loaded skin";
     ASSERT_EQ(ids != nullptr, c.parsed);
+    // Read or not, the pre-parse leaves the shown skin as it was: loaded,
+    // its model still holding its own objects and ids, none of the file's.
+    EXPECT_TRUE(widget.IsLoaded());
+    EXPECT_EQ(widget.GetLoadedPath(), kFixtures + "panel.xml");
+    EXPECT_NE(widget.GetSkinData().GetModel().GetObjects().FindObject("gain"), nullptr);
+    EXPECT_TRUE(widget.GetSkinData().GetModel().GetRequiredObjects().IsExposed("gain"));
+    EXPECT_FALSE(widget.GetSkinData().GetModel().GetRequiredObjects().IsExposed("host.name"));
     EXPECT_EQ(widget.GetPreParsedPath(), c.parsed ? path : "");
     if (ids != nullptr) {
       EXPECT_TRUE(ids->IsExposed("host.gain"));
       EXPECT_TRUE(ids->IsExposed("host.name"));
-      EXPECT_FALSE(ids->IsExposed("gain")) << "nothing of the released skin";
+      EXPECT_FALSE(ids->IsExposed("gain")) << "nothing of the shown skin";
       ASSERT_TRUE(widget.LoadSkin((kFixtures + "panel.xml").c_str(), 1.0));
       EXPECT_EQ(widget.GetPreParsedPath(), "") << "a load clears it";
     }
@@ -415,6 +423,73 @@ CGUISubSkinLightWidget* FindSubSkin(GUI::CLightWidget& widget) {
       found = FindSubSkin(*child);
   });
   return found;
+}
+
+/// Every nested-skin widget of the tree, in tree order.
+void FindSubSkins(GUI::CLightWidget& widget, std::vector<CGUISubSkinLightWidget*>& found) {
+  if (auto* sub = dynamic_cast<CGUISubSkinLightWidget*>(&widget)) {
+    found.push_back(sub);
+    return;
+  }
+  widget.ForEachChild([&](GUI::CLightWidget* child) { FindSubSkins(*child, found); });
+}
+
+DataModel::ICaptureParam* NestedParam(CGUISubSkinLightWidget& sub, const char* id) {
+  return Runtime::GetInterface<DataModel::ICaptureParam>(sub.GetSkinData().GetModel().GetObjects().FindObject(id));
+}
+
+// A persistent nested skin's values go with the showing skin's state; a
+// nested skin that is not persistent keeps nothing.
+TEST_F(SkinWidgetTest, APersistentNestedSkinsValuesComeBackWithTheShowingSkinsState) {
+  const std::string host = kFixtures + "persistent_host.xml";
+  ASSERT_TRUE(widget.LoadSkin(host.c_str(), 1.0));
+  ASSERT_TRUE(widget.CreateNativeWindow(&editor));
+  std::vector<CGUISubSkinLightWidget*> subs;
+  FindSubSkins(widget.GetRootLightWidget(), subs);
+  ASSERT_EQ(subs.size(), 2u);
+  const IAppObjectsDictionary& objects = widget.GetSkinData().GetModel().GetObjects();
+  // Made although the skin refers to neither, configured by the element.
+  auto* data = Runtime::GetInterface<DataModel::ICaptureCustomProperty>(objects.FindObject("kept.persistent_data"));
+  ASSERT_NE(data, nullptr);
+  EXPECT_STREQ(data->GetInfo()->GetName(), "Nested State");
+  EXPECT_EQ(objects.FindObject("plain.persistent_data"), nullptr);
+  for (CGUISubSkinLightWidget* sub : subs) {
+    ASSERT_TRUE(sub->IsLoaded());
+    ASSERT_NE(NestedParam(*sub, "level"), nullptr);
+    NestedParam(*sub, "level")->SetValue(7);
+  }
+  Serialization::CMemDataObject stored;
+  ASSERT_TRUE(widget.Serialize(&stored));
+
+  // A new widget given the state: the persistent nested skin shows the
+  // value once it has loaded, the other one its default; loaded before its
+  // window exists or into it.
+  for (const bool windowFirst : {false, true}) {
+    SCOPED_TRACE(windowFirst ? "loaded into its window" : "loaded, then its window made");
+    CGUISkinWidget again;
+    ASSERT_TRUE(again.DeSerialize(&stored));
+    if (windowFirst)
+      ASSERT_TRUE(again.CreateNativeWindow(&editor));
+    ASSERT_TRUE(again.LoadSkin(host.c_str(), 1.0));
+    if (!windowFirst)
+      ASSERT_TRUE(again.CreateNativeWindow(&editor));
+    std::vector<CGUISubSkinLightWidget*> restored;
+    FindSubSkins(again.GetRootLightWidget(), restored);
+    ASSERT_EQ(restored.size(), 2u);
+    for (CGUISubSkinLightWidget* sub : restored)
+      ASSERT_TRUE(PumpUntil([&] { return sub->IsLoaded() && NestedParam(*sub, "level") != nullptr; }));
+    EXPECT_TRUE(PumpUntil([&] { return NestedParam(*restored[0], "level")->GetValue() == 7.0; }))
+        << NestedParam(*restored[0], "level")->GetValue();
+    EXPECT_EQ(NestedParam(*restored[1], "level")->GetValue(), 2.0);
+    // Read again, the state holds the restored value.
+    Serialization::CMemDataObject again2;
+    ASSERT_TRUE(again.Serialize(&again2));
+    NestedParam(*restored[0], "level")->SetValue(4);
+    ASSERT_TRUE(again.DeSerialize(&again2));
+    EXPECT_TRUE(PumpUntil([&] { return NestedParam(*restored[0], "level")->GetValue() == 7.0; }));
+    again.UnloadSkin();
+  }
+  widget.UnloadSkin();
 }
 
 TEST_F(SkinWidgetTest, ANestedSkinLoadsWhenTheSkinOpensAndReloadsOnTheGUIThreadWhenItsSourceChanges) {

@@ -109,6 +109,8 @@ TEST(ParamViewerConfigMappingTest, ValuesAndPositionsOverEveryScale) {
       {"two states -1..1, lower", kParamTypeTwoState, -1, 1, none, -1, true, 0, 0, -1},
       {"two states 2..3, lower", kParamTypeTwoState, 2, 3, none, 2, true, 0, 0, 2},
       {"two states 2..3, upper", kParamTypeTwoState, 2, 3, none, 3, true, 1, 1, 3},
+      {"an unknown type's values are whole", 9, 0, 10, none, 2.5, true, 0.25, 0.27, 3},
+      {"an unknown type's halves round away from zero", 7, -5, 5, none, 0, true, 0.5, 0.25, -3},
       {"zoom 2 offset 1: the maximum", kParamTypeReal, 0, 10,
        [](CParamInfo&, CParamViewerConfig& c) {
          c.SetZoom(2);
@@ -209,7 +211,11 @@ TEST(ParamViewerConfigCountTest, PositionsCountsFollowTheDescription) {
       {kParamTypeReal, 0, 1, 0, 1},
       {kParamTypeReal, 0, 1, -7, -1},
       {kParamTypeReal, 0, 1, 500, 500},
-      {9, 0, 1, 12, 12}, // an unknown type is a real one
+      // A type code the mapping does not know is not a real one: its
+      // natural count (-1) caps any count asked for.
+      {9, 0, 1, 12, -1},
+      {9, 0, 1, 0, -1},
+      {-3, 0, 10, 4, -1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.type) + " asks " + std::to_string(c.requested));

@@ -15,6 +15,22 @@ namespace Wicker::AppEngine {
 
 namespace {
 
+/// What a pre-parse reads into: a record and model of its own, so that the
+/// skin on screen and its ids stay as they are.
+class CPreParseTarget : public ISkinWidget {
+public:
+  CPreParseTarget(System::ITimerProvider* timers, System::IThreadInvoker* invoker, Core::IMessageLog* log,
+                  const Runtime::IConstDynamicObjectsDictionary* parentDictionary, double zoom)
+      : mData(timers, invoker, nullptr, log, parentDictionary) {
+    mData.SetZoom(zoom);
+  }
+  ISkinUI* GetSkinUI() override { return &mData; }
+  CGUISkinData& GetData() { return mData; }
+
+private:
+  CGUISkinData mData;
+};
+
 /// Notifies the widget's value-changed event on the window's thread.
 class CNotifyCommand : public Core::ICommand {
 public:
@@ -35,7 +51,8 @@ CGUISkinWidget::CGUISkinWidget(const Runtime::IConstDynamicObjectsDictionary* pa
     : CLightWidgetAdapter(root.get(), false), mSkinRoot(*root), mThreadedTimer(GetThreadInvoker(), false),
       mTimerSerializer(GetTimerProvider(), false),
       mModelInvoker(GetThreadInvoker(), &mTimerSerializer, kModelRefreshMs),
-      mSkinData(&mTimerSerializer, &mModelInvoker, nullptr, &mLog, parentDictionary) {
+      mSkinData(&mTimerSerializer, &mModelInvoker, nullptr, &mLog, parentDictionary),
+      mParentDictionary(parentDictionary) {
   mSkinData.SetGUIThreadInvoker(GetThreadInvoker());
   // The skin's background is drawn by the root's first child over the
   // root's whole size: the root itself is hit anywhere inside its bounds,
@@ -169,25 +186,31 @@ void CGUISkinWidget::ShowAndClearLog(const char* name) {
 
 const ISkinModelExposure* CGUISkinWidget::PreParseSkin(const char* path) {
   mPreParsedPath.clear();
+  mPreParsedIds.Clear();
   if (path == nullptr)
     return nullptr;
-  // The answer is the model's: a skin still loaded would mix its ids in.
-  UnloadSkin();
+  // The skin on screen stays until a load replaces it: the file is read
+  // into a model of its own, whose ids alone are the answer (the shown
+  // skin's would mix in), and only those are kept.
   bool ok = false;
   {
+    CPreParseTarget target(&mTimerSerializer, &mModelInvoker, &mLog, mParentDictionary, mSkinData.GetZoom());
     CSkinParser parser(&mLog);
     Graphics::IGraphicResourcesManager* resources = GUI::CResourcesManager::GetInstance().GetGraphicResourcesManager();
-    CSkinUIFactory factory(&mLog, &parser, this, resources, nullptr);
+    CSkinUIFactory factory(&mLog, &parser, &target, resources, nullptr);
     PrepareFactory(factory);
     ok = factory.PreParseSkinFile(path);
     factory.GetElementsHandler().ResetContext();
+    target.GetData().GetModel().GetRequiredObjects().CopyTo(mPreParsedIds, nullptr, nullptr);
   }
   const int errors = mLog.GetMessagesCount(Core::IMessageLog::kError);
   ShowAndClearLog(path);
-  if (!ok || errors > 0)
+  if (!ok || errors > 0) {
+    mPreParsedIds.Clear();
     return nullptr;
+  }
   mPreParsedPath = path;
-  return &mSkinData.GetModel().GetRequiredObjects();
+  return &mPreParsedIds;
 }
 
 void CGUISkinWidget::SetStateContext(const Containers::IConstNamedAttributes* context) {
@@ -394,6 +417,25 @@ bool CGUISkinWidget::ReadState(Serialization::IReadDataStream* stream, CModelSta
   if (!stream->ReadObject("state", state) && !stream->IsPartial())
     state.Clear();
   return true;
+}
+
+void CGUISkinWidget::ApplyState(const CModelState& state, bool read) {
+  if (state.IsPartial()) {
+    if (!read)
+      return;
+    mSkinData.GetModel().RestoreState(state);
+    if (HasHandle() && mSkinData.IsOpened()) {
+      mModelState.Clear();
+      mSkinData.GetModel().StoreState(mModelState, nullptr, 0);
+    }
+    return;
+  }
+  if (read)
+    mModelState = state;
+  else
+    mModelState.Clear();
+  const CModelState copy(mModelState);
+  mSkinData.GetModel().RestoreState(copy);
 }
 
 bool CGUISkinWidget::DeSerialize(Serialization::IReadDataStream* stream) {

@@ -79,10 +79,11 @@ public:
   bool LoadSkin(const char* path, double zoom);
   /// The same from skin text; the text's "path" is empty.
   bool LoadSkinString(const char* text, double zoom);
-  /// Reads the file's model and element attributes only, releasing a
-  /// loaded skin first: the ids the skin asks the application to expose,
-  /// valid until the next load, pre-parse or unload. Null on a failure or
-  /// when the log holds any error (shown as a load's is, then cleared).
+  /// Reads the file's model and element attributes only, apart from the
+  /// loaded skin (which stays shown, its ids not mixed in): the ids the
+  /// file asks the application to expose, valid until the next pre-parse.
+  /// Null on a failure or when the log holds any error (shown as a load's
+  /// is, then cleared); the loaded skin stays then too.
   const ISkinModelExposure* PreParseSkin(const char* path);
   /// The path of the last successful PreParseSkin (cleared by a load).
   const std::string& GetPreParsedPath() const { return mPreParsedPath; }
@@ -188,6 +189,12 @@ public:
   /// Reads "state" into the widget's model state and applies a copy to the
   /// running model.
   bool DeSerialize(Serialization::IReadDataStream* stream) override;
+  /// A state read elsewhere (another thread's stream, "state" into state;
+  /// read: it was there) applied as DeSerialize would: a full one becomes
+  /// the widget's state and the running model's values; a partial one
+  /// changes only the values it names, in the running model (whose values
+  /// the widget's state then takes, while it is open). Window's thread.
+  void ApplyState(const CModelState& state, bool read);
   /// "state" into state. A partial stream keeps what state holds where it
   /// says nothing (the running model's values first, while the window
   /// exists); a full stream without "state" clears it. Always true.
@@ -247,7 +254,9 @@ private:
   System::CTimerSerializer mTimerSerializer;
   System::CThreadInvokerSerializer mModelInvoker;
   CGUISkinData mSkinData;
+  const Runtime::IConstDynamicObjectsDictionary* mParentDictionary;
   std::string mPreParsedPath;
+  CSkinModelExposure mPreParsedIds;
   std::string mLoadedPath;
   double mLoadedZoom = 0.0;
   double mOpacity = 1.0;

@@ -69,6 +69,7 @@ void CSkinUIElementsHandler::ResetContext() {
   mEscapements.clear();
   mTextColors.clear();
   mMenuItems.clear();
+  mWindowContents.clear();
   mPopupMenu = nullptr;
   mRefusedPopupMenus = 0;
   for (TCommand* command : mPostOpenCommands)

@@ -569,6 +569,10 @@ private:
   /// skin runs in a skin widget (a plain widget otherwise).
   bool OnSubSkinWidget(const TAttributes& attributes);
   bool PublishSubSkinSource(CGUISubSkinLightWidget& widget, const std::string& name, int index, const char* id);
+  /// "<id>.persistent_data" of a persistent nested skin (always made, the
+  /// element's custom-property attributes configuring it).
+  bool PublishSubSkinPersistentData(CGUISubSkinLightWidget& widget, const std::string& name,
+                                    const TAttributes& attributes);
   /// The native check box and drop-down list bound to "param_id": the
   /// element's cell as any widget's, the control read from the parameter
   /// control attributes, connected when the model links, opened in the
@@ -838,6 +842,9 @@ private:
   TStack<unsigned> mTextColors;
   TStack<void*> mMenuItems;
   TStack<ISkinWidgetOpenList*> mWindows;
+  /// Per open WINDOW or SKARN_WINDOW: whether it got its content widget (a
+  /// window that could not be set up gets none, and its end pops none).
+  std::vector<bool> mWindowContents;
   void* mLast3D = nullptr;
   // The open POPUP_MENU's menu; a POPUP_MENU inside it is refused, and the
   // count of those still open keeps their ends from closing it.

@@ -362,17 +362,22 @@ bool CSkinUIElementsHandler::OnWindow(const TAttributes& attributes) {
   // "<id>.content" and taking the mouse; filled with "background_color"
   // when one is given, else empty, so the window's own background shows.
   Containers::CNamedAttributes content;
-  bool result = OpenWindowLevels(attributes, content);
+  // A window that could not be set up gets no content: the element fails.
+  const bool opened = OpenWindowLevels(attributes, content);
+  mWindowContents.push_back(opened);
+  if (!opened)
+    return false;
   if (attributes.GetValue("background_color") != nullptr)
-    return OnColorWidget(content) && result;
-  return OnWidget(content) && result;
+    return OnColorWidget(content);
+  return OnWidget(content);
 }
 
 bool CSkinUIElementsHandler::OnSkarnWindow(const TAttributes& attributes) {
   // The content is a nested skin, named after the content: "<id>.content".
   Containers::CNamedAttributes content;
-  bool result = OpenWindowLevels(attributes, content);
-  return OnSubSkinWidget(content) && result;
+  const bool opened = OpenWindowLevels(attributes, content);
+  mWindowContents.push_back(opened);
+  return opened && OnSubSkinWidget(content);
 }
 
 bool CSkinUIElementsHandler::OpenWindowLevels(const TAttributes& attributes, Containers::CNamedAttributes& content) {
@@ -636,7 +641,12 @@ bool CSkinUIElementsHandler::EndWidget() {
 }
 
 bool CSkinUIElementsHandler::EndWindow() {
-  EndWidget();
+  // The content's level, when the window got one.
+  const bool content = mWindowContents.empty() || mWindowContents.back();
+  if (!mWindowContents.empty())
+    mWindowContents.pop_back();
+  if (content)
+    EndWidget();
   if (!mModelFactory.IsDryBuild() && !mWindows.empty())
     mWindows.pop_back();
   PopWidgetContext();

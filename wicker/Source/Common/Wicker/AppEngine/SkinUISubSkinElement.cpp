@@ -1,11 +1,14 @@
 // SKARN_WIDGET in the build pass: a light widget that runs the nested skin
 // named by "src" (a file) or "innerSKARN" (markup), loaded when the skin
 // opens, reloaded when the model's "<id>.src" or "<id>.innerSKARN" changes;
-// "<id>.loaded" tells whether it is open.
+// "<id>.loaded" tells whether it is open; with persistent="true",
+// "<id>.persistent_data" carries its source and its values with the skin
+// that shows it.
 #include <memory>
 #include <string>
 
 #include "Wicker/AppEngine/AddOwnedObject.h"
+#include "Wicker/AppEngine/AttributeReaders.h"
 #include "Wicker/AppEngine/AttributeVocabularies.h"
 #include "Wicker/AppEngine/CGUISkinData.h"
 #include "Wicker/AppEngine/CGUISubSkinLightWidget.h"
@@ -15,6 +18,7 @@
 #include "Wicker/AppEngine/ISkinModel.h"
 #include "Wicker/AppEngine/ISkinUI.h"
 #include "Wicker/AppEngine/SkinPaths.h"
+#include "Wicker/AppEngine/CSubSkinPersistentData.h"
 #include "Wicker/DataModel/TCaptureValueWrapper.h"
 #include "Wicker/Serialization/CMemDataObject.h"
 
@@ -53,6 +57,81 @@ private:
 using TSourceString = DataModel::TCaptureValueWrapper<CSubSkinSource, DataModel::Objects::IConstStringInfo,
                                                       DataModel::Objects::CStringInfo, const char*, const char*>;
 
+/// The nested skin as its persistent data sees it. A state given before
+/// the nested skin has loaded (the showing skin's values are restored
+/// before its nested skins load) waits for the load and is then applied;
+/// until then it is also what the state reads.
+class CSubSkinStateSource : public ISubSkinWidget, public Core::IDisconnect {
+public:
+  explicit CSubSkinStateSource(CGUISubSkinLightWidget* widget) : mWidget(widget) {
+    for (int index : {CGUISubSkinLightWidget::kFile, CGUISubSkinLightWidget::kInline})
+      mWidget->GetSourceChangedEvent(index)->AddListener(&mSourceRelay);
+    mWidget->GetSkinData().GetModel().GetStateChangedEvent()->AddListener(&mModelRelay);
+    mWidget->GetSkinOpenedChangedEvent()->AddListener(&mOpenedRelay);
+  }
+  ~CSubSkinStateSource() override { Disconnect(); }
+  CSubSkinStateSource(const CSubSkinStateSource&) = delete;
+  CSubSkinStateSource& operator=(const CSubSkinStateSource&) = delete;
+
+  int GetSourceType() const override { return mPending ? mPendingType : mWidget->GetSourceIndex(); }
+  const char* GetSource() const override {
+    return mPending ? mPendingSource.c_str() : mWidget->GetSourceText().c_str();
+  }
+  bool StoreModelState(CModelState& state) override {
+    if (mPending) {
+      state = *mPending;
+      return true;
+    }
+    return mWidget != nullptr && mWidget->WriteState(state);
+  }
+  bool LoadSource(int type, const char* source, const CModelState& state) override {
+    if (mWidget == nullptr)
+      return false;
+    if (!mWidget->IsLoaded()) {
+      mPendingType = type;
+      mPendingSource = source != nullptr ? source : "";
+      mPending = std::make_unique<CModelState>(state);
+      return true;
+    }
+    mWidget->SetSource(source, type, &state);
+    return true;
+  }
+  Core::IEventProvider* GetModelChangedEvent() override { return &mModelChanged; }
+  Core::IEventProvider* GetSourceChangedEvent() override { return &mSourceChanged; }
+
+  void Disconnect() override {
+    if (mWidget == nullptr)
+      return;
+    for (int index : {CGUISubSkinLightWidget::kFile, CGUISubSkinLightWidget::kInline})
+      mWidget->GetSourceChangedEvent(index)->RemoveListener(&mSourceRelay);
+    mWidget->GetSkinData().GetModel().GetStateChangedEvent()->RemoveListener(&mModelRelay);
+    mWidget->GetSkinOpenedChangedEvent()->RemoveListener(&mOpenedRelay);
+    mWidget = nullptr;
+  }
+
+private:
+  void OnSourceChanged() { mSourceChanged.Notify(); }
+  void OnModelChanged() { mModelChanged.Notify(); }
+  void OnOpenedChanged() {
+    if (!mPending || mWidget == nullptr || !mWidget->IsLoaded())
+      return;
+    // The same source takes the values into the running nested model;
+    // another one loads with them.
+    const std::unique_ptr<CModelState> state = std::move(mPending);
+    mWidget->SetSource(mPendingSource.c_str(), mPendingType, state.get());
+  }
+
+  CGUISubSkinLightWidget* mWidget;
+  int mPendingType = CGUISubSkinLightWidget::kFile;
+  std::string mPendingSource;
+  std::unique_ptr<CModelState> mPending;
+  Core::CEventProvider mModelChanged;
+  Core::CEventProvider mSourceChanged;
+  Core::TCommand<CSubSkinStateSource> mSourceRelay{this, &CSubSkinStateSource::OnSourceChanged};
+  Core::TCommand<CSubSkinStateSource> mModelRelay{this, &CSubSkinStateSource::OnModelChanged};
+  Core::TCommand<CSubSkinStateSource> mOpenedRelay{this, &CSubSkinStateSource::OnOpenedChanged};
+};
+
 /// The nested skin's load once the showing skin opens.
 class CLoadSubSkinCommand : public ISkinWidgetOpenList::TCommand {
 public:
@@ -76,6 +155,28 @@ bool CSkinUIElementsHandler::PublishSubSkinSource(CGUISubSkinLightWidget& widget
   text->GetEditableInfo().SetName(id);
   return model.AddString(name.c_str(), static_cast<DataModel::ICaptureString*>(text), &mModelFactory.GetRequiredIds(),
                          true);
+}
+
+bool CSkinUIElementsHandler::PublishSubSkinPersistentData(CGUISubSkinLightWidget& widget, const std::string& name,
+                                                          const TAttributes& attributes) {
+  // Made whether or not the skin refers to it: it is what keeps the nested
+  // skin's state with this skin's. The skin refers to it from now on, so
+  // that the model takes it and keeps it with the persistent objects.
+  mModelFactory.GetRequiredIds().AddId(name.c_str());
+  ISkinModel& model = mModelFactory.GetTargetModel();
+  auto* source = new CSubSkinStateSource(&widget);
+  AddOwnedObject(model, source);
+  auto* data = new CSubSkinPersistentWrapper(source);
+  const bool read = mModelFactory.ReadObjectInfo(data->GetEditableInfo(), attributes, nullptr);
+  const bool added = model.AddCustomProperty(name.c_str(), static_cast<DataModel::ICaptureCustomProperty*>(data),
+                                             &mModelFactory.GetRequiredIds(), true);
+  // Disconnected before anything is destroyed: the data first (it listens
+  // to the source), then the source (it listens to the widget).
+  model.AddDisconnectable(data, false);
+  model.AddDisconnectable(source, false);
+  if (added)
+    mModelFactory.ApplyPersistenceFlags(name.c_str(), attributes);
+  return read && added;
 }
 
 bool CSkinUIElementsHandler::OnSubSkinWidget(const TAttributes& attributes) {
@@ -115,6 +216,8 @@ bool CSkinUIElementsHandler::OnSubSkinWidget(const TAttributes& attributes) {
             std::string(id) + ".loaded", "sub_skin", "loaded", [widget] { return widget->IsSkinOpened() ? 1.0 : 0.0; },
             nullptr, 0, 1, nullptr, 0.0, widget->GetSkinOpenedChangedEvent()) &&
         result;
+    if (AttributeEquals(attributes, "persistent", "true"))
+      result = PublishSubSkinPersistentData(*widget, std::string(id) + ".persistent_data", attributes) && result;
   }
   if (ISkinWidgetOpenList* list = GetCurrentOpenList())
     QueueModelBoundOpenCommand(*list, OpenCommandsModel(), new CLoadSubSkinCommand(widget));

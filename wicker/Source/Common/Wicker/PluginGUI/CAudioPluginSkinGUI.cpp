@@ -73,9 +73,32 @@ private:
 /// window's thread applies them after any reload.
 struct CAudioPluginSkinGUI::CTempState {
   bool reloadNeeded = false;
+  /// The stream's "skin" element was there; its "state" too.
   bool hasSkinState = false;
-  Serialization::CMemDataObject skinState;
+  bool skinValuesRead = false;
+  /// Read as the values themselves, whatever kind of stream brought them
+  /// (a host's chunk is XML): a copy of the stream would need the stream's
+  /// own format.
+  AppEngine::CModelState skinValues;
 };
+
+namespace {
+
+/// The skin widget's state element: its "state" into a model state.
+class CSkinValuesReader : public Serialization::IDeSerialize {
+public:
+  CSkinValuesReader(AppEngine::CModelState& state, bool& read) : mState(state), mRead(read) {}
+  bool DeSerialize(Serialization::IReadDataStream* stream) override {
+    mRead = stream != nullptr && stream->ReadObject("state", mState);
+    return true;
+  }
+
+private:
+  AppEngine::CModelState& mState;
+  bool& mRead;
+};
+
+} // namespace
 
 CAudioPluginSkinGUI::CAudioPluginSkinGUI(SSkinFolders folders)
     : mFolders(std::move(folders)), mSkinWidget(std::make_unique<AppEngine::CGUISkinWidget>()) {
@@ -153,9 +176,19 @@ bool CAudioPluginSkinGUI::IsChangedSincePresetLoaded() const {
 }
 
 void CAudioPluginSkinGUI::SetPresetSkinFile(const std::string& path) {
-  std::lock_guard lock(mLock);
-  mSkinFile = NormaliseSkinPath(path);
-  mUseGlobalSkin = false;
+  const std::string file = NormaliseSkinPath(path);
+  {
+    std::lock_guard lock(mLock);
+    // The same file, however it is written, is no choice at all.
+    if (file == mSkinFile)
+      return;
+    mSkinFile = file;
+    mUseGlobalSkin = false;
+  }
+  // A skin of the preset's own is a change of the preset, and one step the
+  // user can undo (the caller reloads).
+  MarkPresetChanged();
+  AddUndoCheckpoint();
 }
 
 void CAudioPluginSkinGUI::UseGlobalSkin() {
@@ -604,7 +637,8 @@ bool CAudioPluginSkinGUI::DeSerialize(Serialization::IReadDataStream* stream) {
   // reload and the skin's values on the window's thread.
   auto state = std::make_shared<CTempState>();
   state->reloadNeeded = ReadGuiFields(stream);
-  state->hasSkinState = stream->ReadObject("skin", state->skinState);
+  CSkinValuesReader reader(state->skinValues, state->skinValuesRead);
+  state->hasSkinState = stream->ReadObject("skin", reader);
   PostToWidget([this, state] { ApplyTempState(*state); });
   return true;
 }
@@ -614,7 +648,7 @@ void CAudioPluginSkinGUI::ApplyTempState(CTempState& state) {
   if (HasNativeWindow() && state.reloadNeeded)
     LoadSkinWithFallback();
   if (state.hasSkinState)
-    mSkinWidget->DeSerialize(&state.skinState);
+    mSkinWidget->ApplyState(state.skinValues, state.skinValuesRead);
 }
 
 void CAudioPluginSkinGUI::SuspendModelNow() {

@@ -134,7 +134,11 @@ public:
   void RequestReload();
   bool IsReloadPending() const { return mReloadPending.load(); }
 
-  /// A skin of the preset's own (the use-global-skin flag clear); no load.
+  /// A skin of the preset's own: when the path, normalised, differs from
+  /// the skin file, it becomes the skin file, the use-global-skin flag is
+  /// cleared, the preset is marked changed (unless a preset command is
+  /// applying one) and, with a history connected, one undo step is added.
+  /// The same file changes nothing. No load: the caller reloads.
   void SetPresetSkinFile(const std::string& path);
   /// The global skin: the default settings' (when connected) or else the
   /// folders' global skin, or the default skin when that does not exist.

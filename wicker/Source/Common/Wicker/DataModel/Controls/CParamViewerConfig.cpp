@@ -78,11 +78,14 @@ void CParamViewerConfig::Recompute() {
 }
 
 int CParamViewerConfig::EffectiveCount(int count) const {
-  // Unknown type codes are real ones: their natural count is -1 and caps
-  // nothing.
-  const int natural = NaturalPositionsCount(mInfo);
-  if (natural != -1 && (count > natural || count < 0))
-    count = natural;
+  // Only a real description takes any count; every other one (unknown
+  // type codes too, whose natural count is -1: continuous) is held to its
+  // natural count.
+  if (mInfo != nullptr && mInfo->GetType() != kParamTypeReal) {
+    const int natural = NaturalPositionsCount(mInfo);
+    if (count > natural || count < 0)
+      count = natural;
+  }
   return count == 0 ? 1 : count < 0 ? -1 : count;
 }
 
@@ -253,12 +256,13 @@ double CParamViewerConfig::PositionToValue(double position) const {
     // The two ends either side of the middle of the range, whatever the
     // range: -1..1 and 2..3 give their own ends.
     return v > (mMin + mMax) * 0.5 ? mMax : mMin;
-  case kParamTypeInteger:
-    // Halves away from zero; + 0.0 turns a rounded -0 into 0, so its text
-    // shows no sign.
-    return std::round(v) + 0.0;
-  default:
+  case kParamTypeReal:
     return v;
+  default:
+    // Integer and enumeration values, and those of a type code this mapping
+    // does not know, are whole: halves away from zero; + 0.0 turns a
+    // rounded -0 into 0, so its text shows no sign.
+    return std::round(v) + 0.0;
   }
 }
 
