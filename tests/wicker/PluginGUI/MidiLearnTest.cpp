@@ -359,8 +359,17 @@ protected:
     GUI::CPopupMenu::SetTracker(previous);
     GUI::CWidgetAdapter::CollectGone();
   }
+  static SSkinFolders Folders() {
+    SSkinFolders folders;
+    folders.globalSkin = std::string(LMX_EDITOR_SKINS) + "/midilearn.xml";
+    return folders;
+  }
+  // The global skin is the MIDI learn skin; another one is the preset's own,
+  // whose choice marks the preset changed.
   void Load(const char* skin = "midilearn.xml") {
-    gui.SetPresetSkinFile(std::string(LMX_EDITOR_SKINS) + "/" + skin);
+    const std::string path = std::string(LMX_EDITOR_SKINS) + "/" + skin;
+    if (path != gui.GetSkinFile())
+      gui.SetPresetSkinFile(path);
     if (!gui.IsOpen())
       ASSERT_TRUE(gui.Open(parent));
     ASSERT_TRUE(gui.LoadSkinWithFallback());
@@ -374,7 +383,7 @@ protected:
   platform::gui::Window* parent = nullptr;
   Testing::CManualTimers timers;
   CFakeMIDIController controller{3, 2};
-  CAudioPluginSkinGUI gui{SSkinFolders{}};
+  CAudioPluginSkinGUI gui{Folders()};
   GUI::CPopupMenu::TTracker previous;
   int answer = CMIDIAutomSetupCommand::kLearn;
 };
