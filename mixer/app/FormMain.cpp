@@ -28,7 +28,6 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
-#include <QWindow>
 #include <QScrollArea>
 #include <QSlider>
 #include <QStyleOptionComboBox>
@@ -36,6 +35,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace lanternmix {
 

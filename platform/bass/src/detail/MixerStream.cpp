@@ -148,7 +148,7 @@ bool MixerStream::isLeaf(const Channel& c) {
          up.soleSplit.load(std::memory_order_seq_cst) == &c && noDsp(c) && noDsp(up);
 }
 
-uint32_t MixerStream::framesEverySourceHas(const SourceList& list, uint32_t frames) const {
+uint32_t MixerStream::framesEverySourceHas(const SourceList& list, uint32_t frames) {
   uint32_t fullest = 0;
   for (MixerSource* s : list.sources) {
     // A resampler holds input of its own and turns it into a varying count.

@@ -174,7 +174,7 @@ private:
   static constexpr double kStallSeconds = 0.5;
   /// The frames of this block (at most `frames`) that every started source
   /// can deliver now; notes which sources have started or fallen behind.
-  uint32_t framesEverySourceHas(const SourceList& list, uint32_t frames) const;
+  uint32_t framesEverySourceHas(const SourceList& list, uint32_t frames);
   void pull(MixerSource& s, uint32_t frames);
   static bool isLeaf(const Channel& c);
   /// One group: pulls its leaves, prepares and sums its sources.

@@ -433,7 +433,8 @@ TEST_F(MixerStream, SourcesAddUp_AndAShortSourceHoldsTheBlockInsteadOfGettingSil
     // What a source holds: its queue and, for a route, its split's ring.
     const auto held = [&](std::size_t k) {
       DWORD bytes = BASS_ChannelGetData(k == 0 ? a : b, nullptr, BASS_DATA_AVAILABLE);
-      if (routes) bytes += BASS_ChannelGetData(sources[k], nullptr, BASS_DATA_AVAILABLE);
+      if (routes)
+        bytes += BASS_ChannelGetData(sources[k], nullptr, BASS_DATA_AVAILABLE);
       return bytes / 4;
     };
     for (HSTREAM h : sources)
