@@ -27,6 +27,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QSlider>
 #include <QStyleOptionComboBox>
@@ -34,6 +35,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace lanternmix {
 
@@ -424,6 +426,27 @@ void TFormMain::LoadWindowSettings() {
     Ini.LoadFromFile(GetSettingsFileName());
     const int Width = Ini.ReadInteger("Window", "Width", MulDiv(width(), 96, MonitorDPI));
     if (Width > 0 && Width < 100000) resize(MulDiv(Width, MonitorDPI, 96), height());
+}
+
+void TFormMain::FitFrameToScreen() {
+    if (mFrameFitted || !isVisible() || isMaximized() || isFullScreen() || !windowHandle() || !screen()) return;
+    const QMargins Frame = windowHandle()->frameMargins();
+    if (Frame.isNull()) return;  // not framed (yet): no window manager, or it has not taken the window
+    mFrameFitted = true;
+    const QRect Free = screen()->availableGeometry();
+    const int Width = std::max(minimumWidth(), std::min(width(), Free.width() - Frame.left() - Frame.right()));
+    const int Height = std::max(minimumHeight(), std::min(height(), Free.height() - Frame.top() - Frame.bottom()));
+    if (Width != width() || Height != height()) resize(Width, Height);
+}
+
+void TFormMain::moveEvent(QMoveEvent* Event) {
+    QMainWindow::moveEvent(Event);
+    FitFrameToScreen();
+}
+
+void TFormMain::resizeEvent(QResizeEvent* Event) {
+    QMainWindow::resizeEvent(Event);
+    FitFrameToScreen();
 }
 
 void TFormMain::SaveWindowSettings() {

@@ -163,8 +163,17 @@ protected:
     /// Volume slider keys (keypad +, -, *) and double click, the trees' Enter
     /// and Space, and the "1st output" link.
     bool eventFilter(QObject* Watched, QEvent* Event) override;
+    /// Once a window manager has framed the window: see FitFrameToScreen().
+    void moveEvent(QMoveEvent* Event) override;
+    void resizeEvent(QResizeEvent* Event) override;
 
 private:
+    /// The default size fits a 1366 x 768 screen with the window alone; a
+    /// window manager's frame around it would reach past the screen's edge
+    /// (openbox's border: 2 px). The first time the frame is known, the
+    /// window gives up what the frame needs beyond the screen's free area.
+    void FitFrameToScreen();
+    bool mFrameFitted = false;
     void BuildWindow();
     void BuildMenus();
     QGroupBox* BuildDevicePanel(bool Input);

@@ -112,7 +112,16 @@ TFrameMatrixMixing::TFrameMatrixMixing(TFormMain& Form, QWidget* Parent)
     Info->addWidget(LabelMatrixInputChannel, 2, 1);
     Info->addWidget(new QLabel("Selected output channel:"), 3, 0);
     Info->addWidget(LabelMatrixOutputChannel, 3, 1);
-    L->addLayout(Info, 1, 1);
+    // The values' column as wide as the longest value it shows: the grid
+    // beside it keeps its width whatever is selected.
+    int Widest = 0;
+    for (const char* Value : {"Not plugged into any output", "4 channels (Quadrophonic)", "No channel selected"})
+        Widest = std::max(Widest, LabelSpeakerConfiguration->fontMetrics().horizontalAdvance(Value));
+    Info->setColumnMinimumWidth(1, Widest);
+    // Over the level slider's column too: a value as long as "Not plugged
+    // into any output" fits without widening the panel (the columns under
+    // it, the window's, are as wide as the input and output panels above).
+    L->addLayout(Info, 1, 1, 1, 2);
     CheckBoxMixingMatrixApplyFaded = new QCheckBox("Apply mixing matrix faded (1 sec.)");
     CheckBoxMixingMatrixApplyFaded->setChecked(true);
     L->addWidget(CheckBoxMixingMatrixApplyFaded, 2, 1);
@@ -158,7 +167,7 @@ TFrameMatrixMixing::TFrameMatrixMixing(TFormMain& Form, QWidget* Parent)
     SliderBox->addWidget(scGPSliderMixingMatrix, 0, 0, 3, 1);
     SliderBox->setRowStretch(0, 1);
     SliderBox->setRowStretch(1, 2);
-    L->addLayout(SliderBox, 1, 2, 6, 1);
+    L->addLayout(SliderBox, 2, 2, 5, 1);
     L->setColumnStretch(0, 1);
 
     connect(CheckBoxInputDeviceEnableMatrixMixing, &QCheckBox::clicked, this, [this] { EnableClick(); });

@@ -30,7 +30,17 @@ TFrameVSTDSPPlugins::TFrameVSTDSPPlugins(TFormMain& Form, QWidget* Parent)
     ListViewVSTDSP->header()->setSectionsClickable(false);
     ListViewVSTDSP->setSelectionBehavior(QAbstractItemView::SelectRows);
     ListViewVSTDSP->setContextMenuPolicy(Qt::CustomContextMenu);
-    ListViewVSTDSP->setMinimumHeight(52);
+    {
+        // Three entries whole below the titles at the default size, measured
+        // on a checkable probe entry as the list draws its entries.
+        auto* Probe = new QTreeWidgetItem(ListViewVSTDSP, {"Probe", "2"});
+        Probe->setFlags(Probe->flags() | Qt::ItemIsUserCheckable);
+        Probe->setCheckState(0, Qt::Unchecked);
+        const int Row = ListViewVSTDSP->sizeHintForRow(0);
+        delete Probe;
+        ListViewVSTDSP->setMinimumHeight(ListViewVSTDSP->header()->sizeHint().height() + 3 * Row +
+                                         2 * ListViewVSTDSP->frameWidth());
+    }
     L->addWidget(ListViewVSTDSP);
     PopupMenuVSTDSPPlugins = new QMenu(this);
     QAction* Reset = PopupMenuVSTDSPPlugins->addAction("Reset Plugin To Defaults (disable)");

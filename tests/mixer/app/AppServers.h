@@ -60,7 +60,11 @@ struct TPluginLink {
 
 /// The program's variations on the environment.
 struct TAppServerOptions {
+    /// The X server's screen.
+    std::string Screen = "1280x1024x24";
     std::vector<lmx::peer::PulseNullSinkFixture::Sink> Sinks{{"lm_out", 48000, 2}, {"lm_src", 48000, 2}};
+    /// The PulseAudio server's --log-level when not empty.
+    std::string PulseLogLevel = {};
     /// A tray host (trayer) at the top right of the screen.
     bool Tray = false;
     /// A JACK dummy server, made the default and allowed to be found.
@@ -108,11 +112,11 @@ public:
         TAppServers*& S = ServersSlot();
         S = new TAppServers;
         std::string Error;
-        ASSERT_TRUE(S->X.start(Error)) << Error;
+        ASSERT_TRUE(S->X.start(Error, mOptions.Screen)) << Error;
         if (mOptions.Tray)
             ASSERT_TRUE(S->Tray.start(
                 {"trayer", "--edge", "top", "--align", "right", "--widthtype", "pixel", "--width", "64", "--height", "24"}));
-        S->Pulse = std::make_unique<lmx::peer::PulseNullSinkFixture>(mOptions.Sinks);
+        S->Pulse = std::make_unique<lmx::peer::PulseNullSinkFixture>(mOptions.Sinks, mOptions.PulseLogLevel);
         ASSERT_TRUE(S->Pulse->start());
         S->Pulse->makeDefault();
         if (mOptions.Jack) {

@@ -1,21 +1,34 @@
-// A start from a saved state never stalls the audio of the routes. Two sines
-// play into two PulseAudio null sinks; the program routes each sink's monitor
-// to an output sink of its own, the first through the build's three plug-ins
-// (sorrelgeq, Dunmerrow, wrenfold), the second plain, and that state is saved.
-// Then the program itself starts from it, as after File > Exit: a process of
-// its own, which loads the plug-in modules afresh, ended by a termination
-// request (which saves the state again for the next start). Both outputs'
-// monitors are recorded, and the 100-ms windows from 1.5 s to 10 s after each
-// output's first sound are measured against the same output's steady level
-// in the same recording (10 s to 16 s): none may lie 1 dB or more below it
-// (LMX_STATE_STARTS starts in a row, 1 unless set). The plug-ins modulate
-// their output in a cycle of their own (about 1 dB over 2.5 s), so the
-// steady level of a window is that of the same moment of the cycle in the
-// steady run: the cycle is found there as the lag that repeats the levels
-// best. A window that loses 20 ms of its sound lies 1 dB under its steady
-// level, a silent one far more. That the count catches a stall is shown on
-// the same start with the program frozen for 0.6 s (longer than its outputs'
-// buffers) 4 s after the first sound: both outputs dip.
+// A start from a saved state never stalls nor shifts the audio of the
+// routes. Three sines play into three PulseAudio null sinks; the program
+// routes the first sink's monitor through the build's three plug-ins
+// (sorrelgeq, Dunmerrow, wrenfold) to an output sink of its own, and the
+// other two, plain, both to a second output sink, which mixes them; that
+// state is saved. Then the program itself starts from it, as after File >
+// Exit: a process of its own, which loads the plug-in modules afresh, ended
+// by a termination request (which saves the state again for the next
+// start). Both outputs' monitors are recorded, and every start is measured
+// two ways (LMX_STATE_STARTS starts in a row, 3 unless set; a start that
+// fails is not made again):
+// - Dips: the 100-ms windows from 1.5 s to 10 s after each output's first
+//   sound, against the same output's steady level in the same recording
+//   (10 s to 16 s): none may lie 1 dB or more below it. Plug-ins may
+//   modulate their output in a cycle of their own, so the steady level of a
+//   window is that of the same moment of the cycle in the steady run: the
+//   cycle is found there as the lag that repeats the levels best. A window
+//   that loses 20 ms of its sound lies 1 dB under its steady level, a
+//   silent one far more.
+// - Slips: each sine's phase in every 20-ms window from its first sound to
+//   16 s after the output's (fitted at its known frequency, against the
+//   recording's own clock). A path that neither drops nor repeats a sample
+//   keeps it constant; a frame put into one source's audio, or lost from
+//   it, moves it by 360 degrees times frequency over rate. No window may
+//   move it by half a frame. wrenfold's viriro sways its delay with an LFO,
+//   which moves the phase by design: it runs at no depth here, a delay that
+//   holds still once it has settled (the plug-ins' output counts from 4 s).
+// That the counts catch a stall is shown on the same start with the program
+// frozen for 0.6 s (longer than its outputs' buffers) 4 s after the first
+// sound: both outputs dip. A machine too busy to run the sound server shows
+// as underruns in the server's log: a failing start says whether there were.
 #include "AppServers.h"
 #include "PanelTestInput.h"
 
@@ -23,6 +36,8 @@
 #include "FrameVSTDSPPlugins.h"
 #include "MixerPanels.h"
 #include "SpecialFolders.h"
+
+#include "bass_vst.h"
 
 #include "Process.h"
 #include "PulseNullSinkFixture.h"
@@ -57,14 +72,17 @@ namespace {
 constexpr int kRate = 48000;
 constexpr const char* kIn1 = "Input: WASAPI lm_src1.monitor";
 constexpr const char* kIn2 = "Input: WASAPI lm_src2.monitor";
+constexpr const char* kIn3 = "Input: WASAPI lm_src3.monitor";
 constexpr const char* kOut1 = "Output: WASAPI lm_out1";
 constexpr const char* kOut2 = "Output: WASAPI lm_out2";
 
 lmx::apptest::TAppServerOptions Options() {
     lmx::apptest::TAppServerOptions O;
-    O.Sinks = {{"lm_out1", kRate, 2}, {"lm_out2", kRate, 2}, {"lm_src1", kRate, 2}, {"lm_src2", kRate, 2}};
+    O.Sinks = {{"lm_out1", kRate, 2}, {"lm_out2", kRate, 2}, {"lm_src1", kRate, 2}, {"lm_src2", kRate, 2}, {"lm_src3", kRate, 2}};
     O.SineSeconds = 120;
     O.SineSink = "lm_src1";
+    // The server logs a playback stream that runs dry only at its debug level.
+    O.PulseLogLevel = "debug";
     O.Plugins = {{SORRELGEQ_MODULE, "sorrelgeq.so"}, {DUNMERROW_MODULE, "Dunmerrow.so"}, {WRENFOLD_MODULE, "wrenfold.so"}};
     return O;
 }
@@ -76,7 +94,7 @@ using lmx::apptest::Settle;
 
 int Starts() {
     const char* S = std::getenv("LMX_STATE_STARTS");
-    return S && std::atoi(S) > 0 ? std::atoi(S) : 1;
+    return S && std::atoi(S) > 0 ? std::atoi(S) : 3;
 }
 
 std::size_t SizeOf(const std::string& F) {
@@ -163,10 +181,105 @@ std::string Format(const char* Name, const TDips& D) {
            Steady + " dBFS, cycle " + std::to_string(D.Cycle) + " windows)" + (D.Where.empty() ? "" : " (" + D.Where + ")");
 }
 
-/// One start of the program from the saved state: the dips of both outputs.
-struct TStart {
-    TDips WithPlugins, Plain;
+/// The sines of the sources (the first one the servers' own).
+constexpr double kTone1 = 440.0, kTone2 = 330.0, kTone3 = 550.0;
+constexpr int kPhaseWindow = kRate / 50;  ///< 20 ms
+/// Seconds after the first sound in which the plug-ins' own start still
+/// moves the phase (wrenfold's delay settles at its stored depth: up to 1.5
+/// frames a window until about 2.7 s); their output's phase counts from then.
+constexpr double kPluginsSettle = 4.0;
+
+struct TSlips {
+    int Windows = 0;     ///< windows looked at, over all tones
+    int Steps = 0;       ///< windows whose phase moved by half a frame or more
+    double Largest = 0;  ///< the largest move, in frames
+    std::string Where;   ///< "Hz at s: frames" of the first ten
 };
+
+/// Each tone's phase per 20-ms window of a recorded output (left channel),
+/// all tones fitted together by least squares at their frequencies, against
+/// the recording's sample clock; from the first window in which the tone
+/// sounds (its route fades in), or `FromSeconds` after the output's first
+/// sound, to the end of the steady run.
+TSlips CountSlips(const std::vector<float>& Got, const std::vector<double>& Tones, double FromSeconds = 0) {
+    TSlips S;
+    std::size_t Start = 0;
+    while (Start < Got.size() / 2 && std::fabs(Got[2 * Start]) < 0.01f && std::fabs(Got[2 * Start + 1]) < 0.01f) ++Start;
+    // Up to the end of the steady run: then the program is asked to stop.
+    const std::size_t Frames = std::min(Got.size() / 2, Start + std::size_t(kEnd) * kRate / kWindowsPerSecond);
+    Start += std::size_t(FromSeconds * kRate) / kPhaseWindow * kPhaseWindow;
+    const std::size_t K = Tones.size(), N = 2 * K;
+    std::vector<double> Last(K, 0.0);
+    std::vector<bool> Sounding(K, false);
+    for (std::size_t At = Start; At + kPhaseWindow <= Frames; At += kPhaseWindow) {
+        // Normal equations of y = sum a_k cos(w_k t) + b_k sin(w_k t).
+        std::vector<double> A(N * N, 0.0), B(N, 0.0), Basis(N);
+        for (std::size_t f = At; f < At + kPhaseWindow; ++f) {
+            for (std::size_t k = 0; k < K; ++k) {
+                const double Arg = 2 * M_PI * Tones[k] * double(f) / kRate;
+                Basis[2 * k] = std::cos(Arg);
+                Basis[2 * k + 1] = std::sin(Arg);
+            }
+            for (std::size_t i = 0; i < N; ++i) {
+                B[i] += Basis[i] * Got[2 * f];
+                for (std::size_t j = 0; j < N; ++j) A[i * N + j] += Basis[i] * Basis[j];
+            }
+        }
+        for (std::size_t c = 0; c < N; ++c) {  // Gauss-Jordan; the matrix is well conditioned
+            for (std::size_t r = 0; r < N; ++r) {
+                if (r == c) continue;
+                const double Factor = A[r * N + c] / A[c * N + c];
+                for (std::size_t j = 0; j < N; ++j) A[r * N + j] -= Factor * A[c * N + j];
+                B[r] -= Factor * B[c];
+            }
+        }
+        for (std::size_t k = 0; k < K; ++k) {
+            const double Cos = B[2 * k] / A[2 * k * N + 2 * k], Sin = B[2 * k + 1] / A[(2 * k + 1) * N + 2 * k + 1];
+            const double Amplitude = std::hypot(Cos, Sin), Phase = std::atan2(Sin, Cos);
+            if (Amplitude < 0.02) {
+                Sounding[k] = false;  // not yet (or no more): nothing to compare
+                continue;
+            }
+            if (Sounding[k]) {
+                ++S.Windows;
+                double Move = Phase - Last[k];
+                while (Move > M_PI) Move -= 2 * M_PI;
+                while (Move < -M_PI) Move += 2 * M_PI;
+                const double Frames = std::fabs(Move) * kRate / (2 * M_PI * Tones[k]);
+                S.Largest = std::max(S.Largest, Frames);
+                if (Frames >= 0.5 && ++S.Steps <= 10) {
+                    char Text[64];
+                    std::snprintf(Text, sizeof Text, " %.0f Hz at %.2f s: %.1f frames;", Tones[k], double(At) / kRate, Frames);
+                    S.Where += Text;
+                }
+            }
+            Sounding[k] = true;
+            Last[k] = Phase;
+        }
+    }
+    return S;
+}
+
+std::string Format(const char* Name, const TSlips& S) {
+    char Largest[32];
+    std::snprintf(Largest, sizeof Largest, "%.2f", S.Largest);
+    return std::string(Name) + ": " + std::to_string(S.Steps) + " phase steps in " + std::to_string(S.Windows) +
+           " tone windows (largest move " + Largest + " frames)" + (S.Where.empty() ? "" : " (" + S.Where + ")");
+}
+
+/// One start of the program from the saved state: what both outputs show.
+struct TStart {
+    TDips WithPlugins, TwoInputs;
+    TSlips WithPluginsSlips, TwoInputsSlips;
+    int Underruns = 0;  ///< what the server's log reported while both outputs were measured
+};
+
+/// The lines of the server's log that report a playback stream running dry.
+int CountUnderruns(const std::string& Log, std::size_t From) {
+    int N = 0;
+    for (std::size_t At = Log.find("underrun", From); At != std::string::npos; At = Log.find("underrun", At + 1)) ++N;
+    return N;
+}
 
 /// Starts the program from the saved state while both outputs' monitors are
 /// recorded, freezes it for `Freeze` (when above 0) once the first output has
@@ -181,14 +294,23 @@ void StartProgram(std::chrono::milliseconds Freeze, TStart& Got) {
     {
         lmx::peer::Process Program;
         ASSERT_TRUE(Program.start({LMX_PROGRAM}, {}, Dir.file("program.log")));
+        // The server's log from once both outputs sound (their streams'
+        // starts are no underruns) to the end of what is measured.
+        std::size_t LogFrom = std::string::npos;
+        const auto Sounding = [&] {
+            const double Least = std::min(SoundSeconds(Rec1), SoundSeconds(Rec2));
+            if (LogFrom == std::string::npos && Least > 0.5) LogFrom = lmx::test::readFile(gServers->Pulse->logPath()).size();
+            return Least;
+        };
         if (Freeze.count() > 0) {
-            ASSERT_TRUE(lmx::peer::waitUntil([&] { return SoundSeconds(Rec1) > 4.0; }, 90s, 50ms));
+            ASSERT_TRUE(lmx::peer::waitUntil([&] { return Sounding() >= 0 && SoundSeconds(Rec1) > 4.0; }, 90s, 50ms));
             ASSERT_TRUE(Program.signal(SIGSTOP));
             std::this_thread::sleep_for(Freeze);
             ASSERT_TRUE(Program.signal(SIGCONT));
         }
-        const bool Heard =
-            lmx::peer::waitUntil([&] { return SoundSeconds(Rec1) > 16.5 && SoundSeconds(Rec2) > 16.5; }, 120s, 500ms);
+        const bool Heard = lmx::peer::waitUntil([&] { return Sounding() > 16.5; }, 120s, 250ms);
+        if (LogFrom != std::string::npos)
+            Got.Underruns = CountUnderruns(lmx::test::readFile(gServers->Pulse->logPath()), LogFrom);
         Program.requestStop();  // File > Exit: the state is saved again
         Program.stop(30000);
         ASSERT_TRUE(Heard) << lmx::test::readFile(Dir.file("program.log"));
@@ -197,26 +319,34 @@ void StartProgram(std::chrono::milliseconds Freeze, TStart& Got) {
     R2.requestStop();
     R1.stop();
     R2.stop();
-    Got.WithPlugins = CountDips(lmx::peer::readRawFloat(Rec1));
-    Got.Plain = CountDips(lmx::peer::readRawFloat(Rec2));
+    const std::vector<float> Out1 = lmx::peer::readRawFloat(Rec1), Out2 = lmx::peer::readRawFloat(Rec2);
+    Got.WithPlugins = CountDips(Out1);
+    Got.TwoInputs = CountDips(Out2);
+    Got.WithPluginsSlips = CountSlips(Out1, {kTone1}, kPluginsSettle);
+    Got.TwoInputsSlips = CountSlips(Out2, {kTone2, kTone3});
     EXPECT_EQ(Got.WithPlugins.Windows, kSteady - kFirst) << "the first output was not recorded";
-    EXPECT_EQ(Got.Plain.Windows, kSteady - kFirst) << "the second output was not recorded";
+    EXPECT_EQ(Got.TwoInputs.Windows, kSteady - kFirst) << "the second output was not recorded";
     EXPECT_GT(Got.WithPlugins.SteadyDb, -30.0);
-    EXPECT_GT(Got.Plain.SteadyDb, -12.0);
-    // Both sines have the same level: the first route's differs by what its
+    // Two half-scale sines: -6 dBFS.
+    EXPECT_NEAR(Got.TwoInputs.SteadyDb, -6.0, 1.0) << "the second output does not mix both inputs";
+    // A half-scale sine is -9 dBFS: the first route's differs by what its
     // plug-ins, loaded by this start, make of it.
-    EXPECT_GT(std::fabs(Got.WithPlugins.SteadyDb - Got.Plain.SteadyDb), 0.5) << "the plug-ins did not run";
+    EXPECT_GT(std::fabs(Got.WithPlugins.SteadyDb + 9.03), 0.5) << "the plug-ins did not run";
 }
 
 TEST(MixerStateStartTest, AStartFromAStateWithPlugins_NeverStallsTheRoutes) {
     ASSERT_NE(gServers, nullptr);
     // The second source's sine.
     const std::string Sine = gServers->Dir->file("sine2.raw");
-    ASSERT_TRUE(lmx::peer::writeRawFloat(Sine, lmx::peer::sine(kRate, 2, kRate * 120, 330.0, 0.5)));
-    lmx::peer::Process Player2;
+    ASSERT_TRUE(lmx::peer::writeRawFloat(Sine, lmx::peer::sine(kRate, 2, kRate * 120, kTone2, 0.5)));
+    lmx::peer::Process Player2, Player3;
     ASSERT_TRUE(gServers->Pulse->play(Player2, "lm_src2", Sine, kRate, 2));
+    const std::string Sine3 = gServers->Dir->file("sine3.raw");
+    ASSERT_TRUE(lmx::peer::writeRawFloat(Sine3, lmx::peer::sine(kRate, 2, kRate * 120, kTone3, 0.5)));
+    ASSERT_TRUE(gServers->Pulse->play(Player3, "lm_src3", Sine3, kRate, 2));
 
-    // The state: both routes, the three plug-ins on the first input.
+    // The state: the three plug-ins on the first input's route, the other
+    // two inputs both on the second output.
     {
         TFormMain Form;
         Form.show();
@@ -228,10 +358,24 @@ TEST(MixerStateStartTest, AStartFromAStateWithPlugins_NeverStallsTheRoutes) {
         ASSERT_EQ(List->topLevelItemCount(), 3);
         for (int i = 0; i < List->topLevelItemCount(); ++i) List->topLevelItem(i)->setCheckState(0, Qt::Checked);
         ASSERT_EQ(In1->VSTDSPs.size(), 3u);
+        // wrenfold's viriro at no depth: its delay holds still.
+        int Still = 0;
+        for (const auto& P : In1->VSTDSPs)
+            for (int i = 0; i < BASS_VST_GetParamCount(P->Handle); ++i) {
+                BASS_VST_PARAM_INFO Info{};
+                if (BASS_VST_GetParamInfo(P->Handle, i, &Info) && std::string(Info.name) == "Depth")
+                    Still += BASS_VST_SetParam(P->Handle, i, 0.0f) ? 1 : 0;
+            }
+        ASSERT_EQ(Still, 1) << "no Depth parameter of the three plug-ins";
         Route(Form, kIn2, kOut2);
+        Form.TreeViewInputDevices->setCurrentItem(Form.FindInputItem(kIn3));
+        Click(Form.CheckBoxInputDeviceEnable);  // the output is enabled already
         auto* In2 = static_cast<TInputAudioDeviceStream*>(Form.StreamOf(Form.FindInputItem(kIn2)));
+        auto* In3 = static_cast<TInputAudioDeviceStream*>(Form.StreamOf(Form.FindInputItem(kIn3)));
+        auto* Out2 = static_cast<TOutputAudioDeviceStream*>(Form.StreamOf(Form.FindOutputItem(kOut2)));
         ASSERT_TRUE(In1->Enabled(static_cast<TOutputAudioDeviceStream*>(Form.StreamOf(Form.FindOutputItem(kOut1)))));
-        ASSERT_TRUE(In2->Enabled(static_cast<TOutputAudioDeviceStream*>(Form.StreamOf(Form.FindOutputItem(kOut2)))));
+        ASSERT_TRUE(In2->Enabled(Out2));
+        ASSERT_TRUE(In3->Enabled(Out2));
         Settle(1500ms);  // the plug-ins settle before their state is taken
         Form.Panels->SaveStateSettings();
         Form.SaveState(GetLastStateFileName());
@@ -248,31 +392,38 @@ TEST(MixerStateStartTest, AStartFromAStateWithPlugins_NeverStallsTheRoutes) {
     };
     for (const TCase& C : {TCase{"as started", 0ms, Starts(), false}, TCase{"frozen for 0.6 s", 600ms, 1, true}}) {
         SCOPED_TRACE(C.Name);
-        int Dipped = 0;
+        int Dipped = 0, Steps = 0;
         for (int Run = 1; Run <= C.Starts; ++Run) {
             TStart S;
-            // A loaded machine can starve the sound server itself for a moment
-            // (both outputs dip at once, once); the stutter users heard came
-            // back at every start. So a start that dipped is made once more,
-            // and the second start's count is the one kept.
-            for (int Try = 1; Try <= (C.Stalled ? 1 : 2); ++Try) {
-                S = TStart{};
-                ASSERT_NO_FATAL_FAILURE(StartProgram(C.Freeze, S));
-                std::printf("[ %s, start %d, try %d ] %s; %s\n", C.Name, Run, Try, Format("with plug-ins", S.WithPlugins).c_str(),
-                            Format("plain", S.Plain).c_str());
-                if (S.WithPlugins.Dipped + S.Plain.Dipped == 0) break;
-            }
+            ASSERT_NO_FATAL_FAILURE(StartProgram(C.Freeze, S));
+            const std::string Seen = Format("with plug-ins", S.WithPlugins) + "; " + Format("two inputs", S.TwoInputs) + "; " +
+                                     Format("with plug-ins", S.WithPluginsSlips) + "; " + Format("two inputs", S.TwoInputsSlips) +
+                                     "; " + std::to_string(S.Underruns) + " underruns in the server's log";
+            std::printf("[ %s, start %d ] %s\n", C.Name, Run, Seen.c_str());
             if (C.Stalled) {
                 // 0.6 s without a block: each output plays out its buffer, then nothing.
-                EXPECT_GE(S.WithPlugins.Dipped, 2);
-                EXPECT_GE(S.Plain.Dipped, 2);
+                EXPECT_GE(S.WithPlugins.Dipped, 2) << Seen;
+                EXPECT_GE(S.TwoInputs.Dipped, 2) << Seen;
+                // And the server's buffers of the program's outputs ran dry: its log says so.
+                EXPECT_GT(S.Underruns, 0) << Seen;
+                continue;
             }
-            Dipped += S.WithPlugins.Dipped + S.Plain.Dipped;
+            // Both outputs failing together while the server itself ran dry
+            // is the machine starving every process, not this program alone:
+            // still a failure, named as what it is.
+            const bool Both =
+                S.WithPlugins.Dipped + S.WithPluginsSlips.Steps > 0 && S.TwoInputs.Dipped + S.TwoInputsSlips.Steps > 0;
+            const std::string Why = Both && S.Underruns > 0 ? "both outputs failed at this start and the sound server reported " +
+                                                                  std::to_string(S.Underruns) + " underruns: the machine starved"
+                                                            : "the program's own fault";
+            EXPECT_EQ(S.WithPlugins.Dipped + S.TwoInputs.Dipped, 0) << "start " << Run << ": " << Seen << " (" << Why << ")";
+            EXPECT_EQ(S.WithPluginsSlips.Steps + S.TwoInputsSlips.Steps, 0)
+                << "start " << Run << ": " << Seen << " (" << Why << ")";
+            EXPECT_GT(S.TwoInputsSlips.Windows, 1000) << "both sines of the second output were not followed";
+            Dipped += S.WithPlugins.Dipped + S.TwoInputs.Dipped;
+            Steps += S.WithPluginsSlips.Steps + S.TwoInputsSlips.Steps;
         }
-        std::printf("[ %s ] dipped windows after %d starts: %d\n", C.Name, C.Starts, Dipped);
-        if (!C.Stalled) {
-            EXPECT_EQ(Dipped, 0);
-        }
+        std::printf("[ %s ] after %d starts: %d dipped windows, %d phase steps\n", C.Name, C.Starts, Dipped, Steps);
     }
 }
 

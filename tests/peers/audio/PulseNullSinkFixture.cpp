@@ -8,11 +8,12 @@
 
 namespace lmx::peer {
 
-PulseNullSinkFixture::PulseNullSinkFixture(std::vector<Sink> sinks) : mSinks(std::move(sinks)) {
-    mRuntime = mDir.subdir("run");
-    mHome = mDir.subdir("home");
-    mClientConf = mDir.file("client.conf");
-    std::ofstream(mClientConf) << "autospawn = no\n";
+PulseNullSinkFixture::PulseNullSinkFixture(std::vector<Sink> sinks, std::string logLevel)
+    : mSinks(std::move(sinks)), mLogLevel(std::move(logLevel)) {
+  mRuntime = mDir.subdir("run");
+  mHome = mDir.subdir("home");
+  mClientConf = mDir.file("client.conf");
+  std::ofstream(mClientConf) << "autospawn = no\n";
 }
 
 PulseNullSinkFixture::~PulseNullSinkFixture() { stop(); }
@@ -37,6 +38,8 @@ bool PulseNullSinkFixture::startOnce(int timeoutMs) {
         "pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1", "--disallow-exit",
         "--use-pid-file=no", "--system=no", "--disable-shm=yes", "--log-target=stderr",
         "-L", "module-native-protocol-unix auth-anonymous=1"};
+    if (!mLogLevel.empty())
+      argv.push_back("--log-level=" + mLogLevel);
     for (const auto& s : mSinks)
         argv.insert(argv.end(), {"-L", "module-null-sink sink_name=" + s.name + " rate=" +
                                            std::to_string(s.rate) + " channels=" +

@@ -19,7 +19,9 @@ public:
         int channels = 2;
     };
 
-    explicit PulseNullSinkFixture(std::vector<Sink> sinks);
+    /// `logLevel` non-empty: the server's --log-level ("debug" also logs each
+    /// playback stream that runs dry).
+    explicit PulseNullSinkFixture(std::vector<Sink> sinks, std::string logLevel = {});
     PulseNullSinkFixture(const PulseNullSinkFixture&) = delete;
     PulseNullSinkFixture& operator=(const PulseNullSinkFixture&) = delete;
     ~PulseNullSinkFixture();
@@ -66,6 +68,7 @@ private:
     bool startOnce(int timeoutMs);
 
     std::vector<Sink> mSinks;
+    std::string mLogLevel;
     lmx::test::TempFolder mDir{"lmx-pulse"};
     std::string mRuntime, mHome, mClientConf;
     Process mServer;

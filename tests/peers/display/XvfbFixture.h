@@ -18,7 +18,8 @@ class XvfbFixture {
   XvfbFixture& operator=(const XvfbFixture&) = delete;
 
   /// False with error set when Xvfb is missing or not ready within 10 s.
-  bool start(std::string& error);
+  /// `screen`: the screen's "WIDTHxHEIGHTxDEPTH".
+  bool start(std::string& error, const std::string& screen = "1280x1024x24");
   void stop();
   bool running() const { return mPid > 0; }
   /// ":N" while running.

@@ -59,6 +59,17 @@ public:
   void skip(uint32_t frames);
   /// Frames ready without fetching from upstream.
   virtual uint32_t availableFrames() { return 0; }
+  /// readyFrames() when the channel cannot tell (a mixer's output).
+  static constexpr uint32_t kReadyUnknown = ~0u;
+  /// The pull (a mixer, before it reads its sources): the frames a read of
+  /// this channel would deliver now without waiting for any producer, owed
+  /// skips taken off; kReadyUnknown when it cannot tell. Reads nothing.
+  uint32_t readyFrames() {
+    const uint32_t ready = framesReady();
+    if (ready == kReadyUnknown) return ready;
+    const uint32_t owed = mSkip.load(std::memory_order_relaxed);
+    return ready > owed ? ready - owed : 0;
+  }
   /// BASS_ChannelSetPosition(0): drop what is queued or buffered.
   virtual void resetPosition() {}
   /// What a read of this channel touches first that another thread wrote,
@@ -142,6 +153,9 @@ public:
 protected:
   /// At most `frames` (<= kBlockFrames) frames before the chain.
   virtual uint32_t produce(float* out, uint32_t frames) = 0;
+  /// readyFrames() before owed skips: what the channel holds and, where a
+  /// read fetches from upstream, what upstream holds.
+  virtual uint32_t framesReady() { return kReadyUnknown; }
   /// As produce(), but may return frames in place instead of in `scratch`;
   /// `owedLevels` as readView()'s, passed on to a source read in place.
   virtual const float* produceView(float* scratch, uint32_t frames, uint32_t& got, LevelHistory** owedLevels) {

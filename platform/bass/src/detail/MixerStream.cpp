@@ -148,6 +148,28 @@ bool MixerStream::isLeaf(const Channel& c) {
          up.soleSplit.load(std::memory_order_seq_cst) == &c && noDsp(c) && noDsp(up);
 }
 
+uint32_t MixerStream::framesEverySourceHas(const SourceList& list, uint32_t frames) {
+  uint32_t fullest = 0;
+  for (MixerSource* s : list.sources) {
+    // A resampler holds input of its own and turns it into a varying count.
+    s->ready = s->resampler ? Channel::kReadyUnknown : s->channel->readyFrames();
+    if (s->ready != Channel::kReadyUnknown) fullest = std::max(fullest, s->ready);
+  }
+  const uint64_t stall = uint64_t(double(rate) * kStallSeconds);
+  uint32_t limit = frames;
+  for (MixerSource* s : list.sources) {
+    if (s->ready == Channel::kReadyUnknown) continue;
+    if (uint64_t(s->ready) + stall <= fullest) {
+      s->joined = false;  // far behind: its timing is given up
+      continue;
+    }
+    if (!s->joined && s->ready == 0) continue;  // not started: silence until its first frames
+    s->joined = true;
+    limit = std::min(limit, s->ready);
+  }
+  return limit;
+}
+
 void MixerStream::pull(MixerSource& s, uint32_t frames) {
   if (s.resampler) {
     const uint32_t need = s.resampler->inputNeeded(frames);
@@ -438,6 +460,11 @@ uint32_t MixerStream::produce(float* out, uint32_t frames) {
   // This block's snapshots: the list, the pool and every source's settings.
   SourceList* list = mLive.load(std::memory_order_seq_cst);
   if (!list) return 0;
+  // With one source the block is what it delivers; with more, only what
+  // every started one can deliver, or a short one would get silence in the
+  // middle of its audio (and lag the others by that much from then on).
+  if (list->sources.size() > 1) frames = framesEverySourceHas(*list, frames);
+  if (frames == 0) return 0;
   mBlock = list;
   MixThreadPool* pool = mPool.load(std::memory_order_seq_cst);
   const uint32_t resets = mResetRequests.load(std::memory_order_acquire);

@@ -25,9 +25,20 @@
 // list; fade and envelope progress and resampler history are the audio
 // side's. See Engine.h for how snapshots are swapped and freed.
 //
-// The block is as long as the longest source delivery; a source that delivers
-// less contributes silence for the rest. When no source delivers anything the
-// mixer delivers nothing (a device fills its block with silence itself).
+// Every source keeps its timing from its first frame on: no frame of it is
+// dropped and no silence is put between two of its frames. So a block is no
+// longer than what each source that has started can deliver now (see
+// readyFrames()); what the others have beyond that stays queued for the next
+// block, and the device plays on from its own buffer meanwhile, as it does
+// for a single route that is late. Sources start at different moments, so
+// one that has delivered nothing yet holds nothing back: it joins with its
+// first frames. A source that falls kStallSeconds behind the fullest one
+// (its device stopped, say) holds the others back no longer: from then on
+// it contributes what it has, silence for the rest, until it is near the
+// others again. Sources that cannot tell what they hold (a mixer, or one
+// that is resampled) never hold a block back and contribute silence where
+// they run short. When no source delivers anything the mixer delivers
+// nothing (a device fills its block with silence itself).
 #pragma once
 
 #include "detail/Channel.h"
@@ -78,6 +89,10 @@ struct alignas(64) MixerSource {
   /// This block: pulled on a mixer thread (see MixerStream); set and read
   /// only when the block goes to mixer threads.
   bool leaf = false;
+  /// Audio side: the source has delivered and not fallen behind since, so
+  /// blocks wait for its frames (see MixerStream).
+  bool joined = false;
+  uint32_t ready = 0;  ///< this block: Channel::readyFrames()
   // Written by the source's group (with mixer threads, on a worker): on a
   // cache line apart from the settings the pulling thread writes per block.
   // A plain route's pull and mix touch this line, the settings' and the
@@ -152,6 +167,14 @@ private:
     std::size_t groups() const { return lengths.size(); }
   };
   void publishSources();
+  /// How far behind the fullest source another may fall before blocks stop
+  /// waiting for it. More than an input's largest delivery (an event-driven
+  /// one hands over 100 ms at a time) with room for a late wake-up; a source
+  /// gone quiet holds the rest back no longer than this once.
+  static constexpr double kStallSeconds = 0.5;
+  /// The frames of this block (at most `frames`) that every started source
+  /// can deliver now; notes which sources have started or fallen behind.
+  uint32_t framesEverySourceHas(const SourceList& list, uint32_t frames);
   void pull(MixerSource& s, uint32_t frames);
   static bool isLeaf(const Channel& c);
   /// One group: pulls its leaves, prepares and sums its sources.

@@ -104,6 +104,9 @@ protected:
   /// queue instead of dropping only its oldest frames (those lie just after
   /// the held ones and free no room for the newest).
   const float* produceView(float* scratch, uint32_t frames, uint32_t& got, LevelHistory**) override;
+  /// The queued frames: only the pull takes them, so a read right after
+  /// delivers at least these (unless a producer holds the queue then).
+  uint32_t framesReady() override { return availableFrames(); }
 
 private:
   /// Under the lock: queues the block. Inline for the common case, a

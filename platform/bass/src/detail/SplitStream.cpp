@@ -101,6 +101,19 @@ uint32_t SplitStream::availableFrames() {
   return static_cast<uint32_t>(std::min<uint64_t>(r.writePos() - cursor, 0xFFFFFFFFu));
 }
 
+uint32_t SplitStream::framesReady() {
+  const SplitRing& r = *mRing;
+  uint64_t held = 0;
+  // A reset not yet served moves the cursor to the newest data: nothing held.
+  if (mResetRequests.load(std::memory_order_acquire) == mResetsDone) held = r.writePos() - std::max(cursor, r.oldest());
+  if (!isSlave()) {
+    const uint32_t more = source->readyFrames();
+    if (more == kReadyUnknown) return kReadyUnknown;
+    held += more;
+  }
+  return static_cast<uint32_t>(std::min<uint64_t>(held, kReadyUnknown - 1));
+}
+
 void SplitStream::resetPosition() { mResetRequests.fetch_add(1, std::memory_order_release); }
 
 uint32_t SplitStream::fetch(uint32_t frames) {

@@ -99,6 +99,9 @@ public:
 protected:
   uint32_t produce(float* out, uint32_t frames) override;
   const float* produceView(float* scratch, uint32_t frames, uint32_t& got, LevelHistory** owedLevels) override;
+  /// What the ring holds at the cursor and, for a master, what the source
+  /// holds (it fetches that); a slave gets only what was fetched.
+  uint32_t framesReady() override;
 
 private:
   /// Fetches as a master split does; returns the frames ready at the cursor (<= frames).

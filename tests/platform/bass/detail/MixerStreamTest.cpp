@@ -118,7 +118,9 @@ TEST_F(MixerStream, FourStereoSourcesSumInSourceOrderExactly) {
   // Four sources make one group: each output sample is exactly
   // 0 + c0 + c1 + c2 + c3 (c = m0 l + m1 r of each source), whether the group
   // is summed in one pass (all plain, all full) or source by source (one runs
-  // short, one has an envelope), odd lengths included.
+  // short, one has an envelope), odd lengths included. A source runs short
+  // in a block when it has fallen half a second behind the others (which
+  // then hold that much more queued): the mix no longer waits for it.
   const struct {
     const char* name;
     uint32_t frames;
@@ -149,6 +151,8 @@ TEST_F(MixerStream, FourStereoSourcesSumInSourceOrderExactly) {
       const uint32_t n = k == 2 ? c.frames - c.shortBy : c.frames;
       ins.push_back(frames(n, 2, [k](uint32_t f, uint32_t ch) { return float(std::sin(0.37 * f + ch + k)); }));
       put(src, ins.back());
+      if (c.shortBy && k != 2)
+        put(src, frames(24000, 2, [](uint32_t, uint32_t) { return 0.0f; }));
       srcs.push_back(src);
     }
     auto out = pull(mix, c.frames, 2);
@@ -180,7 +184,9 @@ TEST_F(MixerStream, FourStereoSourcesSumInSourceOrderExactly) {
 // own pass over their frames and adds each group's sum straight onto the
 // output: the output and every source's levels keep the bits of the
 // generic form (group buffers added in order, the level pass of its own),
-// tails, a NaN and groups of different lengths included.
+// tails, a NaN and groups of different lengths included (the shorter group
+// half a second behind the other, which holds that much more queued, so
+// the mix does not wait for it).
 TEST_F(MixerStream, LevelsMeasuredInTheMixAndSumsAddedInPlaceKeepTheGenericBits) {
   if (!platform::os::cpuSupportsAvx2Fma())
     GTEST_SKIP() << "no AVX2 here";
@@ -222,6 +228,9 @@ TEST_F(MixerStream, LevelsMeasuredInTheMixAndSumsAddedInPlaceKeepTheGenericBits)
         if (i == 2)
           inputs.back()[9] = std::nanf("");
         put(in, inputs.back());
+        const uint32_t longer = std::max(c.frames, c.firstGroupFrames);
+        if (c.frames != c.firstGroupFrames && (i < 4 ? c.firstGroupFrames : c.frames) == longer)
+          put(in, frames(24000, 2, [](uint32_t, uint32_t) { return 0.0f; }));
         ins.push_back(in);
       }
       r.out = pull(mix, std::max(c.frames, c.firstGroupFrames), 2);
@@ -397,19 +406,96 @@ TEST_F(MixerStream, Envelope_FadesInOverMixerOutputBytes) {
   BASS_StreamFree(src);
 }
 
-TEST_F(MixerStream, SourcesAddUp_AndAShortSourceGivesSilenceForTheRest) {
+TEST_F(MixerStream, SourcesAddUp_AndAShortSourceHoldsTheBlockInsteadOfGettingSilence) {
+  // Frame f of each source is f (plus 1000 for b): a block that put silence
+  // into one source's audio would shift it against the other for good. The
+  // sources are push streams, or splits of them beside a slave split each
+  // (a route of an input whose meters read it too).
+  for (const bool routes : {false, true}) {
+    SCOPED_TRACE(routes ? "routes" : "push streams");
+    HSTREAM mix = BASS_Mixer_StreamCreate(44100, 1, kMixFlags);
+    HSTREAM a = makePush(44100, 1);
+    HSTREAM b = makePush(44100, 1);
+    HSTREAM c = makePush(44100, 1); // never delivers: it has not started
+    std::vector<HSTREAM> sources = {a, b, c};
+    if (routes) {
+      for (HSTREAM& h : sources) {
+        BASS_Split_StreamCreate(h, BASS_STREAM_DECODE | BASS_SPLIT_SLAVE, nullptr);
+        h = BASS_Split_StreamCreate(h, BASS_STREAM_DECODE, nullptr);
+        ASSERT_NE(h, 0u);
+      }
+    }
+    uint32_t putA = 0, putB = 0;
+    const auto feed = [](HSTREAM h, uint32_t& next, uint32_t count, float base) {
+      put(h, frames(count, 1, [&](uint32_t f, uint32_t) { return base + float(next + f); }));
+      next += count;
+    };
+    // What a source holds: its queue and, for a route, its split's ring.
+    const auto held = [&](std::size_t k) {
+      DWORD bytes = BASS_ChannelGetData(k == 0 ? a : b, nullptr, BASS_DATA_AVAILABLE);
+      if (routes)
+        bytes += BASS_ChannelGetData(sources[k], nullptr, BASS_DATA_AVAILABLE);
+      return bytes / 4;
+    };
+    for (HSTREAM h : sources)
+      ASSERT_TRUE(BASS_Mixer_StreamAddChannel(mix, h, 0x12000));
+    feed(a, putA, 100, 0.0f);
+    feed(b, putB, 40, 1000.0f);
+    uint32_t mixed = 0; // frames of both in the output so far
+    const auto expectAligned = [&](const std::vector<float>& out) {
+      for (std::size_t f = 0; f < out.size(); ++f, ++mixed)
+        ASSERT_EQ(out[f], 1000.0f + 2.0f * float(mixed)) << mixed;
+    };
+    // b has 40: the block stops there, a's other 60 stay queued.
+    auto out = pull(mix, 100, 1);
+    EXPECT_EQ(out.size(), 40u);
+    expectAligned(out);
+    // b has nothing now: the mixer gives nothing rather than a alone.
+    EXPECT_TRUE(pull(mix, 100, 1).empty());
+    EXPECT_EQ(held(0), 60u);
+    feed(b, putB, 10, 1000.0f);
+    out = pull(mix, 100, 1);
+    EXPECT_EQ(out.size(), 10u);
+    expectAligned(out);
+    // Blocks of uneven sizes, each source ahead in turn: never a frame apart.
+    for (uint32_t round = 0; round < 20; ++round) {
+      feed(a, putA, 37 + round * 11 % 50, 0.0f);
+      feed(b, putB, 61 - round * 7 % 40, 1000.0f);
+      for (int k = 0; k < 3; ++k)
+        expectAligned(pull(mix, 64, 1));
+    }
+    EXPECT_EQ(mixed + held(0), putA);
+    EXPECT_EQ(mixed + held(1), putB);
+    BASS_StreamFree(mix);
+    BASS_StreamFree(a);
+    BASS_StreamFree(b);
+    BASS_StreamFree(c);
+  }
+}
+
+TEST_F(MixerStream, ASourceFarBehindTheOthersNoLongerHoldsTheMix) {
+  // Half a second behind the fullest source, a started one has stopped (its
+  // device went quiet): the rest play on, it gets silence where it is short.
   HSTREAM mix = BASS_Mixer_StreamCreate(44100, 1, kMixFlags);
-  HSTREAM a = constantSource(44100, 1, 100, 0.25f);
-  HSTREAM b = constantSource(44100, 1, 40, 0.5f);
-  BASS_Mixer_StreamAddChannel(mix, a, 0x12000);
-  BASS_Mixer_StreamAddChannel(mix, b, 0x12000);
+  HSTREAM a = constantSource(44100, 1, 10, 0.25f);
+  HSTREAM b = constantSource(44100, 1, 10, 0.5f);
+  ASSERT_TRUE(BASS_Mixer_StreamAddChannel(mix, a, 0x12000));
+  ASSERT_TRUE(BASS_Mixer_StreamAddChannel(mix, b, 0x12000));
+  EXPECT_EQ(pull(mix, 100, 1).size(), 10u); // both started
+  put(a, frames(22050 - 100, 1, [](uint32_t, uint32_t) { return 0.25f; }));
+  EXPECT_TRUE(pull(mix, 100, 1).empty()) << "less than half a second behind: waited for";
+  put(a, frames(100, 1, [](uint32_t, uint32_t) { return 0.25f; }));
   auto out = pull(mix, 100, 1);
   ASSERT_EQ(out.size(), 100u);
-  for (uint32_t f = 0; f < 100; ++f) EXPECT_EQ(out[f], f < 40 ? 0.75f : 0.25f) << f;
-  // Both run dry: the mixer gives nothing now, and resumes when data comes.
-  EXPECT_TRUE(pull(mix, 100, 1).empty());
-  put(b, frames(10, 1, [](uint32_t, uint32_t) { return 0.5f; }));
-  EXPECT_EQ(pull(mix, 100, 1).size(), 10u);
+  for (float v : out)
+    EXPECT_EQ(v, 0.25f);
+  // Back near the others, it holds the blocks again.
+  put(b, frames(21950, 1, [](uint32_t, uint32_t) { return 0.5f; }));
+  put(a, frames(50, 1, [](uint32_t, uint32_t) { return 0.25f; }));
+  out = pull(mix, 4096, 1);
+  ASSERT_EQ(out.size(), 4096u);
+  for (float v : out)
+    ASSERT_EQ(v, 0.75f);
   BASS_StreamFree(mix);
   BASS_StreamFree(a);
   BASS_StreamFree(b);
