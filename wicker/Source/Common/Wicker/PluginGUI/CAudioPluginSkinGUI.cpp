@@ -217,6 +217,36 @@ platform::gui::Window* CAudioPluginSkinGUI::GetParent() const {
 }
 
 bool CAudioPluginSkinGUI::Open(platform::gui::Window* parent) {
+  bool loaded = false;
+  if (!OpenWindow(parent, loaded))
+    return false;
+  // The history's current step takes what the load gave the state (the
+  // skin's own values), so that the first undo does not undo the opening.
+  // Outside this editor's lock: the step reads the plug-in's state under
+  // its state lock, which a host's effGetChunk holds while it waits for
+  // this editor's lock (each thread held one and waited for the other).
+  if (loaded)
+    if (Serialization::CIncrementalHistoryManager* history = mConnections.GetHistory())
+      history->UpdateCurrentStep();
+  // Boxes of a load in the hidden window come now, over the opened editor.
+  PostToWidget([this] { ShowLoadBoxes(); }, false);
+  return true;
+}
+
+void CAudioPluginSkinGUI::ShowLoadBoxes() {
+  platform::gui::Window* window = mSkinWidget->GetLiveWindow();
+  if (window == nullptr || !window->isShown())
+    return;
+  std::vector<System::CMessageBoxDeferral::TShow> due;
+  {
+    std::lock_guard posted(mPostedMutex);
+    due.swap(mLoadBoxes);
+  }
+  for (const System::CMessageBoxDeferral::TShow& show : due)
+    show(MessageOwner());
+}
+
+bool CAudioPluginSkinGUI::OpenWindow(platform::gui::Window* parent, bool& loaded) {
   std::lock_guard lock(mLock);
   if (parent == nullptr || mReleased)
     return false;
@@ -248,10 +278,7 @@ bool CAudioPluginSkinGUI::Open(platform::gui::Window* parent) {
   if (platform::gui::Window* window = mSkinWidget->GetLiveWindow())
     window->raise();
   NoteWindow();
-  // The history's current step takes what the load gave the state (the
-  // skin's own values), so that the first undo does not undo the opening.
-  if (Serialization::CIncrementalHistoryManager* history = mConnections.GetHistory())
-    history->UpdateCurrentStep();
+  loaded = true;
   return true;
 }
 
@@ -283,6 +310,7 @@ void CAudioPluginSkinGUI::ReleaseWindows() {
     std::lock_guard posted(mPostedMutex);
     mTarget = {};
     mPosted.clear();
+    mLoadBoxes.clear();
   }
   Close();
   mSkinWidget->GetValueChangedEvent()->RemoveListener(&mValueCommand);
@@ -482,6 +510,20 @@ void CAudioPluginSkinGUI::SetSkinDefinition(const char* name, const char* value)
 }
 
 bool CAudioPluginSkinGUI::LoadSkin() {
+  // Every box the load asks for (its summary, a nested skin's, an item's,
+  // a script's) waits for the editor's thread to be back in its loop: the
+  // load runs inside this editor's lock, which the host's state calls take,
+  // and a box's loop would dispatch clicks on the editor that take the
+  // plug-in's state lock the host holds meanwhile.
+  System::CMessageBoxDeferral boxes([this](System::CMessageBoxDeferral::TShow show) {
+    {
+      std::lock_guard posted(mPostedMutex);
+      mLoadBoxes.push_back(std::move(show));
+    }
+    // Not posted (no handler yet): the next opening shows them.
+    PostToWidget([this] { ShowLoadBoxes(); }, false);
+    return true;
+  });
   mNotLoading = false;
   const double zoom = mSkinZoom * mHostScale;
   bool ok = true;

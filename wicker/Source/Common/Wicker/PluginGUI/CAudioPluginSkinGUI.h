@@ -14,6 +14,7 @@
 #include "Wicker/PluginGUI/CMidiLearnActions.h"
 #include "Wicker/PluginGUI/SkinFileForms.h"
 #include "Wicker/Serialization/CMemDataObject.h"
+#include "Wicker/System/CMessageBoxDeferral.h"
 #include "Wicker/System/CTimerCommandAdapter.h"
 #include "Wicker/System/IThreadInvoker.h"
 #include "Wicker/System/ITimerProvider.h"
@@ -27,6 +28,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace platform::gui {
 class Window;
@@ -358,6 +360,13 @@ private:
   /// windowNeeded false: posted also while the skin widget has no window
   /// (the thread is known from the first Open on).
   bool PostToWidget(std::function<void()> fn, bool windowNeeded = true);
+  /// Open's part under the editor's lock; loaded: the skin was loaded into
+  /// a new window (not moved from the hidden one).
+  bool OpenWindow(platform::gui::Window* parent, bool& loaded);
+  /// Shows the boxes the loads kept, over the editor, once its window is
+  /// shown in the host's (not in the hidden window a size request loads
+  /// the skin in); editor's thread, no lock held.
+  void ShowLoadBoxes();
   void RunPosted();
   void NoteWindow() { mWindowExists = mSkinWidget->GetLiveWindow() != nullptr; }
   /// The skin widget's state as it would write it now, kept for writers on
@@ -426,6 +435,9 @@ private:
   platform::os::MessageTarget mTarget;
   std::mutex mPostedMutex;
   std::deque<std::function<void()>> mPosted;
+  // The boxes the loads asked for, until the editor is open in the host's
+  // window (guarded by mPostedMutex).
+  std::vector<System::CMessageBoxDeferral::TShow> mLoadBoxes;
   bool mReleased = false;
   bool mInFallback = false;
   /// A failed load's message and dialog are posted or up.
