@@ -325,6 +325,63 @@ TEST_P(WrenfoldNestedSkinBox, HostCallsReturnWhileTheBoxIsUpAndItHoldsTheEditors
   p->closeEditor();
 }
 
+// A refused skin's notice (its box, then its file dialog) waits for the
+// editor the host opens after asking its size, and belongs to it: shown in
+// the gap, it held the hidden window the size request loads the skin in,
+// not the editor the user clicks.
+TEST(WrenfoldRefusedSkinNotice, WaitsForTheOpenedEditorAndIsOwnedByIt) {
+  ASSERT_TRUE(lmx::test::privateServer());
+  lmx::test::WindowManager wm;
+  ASSERT_TRUE(wm.running()) << "openbox did not start on the private server";
+  lmx::test::TempFolder folder("refused-notice");
+  const std::string file = folder.file("broken.xml");
+  std::ofstream(file) << R"(<SKIN><ROW><IMAGE image="none.png"></ROW></SKIN>)";
+  RecordingHost recorder;
+  auto p = lmx::test::loadModule(WRENFOLD_MODULE, recorder);
+  ASSERT_TRUE(p);
+  ASSERT_TRUE(p->setChunk(namingSkin(p->getChunk(false), file), false));
+  int width = 0, height = 0;
+  ASSERT_TRUE(editorSize(*p, width, height));
+  auto host = lmx::test::makeHost(width, height, "wrenfold refused skin");
+  ASSERT_TRUE(host);
+  const lmx::test::SPeerDisplay connection;
+  ASSERT_NE(connection.display, nullptr);
+  XMoveWindow(connection.display, host->windowId(), kHostX, kHostY);
+  XSync(connection.display, False);
+  const std::vector<unsigned long> before = lmx::test::managedClients();
+  const auto added = [&] {
+    for (unsigned long w : lmx::test::managedClients())
+      if (w != host->windowId() && std::find(before.begin(), before.end(), w) == before.end())
+        return w;
+    return 0ul;
+  };
+  // The host has asked the size only: nothing comes yet.
+  EXPECT_FALSE(pumpUntil([&] { host->pump(); }, [&] { return added() != 0; }, 1s)) << "a box before the editor";
+  ASSERT_TRUE(p->openEditor(host->windowId()));
+  unsigned long box = 0;
+  ASSERT_TRUE(pumpUntil([&] { host->pump(); }, [&] { return (box = added()) != 0; }, 10s)) << "no notice";
+  lmx::test::ManagedWindow shown;
+  ASSERT_TRUE(pumpUntil([&] { host->pump(); }, [&] { return lmx::test::describe(box, shown) && shown.viewable; }, 5s));
+  EXPECT_EQ(shown.title, "Error");
+  EXPECT_EQ(shown.transientFor, host->windowId());
+  // The box, then the file dialog, closed as the title bar's close does.
+  for (int step = 0; step < 2 && box != 0; ++step) {
+    EXPECT_TRUE(lmx::test::sendDelete(box));
+    const unsigned long closed = box;
+    box = 0;
+    pumpUntil([&] { host->pump(); },
+              [&] {
+                const unsigned long next = added();
+                if (next != 0 && next != closed)
+                  box = next;
+                const std::vector<unsigned long> now = lmx::test::managedClients();
+                return std::find(now.begin(), now.end(), closed) == now.end() && (step == 1 || box != 0);
+              },
+              10s);
+  }
+  p->closeEditor();
+}
+
 INSTANTIATE_TEST_SUITE_P(NestedSkinErrors, WrenfoldNestedSkinBox,
                          ::testing::Combine(::testing::ValuesIn(kCases), ::testing::Values(false, true)),
                          [](const auto& info) {

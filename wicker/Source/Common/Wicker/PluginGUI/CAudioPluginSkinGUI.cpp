@@ -207,8 +207,13 @@ void CAudioPluginSkinGUI::RunPosted() {
     fn();
 }
 
+GUI::HWND CAudioPluginSkinGUI::OwnerHandle() const {
+  // Without a window of the skin's (no skin loaded), the editor's parent.
+  return mSkinWidget->GetLiveWindow() != nullptr ? mSkinWidget->GetHandle() : mParent;
+}
+
 void* CAudioPluginSkinGUI::MessageOwner() {
-  return reinterpret_cast<void*>(static_cast<std::uintptr_t>(mSkinWidget->GetHandle()));
+  return reinterpret_cast<void*>(static_cast<std::uintptr_t>(OwnerHandle()));
 }
 
 platform::gui::Window* CAudioPluginSkinGUI::GetParent() const {
@@ -229,21 +234,23 @@ bool CAudioPluginSkinGUI::Open(platform::gui::Window* parent) {
     if (Serialization::CIncrementalHistoryManager* history = mConnections.GetHistory())
       history->UpdateCurrentStep();
   // Boxes of a load in the hidden window come now, over the opened editor.
-  PostToWidget([this] { ShowLoadBoxes(); }, false);
+  PostToWidget([this] { ShowPendingBoxes(); }, false);
   return true;
 }
 
-void CAudioPluginSkinGUI::ShowLoadBoxes() {
-  platform::gui::Window* window = mSkinWidget->GetLiveWindow();
-  if (window == nullptr || !window->isShown())
+void CAudioPluginSkinGUI::ShowPendingBoxes() {
+  // A box shown while the editor sits in the hidden window would hold that
+  // window's input, not the editor's the user clicks.
+  platform::gui::Window* parent = GetParent();
+  if (parent == nullptr || !parent->isShown())
     return;
-  std::vector<System::CMessageBoxDeferral::TShow> due;
+  std::vector<std::function<void()>> due;
   {
     std::lock_guard posted(mPostedMutex);
-    due.swap(mLoadBoxes);
+    due.swap(mPendingBoxes);
   }
-  for (const System::CMessageBoxDeferral::TShow& show : due)
-    show(MessageOwner());
+  for (const std::function<void()>& show : due)
+    show();
 }
 
 bool CAudioPluginSkinGUI::OpenWindow(platform::gui::Window* parent, bool& loaded) {
@@ -310,7 +317,7 @@ void CAudioPluginSkinGUI::ReleaseWindows() {
     std::lock_guard posted(mPostedMutex);
     mTarget = {};
     mPosted.clear();
-    mLoadBoxes.clear();
+    mPendingBoxes.clear();
   }
   Close();
   mSkinWidget->GetValueChangedEvent()->RemoveListener(&mValueCommand);
@@ -454,8 +461,16 @@ void CAudioPluginSkinGUI::NoticeFailedSkin(const SFailedSkin& failed, bool fallb
   // reloads the same failing file twice.
   if (mFailureNoticePending.exchange(true))
     return;
-  if (!PostToWidget([this, failed, fallbackLoaded] { ShowFailedSkinNotice(failed, fallbackLoaded); }, false))
-    mFailureNoticePending = false;
+  {
+    std::lock_guard posted(mPostedMutex);
+    if (mReleased) {
+      mFailureNoticePending = false;
+      return;
+    }
+    mPendingBoxes.push_back([this, failed, fallbackLoaded] { ShowFailedSkinNotice(failed, fallbackLoaded); });
+  }
+  // Not posted (no handler yet): the next opening shows it.
+  PostToWidget([this] { ShowPendingBoxes(); }, false);
 }
 
 void CAudioPluginSkinGUI::ShowFailedSkinNotice(const SFailedSkin& failed, bool fallbackLoaded) {
@@ -481,7 +496,7 @@ void CAudioPluginSkinGUI::ShowFailedSkinNotice(const SFailedSkin& failed, bool f
       gui.mFailureNoticePending = false;
     }
   } leave{*this};
-  GUI::ShowErrorMessage(mSkinWidget->GetHandle(), kSkinLoadFailedText, kErrorCaption);
+  GUI::ShowErrorMessage(OwnerHandle(), kSkinLoadFailedText, kErrorCaption);
   // The dialog is titled for the failed skin's place and proposes its file;
   // a chosen file takes that place.
   if (ChooseSkinFile(failed.file, failed.global)) {
@@ -497,7 +512,7 @@ void CAudioPluginSkinGUI::ShowFailedSkinNotice(const SFailedSkin& failed, bool f
     mUseGlobalSkin = shownGlobal;
   }
   if (!fallbackLoaded) {
-    GUI::ShowErrorMessage(mSkinWidget->GetHandle(), kDefaultSkinFailedText, kErrorCaption);
+    GUI::ShowErrorMessage(OwnerHandle(), kDefaultSkinFailedText, kErrorCaption);
     return;
   }
   // A failed attempt in the dialog unloaded the fallback: it comes back.
@@ -518,10 +533,10 @@ bool CAudioPluginSkinGUI::LoadSkin() {
   System::CMessageBoxDeferral boxes([this](System::CMessageBoxDeferral::TShow show) {
     {
       std::lock_guard posted(mPostedMutex);
-      mLoadBoxes.push_back(std::move(show));
+      mPendingBoxes.push_back([this, show = std::move(show)] { show(MessageOwner()); });
     }
     // Not posted (no handler yet): the next opening shows them.
-    PostToWidget([this] { ShowLoadBoxes(); }, false);
+    PostToWidget([this] { ShowPendingBoxes(); }, false);
     return true;
   });
   mNotLoading = false;
