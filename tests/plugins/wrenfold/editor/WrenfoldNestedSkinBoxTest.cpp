@@ -9,7 +9,9 @@
 // is up change nothing (the box holds its editor's input); the box is
 // answered as the window manager's close button does, and the knob then
 // turns the parameter. A host call stuck for seconds is the deadlock this
-// guards against: the program then ends failed instead of hanging.
+// guards against: the program then ends failed instead of hanging. A
+// refused skin's notice comes only once the host opened the editor it
+// asked the size of, transient for the host's window.
 #include "EditorTestHost.h"
 #include "PrivateConfigFolder.h"
 #include "TempFolder.h"
