@@ -225,6 +225,10 @@ void Window::enable(bool enabled) {
     return;
   }
   mStyle = enabled ? (mStyle & ~ws::kDisabled) : (mStyle | ws::kDisabled);
+  // As on every desktop, a disabled window gives up the capture: a press
+  // held when a modal box came up would otherwise go on reaching it.
+  if (!enabled)
+    mThread.tree().withdrawInput(*this);
   dispatch({msg::kEnable, enabled ? 1u : 0u, 0, mThread.tree().now()});
 }
 
@@ -428,14 +432,22 @@ bool Window::killTimer(std::uint64_t id) {
   return true;
 }
 
+bool Window::takesInput() const {
+  for (const Window* w = this; w; w = w->mParent)
+    if (!w->isEnabled())
+      return false;
+  return true;
+}
+
 void Window::setCapture() {
-  if (!mDestroying) {
+  // A disabled window (an editor under its modal box) takes neither.
+  if (!mDestroying && takesInput()) {
     mThread.tree().setCaptureTo(this);
   }
 }
 
 void Window::setFocus() {
-  if (!mDestroying) {
+  if (!mDestroying && takesInput()) {
     mThread.tree().setFocusTo(this);
   }
 }

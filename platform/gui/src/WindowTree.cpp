@@ -9,6 +9,13 @@ namespace platform::gui {
 
 namespace {
 
+bool isInside(const Window& w, const Window& ancestor) {
+  for (const Window* p = &w; p; p = p->parent())
+    if (p == &ancestor)
+      return true;
+  return false;
+}
+
 Rect rootRect(const Window& w) {
   return Rect::ofSize(w.rootX(), w.rootY(), w.bounds().width(), w.bounds().height());
 }
@@ -485,7 +492,7 @@ void WindowTree::pointerEventAt(Window& root, const InputEvent& e) {
       return;
   }
   Window* target = mCapture ? mCapture : hit;
-  if (!target || target->mDestroying)
+  if (!target || target->mDestroying || !target->takesInput())
     return;
   // Coordinates of the target's client area (a captor in another root: through both roots' origins).
   std::int32_t x = e.x - target->rootX();
@@ -536,6 +543,12 @@ void WindowTree::pointerEventAt(Window& root, const InputEvent& e) {
 
 void WindowTree::keyEvent(Window& root, const InputEvent& e) {
   Window* target = mFocus ? mFocus : &root;
+  // A disabled window (an editor under its modal box) takes no keys: they
+  // are nobody's, and the back end hands them on.
+  if (!target->takesInput()) {
+    mKeyTaken = false;
+    return;
+  }
   const bool alt = (e.modifiers & mods::kAlt) != 0 || e.vk == vk::kMenu;
   // A key is taken when any of its messages stays out of defaultProc; a key
   // dispatched from inside a handler keeps its own verdict.
@@ -611,6 +624,13 @@ void WindowTree::setCaptureTo(Window* w) {
   if (old && !old->mDestroyed) {
     old->dispatch({msg::kCaptureChanged, 0, w ? std::int64_t(w->mHandle) : 0, now()});
   }
+}
+
+void WindowTree::withdrawInput(const Window& window) {
+  // The focus stays where it is (a control keeps its caret and text): keys
+  // for a window that takes no input are dropped where they arrive.
+  if (mCapture && isInside(*mCapture, window))
+    releaseCapture();
 }
 
 void WindowTree::releaseCapture() {

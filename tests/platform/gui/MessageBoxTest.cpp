@@ -197,6 +197,36 @@ TEST(MessageBox, HoldsTheOwnersInputUntilItCloses) {
   EXPECT_EQ(b.scene().log(), (std::vector<std::string>{"owner:LButtonDown 10,10"}));
 }
 
+// A press held in the editor when its box comes up, and the focus moved
+// back into it while the box is up (a skin's timer, say): neither reaches
+// the editor until the box is answered; afterwards both do again.
+TEST(MessageBox, TheOwnersCaptureAndFocusReachNothingUntilItCloses) {
+  DialogBench b;
+  Window* field = b.scene().make("field", "LmxDialogOwner", &b.owner(), Rect::ofSize(20, 20, 100, 40));
+  ASSERT_NE(field, nullptr);
+  b.scene().logOnly({msg::kLButtonDown, msg::kLButtonUp, msg::kKeyDown, msg::kChar});
+  field->setFocus();
+  field->setCapture();
+  MessageRequest r;
+  r.owner = b.owner().handle();
+  auto box = MessageBox::open(b.ui(), r, {});
+  ASSERT_TRUE(box);
+  b.ui().pumpUntilIdle();
+  EXPECT_NE(b.ui().tree().capture(), field);
+  b.clickAt(*field, 10, 10);
+  field->setFocus();
+  b.key(b.owner(), 'A', 'a');
+  EXPECT_TRUE(b.scene().log().empty()) << b.scene().log().front();
+
+  b.key(*box->window(), vk::kReturn, '\r');
+  ASSERT_FALSE(box->isOpen());
+  EXPECT_EQ(b.ui().tree().focus(), field) << "the focus it had comes back";
+  b.clickAt(*field, 10, 10);
+  b.key(b.owner(), 'A', 'a');
+  EXPECT_EQ(b.scene().log(), (std::vector<std::string>{"field:LButtonDown 10,10", "field:LButtonUp 10,10",
+                                                       "field:KeyDown 41", "field:Char 61"}));
+}
+
 TEST(MessageBox, AnOwnerThatIsGoneGivesABoxOnTheScreen) {
   DialogBench b;
   MessageRequest r;

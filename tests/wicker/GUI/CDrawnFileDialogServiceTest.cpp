@@ -6,6 +6,8 @@
 #include "Wicker/GUI/CDrawnMessageBoxService.h"
 #include "Wicker/GUI/Dialogs/CDrawnFileDialogService.h"
 #include "Wicker/GUI/Dialogs/CFileDialog.h"
+#include "Wicker/GUI/Dialogs/CFolderSelectDialog.h"
+#include "Wicker/System/CMessageBoxDeferral.h"
 #include "Wicker/System/CScriptedMessageBoxService.h"
 
 #include <TempFolder.h>
@@ -132,6 +134,34 @@ TEST(CDrawnFileDialogServiceTest, TheDialogsRecordReachesThePlatformAndTheChoice
   EXPECT_EQ(q.filters[0].patterns, std::vector<std::string>{"*.preset"});
   EXPECT_TRUE(q.filters[1].patterns.empty()); // every file
   EXPECT_EQ(q.filters[2].patterns, std::vector<std::string>{"*.bank;*.fxb"});
+}
+
+// A dialog asked while a load runs (a skin's script running a dialog
+// action) would run its loop under the locks of the load's caller: it ends
+// as cancelled without reaching the platform, and afterwards runs again.
+TEST(CDrawnFileDialogServiceTest, ADialogAskedInsideALoadIsCancelledWithoutRunning) {
+  pd::ScriptedDialogService scripted;
+  CDrawnFileDialogService drawn(&scripted);
+  IFileDialogService* previous = SetFileDialogService(&drawn);
+  scripted.answerFile(pd::FileChoice{{"/music/take.preset"}, 1});
+  CFileOpenDialog dialog;
+  dialog.SetTitle("Open Preset");
+  char* path = nullptr;
+  CFolderSelectDialog folders(&scripted);
+  char* folder = nullptr;
+  {
+    Wicker::System::CMessageBoxDeferral load;
+    EXPECT_FALSE(dialog.Show(nullptr, path));
+    EXPECT_EQ(path, nullptr);
+    EXPECT_FALSE(folders.Run(nullptr, &folder));
+    EXPECT_EQ(folder, nullptr);
+  }
+  EXPECT_TRUE(scripted.records().empty());
+  ASSERT_TRUE(dialog.Show(nullptr, path));
+  EXPECT_STREQ(path, "/music/take.preset");
+  delete[] path;
+  SetFileDialogService(previous);
+  EXPECT_EQ(scripted.records().size(), 1u);
 }
 
 TEST(CDrawnFileDialogServiceTest, TheChosenPathIsWrittenAsTheSystemWritesItOrFailsWhenItDoesNotFit) {

@@ -128,6 +128,11 @@ TEST_F(SkinWidgetTest, ASkinWithOneErrorIsReleasedAndItsLogShown) {
   EXPECT_FALSE(widget.IsSameSkin(bad.c_str(), 1.0));
   EXPECT_EQ(widget.GetRootLightWidget().GetChildCount(), 0u) << "the partial tree is gone";
   EXPECT_EQ(Param("twice"), nullptr);
+  // The summary comes after the load, from the window's thread's loop: the
+  // caller of a load may hold locks that host calls wait on.
+  EXPECT_TRUE(boxes.service.GetRecords().empty()) << "a box inside the load";
+  ASSERT_TRUE(PumpUntil([&] { return !boxes.service.GetRecords().empty(); }));
+  scene.Pump();
   const auto records = boxes.service.GetRecords();
   ASSERT_EQ(records.size(), 1u);
   EXPECT_EQ(records[0].caption, "SKARN Loading Error");
@@ -140,6 +145,7 @@ TEST_F(SkinWidgetTest, ASkinWithOneErrorIsReleasedAndItsLogShown) {
   EXPECT_TRUE(widget.IsOpened());
   widget.SetShowLog(false);
   EXPECT_FALSE(widget.LoadSkin(bad.c_str(), 1.0));
+  scene.Pump();
   EXPECT_EQ(boxes.service.GetRecords().size(), 1u);
   EXPECT_FALSE(widget.IsLoaded());
   // A markup that does not parse fails the same way.

@@ -175,7 +175,13 @@ public:
   bool isVisible() const { return (mStyle & ws::kVisible) != 0; }
   /// Visible with every ancestor.
   bool isShown() const;
+  /// A disabled window and its descendants take no input: disabling one
+  /// takes the capture from inside it, neither the capture nor the focus
+  /// can be set inside it, and clicks, wheel and keys meant for it are
+  /// dropped while it stays so.
   void enable(bool enabled);
+  /// Enabled with every ancestor.
+  bool takesInput() const;
   bool isEnabled() const { return (mStyle & ws::kDisabled) == 0; }
   /// Puts the window above its siblings.
   void raise();
@@ -376,6 +382,8 @@ private:
   void focusEvent(Window& root, bool in);
   void setCaptureTo(Window* window);
   void setFocusTo(Window* window);
+  // Takes the capture from inside window (being disabled).
+  void withdrawInput(const Window& window);
   void trackMouse(Window& window, std::uint32_t flags, std::uint32_t hoverMs);
   void checkTracking(std::uint32_t time);
   void startHoverTimer();

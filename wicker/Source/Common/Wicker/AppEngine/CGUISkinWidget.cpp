@@ -8,6 +8,7 @@
 #include "Wicker/Graphics/C2DEmptyGraphics.h"
 #include "Wicker/GUI/CResourcesManager.h"
 #include "Wicker/GUI/IWindow.h"
+#include "Wicker/GUI/WindowFunctions.h"
 #include "Wicker/Layout/ILayoutCell.h"
 #include "platform/os/Memory.h"
 
@@ -184,11 +185,19 @@ void CGUISkinWidget::ShowAndClearLog(const char* name) {
   mLog.Clear();
 }
 
+System::CMessageBoxDeferral CGUISkinWidget::DeferBoxes() {
+  GUI::IWindow* owner = GetOwnerWindow();
+  const GUI::HWND handle = owner != nullptr ? owner->GetHandle() : GUI::kNoWindow;
+  return System::CMessageBoxDeferral(GUI::PostBoxesToUiThread(handle),
+                                     reinterpret_cast<void*>(static_cast<std::uintptr_t>(handle)));
+}
+
 const ISkinModelExposure* CGUISkinWidget::PreParseSkin(const char* path) {
   mPreParsedPath.clear();
   mPreParsedIds.Clear();
   if (path == nullptr)
     return nullptr;
+  System::CMessageBoxDeferral boxes = DeferBoxes();
   // The skin on screen stays until a load replaces it: the file is read
   // into a model of its own, whose ids alone are the answer (the shown
   // skin's would mix in), and only those are kept.
@@ -221,6 +230,9 @@ void CGUISkinWidget::SetStateContext(const Containers::IConstNamedAttributes* co
 bool CGUISkinWidget::Load(const char* source, bool fromFile, double zoom) {
   if (source == nullptr)
     return false;
+  // The load's summary and every box its scripts and nested skins ask for
+  // come after it: the caller may hold locks a host call waits on.
+  System::CMessageBoxDeferral boxes = DeferBoxes();
   // A load replaces what is there: nothing of the previous tree survives.
   CloseSkin();
   ReleaseSkin();
@@ -282,6 +294,8 @@ bool CGUISkinWidget::Load(const char* source, bool fromFile, double zoom) {
 void CGUISkinWidget::OpenSkin() {
   if (mSkinData.IsOpened())
     return;
+  // Opening loads the nested skins.
+  System::CMessageBoxDeferral boxes = DeferBoxes();
   CSkinModel& model = mSkinData.GetModel();
   model.SetEnabled(true);
   CWidgetOpenList& list = mSkinData.GetWidgetOpenList();

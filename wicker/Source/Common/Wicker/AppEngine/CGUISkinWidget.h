@@ -15,6 +15,7 @@
 #include "Wicker/AppEngine/CSkinUIFactory.h"
 #include "Wicker/AppEngine/ICustomAppModel.h"
 #include "Wicker/AppEngine/SkinLightWidgets.h"
+#include "Wicker/System/CMessageBoxDeferral.h"
 #include "Wicker/Core/CEventProvider.h"
 #include "Wicker/Containers/CNamedAttributes.h"
 #include "Wicker/CoreUtilities/CMemMessageLog.h"
@@ -220,6 +221,9 @@ private:
   /// types, as every read of a skin starts.
   void PrepareFactory(CSkinUIFactory& factory);
   void ShowAndClearLog(const char* name);
+  /// The boxes of a load of this skin go to its thread's loop, over its
+  /// owner window, once the load has returned.
+  System::CMessageBoxDeferral DeferBoxes();
   void RegisterWidgetObjects();
   void OpenSkin();
   void CloseSkin();

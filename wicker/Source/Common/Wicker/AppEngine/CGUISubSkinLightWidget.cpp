@@ -2,13 +2,16 @@
 #include "Wicker/AppEngine/CWindowController.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 
 #include "Wicker/AppEngine/CSkinModelExposure.h"
 #include "Wicker/AppEngine/CSkinParserImportContext.h"
 #include "Wicker/AppEngine/ISkinModel.h"
 #include "Wicker/AppEngine/SkinPaths.h"
+#include "Wicker/GUI/WindowFunctions.h"
 #include "Wicker/Layout/ILayoutCell.h"
+#include "Wicker/System/CMessageBoxDeferral.h"
 #include "Wicker/System/IThreadInvoker.h"
 
 namespace Wicker::AppEngine {
@@ -129,6 +132,13 @@ void CGUISubSkinLightWidget::OnParentClosing() {
 }
 
 bool CGUISubSkinLightWidget::Load(const CModelState* state) {
+  // Its summary is shown after the load, over the showing skin's window:
+  // a load runs inside the showing skin's load or a state read, whose
+  // callers hold locks that host calls take.
+  GUI::IWidget* host = GetHostWidget();
+  const GUI::HWND owner = host != nullptr ? host->GetHandle() : GUI::kNoWindow;
+  System::CMessageBoxDeferral boxes(GUI::PostBoxesToUiThread(owner),
+                                    reinterpret_cast<void*>(static_cast<std::uintptr_t>(owner)));
   ++mLoadCount;
   mLoading = true;
   CModelState current;

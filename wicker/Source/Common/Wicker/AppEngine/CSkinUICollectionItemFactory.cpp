@@ -8,6 +8,7 @@
 #include "Wicker/AppEngine/ISkinUI.h"
 #include "Wicker/AppEngine/SkinItemBounds.h"
 #include "Wicker/Containers/CNamedAttributes.h"
+#include "Wicker/GUI/WindowFunctions.h"
 #include "Wicker/CoreUtilities/CMemMessageLog.h"
 #include "Wicker/Layout/ILayoutCell.h"
 
@@ -124,6 +125,9 @@ bool CSkinUICollectionItemFactory::Create(int index, const Containers::IConstNam
   const auto slot = static_cast<std::size_t>(index);
   bool result = true;
   std::vector<Layout::ILayoutCell*> cells;
+  // The item's summary comes after its build (a model change builds it,
+  // maybe inside a state read holding the editor's lock).
+  System::CMessageBoxDeferral boxes(GUI::PostBoxesToUiThread(GUI::kNoWindow));
   {
     CoreUtilities::CMemMessageLog log;
     CSkinParser parser(&log);

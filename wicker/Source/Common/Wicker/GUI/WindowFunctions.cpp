@@ -71,6 +71,13 @@ int ShowErrorMessage(HWND owner, const char* text, const char* caption) {
   return System::ShowErrorMessage(OwnerArgument(owner), text, caption);
 }
 
+System::CMessageBoxDeferral::TPost PostBoxesToUiThread(HWND owner) {
+  return [owner](System::CMessageBoxDeferral::TShow show) {
+    platform::gui::UiThread* thread = platform::gui::UiThread::current();
+    return thread != nullptr && thread->post([show = std::move(show), owner] { show(OwnerArgument(owner)); });
+  };
+}
+
 int ShowWarningMessage(HWND owner, const char* text, const char* caption) {
   return System::ShowWarningMessage(OwnerArgument(owner), text, caption);
 }

@@ -3,6 +3,8 @@
 #include "Wicker/GUI/IWidget.h"
 #include "Wicker/GUI/Win32WindowFunctions.h"
 
+#include "Wicker/System/CMessageBoxDeferral.h"
+
 #include <optional>
 #include <string>
 
@@ -30,6 +32,12 @@ Core::C2DPoint GetMousePosition();
 int ShowErrorMessage(HWND owner, const char* text, const char* caption);
 int ShowWarningMessage(HWND owner, const char* text, const char* caption);
 int ShowInfoMessage(HWND owner, const char* text, const char* caption);
+
+/// The post of a deferral for the boxes of a load on a UI thread: they go to
+/// that thread's loop, to run after the load and the locks its caller holds,
+/// over owner (looked up when they show: a window gone by then gives boxes
+/// on the screen). The post fails outside a UI thread.
+System::CMessageBoxDeferral::TPost PostBoxesToUiThread(HWND owner);
 
 /// A box with up to four buttons of the caller's labels, through the
 /// framework's message-box service.

@@ -240,8 +240,13 @@ void CAudioPluginSkinGUI::RunPosted() {
     fn();
 }
 
+GUI::HWND CAudioPluginSkinGUI::OwnerHandle() const {
+  // Without a window of the skin's (no skin loaded), the editor's parent.
+  return mSkinWidget->GetLiveWindow() != nullptr ? mSkinWidget->GetHandle() : mParent;
+}
+
 void* CAudioPluginSkinGUI::MessageOwner() {
-  return reinterpret_cast<void*>(static_cast<std::uintptr_t>(mSkinWidget->GetHandle()));
+  return reinterpret_cast<void*>(static_cast<std::uintptr_t>(OwnerHandle()));
 }
 
 platform::gui::Window* CAudioPluginSkinGUI::GetParent() const {
@@ -250,6 +255,38 @@ platform::gui::Window* CAudioPluginSkinGUI::GetParent() const {
 }
 
 bool CAudioPluginSkinGUI::Open(platform::gui::Window* parent) {
+  bool loaded = false;
+  if (!OpenWindow(parent, loaded))
+    return false;
+  // The history's current step takes what the load gave the state (the
+  // skin's own values), so that the first undo does not undo the opening.
+  // Outside this editor's lock: the step reads the plug-in's state under
+  // its state lock, which a host's effGetChunk holds while it waits for
+  // this editor's lock (each thread held one and waited for the other).
+  if (loaded)
+    if (Serialization::CIncrementalHistoryManager* history = mConnections.GetHistory())
+      history->UpdateCurrentStep();
+  // Boxes of a load in the hidden window come now, over the opened editor.
+  PostToWidget([this] { ShowPendingBoxes(); }, false);
+  return true;
+}
+
+void CAudioPluginSkinGUI::ShowPendingBoxes() {
+  // A box shown while the editor sits in the hidden window would hold that
+  // window's input, not the editor's the user clicks.
+  platform::gui::Window* parent = GetParent();
+  if (parent == nullptr || !parent->isShown())
+    return;
+  std::vector<std::function<void()>> due;
+  {
+    std::lock_guard posted(mPostedMutex);
+    due.swap(mPendingBoxes);
+  }
+  for (const std::function<void()>& show : due)
+    show();
+}
+
+bool CAudioPluginSkinGUI::OpenWindow(platform::gui::Window* parent, bool& loaded) {
   std::lock_guard lock(mLock);
   if (parent == nullptr || mReleased)
     return false;
@@ -281,10 +318,7 @@ bool CAudioPluginSkinGUI::Open(platform::gui::Window* parent) {
   if (platform::gui::Window* window = mSkinWidget->GetLiveWindow())
     window->raise();
   NoteWindow();
-  // The history's current step takes what the load gave the state (the
-  // skin's own values), so that the first undo does not undo the opening.
-  if (Serialization::CIncrementalHistoryManager* history = mConnections.GetHistory())
-    history->UpdateCurrentStep();
+  loaded = true;
   return true;
 }
 
@@ -316,6 +350,7 @@ void CAudioPluginSkinGUI::ReleaseWindows() {
     std::lock_guard posted(mPostedMutex);
     mTarget = {};
     mPosted.clear();
+    mPendingBoxes.clear();
   }
   Close();
   mSkinWidget->GetValueChangedEvent()->RemoveListener(&mValueCommand);
@@ -459,8 +494,16 @@ void CAudioPluginSkinGUI::NoticeFailedSkin(const SFailedSkin& failed, bool fallb
   // reloads the same failing file twice.
   if (mFailureNoticePending.exchange(true))
     return;
-  if (!PostToWidget([this, failed, fallbackLoaded] { ShowFailedSkinNotice(failed, fallbackLoaded); }, false))
-    mFailureNoticePending = false;
+  {
+    std::lock_guard posted(mPostedMutex);
+    if (mReleased) {
+      mFailureNoticePending = false;
+      return;
+    }
+    mPendingBoxes.push_back([this, failed, fallbackLoaded] { ShowFailedSkinNotice(failed, fallbackLoaded); });
+  }
+  // Not posted (no handler yet): the next opening shows it.
+  PostToWidget([this] { ShowPendingBoxes(); }, false);
 }
 
 void CAudioPluginSkinGUI::ShowFailedSkinNotice(const SFailedSkin& failed, bool fallbackLoaded) {
@@ -486,7 +529,7 @@ void CAudioPluginSkinGUI::ShowFailedSkinNotice(const SFailedSkin& failed, bool f
       gui.mFailureNoticePending = false;
     }
   } leave{*this};
-  GUI::ShowErrorMessage(mSkinWidget->GetHandle(), kSkinLoadFailedText, kErrorCaption);
+  GUI::ShowErrorMessage(OwnerHandle(), kSkinLoadFailedText, kErrorCaption);
   // The dialog is titled for the failed skin's place and proposes its file;
   // a chosen file takes that place.
   if (ChooseSkinFile(failed.file, failed.global)) {
@@ -502,7 +545,7 @@ void CAudioPluginSkinGUI::ShowFailedSkinNotice(const SFailedSkin& failed, bool f
     mUseGlobalSkin = shownGlobal;
   }
   if (!fallbackLoaded) {
-    GUI::ShowErrorMessage(mSkinWidget->GetHandle(), kDefaultSkinFailedText, kErrorCaption);
+    GUI::ShowErrorMessage(OwnerHandle(), kDefaultSkinFailedText, kErrorCaption);
     return;
   }
   // A failed attempt in the dialog unloaded the fallback: it comes back.
@@ -515,6 +558,20 @@ void CAudioPluginSkinGUI::SetSkinDefinition(const char* name, const char* value)
 }
 
 bool CAudioPluginSkinGUI::LoadSkin() {
+  // Every box the load asks for (its summary, a nested skin's, an item's,
+  // a script's) waits for the editor's thread to be back in its loop: the
+  // load runs inside this editor's lock, which the host's state calls take,
+  // and a box's loop would dispatch clicks on the editor that take the
+  // plug-in's state lock the host holds meanwhile.
+  System::CMessageBoxDeferral boxes([this](System::CMessageBoxDeferral::TShow show) {
+    {
+      std::lock_guard posted(mPostedMutex);
+      mPendingBoxes.push_back([this, show = std::move(show)] { show(MessageOwner()); });
+    }
+    // Not posted (no handler yet): the next opening shows them.
+    PostToWidget([this] { ShowPendingBoxes(); }, false);
+    return true;
+  });
   mNotLoading = false;
   const double zoom = mSkinZoom * mHostScale;
   bool ok = true;

@@ -14,6 +14,7 @@
 #include "Wicker/PluginGUI/CMidiLearnActions.h"
 #include "Wicker/PluginGUI/SkinFileForms.h"
 #include "Wicker/Serialization/CMemDataObject.h"
+#include "Wicker/System/CMessageBoxDeferral.h"
 #include "Wicker/System/CTimerCommandAdapter.h"
 #include "Wicker/System/IThreadInvoker.h"
 #include "Wicker/System/ITimerProvider.h"
@@ -27,6 +28,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace platform::gui {
 class Window;
@@ -362,6 +364,13 @@ private:
   /// windowNeeded false: posted also while the skin widget has no window
   /// (the thread is known from the first Open on).
   bool PostToWidget(std::function<void()> fn, bool windowNeeded = true);
+  /// Open's part under the editor's lock; loaded: the skin was loaded into
+  /// a new window (not moved from the hidden one).
+  bool OpenWindow(platform::gui::Window* parent, bool& loaded);
+  /// Shows the boxes the loads kept and a refused skin's notice, over the
+  /// editor, once its window is shown in the host's (not in the hidden
+  /// window a size request loads the skin in); editor's thread, no lock.
+  void ShowPendingBoxes();
   void RunPosted();
   void NoteWindow() { mWindowExists = mSkinWidget->GetLiveWindow() != nullptr; }
   /// The skin widget's state as it would write it now, kept for writers on
@@ -405,6 +414,8 @@ private:
   void OnSkinSizeChanged();
   void FireSizeChanged();
   void FlushSizeNotification();
+  /// What the editor's boxes belong to: the skin's window, else the parent.
+  GUI::HWND OwnerHandle() const;
   void* MessageOwner();
 
   SSkinFolders mFolders;
@@ -430,6 +441,9 @@ private:
   platform::os::MessageTarget mTarget;
   std::mutex mPostedMutex;
   std::deque<std::function<void()>> mPosted;
+  // The boxes the loads asked for and a refused skin's notice, until the
+  // editor is open in the host's window (guarded by mPostedMutex).
+  std::vector<std::function<void()>> mPendingBoxes;
   bool mReleased = false;
   bool mInFallback = false;
   /// A failed load's message and dialog are posted or up.

@@ -1,4 +1,5 @@
 #include "Wicker/System/CScriptedMessageBoxService.h"
+#include "Wicker/System/CMessageBoxDeferral.h"
 
 #include <cstdio>
 
@@ -84,6 +85,10 @@ IMessageBoxService* SetMessageBoxService(IMessageBoxService* service) {
 
 int ShowCustomMessageBox(void* owner, const char* text, const char* caption, std::uint32_t type,
                          const SMessageBoxParams& params) {
+  // Asked inside a load: shown after it, the load goes on as if closed.
+  int kept = 0;
+  if (CMessageBoxDeferral::Keep(text, caption, type, params, owner, kept))
+    return kept;
   CXDialogTemplate box(text, caption, type, params);
   return GetMessageBoxService().Run(box, owner);
 }

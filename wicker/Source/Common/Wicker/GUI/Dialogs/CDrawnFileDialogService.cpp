@@ -1,4 +1,5 @@
 #include "Wicker/GUI/Dialogs/CDrawnFileDialogService.h"
+#include "Wicker/System/CMessageBoxDeferral.h"
 
 #include <algorithm>
 #include <cstring>
@@ -88,6 +89,11 @@ bool CDrawnFileDialogService::WriteChoice(OPENFILENAMEA& record, const std::stri
 }
 
 int CDrawnFileDialogService::Run(OPENFILENAMEA& record, bool save) {
+  mExtendedError = 0;
+  // Asked inside a load (a skin's script running an action): no dialog's
+  // loop under the locks of the load's caller; it ends as cancelled.
+  if (System::CMessageBoxDeferral::IsActive())
+    return 0;
   pd::DialogService& service = mService != nullptr ? *mService : pd::dialogService();
   const std::optional<pd::FileChoice> choice = service.chooseFile(RequestOf(record, save));
   mExtendedError = 0;

@@ -26,6 +26,8 @@ namespace Wicker::GUI::Dialogs {
 /// gives 0 and kErrorBufferTooSmall; a cancel gives 0 and error 0.
 /// Without a UI thread, or with dialogs switched off, the platform's service
 /// answers at once (every dialog cancelled).
+/// Inside a load (a CMessageBoxDeferral alive on the calling thread) no
+/// dialog runs: 0 and error 0, as a cancel.
 class CDrawnFileDialogService : public virtual IFileDialogService {
 public:
   /// service: where the requests go (not owned); null: the platform's

@@ -1,5 +1,6 @@
 #include "Wicker/GUI/Dialogs/CFolderSelectDialog.h"
 
+#include "Wicker/System/CMessageBoxDeferral.h"
 #include "Wicker/System/PathFunctions.h"
 
 #include <platform/gui/dialogs/DialogService.h>
@@ -27,6 +28,9 @@ bool CFolderSelectDialog::Run(IWindow* owner, char** chosen) {
   if (chosen == nullptr)
     return false;
   *chosen = nullptr;
+  // Inside a load no dialog's loop runs (see CDrawnFileDialogService::Run).
+  if (System::CMessageBoxDeferral::IsActive())
+    return false;
   platform::gui::dialogs::FolderRequest request;
   if (mTitleSet)
     request.title = mTitle.CStr();

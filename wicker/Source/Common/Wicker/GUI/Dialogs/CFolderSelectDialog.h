@@ -26,7 +26,8 @@ public:
 
   /// Shows the chooser over owner (may be null); true when a folder was
   /// chosen: *chosen is then a new[] path with "/" (the caller delete[]s
-  /// it), else null.
+  /// it), else null. Inside a load (a CMessageBoxDeferral alive on this
+  /// thread) it shows nothing and answers false.
   bool Run(IWindow* owner, char** chosen);
 
 private:
