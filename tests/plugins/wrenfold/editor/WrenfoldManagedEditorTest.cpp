@@ -185,6 +185,22 @@ struct SManaged {
     XCloseDisplay(d);
     return free;
   }
+  /// One double click at a point of the editor, made once no grab holds
+  /// the pointer; the value box it opened, 0 when none showed.
+  Window doubleClickForBox(SPoint at) {
+    if (!e.host->moveTo(e.child, at.x, at.y) || !pointerFree())
+      return 0;
+    e.host->doubleClick(1);
+    std::vector<Window> shown;
+    waitFor(
+        [&] {
+          pump();
+          shown = popups();
+          return shown.size() == 1;
+        },
+        20s);
+    return shown.size() == 1 ? shown.front() : 0;
+  }
   /// Escape until no popup shows (a sub-menu the pointer opened closes
   /// first): the keys reach an open menu; true once none shows.
   bool escapeAll() {
@@ -282,25 +298,10 @@ TEST(WrenfoldManagedEditor, TheValueBoxShowsAtThePointerTakesTheFocusAndATypedVa
   for (const SCase& c : cases) {
     SCOPED_TRACE(c.shown);
     ASSERT_TRUE(m.popups().empty());
-    ASSERT_TRUE(m.e.host->moveTo(m.e.child, kDelayReadout.x, kDelayReadout.y));
-    m.settle(100ms);
+    const Window box = m.doubleClickForBox(kDelayReadout);
+    ASSERT_NE(box, 0u) << "no value box shown";
     int px = 0, py = 0;
     ASSERT_TRUE(m.pointer(px, py));
-    std::vector<Window> shown;
-    const auto opened = [&] {
-      m.pump();
-      shown = m.popups();
-      return shown.size() == 1;
-    };
-    m.e.host->doubleClick(1);
-    // On a loaded machine the window manager may hold the second press
-    // past the double-click time: a second double click then.
-    if (!waitFor(opened, 2s)) {
-      m.settle(600ms);
-      m.e.host->doubleClick(1);
-    }
-    ASSERT_TRUE(waitFor(opened, 5s)) << "no value box shown";
-    const Window box = shown.front();
     int x = 0, y = 0;
     ASSERT_TRUE(m.tree.position(box, x, y));
     EXPECT_LE(std::abs(x - px), 2) << "at " << x << ", " << y << " for the pointer at " << px << ", " << py;
@@ -330,7 +331,6 @@ TEST(WrenfoldManagedEditor, TheValueBoxShowsAtThePointerTakesTheFocusAndATypedVa
         },
         3s))
         << "the box stayed open";
-    m.settle(600ms); // past the double-click time: the next press starts over
   }
   m.e.plugin->closeEditor();
 }
@@ -368,20 +368,10 @@ TEST(WrenfoldManagedEditor, AClickOutsideTheValueBoxKeepsWhatWasTypedAndGoesOnTo
     SCOPED_TRACE(c.what);
     ASSERT_TRUE(m.popups().empty());
     const std::string before = m.e.plugin->parameterDisplay(kDelay);
-    ASSERT_TRUE(m.e.host->moveTo(m.e.child, kDelayReadout.x, kDelayReadout.y));
-    ASSERT_TRUE(m.pointerFree());
     m.e.recorder.clear();
-    m.e.host->doubleClick(1);
+    const Window box = m.doubleClickForBox(kDelayReadout);
+    ASSERT_NE(box, 0u) << "no value box shown";
     std::vector<Window> shown;
-    ASSERT_TRUE(waitFor(
-        [&] {
-          m.pump();
-          shown = m.popups();
-          return shown.size() == 1;
-        },
-        10s))
-        << "no value box shown";
-    const Window box = shown.front();
     ASSERT_TRUE(waitFor(
         [&] {
           m.pump();
@@ -450,7 +440,15 @@ TEST(WrenfoldManagedEditor, AClickOutsideTheValueBoxKeepsWhatWasTypedAndGoesOnTo
       EXPECT_EQ(m.e.plugin->parameterDisplay(kDelay), before);
     }
     if (next != 0) {
-      // Gain's box is left as the user leaves it: a click on the panel.
+      // Gain's box is left as the user leaves it: a click on the panel,
+      // once the box holds the focus (and so the pointer's grab).
+      EXPECT_TRUE(waitFor(
+          [&] {
+            m.pump();
+            return m.focus() == next;
+          },
+          5s))
+          << "the focus is on " << m.focus() << ", not Gain's box " << next;
       ASSERT_TRUE(m.e.host->moveTo(m.e.child, kPanel.x, kPanel.y));
       m.e.host->click(1);
       EXPECT_TRUE(waitFor(
@@ -461,7 +459,6 @@ TEST(WrenfoldManagedEditor, AClickOutsideTheValueBoxKeepsWhatWasTypedAndGoesOnTo
           5s))
           << "Gain's box stayed open";
     }
-    m.settle(600ms); // past the double-click time: the next press starts over
   }
   XDestroyWindow(other, elsewhere);
   XCloseDisplay(other);
@@ -542,21 +539,14 @@ TEST(WrenfoldManagedEditor, TheWheelStepsTheKnobUnderThePointerWhereverTheFocusI
         << "up: " << lowered << " stayed";
   }
   // Right after the value box closed, without another click.
-  ASSERT_TRUE(m.e.host->moveTo(m.e.child, kDelayReadout.x, kDelayReadout.y));
-  m.settle(100ms);
-  const auto reopened = [&] {
-    m.pump();
-    return m.popups().size() == 1;
-  };
-  m.e.host->doubleClick(1);
-  // As above: the window manager may hold the second press past the
-  // double-click time on a loaded machine; a second double click then.
-  if (!waitFor(reopened, 2s)) {
-    m.settle(600ms);
-    m.e.host->doubleClick(1);
-  }
-  ASSERT_TRUE(waitFor(reopened, 5s)) << "no value box shown";
-  m.settle(300ms);
+  const Window box = m.doubleClickForBox(kDelayReadout);
+  ASSERT_NE(box, 0u) << "no value box shown";
+  ASSERT_TRUE(waitFor(
+      [&] {
+        m.pump();
+        return m.focus() == box;
+      },
+      5s));
   for (const char* key : {"1", "0", "Return"})
     ASSERT_TRUE(m.e.host->key(key));
   ASSERT_TRUE(waitFor(
