@@ -79,7 +79,7 @@ private:
   Controls::CParamControl& mControl;
   CPushableWidgetState& mState;
   bool mDragging = false;
-  bool mDragCaptured = false; // the drag moved: its capture is open
+  bool mDragCaptured = false; // the press's capture is open (a move, a slider's jump)
   bool mFineAtLastMove = false;
   int mResetKey = 0;
   Core::C2DPoint mStart;
