@@ -1040,23 +1040,28 @@ void openTheEditorInArdour(const GuiCase& m, std::string& serverLog)
             }
             ASSERT_TRUE(popups().empty()) << "Escape left the menu open";
 
-            // The value box.
-            std::this_thread::sleep_for(600ms); // past the double-click time
+            // The value box: one double click (its clicks stamped together)
+            // once no client holds the pointer grabbed (the menu's grab
+            // gone, no window manager's press in progress).
             ASSERT_TRUE(shooter->moveTo(child, kWrenfoldDelayX, kWrenfoldDelayY));
-            std::this_thread::sleep_for(300ms);
+            const bool pointerFree = waitFor(
+                [&] {
+                    if (XGrabPointer(peer, DefaultRootWindow(peer), False, ButtonPressMask, GrabModeAsync,
+                                     GrabModeAsync, None, None, CurrentTime) != GrabSuccess)
+                        return false;
+                    XUngrabPointer(peer, CurrentTime);
+                    XSync(peer, False);
+                    return true;
+                },
+                10s);
+            ASSERT_TRUE(pointerFree) << "the pointer stays grabbed\n" << logs();
             ASSERT_TRUE(pointerAt(px, py));
             const auto opened = [&] {
                 shown = popups();
                 return shown.size() == 1;
             };
             shooter->doubleClick(1);
-            // A loaded machine may hold the second press past the double
-            // click time: a second double click then.
-            if (!waitFor(opened, 3s)) {
-                std::this_thread::sleep_for(800ms);
-                shooter->doubleClick(1);
-            }
-            ASSERT_TRUE(waitFor(opened, 10s)) << "no value box shown\n" << logs();
+            ASSERT_TRUE(waitFor(opened, 30s)) << "no value box shown\n" << logs();
             const Window box = shown.front();
             ASSERT_TRUE(tree.position(box, x, y));
             EXPECT_TRUE(near2(x, px) && near2(y, py))

@@ -218,9 +218,63 @@ bool X11Backend::Impl::focusInQueuedElsewhere(::Window window) {
   return scan.found;
 }
 
+WindowHandle X11Backend::Impl::leaveTypedPopup(WindowTree& tree, WindowHandle h, const XButtonEvent& b, std::int32_t& x,
+                                               std::int32_t& y) {
+  InputEvent lost;
+  lost.kind = kFocusOutKind;
+  sendInput(tree, h, lost); // may destroy the popup's root
+  if (Root* still = live(h); still && still->mapped) {
+    InputEvent close;
+    close.kind = InputKind::CloseRequest;
+    sendInput(tree, h, close); // it did not close itself on the loss
+  }
+  // The deepest window of ours under the point, down from the screen's
+  // root (the popup is no longer there, or the point is outside it).
+  WindowHandle found = 0;
+  ::Window w = b.root, child = 0;
+  for (int depth = 0; w != 0 && depth < 64; ++depth) {
+    int wx = 0, wy = 0;
+    const std::size_t errors = swallowed;
+    if (!XTranslateCoordinates(display, b.root, w, b.x_root, b.y_root, &wx, &wy, &child) || swallowed != errors)
+      break; // a window that went meanwhile
+    if (auto it = byWindow.find(w); it != byWindow.end() && it->second != h) {
+      found = it->second;
+      x = wx;
+      y = wy;
+    }
+    w = child;
+  }
+  const Root* under = found != 0 ? live(found) : nullptr;
+  return under != nullptr && under->mapped ? found : 0;
+}
+
+void X11Backend::Impl::followPassedPress(XEvent& ev) {
+  if (passedPress.root == 0 || ev.xany.window != passedPress.from || byWindow.count(ev.xany.window) != 0)
+    return;
+  // The server delivered them under the grab of the popup the press left,
+  // before the grab ended (the rest of a double click): they belong to the
+  // root the press went to.
+  const Root* to = live(passedPress.root);
+  if (to == nullptr) {
+    passedPress = {};
+    return;
+  }
+  if (ev.type == MotionNotify) {
+    ev.xmotion.window = to->window;
+    ev.xmotion.x = ev.xmotion.x_root - passedPress.originX;
+    ev.xmotion.y = ev.xmotion.y_root - passedPress.originY;
+  } else {
+    ev.xbutton.window = to->window;
+    ev.xbutton.x = ev.xbutton.x_root - passedPress.originX;
+    ev.xbutton.y = ev.xbutton.y_root - passedPress.originY;
+  }
+}
+
 void X11Backend::Impl::handle(WindowTree& tree, XEvent& ev) {
   if (handleDrag(ev))
     return;
+  if (ev.type == ButtonPress || ev.type == ButtonRelease || ev.type == MotionNotify)
+    followPassedPress(ev);
   auto found = byWindow.find(ev.xany.window);
   if (found == byWindow.end())
     return; // a window we no longer know
@@ -241,12 +295,32 @@ void X11Backend::Impl::handle(WindowTree& tree, XEvent& ev) {
     e.modifiers = modifiersOf(b.state);
     // Under a popup's grab a press on another shown popup (a parent menu
     // level) is a press there; one outside them all closes the popup.
-    const WindowHandle to = popupUnder(h, r, b.x_root, b.y_root, e.x, e.y);
+    WindowHandle to = popupUnder(h, r, b.x_root, b.y_root, e.x, e.y);
+    Root* focusOn = &r; // the root a press gives the X focus to
     if (press && to == h && r.spec.kind == RootKind::Popup &&
         (b.x < 0 || b.y < 0 || b.x >= r.spec.bounds.width() || b.y >= r.spec.bounds.height())) {
-      e.kind = InputKind::CloseRequest;
-      sendInput(tree, h, e);
-      return;
+      if (!r.spec.takesFocus) {
+        e.kind = InputKind::CloseRequest;
+        sendInput(tree, h, e);
+        return;
+      }
+      // A popup typed into (a value box) is left by the press as a window
+      // without the grab would be: it loses the focus first (what was typed
+      // is kept, the box closes), then the press goes on to the root of
+      // ours under the pointer, so a double click there counts both presses.
+      const ::Window left = r.window;
+      to = leaveTypedPopup(tree, h, b, e.x, e.y);
+      focusOn = to != 0 ? live(to) : nullptr;
+      if (focusOn == nullptr)
+        return; // another program's window, or the screen: only the box went
+      passedPress = {to, left, b.x_root - e.x, b.y_root - e.y};
+      // The pointer's moves went to the popup: the root hears it arrive first.
+      InputEvent arrive = e;
+      arrive.kind = InputKind::PointerMove;
+      sendInput(tree, to, arrive);
+      focusOn = live(to);
+      if (focusOn == nullptr)
+        return;
     }
     if (b.button >= 4 && b.button <= 7) {
       if (!press)
@@ -261,8 +335,8 @@ void X11Backend::Impl::handle(WindowTree& tree, XEvent& ev) {
       return;
     e.kind = press ? InputKind::ButtonDown : InputKind::ButtonUp;
     e.button = kButtons[b.button];
-    if (press && r.spec.kind != RootKind::Popup && !r.dead)
-      XSetInputFocus(display, r.window, RevertToParent, b.time);
+    if (press && focusOn->spec.kind != RootKind::Popup && !focusOn->dead)
+      XSetInputFocus(display, focusOn->window, RevertToParent, b.time);
     sendInput(tree, to, e);
     return;
   }

@@ -364,6 +364,24 @@ struct X11Backend::Impl {
 
   void handle(WindowTree& tree, XEvent& ev);
 
+  // A press outside a focus-taking popup (a value box): the popup loses the
+  // focus and, when that does not close it, is asked to close; answers the
+  // root of ours under the press (0: none) and the point in its coordinates.
+  WindowHandle leaveTypedPopup(WindowTree& tree, WindowHandle h, const XButtonEvent& b, std::int32_t& x,
+                               std::int32_t& y);
+  // The root such a press went on to, and the popup's window it left: the
+  // popup's grab may have delivered the pointer's next events (the release,
+  // a double click's second press) to that window before the grab ended.
+  struct PassedPress {
+    WindowHandle root = 0;
+    ::Window from = 0;
+    int originX = 0, originY = 0; // the root's window on the screen
+  };
+  PassedPress passedPress;
+  // A pointer event on the left popup's window, once that popup is gone,
+  // becomes one on the root the press went to.
+  void followPassedPress(XEvent& ev);
+
   // Xlib may have read events into its queue while waiting for a reply; the
   // descriptor then stays quiet, so the wake descriptor speaks for them.
   void wakeIfQueued();

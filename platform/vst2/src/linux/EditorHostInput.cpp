@@ -67,8 +67,12 @@ void EditorHostWindow::click(unsigned button) {
 }
 
 void EditorHostWindow::doubleClick(unsigned button) {
-  click(button);
-  click(button);
+  // One batch, one round trip: the server stamps the four events together,
+  // so a test thread held up between its clicks (a loaded machine) cannot
+  // space the presses past the double-click time.
+  for (const Bool down : {True, False, True, False})
+    XTestFakeButtonEvent(mImpl->display, button, down, CurrentTime);
+  XSync(mImpl->display, False);
 }
 
 void EditorHostWindow::wheel(int notches) {

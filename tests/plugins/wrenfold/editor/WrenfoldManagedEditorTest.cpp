@@ -5,7 +5,10 @@
 // Shape list open at the pointer on the screen; a double click on Delay's
 // read-out shows the value box at the pointer, mapped and holding the
 // keyboard focus with its text selected, so "12" and Enter give 12.00 ms
-// (four times in a row); a click gives the editor the X focus, so E then
+// (four times in a row); a click outside the box (the panel, another
+// program's window) keeps what was typed, unreadable text changes nothing,
+// and a double click on another read-out opens its box at once, each box
+// one gesture for the host; a click gives the editor the X focus, so E then
 // opens the box at the read-out's corner; the wheel steps the knob under
 // the pointer while the focus is elsewhere, also right after the box
 // closed; the about box's Close button closes it. Screenshots: screenshots/wrenfold-managed-menu.png,
@@ -60,6 +63,9 @@ constexpr SPoint kShapeList{560, 265};
 constexpr SPoint kGainKnob{54, 128};
 constexpr SPoint kDelayKnob{307, 128};
 constexpr SPoint kDelayReadout{307, 167};
+constexpr SPoint kGainReadout{54, 167};
+// The delay section's panel, right of Spread's read-out: nothing to press.
+constexpr SPoint kPanel{600, 190};
 // The factory about skin's Close button, from the window's bottom centre.
 constexpr int kAboutCloseFromBottom = 18 + 13;
 
@@ -148,6 +154,52 @@ struct SManaged {
     XSetInputFocus(d, w, RevertToParent, CurrentTime);
     XSync(d, False);
     XCloseDisplay(d);
+  }
+  /// The host calls that edit a parameter, in order: "begin", "automate", "end".
+  std::vector<std::string> edits(int index) {
+    std::vector<std::string> seen;
+    for (const auto& call : e.recorder.calls())
+      if (call.index == index && call.opcode == audioMasterBeginEdit)
+        seen.push_back("begin");
+      else if (call.index == index && call.opcode == audioMasterAutomate)
+        seen.push_back("automate");
+      else if (call.index == index && call.opcode == audioMasterEndEdit)
+        seen.push_back("end");
+    return seen;
+  }
+  /// Waits until no client holds the pointer grabbed (a popup's grab, the
+  /// window manager's on a press): a press made now is no part of one.
+  bool pointerFree() {
+    Display* d = XOpenDisplay(nullptr);
+    const bool free = waitFor(
+        [&] {
+          pump();
+          if (XGrabPointer(d, DefaultRootWindow(d), False, ButtonPressMask, GrabModeAsync, GrabModeAsync, None, None,
+                           CurrentTime) != GrabSuccess)
+            return false;
+          XUngrabPointer(d, CurrentTime);
+          XSync(d, False);
+          return true;
+        },
+        10s);
+    XCloseDisplay(d);
+    return free;
+  }
+  /// One double click at a point of the editor, made once no grab holds
+  /// the pointer; the value box it opened, 0 when none showed.
+  Window doubleClickForBox(SPoint at) {
+    if (!e.host->moveTo(e.child, at.x, at.y) || !pointerFree())
+      return 0;
+    e.host->doubleClick(1);
+    std::vector<Window> shown;
+    waitFor(
+        [&] {
+          pump();
+          shown = popups();
+          return shown.size() == 1;
+        },
+        20s);
+    return shown.size() == 1 ? shown.front() : 0;
   }
   /// Escape until no popup shows (a sub-menu the pointer opened closes
   /// first): the keys reach an open menu; true once none shows.
@@ -246,25 +298,10 @@ TEST(WrenfoldManagedEditor, TheValueBoxShowsAtThePointerTakesTheFocusAndATypedVa
   for (const SCase& c : cases) {
     SCOPED_TRACE(c.shown);
     ASSERT_TRUE(m.popups().empty());
-    ASSERT_TRUE(m.e.host->moveTo(m.e.child, kDelayReadout.x, kDelayReadout.y));
-    m.settle(100ms);
+    const Window box = m.doubleClickForBox(kDelayReadout);
+    ASSERT_NE(box, 0u) << "no value box shown";
     int px = 0, py = 0;
     ASSERT_TRUE(m.pointer(px, py));
-    std::vector<Window> shown;
-    const auto opened = [&] {
-      m.pump();
-      shown = m.popups();
-      return shown.size() == 1;
-    };
-    m.e.host->doubleClick(1);
-    // On a loaded machine the window manager may hold the second press
-    // past the double-click time: a second double click then.
-    if (!waitFor(opened, 2s)) {
-      m.settle(600ms);
-      m.e.host->doubleClick(1);
-    }
-    ASSERT_TRUE(waitFor(opened, 5s)) << "no value box shown";
-    const Window box = shown.front();
     int x = 0, y = 0;
     ASSERT_TRUE(m.tree.position(box, x, y));
     EXPECT_LE(std::abs(x - px), 2) << "at " << x << ", " << y << " for the pointer at " << px << ", " << py;
@@ -294,8 +331,137 @@ TEST(WrenfoldManagedEditor, TheValueBoxShowsAtThePointerTakesTheFocusAndATypedVa
         },
         3s))
         << "the box stayed open";
-    m.settle(600ms); // past the double-click time: the next press starts over
   }
+  m.e.plugin->closeEditor();
+}
+
+TEST(WrenfoldManagedEditor, AClickOutsideTheValueBoxKeepsWhatWasTypedAndGoesOnToWhatIsUnderIt) {
+  ASSERT_TRUE(lmx::test::privateServer());
+  SManaged m;
+  ASSERT_TRUE(m.open("wrenfold value box left by a click under openbox"));
+  // Another program's window beside the host's, managed by openbox.
+  Display* other = XOpenDisplay(nullptr);
+  ASSERT_NE(other, nullptr);
+  const Window elsewhere = XCreateSimpleWindow(other, DefaultRootWindow(other), 40, 40, 240, 160, 0, 0, 0xFFFFFF);
+  XMapWindow(other, elsewhere);
+  XSync(other, False);
+  ASSERT_TRUE(waitFor(
+      [&] {
+        m.pump();
+        XWindowAttributes a{};
+        return m.tree.attributes(elsewhere, a) && a.map_state == IsViewable;
+      },
+      10s))
+      << "the other window was not mapped";
+  enum class ELeave { kPanel, kOtherWindow, kNextReadout };
+  struct SCase {
+    const char* what;
+    const char* typed;
+    ELeave leave;
+    const char* shown; // nullptr: Delay keeps its value
+  };
+  const SCase cases[] = {{"a click on the panel", "5", ELeave::kPanel, "5.00"},
+                         {"a click in another window", "6", ELeave::kOtherWindow, "6.00"},
+                         {"unreadable text, a click on the panel", "x", ELeave::kPanel, nullptr},
+                         {"a double click on Gain's read-out", "7", ELeave::kNextReadout, "7.00"}};
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(m.popups().empty());
+    const std::string before = m.e.plugin->parameterDisplay(kDelay);
+    m.e.recorder.clear();
+    const Window box = m.doubleClickForBox(kDelayReadout);
+    ASSERT_NE(box, 0u) << "no value box shown";
+    std::vector<Window> shown;
+    ASSERT_TRUE(waitFor(
+        [&] {
+          m.pump();
+          return m.focus() == box;
+        },
+        5s))
+        << "the focus is on " << m.focus() << ", not the box " << box;
+    ASSERT_TRUE(m.e.host->key(c.typed));
+    Window next = 0;
+    switch (c.leave) {
+    case ELeave::kPanel:
+      ASSERT_TRUE(m.e.host->moveTo(m.e.child, kPanel.x, kPanel.y));
+      m.e.host->click(1);
+      break;
+    case ELeave::kOtherWindow:
+      ASSERT_TRUE(m.e.host->moveTo(elsewhere, 120, 80));
+      m.e.host->click(1);
+      break;
+    case ELeave::kNextReadout:
+      ASSERT_TRUE(m.e.host->moveTo(m.e.child, kGainReadout.x, kGainReadout.y));
+      // One double click: its first press closes Delay's box and counts.
+      m.e.host->doubleClick(1);
+      EXPECT_TRUE(waitFor(
+          [&] {
+            m.pump();
+            shown = m.popups();
+            next = shown.size() == 1 && shown.front() != box ? shown.front() : 0;
+            return next != 0;
+          },
+          10s))
+          << "the first double click on Gain's read-out opened no box of its own";
+      break;
+    }
+    if (c.shown != nullptr) {
+      EXPECT_TRUE(waitFor([&] { return m.e.plugin->parameterDisplay(kDelay) == c.shown; }, 5s))
+          << m.e.plugin->parameterDisplay(kDelay);
+    }
+    EXPECT_TRUE(waitFor(
+        [&] {
+          m.pump();
+          const std::vector<Window> now = m.popups();
+          return std::find(now.begin(), now.end(), box) == now.end();
+        },
+        5s))
+        << "Delay's box stayed open";
+    // One gesture for the box's whole time on the screen, and none before
+    // it from the double click's first press.
+    EXPECT_TRUE(waitFor(
+        [&] {
+          m.pump();
+          const auto seen = m.edits(kDelay);
+          return std::count(seen.begin(), seen.end(), "end") >= 1;
+        },
+        5s));
+    const std::vector<std::string> seen = m.edits(kDelay);
+    std::string order;
+    for (const std::string& s : seen)
+      order += s + " ";
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), "begin"), 1) << order;
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), "end"), 1) << order;
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(seen.front(), "begin") << order;
+    EXPECT_EQ(seen.back(), "end") << order;
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), "automate") > 0, c.shown != nullptr) << order;
+    if (c.shown == nullptr) {
+      EXPECT_EQ(m.e.plugin->parameterDisplay(kDelay), before);
+    }
+    if (next != 0) {
+      // Gain's box is left as the user leaves it: a click on the panel,
+      // once the box holds the focus (and so the pointer's grab).
+      EXPECT_TRUE(waitFor(
+          [&] {
+            m.pump();
+            return m.focus() == next;
+          },
+          5s))
+          << "the focus is on " << m.focus() << ", not Gain's box " << next;
+      ASSERT_TRUE(m.e.host->moveTo(m.e.child, kPanel.x, kPanel.y));
+      m.e.host->click(1);
+      EXPECT_TRUE(waitFor(
+          [&] {
+            m.pump();
+            return m.popups().empty();
+          },
+          5s))
+          << "Gain's box stayed open";
+    }
+  }
+  XDestroyWindow(other, elsewhere);
+  XCloseDisplay(other);
   m.e.plugin->closeEditor();
 }
 
@@ -373,21 +539,14 @@ TEST(WrenfoldManagedEditor, TheWheelStepsTheKnobUnderThePointerWhereverTheFocusI
         << "up: " << lowered << " stayed";
   }
   // Right after the value box closed, without another click.
-  ASSERT_TRUE(m.e.host->moveTo(m.e.child, kDelayReadout.x, kDelayReadout.y));
-  m.settle(100ms);
-  const auto reopened = [&] {
-    m.pump();
-    return m.popups().size() == 1;
-  };
-  m.e.host->doubleClick(1);
-  // As above: the window manager may hold the second press past the
-  // double-click time on a loaded machine; a second double click then.
-  if (!waitFor(reopened, 2s)) {
-    m.settle(600ms);
-    m.e.host->doubleClick(1);
-  }
-  ASSERT_TRUE(waitFor(reopened, 5s)) << "no value box shown";
-  m.settle(300ms);
+  const Window box = m.doubleClickForBox(kDelayReadout);
+  ASSERT_NE(box, 0u) << "no value box shown";
+  ASSERT_TRUE(waitFor(
+      [&] {
+        m.pump();
+        return m.focus() == box;
+      },
+      5s));
   for (const char* key : {"1", "0", "Return"})
     ASSERT_TRUE(m.e.host->key(key));
   ASSERT_TRUE(waitFor(

@@ -32,6 +32,9 @@ struct RootSpec {
   Rect bounds;                    ///< in the parent's (or the screen's) coordinates
   /// A popup typed into (a small value box) takes the keyboard focus once
   /// shown and gives it back when it goes; menus and tips leave it alone.
+  /// A press outside it is a loss of its focus (asked to close when that
+  /// does not close it) and then a press on our window under the pointer;
+  /// a press outside any other popup only asks it to close.
   bool takesFocus = false;
 };
 

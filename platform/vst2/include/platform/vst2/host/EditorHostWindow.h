@@ -70,6 +70,7 @@ class EditorHostWindow {
   void press(unsigned button);
   void release(unsigned button);
   void click(unsigned button);
+  /// Both clicks in one batch: the server stamps them together.
   void doubleClick(unsigned button);
   void wheel(int notches); ///< positive: up (button 4)
   /// Whether the server's input focus is window or a window inside it (a

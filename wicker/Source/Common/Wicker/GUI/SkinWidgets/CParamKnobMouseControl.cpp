@@ -68,7 +68,8 @@ void CParamKnobMouseControl::OnLeftButtonDown(GUI::IMouseEvent& e) {
   mStart = InHost(e);
   mLast = mStart;
   mFineAtLastMove = mControl.IsFineMode();
-  mControl.BeginCapture();
+  // The drag's gesture begins with its first move: a press that moves
+  // nothing (the first one of a double click) gives the host no empty one.
   mState.SetPushed(true);
 }
 
@@ -76,6 +77,7 @@ bool CParamKnobMouseControl::OnMouseDrag(GUI::IMouseEvent& e) {
   CMouseTarget::OnMouseDrag(e);
   if (!mDragging)
     return false;
+  BeginDragCapture();
   mControl.SetFineMode(e.IsKeyDown(GUI::kModifierShift));
   const bool fine = mControl.IsFineMode();
   if (fine != mFineAtLastMove) {
@@ -93,14 +95,22 @@ bool CParamKnobMouseControl::OnMouseDrag(GUI::IMouseEvent& e) {
   return true;
 }
 
+void CParamKnobMouseControl::BeginDragCapture() {
+  if (mDragCaptured)
+    return;
+  mControl.BeginCapture();
+  mDragCaptured = true;
+}
+
 void CParamKnobMouseControl::OnLeftButtonUp(GUI::IMouseEvent& e) {
   CMouseTarget::OnLeftButtonUp(e);
   mControl.SetFineMode(e.IsKeyDown(GUI::kModifierShift));
-  // Only the gesture of a drag ends here: the release after a double click
-  // would otherwise end the gesture of the dialog it just opened.
-  if (mDragging)
+  // Only the gesture of a drag that moved ends here: the release after a
+  // double click would otherwise end the gesture of the dialog it opened.
+  if (mDragCaptured)
     mControl.EndCapture();
   mDragging = false;
+  mDragCaptured = false;
   mState.SetPushed(false);
 }
 

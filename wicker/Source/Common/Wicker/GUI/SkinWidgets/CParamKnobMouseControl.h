@@ -4,7 +4,8 @@
 // modifier click or the right button resets to the default, the wheel steps
 // one position per notch and a double click opens the fine-edit dialog.
 // Every operation is a position change inside one capture of the control;
-// a release ends only the capture its own press began, so the release
+// a drag's capture begins with its first move and its release ends only
+// that one, so a click that moves nothing is no gesture and the release
 // after a double click (or of the key 'E') leaves the gesture of the
 // dialog just opened alone.
 
@@ -63,6 +64,11 @@ public:
   bool OnMouseDrag(GUI::IMouseEvent& e) override;
   void OnMouseWheel(GUI::IMouseWheelEvent& e) override;
 
+protected:
+  /// Opens the capture the left button's release ends, once per press; a
+  /// press that changes the value at once (a slider's jump) opens it itself.
+  void BeginDragCapture();
+
 private:
   /// The event's point in the host's coordinates.
   Core::C2DPoint InHost(GUI::IMouseEvent& e) const;
@@ -73,6 +79,7 @@ private:
   Controls::CParamControl& mControl;
   CPushableWidgetState& mState;
   bool mDragging = false;
+  bool mDragCaptured = false; // the press's capture is open (a move, a slider's jump)
   bool mFineAtLastMove = false;
   int mResetKey = 0;
   Core::C2DPoint mStart;

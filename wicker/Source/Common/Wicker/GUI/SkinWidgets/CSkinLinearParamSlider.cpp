@@ -37,9 +37,9 @@ void CParamSliderMouseTarget::OnLeftButtonDown(GUI::IMouseEvent& e) {
       if (length >= 1)
         x = 1.0 - double(p.GetY() - o.GetY() - after) / length;
     }
-    // The knob's press below begins the same capture again, which changes
-    // nothing: the jump and the drag are one gesture.
-    mControl.BeginCapture();
+    // The jump and the drag that may follow are one gesture, which the
+    // release ends.
+    BeginDragCapture();
     mControl.SetPosition(x);
   }
   CParamKnobMouseControl::OnLeftButtonDown(e);
