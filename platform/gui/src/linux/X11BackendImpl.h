@@ -363,6 +363,10 @@ struct X11Backend::Impl {
   bool focusInQueuedElsewhere(::Window window);
 
   void handle(WindowTree& tree, XEvent& ev);
+  /// A top-level root's place on the screen after a configure event: a
+  /// Moved input when it is not the place known (the frame's corner under a
+  /// window manager that reports its frame).
+  void noteMove(WindowTree& tree, WindowHandle h, Root& r, const XConfigureEvent& c);
 
   // Xlib may have read events into its queue while waiting for a reply; the
   // descriptor then stays quiet, so the wake descriptor speaks for them.

@@ -13,8 +13,11 @@
 // window's close button closes it. wrenfold's own zoom (150 % in its
 // state) leaves the generic editor at its skin's size. The same module
 // copied alone shows the same editor from the copy it carries built in.
+// The slot's window shown and moved by the user is in the state the host
+// saves, and a new instance given that state reopens it at that place.
 // Screenshots: wrenfold-slot-generic-editor.png (the screen
-// around both windows) and wrenfold-slot-generic-editor-alone.png.
+// around both windows), wrenfold-slot-generic-editor-alone.png and
+// wrenfold-slot-generic-editor-reopened.png.
 #include "EditorInHost.h"
 #include "EditorTestHost.h"
 #include "PrivateConfigFolder.h"
@@ -126,17 +129,19 @@ struct SSlotEditor {
   void pump() { e.host->pump(); }
 
   /// module loaded with element in its slot (given through the state, with
-  /// its "skinZoom" entry replaced by zoom unless that is empty), its editor
+  /// its "skinZoom" entry replaced by zoom unless that is empty; or the
+  /// whole state given, when not empty), its editor
   /// open in a host window that openbox manages, moved to (kHostX, kHostY),
   /// and painted.
-  bool open(const char* module, const std::string& element, const std::string& zoom = "") {
+  bool open(const char* module, const std::string& element, const std::string& zoom = "",
+            const std::vector<std::uint8_t>& whole = {}) {
     if (!wm.running() || peer == nullptr) {
       ADD_FAILURE() << "openbox did not start on the private server";
       return false;
     }
     if (!e.makeHost({.module = module, .title = "wrenfold with a slotted plug-in", .xtest = true}))
       return false;
-    std::vector<std::uint8_t> state = lmx::test::withSlot(e.plugin->getChunk(false), element);
+    std::vector<std::uint8_t> state = whole.empty() ? lmx::test::withSlot(e.plugin->getChunk(false), element) : whole;
     if (!zoom.empty()) {
       std::string text = lmx::test::chunkText(state);
       const std::string unzoomed = "skinZoom=\"1\"";
@@ -394,6 +399,62 @@ TEST(WrenfoldSlotGenericEditor, ShowEditorOpensTheGenericSkinOverThePluginsParam
   lmx::test::ManagedWindow again;
   EXPECT_FALSE(s.slotWindow(again, 300ms));
   EXPECT_NEAR(hostedValue(s.e.plugin->getChunk(false), kTurned), after, 1e-6);
+}
+
+// The slot's window as a song keeps it: shown and moved by the user, the
+// state the host saves holds both, and a new instance given that state
+// shows the window again at the place it was moved to once its editor
+// opens, without a click.
+TEST(WrenfoldSlotGenericEditor, AStateSavedWithTheSlotsWindowOpenReopensItWhereItWas) {
+  REQUIRE_GIGAVERB();
+  ASSERT_TRUE(lmx::test::privateServer());
+  const std::string element = lmx::test::slotElement(kGigaverb);
+  ASSERT_FALSE(element.empty());
+  // Away from where the window manager would put it and from the host's window.
+  constexpr int kMovedX = 700, kMovedY = 600;
+  std::vector<std::uint8_t> saved;
+  lmx::test::ManagedWindow moved;
+  {
+    SSlotEditor s;
+    ASSERT_TRUE(s.open(WRENFOLD_MODULE, element));
+    ASSERT_TRUE(s.chooseShowEditor());
+    lmx::test::ManagedWindow slot;
+    ASSERT_TRUE(s.slotWindow(slot)) << "no window titled for " << kGigaverbName;
+    XMoveWindow(s.peer, slot.window, kMovedX, kMovedY);
+    XSync(s.peer, False);
+    // Where the window manager put it (its frame's corner at the place).
+    ASSERT_TRUE(waitFor(
+        [&] {
+          s.pump();
+          return lmx::test::describe(slot.window, moved) && std::abs(moved.x - kMovedX) <= 8 &&
+                 std::abs(moved.y - moved.frameTop - kMovedY) <= 8;
+        },
+        5s))
+        << "the window manager did not move the slot's window";
+    // The move reaches the state the host saves.
+    ASSERT_TRUE(waitFor(
+        [&] {
+          s.pump();
+          saved = s.e.plugin->getChunk(false);
+          const std::string text = lmx::test::chunkText(saved);
+          // Shown, and the place the window manager gave the moved window.
+          return text.find("value=\"1\" name=\"slot_show_editor\"") != std::string::npos &&
+                 text.find("value=\"" + std::to_string(kMovedX) + "\" name=\"slot_editor_x\"") != std::string::npos &&
+                 text.find("value=\"" + std::to_string(kMovedY) + "\" name=\"slot_editor_y\"") != std::string::npos;
+        },
+        5s))
+        << "the moved window is not in the state: " << lmx::test::chunkText(saved);
+  }
+  // A new instance given that state, as a saved song reopens.
+  SSlotEditor s;
+  ASSERT_TRUE(s.open(WRENFOLD_MODULE, "", "", saved));
+  lmx::test::ManagedWindow slot;
+  ASSERT_TRUE(s.slotWindow(slot)) << "the slot's window did not reopen";
+  EXPECT_EQ(slot.x, moved.x) << "not where it was moved to";
+  EXPECT_EQ(slot.y, moved.y) << "not where it was moved to";
+  Capture c;
+  EXPECT_TRUE(s.paintedGeneric(slot.window, c)) << "the reopened window does not show the generic editor";
+  s.shoot(slot, "wrenfold-slot-generic-editor-reopened.png");
 }
 
 // The generic editor has a zoom of its own, 100 %, which nothing changes

@@ -66,6 +66,7 @@ enum class InputKind : std::uint8_t {
   Configure,    ///< the root's size changed from outside (width, height)
   CloseRequest, ///< the window manager asks to close
   Destroyed,    ///< the native window is gone (host destroyed its parent)
+  Moved,        ///< a top-level root was moved from outside (x, y: its new place on the screen)
 };
 
 struct InputEvent {

@@ -403,4 +403,18 @@ bool CGUISkinWidget::DeSerialize(Serialization::IReadDataStream* stream) {
   return true;
 }
 
+void CGUISkinWidget::ApplyReadState(const CModelState& state) {
+  if (!state.IsPartial()) {
+    mModelState = state;
+    const CModelState copy(mModelState);
+    mSkinData.GetModel().RestoreState(copy);
+    return;
+  }
+  // A partial state names only what changed: applied over the running
+  // model, which then tells what the whole state is now.
+  mSkinData.GetModel().RestoreState(state);
+  if (HasHandle() && mSkinData.IsOpened())
+    mSkinData.GetModel().StoreState(mModelState, nullptr, 0);
+}
+
 } // namespace Wicker::AppEngine

@@ -192,6 +192,10 @@ public:
   /// says nothing (the running model's values first, while the window
   /// exists); a full stream without "state" clears it. Always true.
   bool ReadState(Serialization::IReadDataStream* stream, CModelState& state);
+  /// A state read elsewhere (on another thread, from its own stream)
+  /// applied as DeSerialize applies one: a full state becomes the widget's
+  /// model state, a partial one changes what it names. Widget thread.
+  void ApplyReadState(const CModelState& state);
 
 private:
   class CEvents : public GUI::IWidgetEventsTarget {

@@ -71,10 +71,23 @@ private:
 
 /// The skin's own values of a state read on another thread, kept until the
 /// window's thread applies them after any reload.
-struct CAudioPluginSkinGUI::CTempState {
+struct CAudioPluginSkinGUI::CTempState : Serialization::IDeSerialize {
   bool reloadNeeded = false;
   bool hasSkinState = false;
-  Serialization::CMemDataObject skinState;
+  AppEngine::CModelState skinState;
+  /// The skin widget's stored form ("state"), read into skinState as the
+  /// widget reads it (a full stream without "state" empties the state, a
+  /// partial one changes nothing): a stream cannot be copied into a data
+  /// object that lists its entries, and the running model is not this
+  /// thread's to read.
+  bool DeSerialize(Serialization::IReadDataStream* stream) override {
+    if (stream == nullptr)
+      return false;
+    const bool read = stream->ReadObject("state", skinState);
+    if (!read && !stream->IsPartial())
+      skinState.Clear();
+    return read || !stream->IsPartial();
+  }
 };
 
 CAudioPluginSkinGUI::CAudioPluginSkinGUI(SSkinFolders folders)
@@ -604,7 +617,7 @@ bool CAudioPluginSkinGUI::DeSerialize(Serialization::IReadDataStream* stream) {
   // reload and the skin's values on the window's thread.
   auto state = std::make_shared<CTempState>();
   state->reloadNeeded = ReadGuiFields(stream);
-  state->hasSkinState = stream->ReadObject("skin", state->skinState);
+  state->hasSkinState = stream->ReadObject("skin", *state);
   PostToWidget([this, state] { ApplyTempState(*state); });
   return true;
 }
@@ -614,7 +627,7 @@ void CAudioPluginSkinGUI::ApplyTempState(CTempState& state) {
   if (HasNativeWindow() && state.reloadNeeded)
     LoadSkinWithFallback();
   if (state.hasSkinState)
-    mSkinWidget->DeSerialize(&state.skinState);
+    mSkinWidget->ApplyReadState(state.skinState);
 }
 
 void CAudioPluginSkinGUI::SuspendModelNow() {
