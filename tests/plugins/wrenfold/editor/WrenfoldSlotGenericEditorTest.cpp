@@ -63,7 +63,7 @@ constexpr int kParams = 8;
 constexpr int kHostX = 200, kHostY = 150;
 // The name "wrenfold" in the default skin's top bar; a menu's item height.
 constexpr int kNameX = 97, kNameY = 25;
-constexpr int kItem = 20;
+constexpr int kItem = 20, kSeparator = 7;
 
 // The generic editor skin's layout (units are pixels at 100 %): a margin of
 // 10, the name row of 20, 8 between rows, then per parameter a column 64
@@ -455,6 +455,66 @@ TEST(WrenfoldSlotGenericEditor, AStateSavedWithTheSlotsWindowOpenReopensItWhereI
   Capture c;
   EXPECT_TRUE(s.paintedGeneric(slot.window, c)) << "the reopened window does not show the generic editor";
   s.shoot(slot, "wrenfold-slot-generic-editor-reopened.png");
+}
+
+// A right click beside the generic editor's knobs opens the editor's menu
+// as a hosted plug-in's editor has it: nothing it cannot do (no settings
+// and no preset skin of its own), and its About is wrenfold's, whose slot
+// hosts it. Screenshot: wrenfold-slot-generic-editor-menu.png.
+TEST(WrenfoldSlotGenericEditor, ItsMenuHoldsWhatItDoesAndItsAboutNamesWrenfold) {
+  REQUIRE_GIGAVERB();
+  ASSERT_TRUE(lmx::test::privateServer());
+  const std::string element = lmx::test::slotElement(kGigaverb);
+  ASSERT_FALSE(element.empty());
+  SSlotEditor s;
+  ASSERT_TRUE(s.open(WRENFOLD_MODULE, element));
+  ASSERT_TRUE(s.chooseShowEditor());
+  lmx::test::ManagedWindow slot;
+  ASSERT_TRUE(s.slotWindow(slot)) << "no window titled for " << kGigaverbName;
+  Capture c;
+  ASSERT_TRUE(s.paintedGeneric(slot.window, c));
+  const auto shown = mappedTopLevels(s.peer, *s.e.host);
+  // Right of the name row, where no widget is.
+  ASSERT_TRUE(s.e.host->moveTo(slot.window, kSkinWidth - 30, kNameRowTop + 10));
+  std::this_thread::sleep_for(100ms);
+  s.e.host->click(3);
+  std::vector<STopLevel> levels;
+  ASSERT_TRUE(waitFor(
+      [&] {
+        s.pump();
+        levels = newTopLevels(s.peer, *s.e.host, shown);
+        return levels.size() == 1;
+      },
+      5s))
+      << "no menu";
+  // The separator after the (absent) undo and redo, "Check for Updates"
+  // (wrenfold's site), a separator, "About": no preset skin, no settings.
+  const STopLevel menu = levels[0];
+  const int frame = menu.height - 2 * kItem - 2 * kSeparator;
+  EXPECT_GE(frame, 0) << menu.height;
+  EXPECT_LE(frame, 8) << "not the menu of two items: " << menu.height << " pixels high";
+  s.shoot(slot, "wrenfold-slot-generic-editor-menu.png");
+  s.e.host->moveTo(menu.id, 20, menu.height - frame / 2 - kItem / 2);
+  // The menu takes the release once it has seen the pointer arrive.
+  std::this_thread::sleep_for(300ms);
+  s.e.host->click(1);
+  lmx::test::ManagedWindow about;
+  EXPECT_TRUE(waitFor(
+      [&] {
+        s.pump();
+        for (unsigned long w : lmx::test::managedClients())
+          if (lmx::test::describe(w, about) && about.viewable && about.title.rfind("About ", 0) == 0)
+            return true;
+        return false;
+      },
+      5s))
+      << "no about box";
+  // wrenfold's own about box, titled with its product's name (the name
+  // its registrations give it), not the hosted plug-in's.
+  EXPECT_EQ(about.title, "About Fennick's Viriro 4 (Stereo)");
+  EXPECT_EQ(about.title.find(kGigaverbName), std::string::npos) << about.title;
+  if (about.window != 0)
+    lmx::test::sendDelete(about.window);
 }
 
 // The generic editor has a zoom of its own, 100 %, which nothing changes
