@@ -191,6 +191,10 @@ public:
     (void)root, (void)x, (void)y;
     return false;
   }
+  /// Monitors::list() made to hold the screens as the system has them now
+  /// (on X11 the monitors and the work area of the back end's display). The
+  /// default tells nothing and leaves the list as it is.
+  virtual void reportMonitors() {}
   /// The pointer's place on the screen now (XQueryPointer on X11). False
   /// when the back end cannot tell (the default).
   virtual bool pointerOnScreen(std::int32_t& x, std::int32_t& y) {
