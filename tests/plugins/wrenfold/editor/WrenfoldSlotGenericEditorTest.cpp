@@ -20,6 +20,7 @@
 // wrenfold-slot-generic-editor-reopened.png.
 #include "EditorInHost.h"
 #include "EditorTestHost.h"
+#include "ManagedEditor.h"
 #include "PrivateConfigFolder.h"
 #include "SlotChunks.h"
 #include "WindowManager.h"
@@ -139,37 +140,27 @@ struct SSlotEditor {
       ADD_FAILURE() << "openbox did not start on the private server";
       return false;
     }
-    if (!e.makeHost({.module = module, .title = "wrenfold with a slotted plug-in", .xtest = true}))
-      return false;
-    std::vector<std::uint8_t> state = whole.empty() ? lmx::test::withSlot(e.plugin->getChunk(false), element) : whole;
-    if (!zoom.empty()) {
-      std::string text = lmx::test::chunkText(state);
-      const std::string unzoomed = "skinZoom=\"1\"";
-      const std::size_t at = text.find(unzoomed);
-      if (at == std::string::npos) {
-        ADD_FAILURE() << "no zoom in the state: " << text;
-        return false;
+    const auto giveState = [&] {
+      std::vector<std::uint8_t> state = whole.empty() ? lmx::test::withSlot(e.plugin->getChunk(false), element) : whole;
+      if (!zoom.empty()) {
+        std::string text = lmx::test::chunkText(state);
+        const std::string unzoomed = "skinZoom=\"1\"";
+        const std::size_t at = text.find(unzoomed);
+        if (at == std::string::npos) {
+          ADD_FAILURE() << "no zoom in the state: " << text;
+          return false;
+        }
+        text.replace(at, unzoomed.size(), zoom);
+        state.assign(text.begin(), text.end());
+        state.push_back(0);
       }
-      text.replace(at, unzoomed.size(), zoom);
-      state.assign(text.begin(), text.end());
-      state.push_back(0);
-    }
-    if (!e.plugin->setChunk(state, false)) {
+      if (e.plugin->setChunk(state, false))
+        return true;
       ADD_FAILURE() << "the state with the slot was refused";
       return false;
-    }
-    const bool managed = waitFor(
-        [&] {
-          pump();
-          const auto clients = lmx::test::managedClients();
-          return std::find(clients.begin(), clients.end(), e.host->windowId()) != clients.end();
-        },
-        10s);
-    if (!managed) {
-      ADD_FAILURE() << "openbox did not manage the host window";
-      return false;
-    }
-    if (!e.openEditor())
+    };
+    if (!lmx::test::openManaged(e, {.module = module, .title = "wrenfold with a slotted plug-in", .xtest = true},
+                                giveState))
       return false;
     XMoveWindow(peer, e.host->windowId(), kHostX, kHostY);
     XSync(peer, False);
