@@ -160,6 +160,13 @@ void Window::setBounds(const Rect& requested) {
   }
 }
 
+void Window::movedFromOutside(std::int32_t x, std::int32_t y) {
+  if (!isRoot() || mDestroying || (x == mBounds.left && y == mBounds.top))
+    return;
+  mBounds = Rect::ofSize(x, y, mBounds.width(), mBounds.height());
+  dispatch({msg::kMove, 0, makeLParam(x, y), mThread.tree().now()});
+}
+
 bool Window::reparent(std::uint64_t nativeParent, std::int32_t x, std::int32_t y) {
   if (!isRoot() || mDestroying || mRootKind != RootKind::HiddenTopLevel) {
     return false;

@@ -386,6 +386,9 @@ void WindowTree::dispatchInput(WindowHandle rootHandle, const InputEvent& e) {
     break;
   case InputKind::Destroyed:
     break; // the back end makes no more requests on it; the owner's close destroys our side
+  case InputKind::Moved:
+    root->movedFromOutside(e.x, e.y);
+    break;
   }
 }
 

@@ -11,9 +11,11 @@
 
 namespace lmx::test {
 
-bool openManaged(EditorInHost& e, const EditorOpening& how) {
+bool openManaged(EditorInHost& e, const EditorOpening& how, const std::function<bool()>& beforeEditor) {
   using namespace std::chrono_literals;
   if (!e.makeHost(how))
+    return false;
+  if (beforeEditor && !beforeEditor())
     return false;
   platform::vst2::host::EditorHostWindow& host = *e.host;
   if (!waitFor(

@@ -41,14 +41,22 @@ Window* makeDialogRoot(UiThread& thread, const char* className, WindowHandle own
   ClassRegistry::add({className, 0, controls::syscolor::kBtnFace});
   Window* ownerWindow = thread.tree().find(owner);
   Window* ownerRoot = ownerWindow && ownerWindow->isAlive() ? &ownerWindow->root() : nullptr;
+  // An owner not on the screen (an editor's stand-in window before the
+  // host opened the editor: a skin refused while the host only asked for
+  // the size) places nothing: the box goes on the screen's centre, not
+  // around that window's unseen place at the screen's corner.
+  const bool placed = ownerRoot && ownerRoot->isShown() && ownerRoot->rootKind() != RootKind::HiddenTopLevel;
   // An embedded root's bounds are in its host window's coordinates: its
   // place on the screen is read through the system's window tree, and
   // only a back end that cannot tell puts the box on the screen's centre.
   // Tool and top-level owners get it over themselves.
+  // The screens as they are now: a module that never asked has only the
+  // list's stand-in of one 1920 x 1080 monitor.
+  thread.backend().reportMonitors();
   Rect over = Monitors::primary().workArea;
-  if (ownerRoot && ownerRoot->rootKind() != RootKind::Embedded) {
+  if (placed && ownerRoot->rootKind() != RootKind::Embedded) {
     over = ownerRoot->bounds();
-  } else if (ownerRoot) {
+  } else if (placed) {
     std::int32_t left = 0, top = 0;
     if (thread.backend().rootScreenOrigin(ownerRoot->handle(), left, top))
       over = Rect::ofSize(left, top, ownerRoot->bounds().width(), ownerRoot->bounds().height());

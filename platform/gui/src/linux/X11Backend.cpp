@@ -394,6 +394,7 @@ void X11Backend::Impl::handle(WindowTree& tree, XEvent& ev) {
     sendInput(tree, h, e);
     return;
   case ConfigureNotify: {
+    noteMove(tree, h, r, ev.xconfigure);
     // Our own resizes come back as they were asked. Other sizes are held to
     // the screen: no more of a root can be seen, and a forged 65535 x 65535
     // must not make a back buffer of gigabytes.
@@ -437,6 +438,47 @@ void X11Backend::Impl::handle(WindowTree& tree, XEvent& ev) {
   default:
     return;
   }
+}
+
+void X11Backend::Impl::noteMove(WindowTree& tree, WindowHandle h, Root& r, const XConfigureEvent& c) {
+  // Only windows of their own on the screen are moved from outside; menus,
+  // tooltips and embedded roots are placed by us or by their host.
+  if (r.spec.kind == RootKind::Embedded || r.spec.kind == RootKind::Popup || r.spec.kind == RootKind::HiddenTopLevel ||
+      c.window != r.window)
+    return;
+  // A window manager's frame makes the event's place relative to the frame
+  // (or, sent by the manager, the client's place on the screen): the server
+  // tells the client's place on the screen either way.
+  int x = 0, y = 0;
+  ::Window child = 0;
+  if (!XTranslateCoordinates(display, r.window, RootWindow(display, r.screen), 0, 0, &x, &y, &child))
+    return;
+  // The place a move asks for is the frame's (the window manager's gravity
+  // puts the frame there): the place kept is the frame's too, so that a
+  // window put back where it was reported stays there.
+  Atom type = 0;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  if (XGetWindowProperty(display, r.window, XInternAtom(display, "_NET_FRAME_EXTENTS", False), 0, 4, False, XA_CARDINAL,
+                         &type, &format, &count, &after, &data) == Success &&
+      data != nullptr) {
+    // left, right, top, bottom
+    if (format == 32 && count == 4) {
+      const long* extents = reinterpret_cast<const long*>(data);
+      x -= static_cast<int>(extents[0]);
+      y -= static_cast<int>(extents[2]);
+    }
+    XFree(data);
+  }
+  if (x == r.spec.bounds.left && y == r.spec.bounds.top)
+    return;
+  r.spec.bounds = Rect::ofSize(x, y, r.spec.bounds.width(), r.spec.bounds.height());
+  InputEvent e;
+  e.kind = InputKind::Moved;
+  e.x = x;
+  e.y = y;
+  sendInput(tree, h, e);
 }
 
 void X11Backend::Impl::wakeIfQueued() {

@@ -363,6 +363,10 @@ struct X11Backend::Impl {
   bool focusInQueuedElsewhere(::Window window);
 
   void handle(WindowTree& tree, XEvent& ev);
+  /// A top-level root's place on the screen after a configure event: a
+  /// Moved input when it is not the place known (the frame's corner under a
+  /// window manager that reports its frame).
+  void noteMove(WindowTree& tree, WindowHandle h, Root& r, const XConfigureEvent& c);
 
   // A press outside a focus-taking popup (a value box): the popup loses the
   // focus and, when that does not close it, is asked to close; answers the

@@ -226,6 +226,11 @@ bool X11Backend::warpPointer(WindowHandle root, std::int32_t x, std::int32_t y) 
   return true;
 }
 
+void X11Backend::reportMonitors() {
+  if (mImpl->usable())
+    refreshMonitors(DisplayString(mImpl->display));
+}
+
 bool X11Backend::rootScreenOrigin(WindowHandle root, std::int32_t& x, std::int32_t& y) {
   Impl::Root* r = mImpl->live(root);
   if (!r)

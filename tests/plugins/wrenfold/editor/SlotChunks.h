@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace lmx::test {
@@ -22,10 +23,16 @@ inline std::string chunkText(const std::vector<std::uint8_t>& chunk) {
 }
 
 /// The stored form of a slot holding file's plug-in, as the plug-in core
-/// writes its first custom property ("obj0"); empty when it does not load.
-inline std::string slotElement(const std::string& file) {
+/// writes its first custom property ("obj0"), with each (index, value) of
+/// set given to the plug-in's parameters first; empty when it does not
+/// load.
+inline std::string slotElement(const std::string& file, const std::vector<std::pair<int, double>>& set = {}) {
   Wicker::Audio::VSTHost::CVSTPluginPropertyValue value;
   EXPECT_TRUE(value.LoadPlugin(file, 0)) << file;
+  if (value.GetPlugin() == nullptr)
+    return {};
+  for (const auto& [index, to] : set)
+    value.GetPlugin()->Get().GetAudioProcessor().SetParameter(index, to);
   Wicker::Serialization::CXmlDataObject doc("Root");
   EXPECT_TRUE(Wicker::Math::WriteTypedFunction(doc, "obj0", &value));
   char* text = nullptr;
@@ -42,6 +49,11 @@ inline std::string slotOf(const std::string& state) {
   const std::size_t start = state.find("<obj0");
   const std::size_t end = state.find("</obj0>");
   return start == std::string::npos || end == std::string::npos ? std::string() : state.substr(start, end + 7 - start);
+}
+
+/// The slot's part of a saved state.
+inline std::string slotOf(const std::vector<std::uint8_t>& chunk) {
+  return slotOf(chunkText(chunk));
 }
 
 /// chunk with its slot replaced by element.

@@ -4,8 +4,9 @@
 // host's calls (effSetChunk, effEditGetRect, effEditOpen) return within a
 // second (two in the sanitizer tree), the rectangle is the skin's size or,
 // for a skin that is refused, the fallback's (the factory default skin),
-// a refused skin brings its error box and its file dialog once, after the
-// calls and on the editor's own thread (both closed as the window
+// a refused skin brings its error box (centred on the screen or over the
+// host's window, not at the screen's corner) and its file dialog once,
+// after the calls and on the editor's own thread (both closed as the window
 // manager's close button does), and the same instance then loads the
 // default skin again from the state it had at first, leaving the process's
 // resident size within 64 MB of its start (its live heap in the sanitizer
@@ -32,6 +33,7 @@ extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -235,6 +237,21 @@ TEST(WrenfoldHostileSkin, HostCallsReturnAtOnceAndTheSameInstanceLoadsTheDefault
         break;
       const STopLevel window = added.back();
       shown.push_back(window);
+      if (step == 0) {
+        // The box is centred on the screen, or over the host's window that
+        // the editor fills: not against the screen's corner around the
+        // editor's empty place before the host opened it.
+        int hostX = 0, hostY = 0;
+        ::Window child = 0;
+        XTranslateCoordinates(peer, host->windowId(), DefaultRootWindow(peer), 0, 0, &hostX, &hostY, &child);
+        const int cx = window.x + window.width / 2, cy = window.y + window.height / 2;
+        const bool overHost = std::abs(cx - (hostX + width / 2)) <= 2 && std::abs(cy - (hostY + height / 2)) <= 2;
+        const bool onScreen = std::abs(cx - DisplayWidth(peer, DefaultScreen(peer)) / 2) <= 2 &&
+                              std::abs(cy - DisplayHeight(peer, DefaultScreen(peer)) / 2) <= 2;
+        EXPECT_TRUE(overHost || onScreen) << "the box at (" << window.x << ", " << window.y << ") " << window.width
+                                          << "x" << window.height << " is centred neither on the screen nor over the"
+                                          << " host window at (" << hostX << ", " << hostY << ")";
+      }
       if (std::string(skin.name) == "a parse error") {
         lmx::test::pumpUntil([&] { host->pump(); }, [] { return false; }, 300ms);
         platform::vst2::host::Capture c;

@@ -13,10 +13,14 @@
 // window's close button closes it. wrenfold's own zoom (150 % in its
 // state) leaves the generic editor at its skin's size. The same module
 // copied alone shows the same editor from the copy it carries built in.
+// The slot's window shown and moved by the user is in the state the host
+// saves, and a new instance given that state reopens it at that place.
 // Screenshots: wrenfold-slot-generic-editor.png (the screen
-// around both windows) and wrenfold-slot-generic-editor-alone.png.
+// around both windows), wrenfold-slot-generic-editor-alone.png and
+// wrenfold-slot-generic-editor-reopened.png.
 #include "EditorInHost.h"
 #include "EditorTestHost.h"
+#include "ManagedEditor.h"
 #include "PrivateConfigFolder.h"
 #include "SlotChunks.h"
 #include "WindowManager.h"
@@ -60,7 +64,7 @@ constexpr int kParams = 8;
 constexpr int kHostX = 200, kHostY = 150;
 // The name "wrenfold" in the default skin's top bar; a menu's item height.
 constexpr int kNameX = 97, kNameY = 25;
-constexpr int kItem = 20;
+constexpr int kItem = 20, kSeparator = 7;
 
 // The generic editor skin's layout (units are pixels at 100 %): a margin of
 // 10, the name row of 20, 8 between rows, then per parameter a column 64
@@ -126,45 +130,37 @@ struct SSlotEditor {
   void pump() { e.host->pump(); }
 
   /// module loaded with element in its slot (given through the state, with
-  /// its "skinZoom" entry replaced by zoom unless that is empty), its editor
+  /// its "skinZoom" entry replaced by zoom unless that is empty; or the
+  /// whole state given, when not empty), its editor
   /// open in a host window that openbox manages, moved to (kHostX, kHostY),
   /// and painted.
-  bool open(const char* module, const std::string& element, const std::string& zoom = "") {
+  bool open(const char* module, const std::string& element, const std::string& zoom = "",
+            const std::vector<std::uint8_t>& whole = {}) {
     if (!wm.running() || peer == nullptr) {
       ADD_FAILURE() << "openbox did not start on the private server";
       return false;
     }
-    if (!e.makeHost({.module = module, .title = "wrenfold with a slotted plug-in", .xtest = true}))
-      return false;
-    std::vector<std::uint8_t> state = lmx::test::withSlot(e.plugin->getChunk(false), element);
-    if (!zoom.empty()) {
-      std::string text = lmx::test::chunkText(state);
-      const std::string unzoomed = "skinZoom=\"1\"";
-      const std::size_t at = text.find(unzoomed);
-      if (at == std::string::npos) {
-        ADD_FAILURE() << "no zoom in the state: " << text;
-        return false;
+    const auto giveState = [&] {
+      std::vector<std::uint8_t> state = whole.empty() ? lmx::test::withSlot(e.plugin->getChunk(false), element) : whole;
+      if (!zoom.empty()) {
+        std::string text = lmx::test::chunkText(state);
+        const std::string unzoomed = "skinZoom=\"1\"";
+        const std::size_t at = text.find(unzoomed);
+        if (at == std::string::npos) {
+          ADD_FAILURE() << "no zoom in the state: " << text;
+          return false;
+        }
+        text.replace(at, unzoomed.size(), zoom);
+        state.assign(text.begin(), text.end());
+        state.push_back(0);
       }
-      text.replace(at, unzoomed.size(), zoom);
-      state.assign(text.begin(), text.end());
-      state.push_back(0);
-    }
-    if (!e.plugin->setChunk(state, false)) {
+      if (e.plugin->setChunk(state, false))
+        return true;
       ADD_FAILURE() << "the state with the slot was refused";
       return false;
-    }
-    const bool managed = waitFor(
-        [&] {
-          pump();
-          const auto clients = lmx::test::managedClients();
-          return std::find(clients.begin(), clients.end(), e.host->windowId()) != clients.end();
-        },
-        10s);
-    if (!managed) {
-      ADD_FAILURE() << "openbox did not manage the host window";
-      return false;
-    }
-    if (!e.openEditor())
+    };
+    if (!lmx::test::openManaged(e, {.module = module, .title = "wrenfold with a slotted plug-in", .xtest = true},
+                                giveState))
       return false;
     XMoveWindow(peer, e.host->windowId(), kHostX, kHostY);
     XSync(peer, False);
@@ -394,6 +390,122 @@ TEST(WrenfoldSlotGenericEditor, ShowEditorOpensTheGenericSkinOverThePluginsParam
   lmx::test::ManagedWindow again;
   EXPECT_FALSE(s.slotWindow(again, 300ms));
   EXPECT_NEAR(hostedValue(s.e.plugin->getChunk(false), kTurned), after, 1e-6);
+}
+
+// The slot's window as a song keeps it: shown and moved by the user, the
+// state the host saves holds both, and a new instance given that state
+// shows the window again at the place it was moved to once its editor
+// opens, without a click.
+TEST(WrenfoldSlotGenericEditor, AStateSavedWithTheSlotsWindowOpenReopensItWhereItWas) {
+  REQUIRE_GIGAVERB();
+  ASSERT_TRUE(lmx::test::privateServer());
+  const std::string element = lmx::test::slotElement(kGigaverb);
+  ASSERT_FALSE(element.empty());
+  // Away from where the window manager would put it and from the host's window.
+  constexpr int kMovedX = 700, kMovedY = 600;
+  std::vector<std::uint8_t> saved;
+  lmx::test::ManagedWindow moved;
+  {
+    SSlotEditor s;
+    ASSERT_TRUE(s.open(WRENFOLD_MODULE, element));
+    ASSERT_TRUE(s.chooseShowEditor());
+    lmx::test::ManagedWindow slot;
+    ASSERT_TRUE(s.slotWindow(slot)) << "no window titled for " << kGigaverbName;
+    XMoveWindow(s.peer, slot.window, kMovedX, kMovedY);
+    XSync(s.peer, False);
+    // Where the window manager put it (its frame's corner at the place).
+    ASSERT_TRUE(waitFor(
+        [&] {
+          s.pump();
+          return lmx::test::describe(slot.window, moved) && std::abs(moved.x - kMovedX) <= 8 &&
+                 std::abs(moved.y - moved.frameTop - kMovedY) <= 8;
+        },
+        5s))
+        << "the window manager did not move the slot's window";
+    // The move reaches the state the host saves.
+    ASSERT_TRUE(waitFor(
+        [&] {
+          s.pump();
+          saved = s.e.plugin->getChunk(false);
+          const std::string text = lmx::test::chunkText(saved);
+          // Shown, and the place the window manager gave the moved window.
+          return text.find("value=\"1\" name=\"slot_show_editor\"") != std::string::npos &&
+                 text.find("value=\"" + std::to_string(kMovedX) + "\" name=\"slot_editor_x\"") != std::string::npos &&
+                 text.find("value=\"" + std::to_string(kMovedY) + "\" name=\"slot_editor_y\"") != std::string::npos;
+        },
+        5s))
+        << "the moved window is not in the state: " << lmx::test::chunkText(saved);
+  }
+  // A new instance given that state, as a saved song reopens.
+  SSlotEditor s;
+  ASSERT_TRUE(s.open(WRENFOLD_MODULE, "", "", saved));
+  lmx::test::ManagedWindow slot;
+  ASSERT_TRUE(s.slotWindow(slot)) << "the slot's window did not reopen";
+  EXPECT_EQ(slot.x, moved.x) << "not where it was moved to";
+  EXPECT_EQ(slot.y, moved.y) << "not where it was moved to";
+  Capture c;
+  EXPECT_TRUE(s.paintedGeneric(slot.window, c)) << "the reopened window does not show the generic editor";
+  s.shoot(slot, "wrenfold-slot-generic-editor-reopened.png");
+}
+
+// A right click beside the generic editor's knobs opens the editor's menu
+// as a hosted plug-in's editor has it: nothing it cannot do (no settings
+// and no preset skin of its own), and its About is wrenfold's, whose slot
+// hosts it. Screenshot: wrenfold-slot-generic-editor-menu.png.
+TEST(WrenfoldSlotGenericEditor, ItsMenuHoldsWhatItDoesAndItsAboutNamesWrenfold) {
+  REQUIRE_GIGAVERB();
+  ASSERT_TRUE(lmx::test::privateServer());
+  const std::string element = lmx::test::slotElement(kGigaverb);
+  ASSERT_FALSE(element.empty());
+  SSlotEditor s;
+  ASSERT_TRUE(s.open(WRENFOLD_MODULE, element));
+  ASSERT_TRUE(s.chooseShowEditor());
+  lmx::test::ManagedWindow slot;
+  ASSERT_TRUE(s.slotWindow(slot)) << "no window titled for " << kGigaverbName;
+  Capture c;
+  ASSERT_TRUE(s.paintedGeneric(slot.window, c));
+  const auto shown = mappedTopLevels(s.peer, *s.e.host);
+  // Right of the name row, where no widget is.
+  ASSERT_TRUE(s.e.host->moveTo(slot.window, kSkinWidth - 30, kNameRowTop + 10));
+  std::this_thread::sleep_for(100ms);
+  s.e.host->click(3);
+  std::vector<STopLevel> levels;
+  ASSERT_TRUE(waitFor(
+      [&] {
+        s.pump();
+        levels = newTopLevels(s.peer, *s.e.host, shown);
+        return levels.size() == 1;
+      },
+      5s))
+      << "no menu";
+  // The separator after the (absent) undo and redo, "Check for Updates"
+  // (wrenfold's site), a separator, "About": no preset skin, no settings.
+  const STopLevel menu = levels[0];
+  const int frame = menu.height - 2 * kItem - 2 * kSeparator;
+  EXPECT_GE(frame, 0) << menu.height;
+  EXPECT_LE(frame, 8) << "not the menu of two items: " << menu.height << " pixels high";
+  s.shoot(slot, "wrenfold-slot-generic-editor-menu.png");
+  s.e.host->moveTo(menu.id, 20, menu.height - frame / 2 - kItem / 2);
+  // The menu takes the release once it has seen the pointer arrive.
+  std::this_thread::sleep_for(300ms);
+  s.e.host->click(1);
+  lmx::test::ManagedWindow about;
+  EXPECT_TRUE(waitFor(
+      [&] {
+        s.pump();
+        for (unsigned long w : lmx::test::managedClients())
+          if (lmx::test::describe(w, about) && about.viewable && about.title.rfind("About ", 0) == 0)
+            return true;
+        return false;
+      },
+      5s))
+      << "no about box";
+  // wrenfold's own about box, titled with its product's name (the name
+  // its registrations give it), not the hosted plug-in's.
+  EXPECT_EQ(about.title, "About Fennick's Viriro 4 (Stereo)");
+  EXPECT_EQ(about.title.find(kGigaverbName), std::string::npos) << about.title;
+  if (about.window != 0)
+    lmx::test::sendDelete(about.window);
 }
 
 // The generic editor has a zoom of its own, 100 %, which nothing changes

@@ -1,27 +1,27 @@
-// The build's wrenfold.so in the test host under openbox on a private X
-// server, in a plug-in folder of its own whose default skin is the fixture
-// data/skins/editor/slot-load-save.xml: a slot with its load/save
-// companions over the skin's "Slots" folder (named relative to the skin)
-// and the slot's impulse capture as a skin action. Debian's Dragonfly Room
-// reverb, its decay shortened, is put into the first instance's slot
-// through the state; the slot's menu (a click on the skin's blue button)
-// saves it with "Save As..." and the drawn save dialog, typed into with
-// XTest; a second instance's "Select" sub-menu loads the file back: the
-// hosted state reads back equal and both instances sound the same. The
-// skin's green button captures the first slot's reverb into the documents
-// folder: a stereo 32-bit float WAV whose response decays. Both host
-// windows lie away from the screen's origin. Screenshots: the slot's menu
-// (wrenfold-slot-save-menu.png), the save dialog
+// The plug-in slot's "Save As..." and "Select" in the build's wrenfold.so,
+// in the test host under openbox on a private X server, both host windows
+// away from the screen's origin, as a user meets them: Debian's Dragonfly
+// Room reverb, its decay shortened, is put into the first instance's slot
+// through the state; on the factory default skin a click on the name
+// "wrenfold" opens the plug-in's menu, its "Plug-in Slot..." the slot's
+// menu, whose "Save As..." saves the slot through the drawn save dialog
+// (typed into with XTest) into the "Slots" folder of the plug-in's
+// documents folder, made by that first save; a second instance's "Select"
+// sub-menu lists the file and loads it: the hosted state reads back equal
+// and both instances sound the same. Given the fixture skin
+// data/skins/editor/slot-load-save.xml through the state, the skin's
+// capture button captures the slot's reverb into the documents
+// folder: a stereo 32-bit float WAV whose response decays. Every click
+// waits until the pointer is over the window it is meant for. Screenshots:
+// the slot's menu (wrenfold-slot-save-menu.png), the save dialog
 // (wrenfold-slot-save-dialog.png) and the "Select" sub-menu
 // (wrenfold-slot-select.png).
 #include "EditorInHost.h"
 #include "EditorTestHost.h"
+#include "ManagedEditor.h"
 #include "PrivateConfigFolder.h"
+#include "SlotChunks.h"
 #include "WindowManager.h"
-
-#include "Wicker/Hosting/VST2/CVSTPluginPropertyValue.h"
-#include "Wicker/Math/FunctionStorage.h"
-#include "Wicker/Serialization/CXmlDataObject.h"
 
 #include <platform/vst2/host/EditorHostWindow.h>
 #include <platform/vst2/host/Module.h>
@@ -63,44 +63,34 @@ using namespace std::chrono_literals;
 [[maybe_unused]] const std::string& kConfigFolder = lmx::test::usePrivateConfigFolder("wrenfold-slot-load-save-config");
 
 constexpr const char* kReverb = "/usr/lib/lxvst/DragonflyRoomReverb-vst.so";
-// The fixture skin: the slot's button and the capture button.
-constexpr int kSlotButtonX = 75, kSlotButtonY = 40;
+// The fixture skin's capture button.
 constexpr int kCaptureButtonX = 245, kCaptureButtonY = 40;
-// Where the two host windows go: well away from the screen's origin.
-constexpr int kFirstX = 180, kFirstY = 140, kSecondX = 560, kSecondY = 140;
+// The factory default skin's name "wrenfold", which opens the plug-in's menu.
+constexpr int kNameX = 97, kNameY = 25;
+// Where the host windows go: well away from the screen's origin, one above
+// the other (the default skin is 640 x 342).
+constexpr int kFirstX = 60, kFirstY = 60, kSecondX = 60, kSecondY = 520;
 // A menu's items and separators.
 constexpr int kItem = 20, kSeparator = 7;
 constexpr float kRate = 48000.0f;
 constexpr int kBlock = 256;
 
-/// The plug-in folder: wrenfold.so (a hard link: the module finds its data
-/// folder through its resolved path) and its data folder with the build's
-/// model files and preferences, the fixture as the default skin and its
-/// empty "Slots" folder.
-const std::string& modulePath() {
-  static const std::string path = [] {
-    const fs::path folder = fs::path(WRENFOLD_SLOT_LOAD_SAVE_FOLDER);
-    const fs::path built = fs::path(WRENFOLD_MODULE);
-    const fs::path builtData = built.parent_path() / "wrenfold data";
-    fs::remove_all(folder);
-    fs::create_directories(folder / "wrenfold data" / "Skins" / "Slots");
-    fs::create_hard_link(built, folder / "wrenfold.so");
-    for (const char* entry : {"Model", "global.pref", "Presets"})
-      if (fs::exists(builtData / entry))
-        fs::create_symlink(builtData / entry, folder / "wrenfold data" / entry);
-    fs::copy_file(fs::path(LMX_EDITOR_SKINS) / "slot-load-save.xml",
-                  folder / "wrenfold data" / "Skins" / "default.xml");
-    return (folder / "wrenfold.so").string();
-  }();
-  return path;
+/// chunk naming skin (a file path) as the preset's own skin.
+std::vector<std::uint8_t> namingSkin(const std::vector<std::uint8_t>& chunk, const std::string& skin) {
+  std::string text = lmx::test::chunkText(chunk);
+  const std::string flag = "useDefault=\"";
+  const std::size_t at = text.find(flag);
+  EXPECT_NE(at, std::string::npos) << text;
+  if (at != std::string::npos)
+    text.replace(at, text.find('"', at + flag.size()) + 1 - at, "useDefault=\"false\" skinFile=\"" + skin + "\"");
+  std::vector<std::uint8_t> bytes(text.begin(), text.end());
+  bytes.push_back(0);
+  return bytes;
 }
 
-fs::path slotsFolder() {
-  return fs::path(WRENFOLD_SLOT_LOAD_SAVE_FOLDER) / "wrenfold data" / "Skins" / "Slots";
-}
-
-/// The documents folder the capture writes into, named by the private
-/// configuration's user-dirs.dirs.
+/// The documents folder the capture writes into and the plug-in's own
+/// folder lies in, named by the private configuration's user-dirs.dirs
+/// (written before the module first asks for it).
 const fs::path& documentsFolder() {
   static const fs::path folder = [] {
     const fs::path documents = fs::path(kConfigFolder) / "Documents";
@@ -109,6 +99,19 @@ const fs::path& documentsFolder() {
     return documents;
   }();
   return folder;
+}
+
+/// Where the factory skins keep the slots they save: "Slots" in the
+/// plug-in's own folder of the user's documents (beside its "Presets");
+/// empty while there is none.
+fs::path slotsFolder() {
+  std::error_code error;
+  for (auto it = fs::recursive_directory_iterator(documentsFolder(), error); it != fs::recursive_directory_iterator();
+       it.increment(error))
+    if (it->is_directory() && it->path().filename() == "Slots" &&
+        fs::is_directory(it->path().parent_path() / "Presets"))
+      return it->path();
+  return {};
 }
 
 /// The reverb's parameter named name, through the VST2 interface.
@@ -122,37 +125,6 @@ int parameterIndex(const std::string& name) {
     if (probe->parameterName(i) == name)
       return i;
   return -1;
-}
-
-/// The stored form of a slot holding the reverb with its decay set, as the
-/// plug-in core writes its first custom property ("obj0").
-std::string slotElement(int decay, float value) {
-  Wicker::Audio::VSTHost::CVSTPluginPropertyValue slot;
-  EXPECT_TRUE(slot.LoadPlugin(kReverb, 0));
-  if (slot.GetPlugin() == nullptr)
-    return {};
-  slot.GetPlugin()->Get().GetAudioProcessor().SetParameter(decay, value);
-  Wicker::Serialization::CXmlDataObject doc("Root");
-  EXPECT_TRUE(Wicker::Math::WriteTypedFunction(doc, "obj0", &slot));
-  char* text = nullptr;
-  doc.ToText(text);
-  const std::string whole(text != nullptr ? text : "");
-  delete[] text;
-  const std::size_t start = whole.find("<obj0");
-  const std::size_t end = whole.find("</obj0>");
-  return start == std::string::npos || end == std::string::npos ? std::string() : whole.substr(start, end + 7 - start);
-}
-
-std::string chunkText(const std::vector<std::uint8_t>& chunk) {
-  return std::string(chunk.begin(), chunk.end()).c_str();
-}
-
-/// The slot element of a chunk ("" without one).
-std::string slotOf(const std::vector<std::uint8_t>& chunk) {
-  const std::string text = chunkText(chunk);
-  const std::size_t start = text.find("<obj0");
-  const std::size_t end = text.find("</obj0>");
-  return start == std::string::npos || end == std::string::npos ? std::string() : text.substr(start, end + 7 - start);
 }
 
 /// The hosted plug-in's own chunk in a slot element (base64 in its
@@ -181,56 +153,24 @@ std::string decodedChunk(const std::string& element) {
   return out;
 }
 
-/// chunk with its slot element replaced by element.
-std::vector<std::uint8_t> withSlot(const std::vector<std::uint8_t>& chunk, const std::string& element) {
-  std::string text = chunkText(chunk);
-  const std::size_t start = text.find("<obj0");
-  const std::size_t end = text.find("</obj0>");
-  EXPECT_NE(start, std::string::npos) << text;
-  EXPECT_NE(end, std::string::npos) << text;
-  if (start != std::string::npos && end != std::string::npos)
-    text.replace(start, end + 7 - start, element);
-  std::vector<std::uint8_t> bytes(text.begin(), text.end());
-  bytes.push_back(0);
-  return bytes;
-}
-
-/// The module in a host window the window manager manages, set up at the
-/// test's rate and block size and given element as its slot (when not
-/// empty) before its editor opens there.
-bool openWithSlot(lmx::test::EditorInHost& e, const std::string& title, const std::string& element) {
-  if (!e.makeHost({.module = modulePath().c_str(), .title = title, .xtest = true}))
-    return false;
-  e.plugin->setup(kRate, kBlock);
-  if (!element.empty() && !e.plugin->setChunk(withSlot(e.plugin->getChunk(false), element), false)) {
+/// The build's wrenfold.so in a host window the window manager manages,
+/// set up at the test's rate and block size and given element as its slot
+/// (when not empty) and skin as its skin (when not empty) before its editor
+/// opens there, as a saved song brings them back.
+bool openWithSlot(lmx::test::EditorInHost& e, const std::string& title, const std::string& element,
+                  const std::string& skin = "") {
+  return lmx::test::openManaged(e, {.module = WRENFOLD_MODULE, .title = title, .xtest = true}, [&] {
+    e.plugin->setup(kRate, kBlock);
+    std::vector<std::uint8_t> state = e.plugin->getChunk(false);
+    if (!element.empty())
+      state = lmx::test::withSlot(state, element);
+    if (!skin.empty())
+      state = namingSkin(state, skin);
+    if (e.plugin->setChunk(state, false))
+      return true;
     ADD_FAILURE() << "the state with the slot was refused";
     return false;
-  }
-  EditorHostWindow& host = *e.host;
-  if (!waitFor(
-          [&] {
-            host.pump();
-            const auto clients = lmx::test::managedClients();
-            return std::find(clients.begin(), clients.end(), host.windowId()) != clients.end();
-          },
-          10s)) {
-    ADD_FAILURE() << "the window manager did not manage the host window";
-    return false;
-  }
-  if (!e.openEditor())
-    return false;
-  if (!waitFor(
-          [&] {
-            host.pump();
-            platform::vst2::host::WindowGeometry g;
-            return host.geometry(e.child, g) && g.mapped;
-          },
-          5s)) {
-    ADD_FAILURE() << "the editor's window was not mapped";
-    return false;
-  }
-  std::this_thread::sleep_for(500ms);
-  return true;
+  });
 }
 
 void screenshot(Display* peer, EditorHostWindow& host, const std::string& name) {
@@ -253,40 +193,150 @@ bool placeAt(Display* peer, EditorHostWindow& host, int x, int y) {
       5s);
 }
 
-/// A click on the slot's button; the slot's menu, its frame (the height
-/// left beside items and separators) checked.
-bool openSlotMenu(Display* peer, lmx::test::EditorInHost& e, int items, int separators, STopLevel& menu,
-                  std::vector<STopLevel>& before) {
-  before = mappedTopLevels(peer, *e.host);
-  if (!e.host->moveTo(e.child, kSlotButtonX, kSlotButtonY))
+/// window itself or one of its ancestors below the screen's root.
+bool within(Display* peer, Window window, Window top) {
+  for (Window w = window; w != 0;) {
+    if (w == top)
+      return true;
+    Window root = 0, parent = 0, *kids = nullptr;
+    unsigned int n = 0;
+    if (!XQueryTree(peer, w, &root, &parent, &kids, &n))
+      return false;
+    if (kids != nullptr)
+      XFree(kids);
+    if (parent == root)
+      return false;
+    w = parent;
+  }
+  return false;
+}
+
+/// The pointer moved to (x, y) of window and a click there, once the
+/// deepest window under the pointer is window's or inside it: nothing
+/// another window of the test (a slotted plug-in's editor, a menu still
+/// closing) holds over that point takes the click. False, with a
+/// screenshot, when the point stays covered.
+bool clickOn(Display* peer, EditorHostWindow& host, Window window, int x, int y) {
+  if (!host.moveTo(window, x, y))
     return false;
-  std::this_thread::sleep_for(100ms);
-  e.host->click(1);
+  const bool over = waitFor(
+      [&] {
+        host.pump();
+        Window root = 0, child = 0, under = DefaultRootWindow(peer);
+        int rx = 0, ry = 0, wx = 0, wy = 0;
+        unsigned int mask = 0;
+        // Down the tree to the deepest window under the pointer.
+        for (Window w = under; XQueryPointer(peer, w, &root, &child, &rx, &ry, &wx, &wy, &mask) && child != 0;
+             w = child)
+          under = child;
+        return within(peer, under, window);
+      },
+      10s);
+  if (!over) {
+    ADD_FAILURE() << "the point (" << x << ", " << y << ") of window " << window << " stays covered";
+    screenshot(peer, host, "wrenfold-slot-click-covered.png");
+    return false;
+  }
+  host.click(1);
+  return true;
+}
+
+/// The menus shown now that were not shown before; waits until count are.
+bool waitForMenus(Display* peer, lmx::test::EditorInHost& e, const std::vector<STopLevel>& before, std::size_t count,
+                  std::vector<STopLevel>& levels) {
+  return waitFor(
+      [&] {
+        e.host->pump();
+        levels = newTopLevels(peer, *e.host, before);
+        return levels.size() == count;
+      },
+      10s);
+}
+
+/// A menu row's middle: the menu's frame (what the plug-in's menu of two
+/// items and a separator leaves beside them, split above and below) and
+/// the rows before it.
+int rowY(int frame, int itemsBefore, int separatorsBefore) {
+  return frame / 2 + itemsBefore * kItem + separatorsBefore * kSeparator + kItem / 2;
+}
+
+/// The factory skin's way to the slot's menu: a click on the name, then
+/// on the plug-in's menu's "Plug-in Slot...". The slot's menu and the
+/// menus' frame height.
+bool openSlotMenu(Display* peer, lmx::test::EditorInHost& e, std::vector<STopLevel>& before, STopLevel& menu,
+                  int& frame) {
+  before = mappedTopLevels(peer, *e.host);
   std::vector<STopLevel> levels;
-  if (!waitFor(
-          [&] {
-            e.host->pump();
-            levels = newTopLevels(peer, *e.host, before);
-            return levels.size() == 1;
-          },
-          10s)) {
-    ADD_FAILURE() << "the slot's menu did not open";
+  if (!clickOn(peer, *e.host, e.child, kNameX, kNameY) || !waitForMenus(peer, e, before, 1, levels)) {
+    ADD_FAILURE() << "the plug-in's menu did not open";
+    return false;
+  }
+  // "Plug-in Slot...", a separator, "About wrenfold...".
+  const STopLevel own = levels[0];
+  frame = own.height - 2 * kItem - kSeparator;
+  EXPECT_GE(frame, 0) << own.height;
+  EXPECT_LE(frame, 8) << own.height;
+  if (!clickOn(peer, *e.host, own.id, 20, rowY(frame, 0, 0)))
+    return false;
+  const bool opened = waitFor(
+      [&] {
+        e.host->pump();
+        levels = newTopLevels(peer, *e.host, before);
+        return levels.size() == 1 && levels[0].id != own.id;
+      },
+      10s);
+  if (!opened) {
+    ADD_FAILURE() << "\"Plug-in Slot...\" did not open the slot's menu";
     screenshot(peer, *e.host, "wrenfold-slot-menu-missing.png");
     return false;
   }
   menu = levels[0];
-  const int frame = menu.height - items * kItem - separators * kSeparator;
-  EXPECT_GE(frame, 0) << menu.height;
-  EXPECT_LE(frame, 8) << "not the menu of " << items << " items: " << menu.height << " pixels high";
-  return frame >= 0 && frame <= 8;
+  return true;
 }
 
-/// The row's y inside a menu of that frame height: rows before it (items
-/// and separators) counted.
-int rowY(const STopLevel& menu, int items, int separators, int itemsBefore, int separatorsBefore) {
-  const int top = (menu.height - items * kItem - separators * kSeparator) / 2;
-  return top + itemsBefore * kItem + separatorsBefore * kSeparator + kItem / 2;
+/// The reverb (a Debian peer) and what stays mapped for the leak check;
+/// false when it is not installed.
+bool prepareReverb() {
+  if (!fs::exists(kReverb))
+    return false;
+  // Stored slot paths are relative to the first VST2 folder.
+  setenv("VST_PATH", "/usr/lib/lxvst", 1);
+  // The reverb and the GL libraries its editor (opened by "Select") loads
+  // stay mapped, so that the leak check can name what they leave.
+  std::string error;
+  for (const char* library : {kReverb, "libGLX_mesa.so.0", "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"})
+    if (fs::exists(library) || library[0] != '/')
+      platform::vst2::host::Module::keepMapped(library, error);
+  return true;
 }
+
+#define REQUIRE_REVERB()                                                                                               \
+  do {                                                                                                                 \
+    if (!prepareReverb()) {                                                                                            \
+      const char* ci = std::getenv("CI");                                                                              \
+      if (ci != nullptr && std::strcmp(ci, "true") == 0)                                                               \
+        FAIL() << kReverb << " is not installed";                                                                      \
+      GTEST_SKIP() << kReverb << " is not installed (Debian peer plug-in)";                                            \
+    }                                                                                                                  \
+  } while (0)
+
+/// The reverb with its decay shortened (a short tail for the capture; not
+/// the reverb's default, so a round trip that lost it shows).
+constexpr double kDecay = 0.02;
+
+std::string shortenedReverb() {
+  const int decay = parameterIndex("Decay");
+  EXPECT_GE(decay, 0) << "the reverb has no Decay parameter";
+  return decay < 0 ? std::string() : lmx::test::slotElement(kReverb, {{decay, kDecay}});
+}
+
+struct SPeer {
+  Display* d = XOpenDisplay(nullptr);
+  ~SPeer() {
+    if (d != nullptr)
+      XCloseDisplay(d);
+  }
+};
 
 /// The output of a plug-in for the same input (an impulse and a burst of
 /// noise, then silence) over half a second, both channels in a row.
@@ -345,75 +395,46 @@ bool readWav(const fs::path& file, SWav& wav) {
   return fmt && data;
 }
 
-TEST(WrenfoldSlotLoadSave, SaveAsAndSelectRoundTripTheSlotsReverbAndTheCaptureWritesItsResponse) {
-  if (!fs::exists(kReverb)) {
-    const char* ci = std::getenv("CI");
-    if (ci != nullptr && std::strcmp(ci, "true") == 0)
-      FAIL() << kReverb << " is not installed";
-    GTEST_SKIP() << kReverb << " is not installed (Debian peer plug-in)";
-  }
-  // Stored slot paths are relative to the first VST2 folder.
-  setenv("VST_PATH", "/usr/lib/lxvst", 1);
-  // The reverb and the GL libraries its editor (opened by "Select") loads
-  // stay mapped, so that the leak check can name what they leave.
-  std::string error;
-  for (const char* library : {kReverb, "libGLX_mesa.so.0", "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"})
-    if (fs::exists(library) || library[0] != '/')
-      platform::vst2::host::Module::keepMapped(library, error);
-  const fs::path documents = documentsFolder();
-  const int decay = parameterIndex("Decay");
-  ASSERT_GE(decay, 0) << "the reverb has no Decay parameter";
-  // A short decay keeps the capture's tail short; not the reverb's default.
-  constexpr float kDecay = 0.02f;
-  const std::string element = slotElement(decay, kDecay);
+TEST(WrenfoldSlotLoadSave, TheFactorySkinsSaveAsAndSelectCarryTheSlotToAnotherInstance) {
+  REQUIRE_REVERB();
+  documentsFolder();
+  const std::string element = shortenedReverb();
   ASSERT_FALSE(element.empty());
-
   ASSERT_TRUE(lmx::test::privateServer());
   lmx::test::WindowManager wm;
   ASSERT_TRUE(wm.running()) << "openbox did not start on the private server";
-  Display* peer = XOpenDisplay(nullptr);
+  SPeer connection;
+  Display* peer = connection.d;
   ASSERT_NE(peer, nullptr);
-  struct SClose {
-    Display* d;
-    ~SClose() { XCloseDisplay(d); }
-  } closePeer{peer};
 
-  // The first instance, the reverb in its slot through the state.
+  // The first instance, on the factory default skin, the reverb in its slot.
   lmx::test::EditorInHost first;
   ASSERT_TRUE(openWithSlot(first, "wrenfold slot save", element));
   ASSERT_TRUE(placeAt(peer, *first.host, kFirstX, kFirstY)) << "the first host window stayed at the origin";
-  const std::string saved = slotOf(first.plugin->getChunk(false));
+  const std::string saved = lmx::test::slotOf(first.plugin->getChunk(false));
   ASSERT_NE(saved.find("DragonflyRoomReverb"), std::string::npos) << "the slot holds no reverb:\n" << saved;
+  // Nothing saved yet: the folder comes with the first save.
+  EXPECT_TRUE(slotsFolder().empty()) << slotsFolder();
 
   // Its slot's menu: "Show Editor", "Bypass", "Presets", "Cut", "Copy",
-  // "Save As...", a separator, "Select", "Load VST...", "Load VST3...",
-  // "Paste", "No Plug-in", a separator, "Audio I/O...", a separator,
-  // "Track Undo".
+  // "Save As...", ...
   STopLevel menu{};
   std::vector<STopLevel> before;
-  ASSERT_TRUE(openSlotMenu(peer, first, 13, 3, menu, before));
-  first.host->moveTo(menu.id, 20, rowY(menu, 13, 3, 5, 0));
+  int frame = 0;
+  ASSERT_TRUE(openSlotMenu(peer, first, before, menu, frame));
+  first.host->moveTo(menu.id, 20, rowY(frame, 5, 0));
   std::this_thread::sleep_for(300ms);
   screenshot(peer, *first.host, "wrenfold-slot-save-menu.png");
-  first.host->click(1);
+  ASSERT_TRUE(clickOn(peer, *first.host, menu.id, 20, rowY(frame, 5, 0)));
 
-  // The save dialog, framed by openbox; the name typed into its edit.
-  std::vector<STopLevel> levels;
-  ASSERT_TRUE(waitFor(
-      [&] {
-        first.host->pump();
-        levels = newTopLevels(peer, *first.host, before);
-        return levels.size() == 1 && levels[0].width > 300;
-      },
-      10s))
-      << "no save dialog opened";
-  // The dialog as the window manager manages it: the skin's title in its
-  // title bar (as it draws it inside), kept above the host's window and
+  // The save dialog as the window manager manages it: the skin's title in
+  // its title bar (as it draws it inside), kept above the host's window and
   // opened over it. (The title can follow the map by a round trip.)
   unsigned long dialog = 0;
   lmx::test::ManagedWindow managed;
   ASSERT_TRUE(waitFor(
       [&] {
+        first.host->pump();
         for (unsigned long client : lmx::test::managedClients())
           if (client != first.host->windowId() && lmx::test::describe(client, managed) && managed.viewable &&
               !managed.title.empty())
@@ -421,7 +442,7 @@ TEST(WrenfoldSlotLoadSave, SaveAsAndSelectRoundTripTheSlotsReverbAndTheCaptureWr
         return dialog != 0;
       },
       10s))
-      << "the dialog is not a managed window with a title";
+      << "no save dialog opened";
   ASSERT_TRUE(lmx::test::describe(dialog, managed));
   EXPECT_EQ(managed.title, "Save Plug-in As");
   char* oldName = nullptr;
@@ -436,19 +457,30 @@ TEST(WrenfoldSlotLoadSave, SaveAsAndSelectRoundTripTheSlotsReverbAndTheCaptureWr
               centreY < owner.y + owner.height)
       << "the dialog's centre (" << centreX << ", " << centreY << ") is off its owner at (" << owner.x << ", "
       << owner.y << ") " << owner.width << "x" << owner.height;
+  // Made for the dialog to open in, in the plug-in's documents folder.
+  const fs::path slots = slotsFolder();
+  ASSERT_FALSE(slots.empty()) << "no Slots folder in the plug-in's documents folder";
   std::this_thread::sleep_for(500ms);
   screenshot(peer, *first.host, "wrenfold-slot-save-dialog.png");
   XSetInputFocus(peer, dialog, RevertToParent, CurrentTime);
   XSync(peer, False);
-  std::this_thread::sleep_for(200ms);
+  ASSERT_TRUE(waitFor(
+      [&] {
+        Window focus = 0;
+        int revert = 0;
+        XGetInputFocus(peer, &focus, &revert);
+        return within(peer, focus, dialog);
+      },
+      5s))
+      << "the dialog did not take the focus";
   first.host->keyDown("Control_L");
   first.host->key("a");
   first.host->keyUp("Control_L");
   for (const char* key : {"w", "a", "r", "m", "period", "s", "l", "o", "t", "Return"})
     ASSERT_TRUE(first.host->key(key)) << key;
-  const fs::path file = slotsFolder() / "warm.slot";
+  const fs::path file = slots / "warm.slot";
   ASSERT_TRUE(waitFor([&] { return fs::exists(file) && fs::file_size(file) > 0; }, 10s))
-      << "nothing saved in " << slotsFolder();
+      << "nothing saved in " << slots;
   ASSERT_TRUE(waitFor(
       [&] {
         first.host->pump();
@@ -457,21 +489,15 @@ TEST(WrenfoldSlotLoadSave, SaveAsAndSelectRoundTripTheSlotsReverbAndTheCaptureWr
       10s))
       << "the dialog stayed open";
 
-  // The second instance, its slot empty: "Select", "Load VST...", "Load
-  // VST3...", "Paste", a separator, "Track Undo". "Select" lists the file.
+  // The second instance, its slot empty: "Select", "Load VST...", ...
+  // "Select" lists the file.
   lmx::test::EditorInHost second;
   ASSERT_TRUE(openWithSlot(second, "wrenfold slot select", ""));
   ASSERT_TRUE(placeAt(peer, *second.host, kSecondX, kSecondY)) << "the second host window stayed at the origin";
-  ASSERT_TRUE(openSlotMenu(peer, second, 5, 1, menu, before));
-  second.host->moveTo(menu.id, 20, rowY(menu, 5, 1, 0, 0));
-  ASSERT_TRUE(waitFor(
-      [&] {
-        second.host->pump();
-        levels = newTopLevels(peer, *second.host, before);
-        return levels.size() == 2;
-      },
-      10s))
-      << "the Select sub-menu did not open";
+  ASSERT_TRUE(openSlotMenu(peer, second, before, menu, frame));
+  second.host->moveTo(menu.id, 20, rowY(frame, 0, 0));
+  std::vector<STopLevel> levels;
+  ASSERT_TRUE(waitForMenus(peer, second, before, 2, levels)) << "the Select sub-menu did not open";
   const STopLevel files = levels.back();
   EXPECT_GE(files.height, kItem) << "one file";
   EXPECT_LE(files.height, kItem + 8) << "one file";
@@ -479,12 +505,12 @@ TEST(WrenfoldSlotLoadSave, SaveAsAndSelectRoundTripTheSlotsReverbAndTheCaptureWr
   second.host->moveTo(files.id, 20, files.height / 2);
   std::this_thread::sleep_for(300ms);
   screenshot(peer, *second.host, "wrenfold-slot-select.png");
-  second.host->click(1);
+  ASSERT_TRUE(clickOn(peer, *second.host, files.id, 20, files.height / 2));
   std::string loaded;
   ASSERT_TRUE(waitFor(
       [&] {
         second.host->pump();
-        loaded = slotOf(second.plugin->getChunk(false));
+        loaded = lmx::test::slotOf(second.plugin->getChunk(false));
         return loaded.find("DragonflyRoomReverb") != std::string::npos;
       },
       10s))
@@ -511,8 +537,29 @@ TEST(WrenfoldSlotLoadSave, SaveAsAndSelectRoundTripTheSlotsReverbAndTheCaptureWr
   }
   EXPECT_LE(worst, 1e-5) << "the loaded slot sounds otherwise";
   EXPECT_GT(tail, 1e-6) << "no reverb after the input's first 50 ms";
+  first.plugin->suspend();
+  second.plugin->suspend();
+  second.plugin->closeEditor();
+  first.plugin->closeEditor();
+}
 
-  // The capture button: the first slot's reverb into the documents folder.
+TEST(WrenfoldSlotLoadSave, TheSkinsCaptureButtonWritesTheSlotsResponse) {
+  REQUIRE_REVERB();
+  const fs::path documents = documentsFolder();
+  const std::string element = shortenedReverb();
+  ASSERT_FALSE(element.empty());
+  ASSERT_TRUE(lmx::test::privateServer());
+  lmx::test::WindowManager wm;
+  ASSERT_TRUE(wm.running()) << "openbox did not start on the private server";
+  SPeer connection;
+  Display* peer = connection.d;
+  ASSERT_NE(peer, nullptr);
+  lmx::test::EditorInHost e;
+  ASSERT_TRUE(openWithSlot(e, "wrenfold slot capture", element, std::string(LMX_EDITOR_SKINS) + "/slot-load-save.xml"));
+  ASSERT_TRUE(placeAt(peer, *e.host, kFirstX, kFirstY)) << "the host window stayed at the origin";
+  // Running, as in a song: the capture takes the rate the plug-in runs at.
+  e.plugin->resume();
+
   const auto wavs = [&] {
     std::vector<fs::path> found;
     for (const auto& entry : fs::directory_iterator(documents))
@@ -521,13 +568,11 @@ TEST(WrenfoldSlotLoadSave, SaveAsAndSelectRoundTripTheSlotsReverbAndTheCaptureWr
     return found;
   };
   ASSERT_TRUE(wavs().empty());
-  ASSERT_TRUE(first.host->moveTo(first.child, kCaptureButtonX, kCaptureButtonY));
-  std::this_thread::sleep_for(100ms);
-  first.host->click(1);
+  ASSERT_TRUE(clickOn(peer, *e.host, e.child, kCaptureButtonX, kCaptureButtonY));
   std::uintmax_t size = 0;
   ASSERT_TRUE(waitFor(
       [&] {
-        first.host->pump();
+        e.host->pump();
         const auto found = wavs();
         if (found.size() != 1)
           return false;
@@ -571,10 +616,8 @@ TEST(WrenfoldSlotLoadSave, SaveAsAndSelectRoundTripTheSlotsReverbAndTheCaptureWr
   EXPECT_GT(peak, 1e-3f) << "no response";
   EXPECT_GT(head, 100 * end) << "the response does not decay";
 
-  first.plugin->suspend();
-  second.plugin->suspend();
-  second.plugin->closeEditor();
-  first.plugin->closeEditor();
+  e.plugin->suspend();
+  e.plugin->closeEditor();
 }
 
 } // namespace

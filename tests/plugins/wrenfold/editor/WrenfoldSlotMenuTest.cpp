@@ -1,8 +1,8 @@
 // The build's wrenfold.so beside its data folder in the test host under a
 // private X server: a click on the default skin's name "wrenfold" opens the
 // plug-in's own menu ("Plug-in Slot...", a separator, "About wrenfold..."),
-// and its first entry opens the slot's menu: for an empty slot "Load
-// VST...", "Load VST3...", "Paste", a separator and "Track Undo". With
+// and its first entry opens the slot's menu: for an empty slot "Select",
+// "Load VST...", "Load VST3...", "Paste", a separator and "Track Undo". With
 // Debian's LSP delay compensator in the slot (put there through the state,
 // as a saved song brings it back) the skin shows the slot's plug-in by name
 // under the zoom read-out, where an empty slot shows nothing. Screenshots:
@@ -10,10 +10,7 @@
 // wrenfold-slot-loaded.png (the editor with the slot's name).
 #include "EditorTestHost.h"
 #include "PrivateConfigFolder.h"
-
-#include "Wicker/Hosting/VST2/CVSTPluginPropertyValue.h"
-#include "Wicker/Math/FunctionStorage.h"
-#include "Wicker/Serialization/CXmlDataObject.h"
+#include "SlotChunks.h"
 
 #include <platform/vst2/host/EditorHostWindow.h>
 #include <platform/vst2/host/Module.h>
@@ -77,36 +74,6 @@ int slotTextPixels(const Capture& c) {
       n += b > 120 && b > r + 50 && g > r + 20;
     }
   return n;
-}
-
-/// The stored form of a slot holding file's plug-in, as the plug-in core
-/// writes its first custom property ("obj0").
-std::string slotElement(const std::string& file) {
-  Wicker::Audio::VSTHost::CVSTPluginPropertyValue value;
-  EXPECT_TRUE(value.LoadPlugin(file, 0)) << file;
-  Wicker::Serialization::CXmlDataObject doc("Root");
-  EXPECT_TRUE(Wicker::Math::WriteTypedFunction(doc, "obj0", &value));
-  char* text = nullptr;
-  doc.ToText(text);
-  const std::string whole(text != nullptr ? text : "");
-  delete[] text;
-  const std::size_t start = whole.find("<obj0");
-  const std::size_t end = whole.find("</obj0>");
-  return start == std::string::npos || end == std::string::npos ? std::string() : whole.substr(start, end + 7 - start);
-}
-
-/// chunk (a text) with its slot element replaced by element.
-std::vector<std::uint8_t> withSlot(const std::vector<std::uint8_t>& chunk, const std::string& element) {
-  std::string text = std::string(chunk.begin(), chunk.end()).c_str();
-  const std::size_t start = text.find("<obj0");
-  const std::size_t end = text.find("</obj0>");
-  EXPECT_NE(start, std::string::npos) << text;
-  EXPECT_NE(end, std::string::npos) << text;
-  if (start != std::string::npos && end != std::string::npos)
-    text.replace(start, end + 7 - start, element);
-  std::vector<std::uint8_t> bytes(text.begin(), text.end());
-  bytes.push_back(0);
-  return bytes;
 }
 
 struct SPeer {
@@ -173,8 +140,9 @@ TEST(WrenfoldSlotMenu, TheNameOpensThePluginsMenuWhoseFirstEntryOpensTheSlotsMen
       },
       5s))
       << "the slot's menu did not open";
-  // "Load VST...", "Load VST3...", "Paste", a separator, "Track Undo".
-  EXPECT_EQ(levels[0].height, frame + 4 * kItem + kSeparator);
+  // "Select" (the slots saved in the plug-in's documents folder), "Load
+  // VST...", "Load VST3...", "Paste", a separator, "Track Undo".
+  EXPECT_EQ(levels[0].height, frame + 5 * kItem + kSeparator);
   {
     Capture screen;
     if (host->capture(DefaultRootWindow(peer.d), screen)) {
@@ -204,9 +172,9 @@ TEST(WrenfoldSlotMenu, APluginInTheSlotIsShownByNameUnderTheZoom) {
   RecordingHost recorder;
   auto p = lmx::test::loadModule(WRENFOLD_MODULE, recorder);
   ASSERT_TRUE(p);
-  const std::string element = slotElement(kLsp);
+  const std::string element = lmx::test::slotElement(kLsp);
   ASSERT_FALSE(element.empty());
-  ASSERT_TRUE(p->setChunk(withSlot(p->getChunk(false), element), false));
+  ASSERT_TRUE(p->setChunk(lmx::test::withSlot(p->getChunk(false), element), false));
   Capture c;
   auto host = openPainted(*p, c);
   ASSERT_TRUE(host);

@@ -69,6 +69,7 @@ enum class InputKind : std::uint8_t {
   Configure,    ///< the root's size changed from outside (width, height)
   CloseRequest, ///< the window manager asks to close
   Destroyed,    ///< the native window is gone (host destroyed its parent)
+  Moved,        ///< a top-level root was moved from outside (x, y: its new place on the screen)
 };
 
 struct InputEvent {
@@ -193,6 +194,10 @@ public:
     (void)root, (void)x, (void)y;
     return false;
   }
+  /// Monitors::list() made to hold the screens as the system has them now
+  /// (on X11 the monitors and the work area of the back end's display). The
+  /// default tells nothing and leaves the list as it is.
+  virtual void reportMonitors() {}
   /// The pointer's place on the screen now (XQueryPointer on X11). False
   /// when the back end cannot tell (the default).
   virtual bool pointerOnScreen(std::int32_t& x, std::int32_t& y) {

@@ -162,6 +162,9 @@ public:
   Rect clientRect() const { return {0, 0, mBounds.width(), mBounds.height()}; }
   /// Move and Size (those that changed) before it returns; repaints what moved.
   void setBounds(const Rect& bounds);
+  /// A root the user (or a window manager) moved: its place becomes (x, y)
+  /// without asking the back end for it, and Move follows when it changed.
+  void movedFromOutside(std::int32_t x, std::int32_t y);
   /// A hidden top-level root moves into a native parent (XReparentWindow) at
   /// (x, y) and is an embedded root from then on; Move follows when the place
   /// changed, and all of it repaints. False for other windows, a parent the

@@ -960,7 +960,12 @@ void CLoadAudioPluginAction::RaiseEditorWindow() {
 void CLoadAudioPluginAction::OnWidgetOwnerChanged() {
   const bool open = mEditorWindow && mEditorWindow->IsOpen();
   if (IsEditorShown() && !open) {
-    SetEditorShown(true, true);
+    // A slot whose plug-in is still on its way (a song read before the
+    // editor opened) keeps the request for it: shown without a plug-in
+    // would write the show-editor parameter back to 0, and the plug-in's
+    // arrival opens the window the state asks for.
+    if (IsPluginLoaded())
+      SetEditorShown(true, true);
     return;
   }
   if (open && mEditorWindow->FollowOwner())

@@ -301,7 +301,7 @@ public:
   void SwitchToGlobalSkin();
   void SaveAsGlobalSkin();
   /// Where the preset menus' settings entries lead (the settings dialogs);
-  /// none: the entries do nothing.
+  /// none: the main menu does not offer that entry.
   void SetSettingsCommands(std::function<void()> presetSettings, std::function<void()> globalSettings) {
     mPresetSettings = std::move(presetSettings);
     mGlobalSettings = std::move(globalSettings);

@@ -17,6 +17,7 @@ class CAudioPluginSkinGUI::CHostedSlots {
 public:
   explicit CHostedSlots(CAudioPluginSkinGUI& gui)
       : mChanged(&gui, &CAudioPluginSkinGUI::OnHostedPluginChanged), mWindows(&gui.GetSkinWidget()),
+        mSkinEditors([&gui] { return gui.mConnections.GetProductInfo(); }),
         mFactory(&mLock, &mChanged, &mWindows, &gui.GetSkinWidget(), &mSkinEditors) {}
   AppEngine::ICustomActionFactory& GetFactory() { return mFactory; }
   AppEngine::ICustomActionFactory& GetCaptureFactory() { return mCapture; }
@@ -27,7 +28,8 @@ private:
   System::CCriticalSection mLock;
   Core::TCommand<CAudioPluginSkinGUI> mChanged;
   PluginHost::CPluginEditorWindowFactory mWindows;
-  // A plug-in without an editor of its own shows the skin the slot names.
+  // A plug-in without an editor of its own shows the skin the slot names,
+  // as an editor of this plug-in (its About names this one).
   CHostedPluginSkinEditorFactory mSkinEditors;
   PluginHost::CSlotMenuCustomActionFactory mFactory;
   PluginHost::CCapturePluginAsImpulseActionFactory mCapture;

@@ -90,15 +90,14 @@ void CAudioPluginSkinGUI::ShowMainMenu() {
   if (mRedo != nullptr)
     menu.AddActionItem(mRedo.get(), false, nullptr);
   menu.AddSeparator();
-  AddFunctionItem(menu, "Preset Settings...", [this] {
-    if (mPresetSettings)
-      mPresetSettings();
-  });
-  AddFunctionItem(menu, "Global Settings...", [this] {
-    if (mGlobalSettings)
-      mGlobalSettings();
-  });
-  menu.AddSeparator();
+  // Only the settings this editor leads to: a hosted plug-in's editor has
+  // none of its own (SetSettingsCommands with none).
+  if (mPresetSettings)
+    AddFunctionItem(menu, "Preset Settings...", [this] { mPresetSettings(); });
+  if (mGlobalSettings)
+    AddFunctionItem(menu, "Global Settings...", [this] { mGlobalSettings(); });
+  if (mPresetSettings || mGlobalSettings)
+    menu.AddSeparator();
   const IAudioPluginDataPath* paths = mConnections.GetDataPaths();
   if (paths != nullptr && PathExists(paths->GetManualFile()))
     menu.AddActionItem(&mManual, false, nullptr);

@@ -13,7 +13,12 @@ const char* Text(const char* text) {
 
 } // namespace
 
-CHostedPluginSkinEditor::CHostedPluginSkinEditor(IAudioPlugin* plugin) : mGui(SSkinFolders{}), mEditor(mGui) {
+CHostedPluginSkinEditor::CHostedPluginSkinEditor(IAudioPlugin* plugin,
+                                                 const DataModel::Objects::IConstProductInfo* about)
+    : mGui(SSkinFolders{}), mEditor(mGui), mAbout(about) {
+  // A hosted plug-in brings no MIDI controller or preferences to set: its
+  // editor's menu offers no settings.
+  mGui.SetSettingsCommands({}, {});
   SetHostedProcessor(plugin);
 }
 
@@ -41,7 +46,12 @@ void CHostedPluginSkinEditor::SetHostedProcessor(IAudioPlugin* plugin) {
   // A hosted plug-in brings none of the core's services (history, presets,
   // settings): only its description; the record lives for the call.
   CGUIConnections connections;
-  connections.SetProductInfo(&plugin->GetProductInfo());
+  // No preset keeps a skin choice for it: the menus offer none.
+  SPluginGUIOptions options;
+  options.skinFeatures = false;
+  connections.SetOptions(options);
+  // The editor is the hosting plug-in's: its About names that one.
+  connections.SetProductInfo(mAbout != nullptr ? mAbout : &plugin->GetProductInfo());
   mGui.AttachPlugin(&connections);
 }
 
@@ -94,7 +104,7 @@ void CHostedPluginSkinEditor::PublishObjects(AppEngine::CSkinModel& model) {
 
 std::unique_ptr<PluginHost::IHostedSkinEditor> CHostedPluginSkinEditorFactory::CreateSkinEditor(IAudioPlugin& plugin,
                                                                                                 const char* skinPath) {
-  auto editor = std::make_unique<CHostedPluginSkinEditor>(&plugin);
+  auto editor = std::make_unique<CHostedPluginSkinEditor>(&plugin, mAbout ? mAbout() : nullptr);
   editor->SetSkinFile(skinPath != nullptr ? skinPath : "");
   return editor;
 }

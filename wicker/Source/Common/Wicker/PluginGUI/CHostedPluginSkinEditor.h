@@ -7,6 +7,7 @@
 #include "Wicker/PluginGUI/CAudioPluginSkinGUI.h"
 #include "Wicker/PluginGUI/CPluginEditor.h"
 
+#include <functional>
 #include <string>
 
 namespace Wicker::Audio::Plugin {
@@ -24,8 +25,10 @@ namespace Wicker::Audio::Plugin {
 /// slot's windows. The plug-in outlives it and is not released by it.
 class CHostedPluginSkinEditor : public PluginHost::IHostedSkinEditor {
 public:
-  /// Attached to plugin at once (null: attached to none).
-  explicit CHostedPluginSkinEditor(IAudioPlugin* plugin);
+  /// Attached to plugin at once (null: attached to none). about: the
+  /// product its menu's About names (the plug-in whose slot hosts it, which
+  /// outlives it); null: the hosted plug-in.
+  explicit CHostedPluginSkinEditor(IAudioPlugin* plugin, const DataModel::Objects::IConstProductInfo* about = nullptr);
   /// Detached from the plug-in first, while everything else still exists;
   /// then the editor face goes, then the GUI.
   ~CHostedPluginSkinEditor() override;
@@ -49,13 +52,21 @@ private:
   CAudioPluginSkinGUI mGui;
   CPluginEditor mEditor;
   IAudioPlugin* mHostedProcessor = nullptr;
+  const DataModel::Objects::IConstProductInfo* mAbout = nullptr;
 };
 
 /// The editor shell's factory of hosted skin editors, given to its skins'
 /// slots.
 class CHostedPluginSkinEditorFactory : public PluginHost::IHostedSkinEditorFactory {
 public:
+  /// about: the product the editors' About names, asked when each is made
+  /// (empty or null: the hosted plug-in).
+  explicit CHostedPluginSkinEditorFactory(std::function<const DataModel::Objects::IConstProductInfo*()> about = {})
+      : mAbout(std::move(about)) {}
   std::unique_ptr<PluginHost::IHostedSkinEditor> CreateSkinEditor(IAudioPlugin& plugin, const char* skinPath) override;
+
+private:
+  std::function<const DataModel::Objects::IConstProductInfo*()> mAbout;
 };
 
 } // namespace Wicker::Audio::Plugin
