@@ -64,7 +64,7 @@ struct TAppServerOptions {
     /// A tray host (trayer) at the top right of the screen.
     bool Tray = false;
     /// A JACK dummy server, made the default and allowed to be found.
-    std::optional<lmx::peer::JackServerFixture::Config> Jack;
+    std::optional<lmx::peer::JackServerFixture::Config> Jack{};
     /// When above 0: a half-scale (-6 dBFS) 440 Hz stereo sine at 48 kHz
     /// plays into SineSink for this long, from a file in a private folder.
     int SineSeconds = 0;
@@ -74,11 +74,11 @@ struct TAppServerOptions {
     bool LspEqualizer = false;
     /// Linked into HOME/plugins/. With these or the LSP equalizer, the
     /// settings file names that folder as the 64-bit plug-in folder.
-    std::vector<TPluginLink> Plugins;
+    std::vector<TPluginLink> Plugins{};
     /// Runs before the QApplication is made (files of a first start).
-    std::function<void()> BeforeApp;
+    std::function<void()> BeforeApp{};
     /// Runs right after the QApplication is made (fonts).
-    std::function<void()> AfterApp;
+    std::function<void()> AfterApp{};
     /// Answers every message box; by default No for Yes/No and Cancel otherwise.
     lanternmix::TQtMessageService::TAnswerer Answerer = [](lanternmix::TMessageKind, const std::string&,
                                                            lanternmix::TMessageButtons B) {
@@ -109,9 +109,10 @@ public:
         S = new TAppServers;
         std::string Error;
         ASSERT_TRUE(S->X.start(Error)) << Error;
-        if (mOptions.Tray)
+        if (mOptions.Tray) {
             ASSERT_TRUE(S->Tray.start(
                 {"trayer", "--edge", "top", "--align", "right", "--widthtype", "pixel", "--width", "64", "--height", "24"}));
+        }
         S->Pulse = std::make_unique<lmx::peer::PulseNullSinkFixture>(mOptions.Sinks);
         ASSERT_TRUE(S->Pulse->start());
         S->Pulse->makeDefault();

@@ -224,8 +224,9 @@ TEST(VSTPluginFolders, CandidatesFollowVSTPathThenTheHomeThenTheSystemFolders) {
     unsetenv("VST_PATH");
   // The default is the first candidate that exists (kept for the process).
   const std::string& folder = GetDefaultVSTPluginsFolder();
-  if (!folder.empty())
+  if (!folder.empty()) {
     EXPECT_TRUE(std::filesystem::is_directory(folder));
+  }
   EXPECT_STREQ(kVSTPluginFileExtension, "so");
 }
 

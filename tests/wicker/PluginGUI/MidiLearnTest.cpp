@@ -361,8 +361,9 @@ protected:
   }
   void Load(const char* skin = "midilearn.xml") {
     gui.SetPresetSkinFile(std::string(LMX_EDITOR_SKINS) + "/" + skin);
-    if (!gui.IsOpen())
+    if (!gui.IsOpen()) {
       ASSERT_TRUE(gui.Open(parent));
+    }
     ASSERT_TRUE(gui.LoadSkinWithFallback());
   }
   DataModel::Objects::IConstAction* Action(const char* id) {
