@@ -145,11 +145,27 @@ endfunction()
 # the program links the code bases' static libraries in the sanitizer tree
 # too (cmake/LmxSharedFrameworks.cmake), for tests of what follows the module
 # that holds the code (data and user folders named after it).
+# GCC 12 reports the memcpy and memmove of std::string and std::vector
+# growth, once inlined into a test body at -O2, as overlapping or reaching
+# past their object (-Wrestrict through <char_traits.h>; -Wstringop-overflow,
+# -Wstringop-overread and -Warray-bounds through <stl_algobase.h>: known
+# false reports of that compiler's range analysis, with sizes like 2^63 that
+# no object has). Test programs of an optimized GCC 12 build leave those
+# checks off; the product's code keeps them, and the test tree (-O1) has none
+# to make.
+function(lmx_quiet_optimizer_false_reports target)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    target_compile_options(${target} PRIVATE
+      $<$<NOT:$<CONFIG:Debug>>:-Wno-restrict -Wno-stringop-overflow -Wno-stringop-overread -Wno-array-bounds>)
+  endif()
+endfunction()
+
 function(lmx_add_test name)
   cmake_parse_arguments(A "SERIAL;STATIC_FRAMEWORKS" "TIMEOUT" "SOURCES;LIBS;LABELS;ENV;FIXTURES" ${ARGN})
   add_executable(${name} ${A_SOURCES})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/tests")
   target_link_libraries(${name} PRIVATE ${A_LIBS} lmx_test_support GTest::gtest GTest::gmock GTest::gtest_main)
+  lmx_quiet_optimizer_false_reports(${name})
   add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
   if(A_STATIC_FRAMEWORKS)
     set_target_properties(${name} PROPERTIES LMX_STATIC_FRAMEWORKS TRUE)
@@ -220,6 +236,7 @@ function(lmx_add_fuzz name)
       add_executable(${name}Replay ${A_SOURCES} "${LMX_CMAKE_DIR}/FuzzReplayMain.cpp")
       set_target_properties(${name}Replay PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/tests")
       target_link_libraries(${name}Replay PRIVATE ${A_LIBS})
+      lmx_quiet_optimizer_false_reports(${name}Replay)
       target_include_directories(${name}Replay PRIVATE ${A_INCLUDES})
       add_test(NAME fuzz.${name} COMMAND ${name}Replay "${A_CORPUS}")
     endif()

@@ -13,6 +13,7 @@
 #include "UI/Window/CWindowRenderer.h"
 
 #include <platform/gui/Monitors.h>
+#include <platform/gui/Window.h>
 #include <platform/gui/x11/X11Backend.h>
 #include <platform/os/SharedLibrary.h>
 #include <platform/vst2/ThreadedEditor.h>
@@ -139,6 +140,8 @@ bool CAudioWrapperVSTEditor::open(void* ptr)
     if (mInterfaceRoot)
         return false;
     systemWindow = ptr;
+    // What a host may have read before the open: the rectangle as it stands.
+    const ERect told = mRect;
     const nrv::CProductIdentity* identity = nrv::productIdentity();
     const nrv::CTextString prefix = identity ? nrv::windowClassBaseName(*identity) : nrv::CTextString("nrv ");
     if (nrv::CError* error = nrv::CWindowClass::instance().init(prefix)) {
@@ -188,7 +191,34 @@ bool CAudioWrapperVSTEditor::open(void* ptr)
     // A new scale resizes the embedded window: the rect the host reads and
     // the host's window follow it.
     mRenderer->setHostResize([this](std::int32_t width, std::int32_t height) { resizeHostWindow(width, height); });
+    takeDrawnSize(told);
     return true;
+}
+
+void CAudioWrapperVSTEditor::takeDrawnSize(const ERect& told)
+{
+    if (!mRenderer)
+        return;
+    // The window is made at the scale of the monitors the UI thread's back
+    // end found; a rectangle computed before them (the editor is made on the
+    // host's thread, where no monitor is known yet, and a host such as
+    // Ardour asks for it only after the open) may be another size.
+    std::int32_t width = 0, height = 0;
+    if (const platform::gui::Window* window = mRenderer->window()) {
+        const platform::gui::Rect b = window->bounds();
+        width = b.width();
+        height = b.height();
+    } else {
+        width = std::int32_t(std::lround(mRenderer->windowWidth()));
+        height = std::int32_t(std::lround(mRenderer->windowHeight()));
+    }
+    if (width < 1 || height < 1)
+        return;
+    if (told.right - told.left == width && told.bottom - told.top == height) {
+        mRect = told;
+        return;
+    }
+    resizeHostWindow(width, height);
 }
 
 void CAudioWrapperVSTEditor::close()

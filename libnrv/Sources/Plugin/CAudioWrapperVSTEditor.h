@@ -13,6 +13,7 @@
 // | getRect | 0, 0, height, width of the core's scaled window size; true |
 // | open while open | false, nothing changes |
 // | open | true with the renderer found; else the tree goes and false |
+// | open, drawn at another size than the rectangle held | rectangle = drawn size, audioMasterSizeWindow |
 // | close | tree gone (nothing of it runs after), rectangle refreshed |
 // | onWheel | the renderer's wheel, down for a negative distance; false when closed |
 //
@@ -49,6 +50,10 @@ public:
     void updateRect();
     /// The open window took this size: the rectangle and the host follow.
     void resizeHostWindow(std::int32_t width, std::int32_t height);
+    /// Right after the open: the rectangle becomes the size the window was
+    /// drawn at, and the host is asked for it when told (the rectangle it
+    /// could read before) is another size.
+    void takeDrawnSize(const ERect& told);
     const ERect& rect() const { return mRect; }
     nrv::CObject* interfaceRoot() const { return mInterfaceRoot; }
 

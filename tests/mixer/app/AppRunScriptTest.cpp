@@ -93,7 +93,9 @@ TEST(AppRunScriptTest, OnAPrivateXvfb_StartsTheProgram_WhichQuitsOnRequest) {
     // Only a display this test holds says anything: one another server held
     // at the time may have come free again (a test beside this one ended).
     for (const auto& H : Held)
-        if (H->Held()) EXPECT_NE(X.display(), Numbered(":", H->Number()));
+        if (H->Held()) {
+            EXPECT_NE(X.display(), Numbered(":", H->Number()));
+        }
     std::string Out;
     // The tray host first, then the probe script around scripts/run.
     const std::string Wrapper = std::string("trayer --edge top --align right --widthtype pixel --width 64 "

@@ -60,15 +60,16 @@ struct TPluginLink {
 
 /// The program's variations on the environment.
 struct TAppServerOptions {
-    /// The X server's screen.
-    std::string Screen = "1280x1024x24";
+    /// The X server's screen, in pixels.
+    int ScreenWidth = 1280;
+    int ScreenHeight = 1024;
     std::vector<lmx::peer::PulseNullSinkFixture::Sink> Sinks{{"lm_out", 48000, 2}, {"lm_src", 48000, 2}};
     /// The PulseAudio server's --log-level when not empty.
     std::string PulseLogLevel = {};
     /// A tray host (trayer) at the top right of the screen.
     bool Tray = false;
     /// A JACK dummy server, made the default and allowed to be found.
-    std::optional<lmx::peer::JackServerFixture::Config> Jack;
+    std::optional<lmx::peer::JackServerFixture::Config> Jack{};
     /// When above 0: a half-scale (-6 dBFS) 440 Hz stereo sine at 48 kHz
     /// plays into SineSink for this long, from a file in a private folder.
     int SineSeconds = 0;
@@ -78,11 +79,11 @@ struct TAppServerOptions {
     bool LspEqualizer = false;
     /// Linked into HOME/plugins/. With these or the LSP equalizer, the
     /// settings file names that folder as the 64-bit plug-in folder.
-    std::vector<TPluginLink> Plugins;
+    std::vector<TPluginLink> Plugins{};
     /// Runs before the QApplication is made (files of a first start).
-    std::function<void()> BeforeApp;
+    std::function<void()> BeforeApp{};
     /// Runs right after the QApplication is made (fonts).
-    std::function<void()> AfterApp;
+    std::function<void()> AfterApp{};
     /// Answers every message box; by default No for Yes/No and Cancel otherwise.
     lanternmix::TQtMessageService::TAnswerer Answerer = [](lanternmix::TMessageKind, const std::string&,
                                                            lanternmix::TMessageButtons B) {
@@ -112,10 +113,11 @@ public:
         TAppServers*& S = ServersSlot();
         S = new TAppServers;
         std::string Error;
-        ASSERT_TRUE(S->X.start(Error, mOptions.Screen)) << Error;
-        if (mOptions.Tray)
+        ASSERT_TRUE(S->X.start(Error, mOptions.ScreenWidth, mOptions.ScreenHeight)) << Error;
+        if (mOptions.Tray) {
             ASSERT_TRUE(S->Tray.start(
                 {"trayer", "--edge", "top", "--align", "right", "--widthtype", "pixel", "--width", "64", "--height", "24"}));
+        }
         S->Pulse = std::make_unique<lmx::peer::PulseNullSinkFixture>(mOptions.Sinks, mOptions.PulseLogLevel);
         ASSERT_TRUE(S->Pulse->start());
         S->Pulse->makeDefault();

@@ -46,7 +46,8 @@ constexpr const char* kOut = "Output: WASAPI lm_out";
 
 lmx::apptest::TAppServerOptions Options() {
     lmx::apptest::TAppServerOptions O;
-    O.Screen = "1366x768x24";
+    O.ScreenWidth = 1366;
+    O.ScreenHeight = 768;
     O.SineSeconds = 120;
     O.Plugins = {{LMX_VST2_FIXTURE, "fixture-gain-a.so"},
                  {LMX_VST2_FIXTURE, "fixture-gain-b.so"},

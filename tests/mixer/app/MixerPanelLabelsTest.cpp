@@ -409,7 +409,9 @@ TEST(DeviceNameElisionTest, NamesThatWouldLookAlikeStayApart) {
                 ASSERT_TRUE(Parts.size() == 2 || Parts.size() == 3) << T.toStdString();
                 EXPECT_TRUE(N.startsWith(Parts.front()) && !Parts.front().isEmpty()) << T.toStdString();
                 EXPECT_TRUE(N.endsWith(Parts.back()) && Parts.back().size() >= 3) << T.toStdString();
-                if (Parts.size() == 3) EXPECT_TRUE(N.contains(Parts[1])) << T.toStdString();
+                if (Parts.size() == 3) {
+                    EXPECT_TRUE(N.contains(Parts[1])) << T.toStdString();
+                }
                 Shown.append(T);
             }
             const QString All = Shown.join(" | ");

@@ -55,7 +55,12 @@ protected:
         TLiveStream First;
         EXPECT_TRUE(First.Out.GetEnabled());
         EXPECT_TRUE(Plugin.Apply(First.Out));
-        EXPECT_EQ(First.Out.VSTDSPs.size(), 1u);
+        // An assertion in a function that returns a value: without the one
+        // DSP the test stops here instead of reading past the list's end.
+        if (First.Out.VSTDSPs.size() != 1u) {
+            ADD_FAILURE() << "the stream holds " << First.Out.VSTDSPs.size() << " VST DSPs, not 1";
+            return {};
+        }
         const THandle H = First.Out.VSTDSPs[0]->Handle;
         EXPECT_TRUE(BASS_VST_SetParam(H, GetParam().Param, Value));
         DWORD Length = 0;

@@ -49,8 +49,9 @@ TEST(CMemChunkRegions, SmallChunksFollowOneAnotherInsideAlignedRegions)
             const auto at = reinterpret_cast<std::uintptr_t>(p);
             EXPECT_EQ(at % 16, 0u);
             EXPECT_EQ(at / kRegion, (at + c.asked - 1) / kRegion) << "a chunk never crosses a region's end";
-            if (!chunks.empty() && at % kRegion != 0)
+            if (!chunks.empty() && at % kRegion != 0) {
                 EXPECT_EQ(p, chunks.back() + c.taken) << "the next chunk follows the last one in its region";
+            }
             std::memset(p, 0xA5, c.asked);
             chunks.push_back(p);
         }

@@ -117,8 +117,9 @@ TEST(CTimer, ParkedTimersTickAtOneHeartbeatOfTheThreadWithoutStartingTheirOwn)
     std::vector<nrv::CTimer*> timers;
     for (const char* name : {"timer", "timer-2", "timer-3"}) {
         CObject* object = t.timerObject;
-        if (std::string(name) != "timer")
+        if (std::string(name) != "timer") {
             ASSERT_EQ(nrvtest::message(t.root->addChild(object, T("core:timer"), T(name), false)), "");
+        }
         auto* timer = dynamic_cast<nrv::CTimer*>(object);
         ASSERT_NE(timer, nullptr);
         timer->setParksWhenIdle(true);

@@ -4,7 +4,14 @@
 
 #include <csignal>
 #include <cstdlib>
+// GCC 12 reports the std::function member of the regex automaton's states
+// as maybe used uninitialised where it inlines their moves: a known false
+// report of its flow analysis in <regex> itself (nothing here is left
+// uninitialised), so it is silenced for that header alone.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #include <regex>
+#pragma GCC diagnostic pop
 #include <sstream>
 
 namespace lmx::peer {

@@ -24,7 +24,7 @@ constexpr int kChildReadyFd = 63;
 
 }  // namespace
 
-bool XvfbFixture::start(std::string& error, const std::string& screen) {
+bool XvfbFixture::start(std::string& error, int width, int height) {
   if (running()) return true;
   int fds[2];
   if (pipe2(fds, O_CLOEXEC) != 0) {
@@ -37,6 +37,7 @@ bool XvfbFixture::start(std::string& error, const std::string& screen) {
   posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
   posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
   const std::string fdText = std::to_string(kChildReadyFd);
+  const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
   // -displayfd: the server takes the first free display number and writes it
   // once it accepts connections, so there is neither a race for a number nor a
   // guess about readiness.

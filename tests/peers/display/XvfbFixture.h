@@ -18,8 +18,8 @@ class XvfbFixture {
   XvfbFixture& operator=(const XvfbFixture&) = delete;
 
   /// False with error set when Xvfb is missing or not ready within 10 s.
-  /// `screen`: the screen's "WIDTHxHEIGHTxDEPTH".
-  bool start(std::string& error, const std::string& screen = "1280x1024x24");
+  /// The screen is width x height pixels.
+  bool start(std::string& error, int width = 1280, int height = 1024);
   void stop();
   bool running() const { return mPid > 0; }
   /// ":N" while running.

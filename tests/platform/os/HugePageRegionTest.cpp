@@ -21,8 +21,9 @@ TEST(HugePageRegion, MapsWholeAlignedSpansOfZerosWithOrWithoutHugePages)
         EXPECT_EQ(reinterpret_cast<std::uintptr_t>(r.data()) % HugePageRegion::kAlignment, 0u);
         EXPECT_GE(r.size(), c.bytes);
         EXPECT_EQ(r.size() % HugePageRegion::kAlignment, 0u);
-        if (!c.huge)
+        if (!c.huge) {
             EXPECT_FALSE(r.hugePagesRequested()) << "normal pages when huge ones are not asked for";
+        }
         r.touch(r.size());
         const auto* p = static_cast<const unsigned char*>(r.data());
         std::size_t nonZero = 0;

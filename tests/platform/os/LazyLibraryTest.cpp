@@ -23,8 +23,9 @@ TEST(LazyLibrary, BindsOnTheFirstCallFromManyThreadsWithEveryArgumentKept)
     SharedLibrary fixture;
     std::string error;
     ASSERT_TRUE(fixture.open(LMX_OS_LAZY_FIXTURE, error)) << error;
-    if (!zlibThereBefore)
+    if (!zlibThereBefore) {
         EXPECT_EQ(loadedLibrarySymbol("libz.so.1", "deflate"), nullptr) << "loading the module loaded zlib";
+    }
     auto fma = reinterpret_cast<Fma>(fixture.symbol("lmxLazyFma"));
     auto ldexp = reinterpret_cast<Ldexp>(fixture.symbol("lmxLazyLdexp"));
     auto roundTrip = reinterpret_cast<RoundTrip>(fixture.symbol("lmxLazyZlibRoundTrip"));

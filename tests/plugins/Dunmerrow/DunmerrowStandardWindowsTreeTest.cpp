@@ -148,8 +148,9 @@ TEST(DunmerrowStandardWindows, ThePresetsButtonOpensTheSharedPresetManagerOverTh
     // Its name opens for editing in the standard edit box over the row.
     nrv::CObject* box = nullptr;
     EXPECT_TRUE(editor.runUntil([&] { return (box = banks->findObject(CTextString(".temp-editbox.readout"))); }));
-    if (box)
+    if (box) {
         EXPECT_EQ(box->getAttrText(CTextString("title")).toUtf8(), "Bank");
+    }
     nrv::CByteArray stored;
     nrv::appDataLocal().readData(CTextString("shared-banks"), stored, nrv::blockId("alst"), true);
     EXPECT_FALSE(stored.empty());

@@ -127,6 +127,8 @@ struct GuiCase {
     /// typed into the box Delay's read-out opens is taken, the wheel steps
     /// Delay's knob while Ardour's window holds the focus.
     bool managed = false;
+    /// The private server's screen (the nrv editors' scale follows it).
+    int screenWidth = 1280, screenHeight = 1024;
 };
 
 // wrenfold's factory skin at 100 %: Gain's knob, Delay's and the zoom's
@@ -164,8 +166,36 @@ bool waitFor(const std::function<bool()>& done, std::chrono::milliseconds limit)
 }
 
 const GuiCase kCases[] = {
-    {"sorrelgeq", SORRELGEQ_MODULE, "Sorrel GEQ", "sorrelgeq-ui", "ardour-sorrelgeq.png"},
-    {"Dunmerrow", DUNMERROW_MODULE, "Dunmerrow", "Dunmerrow-ui", "ardour-dunmerrow.png"},
+    // The nrv editors on a screen where the screen rule gives 0.95 and on
+    // one where it gives 1.
+    {.label = "sorrelgeq",
+     .module = SORRELGEQ_MODULE,
+     .pluginName = "Sorrel GEQ",
+     .uiThread = "sorrelgeq-ui",
+     .screenshot = "ardour-sorrelgeq.png",
+     .screenWidth = 1600,
+     .screenHeight = 1000},
+    {.label = "Dunmerrow",
+     .module = DUNMERROW_MODULE,
+     .pluginName = "Dunmerrow",
+     .uiThread = "Dunmerrow-ui",
+     .screenshot = "ardour-dunmerrow.png",
+     .screenWidth = 1600,
+     .screenHeight = 1000},
+    {.label = "sorrelgeq_1920x1080",
+     .module = SORRELGEQ_MODULE,
+     .pluginName = "Sorrel GEQ",
+     .uiThread = "sorrelgeq-ui",
+     .screenshot = "ardour-sorrelgeq-1920x1080.png",
+     .screenWidth = 1920,
+     .screenHeight = 1080},
+    {.label = "Dunmerrow_1920x1080",
+     .module = DUNMERROW_MODULE,
+     .pluginName = "Dunmerrow",
+     .uiThread = "Dunmerrow-ui",
+     .screenshot = "ardour-dunmerrow-1920x1080.png",
+     .screenWidth = 1920,
+     .screenHeight = 1080},
     // wrenfold on the editor tests' fixture skins: three flat panels on the
     // skin's ground.
     {"wrenfold", WRENFOLD_MODULE, "FN Viriro 4 (Stereo)", "wrenfold-ui", "ardour-wrenfold.png", WRENFOLD_EDITOR_SKINS,
@@ -607,7 +637,7 @@ void openTheEditorInArdour(const GuiCase& m, std::string& serverLog)
 
     lmx::peers::XvfbFixture x;
     std::string error;
-    ASSERT_TRUE(x.start(error)) << error;
+    ASSERT_TRUE(x.start(error, m.screenWidth, m.screenHeight)) << error;
     // The managed row's window manager, on the server before Ardour starts.
     std::optional<lmx::test::WindowManager> wm;
     if (m.managed) {
@@ -776,6 +806,25 @@ void openTheEditorInArdour(const GuiCase& m, std::string& serverLog)
     ASSERT_TRUE(tree.attributes(plugin, top));
     EXPECT_LE(a.width, top.width);
     EXPECT_LE(a.height, top.height);
+    // What Ardour gives the editor: the window it made for it (our root's
+    // parent), sized by its plug-in window's socket, inside which it sits
+    // below the tool bar. The width is the editor's, on every screen. The
+    // height is the rect's plus Ardour's fixed allowance for the tool bar
+    // (its Linux VST window asks for the rect's height + 40, and the tool
+    // bar takes what it needs of that), so it holds what the allowance
+    // leaves over and no more.
+    if (!m.byHand && m.skins == nullptr) {
+        constexpr int kArdourToolBarAllowance = 40;
+        const Window given = tree.parent(child);
+        XWindowAttributes g{}, socket{};
+        ASSERT_TRUE(tree.attributes(given, g));
+        ASSERT_TRUE(tree.attributes(tree.parent(given), socket));
+        EXPECT_EQ(g.width, a.width) << "Ardour gives " << g.width << " x " << g.height << " to an editor of " << a.width
+                                    << " x " << a.height;
+        EXPECT_EQ(socket.width, a.width);
+        EXPECT_EQ(g.height, a.height + kArdourToolBarAllowance - socket.y)
+            << "Ardour gives " << g.width << " x " << g.height << " below a tool bar of " << socket.y;
+    }
     EXPECT_EQ(threadsNamed(ardour.pid(), m.uiThread), 1);
 
     // Under openbox the plug-in window is moved as a user drags it: our

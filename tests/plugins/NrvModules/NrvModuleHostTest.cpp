@@ -90,8 +90,9 @@ TEST_P(NrvModuleHost, ExportsOnlyItsEntryPoints)
     }
     EXPECT_EQ(others, m.exports);
     EXPECT_GE(registrationFlags, m.minRegistrationFlags);
-    if (m.minRegistrationFlags == 0)
+    if (m.minRegistrationFlags == 0) {
         EXPECT_EQ(registrationFlags, 0);
+    }
 }
 
 TEST_P(NrvModuleHost, HundredLoadUnloadCyclesLeaveNothingBehind)
@@ -148,8 +149,9 @@ TEST_P(NrvModuleHost, AnotherInstanceTakesTheChunkAndACutOffOneChangesNothing)
         ASSERT_TRUE(other);
         ASSERT_TRUE(other->setChunk(chunk, preset)) << preset;
         EXPECT_EQ(other->getChunk(preset), chunk) << preset;
-        if (preset) // a bank restores the programs; which one is current is the module's choice
+        if (preset) { // a bank restores the programs; which one is current is the module's choice
             EXPECT_NEAR(other->getParameter(m.unitParam), plugin->getParameter(m.unitParam), 1e-6);
+        }
 
         // Half a chunk, whatever the answer, leaves the state as it was.
         const std::vector<std::uint8_t> before = other->getChunk(preset);

@@ -104,8 +104,9 @@ TEST(SorrelGeqEditorLegibility, AtEveryScaleEachWindowFitsItsControls)
         const std::vector<std::string> outside = lmx::test::viewsCutByWindow(main, m.width, m.height);
         EXPECT_TRUE(outside.empty()) << ::testing::PrintToString(outside);
         const std::string dir = std::string(SORRELGEQ_SCREENSHOT_DIR) + "/sorrelgeq-tree-";
-        if (k.shot)
+        if (k.shot) {
             EXPECT_TRUE(editor.writePng(dir + "main-" + k.shot + ".png"));
+        }
     }
 }
 

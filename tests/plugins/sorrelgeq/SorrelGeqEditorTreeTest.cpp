@@ -524,10 +524,11 @@ TEST(SorrelGeqEditorTree, TheInstancePresetSelectorsButtonsStepThroughTheProgram
         SCOPED_TRACE(std::string(s.button) + " to " + s.program);
         ASSERT_TRUE(editor.click(editor.find((std::string(kSelector) + "." + s.button).c_str()), 1));
         EXPECT_TRUE(editor.runUntil([&] { return title() == s.program; })) << title();
-        if (s.lowestBandGain > 0)
+        if (s.lowestBandGain > 0) {
             EXPECT_TRUE(editor.runUntil([&] {
                 return std::fabs(editor.value("plugin.modMain.modSorrelGEQ.gains", 0, 0) - s.lowestBandGain) < 1e-9;
             })) << editor.value("plugin.modMain.modSorrelGEQ.gains", 0, 0);
+        }
     }
 }
 
@@ -544,8 +545,9 @@ TEST(SorrelGeqEditorTree, ASingleClickOnThePresetNameOpensItsEditBox)
     nrv::CObject* box = nullptr;
     EXPECT_TRUE(editor.runUntil([&] { return (box = readout->findObject(nrv::CTextString(".temp-editbox.readout"))); }))
         << "no edit box after a single click";
-    if (box)
+    if (box) {
         EXPECT_EQ(box->getAttrText(nrv::CTextString("title")).toUtf8(), "Default");
+    }
 }
 
 // The name typed in that box renames the current program in the core (its

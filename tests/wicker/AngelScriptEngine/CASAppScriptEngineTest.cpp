@@ -37,8 +37,9 @@ protected:
   void Start(const char* section = nullptr) {
     ASSERT_TRUE(engine.PreCompile(model.dictionary, &log));
     ASSERT_TRUE(engine.BuildModel(model.dictionary));
-    if (section != nullptr)
+    if (section != nullptr) {
       ASSERT_TRUE(engine.LoadScriptText("skin.xml#1", section, &log, 0)) << Lines(log);
+    }
     ASSERT_TRUE(engine.Compile(&log)) << Lines(log);
   }
   /// Runs code as a snippet; true when it finished.

@@ -85,8 +85,9 @@ TEST(SkinModelCollectionItems, RemovedItemsTakeTheirObjectsAndLinksOutOfTheParen
     SFactoryFixture f;
     ASSERT_TRUE(f.Parse(skin(c.loaded).c_str())) << f.log.Lines(0);
     const SModelListsMark loaded = f.model.MarkLists();
-    if (c.loaded > c.kept)
+    if (c.loaded > c.kept) {
       EXPECT_GT(loaded.owned, expected.owned);
+    }
     CollectionOf(f, "ch")->SetCount(c.kept);
     const SModelListsMark after = f.model.MarkLists();
     EXPECT_EQ(after.pausables, expected.pausables);

@@ -75,8 +75,9 @@ TEST(CParamDataToText, TextIsReadByTheDescriptionsConverterThenByItsType) {
     converter.SetInfo(&info);
     double value = -1;
     EXPECT_EQ(converter.TextToValue(c.text, &value), c.read) << c.text;
-    if (c.read)
+    if (c.read) {
       EXPECT_DOUBLE_EQ(value, c.value) << c.text;
+    }
   }
 }
 

@@ -30,8 +30,9 @@ protected:
   CScriptedFileDialogService::SRecord Run(CFileDialog& dialog, bool expected = false) {
     char* path = reinterpret_cast<char*>(1);
     EXPECT_EQ(dialog.Show(nullptr, path), expected);
-    if (!expected)
+    if (!expected) {
       EXPECT_EQ(path, nullptr);
+    }
     chosen = path != nullptr ? path : "";
     delete[] path;
     const auto records = dialogs.GetRecords();

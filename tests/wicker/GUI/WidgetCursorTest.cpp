@@ -109,7 +109,9 @@ TEST(WidgetCursor, ADrawnEditShowsTheIBeamUnlessAParentChoseACursor) {
     Testing::CRecordingWidget root;
     Window* rw = scene.Create(root, nullptr, Rect::ofSize(0, 0, 200, 100));
     ASSERT_NE(rw, nullptr);
-    ASSERT_NE(platform::gui::controls::Edit::create({rw, Rect::ofSize(10, 10, 100, 22), 7}), nullptr);
+    ASSERT_NE(
+        platform::gui::controls::Edit::create({rw, Rect::ofSize(10, 10, 100, 22), 7, platform::gui::ws::kVisible, ""}),
+        nullptr);
     std::unique_ptr<CFixedCursor> rootCursor;
     if (c.rootCursor != nullptr) {
       rootCursor = std::make_unique<CFixedCursor>(c.rootCursor);

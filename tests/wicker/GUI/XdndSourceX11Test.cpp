@@ -323,8 +323,9 @@ TEST(XdndSourceX11, AWidgetsDragIsOfferedToAnotherClient) {
     ASSERT_TRUE(input->moveTo(client.window(), 30, 40));
     ASSERT_TRUE(input->moveTo(client.window(), 32, 41));
     ASSERT_TRUE(WaitUntil([&] { return Has(client.log(), "position XdndActionCopy"); }));
-    if (c.accept) // the client's answer reaches the source as the drag goes on
+    if (c.accept) { // the client's answer reaches the source as the drag goes on
       EXPECT_TRUE(WaitUntil([&] { return Ask(*ui, [&] { return source.GetDragOperation() == kDragCopy; }); }));
+    }
     input->release(1);
     ASSERT_TRUE(WaitUntil([&] { return Ask(*ui, [&] { return !source.IsDragging(); }); }));
     ASSERT_TRUE(WaitUntil([&] { return !client.log().empty() && client.log().back() == c.last; }));

@@ -359,8 +359,9 @@ TEST(VST3PluginStoredForm, ReadingTakesTheIdTheStateUnderEitherNameAndTheName) {
     ASSERT_TRUE(ParseStored(xml, c.text, c.partial)) << c.text;
     const CVST3StoredIdentity identity = ReadVST3StoredIdentity(xml, "/home/u/.vst3", current);
     EXPECT_EQ(c.hasPath, identity.hasPath) << c.text;
-    if (c.hasPath)
+    if (c.hasPath) {
       EXPECT_EQ("/home/u/.vst3/Lantern.vst3", identity.path);
+    }
     EXPECT_TRUE(c.classId == identity.classId) << c.text;
     CSmallState state;
     bool saved = false;

@@ -370,8 +370,9 @@ protected:
     const std::string path = std::string(LMX_EDITOR_SKINS) + "/" + skin;
     if (path != gui.GetSkinFile())
       gui.SetPresetSkinFile(path);
-    if (!gui.IsOpen())
+    if (!gui.IsOpen()) {
       ASSERT_TRUE(gui.Open(parent));
+    }
     ASSERT_TRUE(gui.LoadSkinWithFallback());
   }
   DataModel::Objects::IConstAction* Action(const char* id) {

@@ -290,8 +290,9 @@ protected:
   }
   void Load(const char* skin) {
     gui.SetPresetSkinFile(std::string(LMX_EDITOR_SKINS) + "/" + skin);
-    if (!gui.IsOpen())
+    if (!gui.IsOpen()) {
       ASSERT_TRUE(gui.Open(parent));
+    }
     ASSERT_TRUE(gui.LoadSkinWithFallback());
   }
   Testing::CWidgetScene scene;

@@ -81,8 +81,9 @@ TEST_P(ProxyMirroring, EachObjectGetsOneProxyOfItsFirstFace) {
   for (const std::string& id : c.exposed)
     exposure.AddId(id.c_str());
   CSkinModel target{nullptr, nullptr, nullptr, nullptr};
-  if (c.taken != nullptr)
+  if (c.taken != nullptr) {
     ASSERT_TRUE(target.AddParam(c.taken, new CCaptureParam(), nullptr, true));
+  }
 
   EXPECT_EQ(MirrorObjectsThroughProxies(target, source, c.exposed.empty() ? nullptr : &exposure), c.result);
 

@@ -261,7 +261,7 @@ bool CControlSurfaceVisual::prepareDraw()
     if (selection)
         selection->applyPendingCurrent();
     logged(updateDbDelta());
-    if (!buildSurfaceDrawList(*this, drawState, pointTints, drawList))
+    if (!buildSurfaceDrawList(*this, drawState, pointTints, snapTint, drawList))
         return false;
     ++drawListBuilds;
     mOpAreas.assign(drawList.size(), -1);

@@ -67,6 +67,8 @@ public:
     CSurfaceDrawState drawState;
     std::vector<CDrawOp> drawList;
     std::vector<CPointTint> pointTints;
+    /// The snap marker's tint while coloured bands are on.
+    CPointTint snapTint;
     /// Draw lists built so far (a frame that draws nothing new builds none).
     std::int32_t drawListBuilds = 0;
 

@@ -148,7 +148,7 @@ bool isSurfacePointHighlighted(const CControlSurfaceBase& s, const CSurfaceDrawS
 }
 
 bool buildSurfaceDrawList(const CControlSurfaceBase& s, const CSurfaceDrawState& st, std::vector<CPointTint>& tints,
-                          std::vector<CDrawOp>& ops)
+                          CPointTint& snapTint, std::vector<CDrawOp>& ops)
 {
     const bool simpleXY = s.isSimpleXYMode;
     if (!(s.isSliderMode || st.isAreaSelecting || !s.graphSegments.empty() || simpleXY || !s.graphPoints.empty() ||
@@ -272,7 +272,14 @@ bool buildSurfaceDrawList(const CControlSurfaceBase& s, const CSurfaceDrawState&
         color = CTextString("CSPoint");
         const auto x = std::int32_t(roundHalfAway((s.plotWidth - 1.0) * s.snapMarkerX + s.plotLeft + st.areaLeft));
         const auto y = std::int32_t(roundHalfAway((1.0 - s.snapMarkerY) * s.plotHeight + s.plotTop + st.areaTop));
-        image(0, x, y, 0.5);
+        CDrawOp& op = image(0, x, y, 0.5);
+        // The marker shows the band a click adds there in that band's own
+        // colour: the same rule as the points, the marker's x as the hue.
+        if (s.isColorizedBandsOn && s.areaWidth > 0.0) {
+            snapTint.compute(s.snapMarkerX, st.hasModifier, st.modifier, st.modifierChange);
+            op.hasTint = true;
+            op.tint = snapTint;
+        }
     }
     if (!s.isSliderMode) {
         color = CTextString("CSSelectLine");

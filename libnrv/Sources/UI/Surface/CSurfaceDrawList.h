@@ -99,8 +99,10 @@ bool isSurfacePointHighlighted(const CControlSurfaceBase& surface, const CSurfac
                                const CControlSurfaceBase::CGraphPoint& point);
 
 /// Rebuilds ops from the drawn geometry; false (ops kept) when there is
-/// nothing to draw. tints holds one cached tint per graph point.
+/// nothing to draw. tints holds one cached tint per graph point, snapTint
+/// the snap marker's: with coloured bands on, both are taken from the
+/// place along the surface (the marker's hue is its x, 0 … 1).
 bool buildSurfaceDrawList(const CControlSurfaceBase& surface, const CSurfaceDrawState& state,
-                          std::vector<CPointTint>& tints, std::vector<CDrawOp>& ops);
+                          std::vector<CPointTint>& tints, CPointTint& snapTint, std::vector<CDrawOp>& ops);
 
 } // namespace nrv

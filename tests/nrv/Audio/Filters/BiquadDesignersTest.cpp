@@ -33,11 +33,10 @@ void registerDesignerTags()
     if (done)
         return;
     done = true;
-    ASSERT_EQ(nrvtest::registerTags({
-        {"audio:fltgen-bypass", &nrv::CAudioFilterBypassGen::create},
-        {"audio:fltgen-halden", &nrv::CAudioFilterHaldenGen::create},
-        {"audio:fltgen-rbj", &nrv::CAudioFilterRBJGen::create}
-    }), "");
+    ASSERT_EQ(nrvtest::registerTags({{"audio:fltgen-bypass", &nrv::CAudioFilterBypassGen::create, nullptr},
+                                     {"audio:fltgen-halden", &nrv::CAudioFilterHaldenGen::create, nullptr},
+                                     {"audio:fltgen-rbj", &nrv::CAudioFilterRBJGen::create, nullptr}}),
+              "");
 }
 
 /// A parameter block of freq, gain and bw.

@@ -20,11 +20,10 @@ void registerFilterTags()
     if (done)
         return;
     done = true;
-    ASSERT_EQ(nrvtest::registerTags({
-        {"audio:fltgen-array", &CAudioFilterGenArray::create},
-        {"audio:fltgen-array-item", &nrv::CAudioFilterGenArrayItem::create},
-        {"audio:fltgen-firspline", &nrv::CAudioFilterFIRSplineGen::create}
-    }), "");
+    ASSERT_EQ(nrvtest::registerTags({{"audio:fltgen-array", &CAudioFilterGenArray::create, nullptr},
+                                     {"audio:fltgen-array-item", &nrv::CAudioFilterGenArrayItem::create, nullptr},
+                                     {"audio:fltgen-firspline", &nrv::CAudioFilterFIRSplineGen::create, nullptr}}),
+              "");
 }
 
 struct ArrayTree {

@@ -108,12 +108,11 @@ void registerTags()
     done = true;
     moduletest::registerModuleTags();
     ASSERT_EQ(processtest::message(nrv::registerModFilterFIRClass()), "");
-    ASSERT_EQ(nrvtest::registerTags({
-        {"audio:fltgen-array", &nrv::CAudioFilterGenArray::create},
-        {"audio:fltgen-array-item", &nrv::CAudioFilterGenArrayItem::create},
-        {"audio:fltgen-firspline", &nrv::CAudioFilterFIRSplineGen::create},
-        {"test:fltgen-script", &ScriptGen::create}
-    }), "");
+    ASSERT_EQ(nrvtest::registerTags({{"audio:fltgen-array", &nrv::CAudioFilterGenArray::create, nullptr},
+                                     {"audio:fltgen-array-item", &nrv::CAudioFilterGenArrayItem::create, nullptr},
+                                     {"audio:fltgen-firspline", &nrv::CAudioFilterFIRSplineGen::create, nullptr},
+                                     {"test:fltgen-script", &ScriptGen::create, nullptr}}),
+              "");
 }
 
 std::string S(const nrv::CTextString& t)

@@ -27,11 +27,12 @@ void registerModuleTags()
         return;
     done = true;
     ASSERT_EQ(nrvtest::registerTags({
-        {"audio:modBypass", &nrv::CModBypassDef::create},
-        {"audio:modGain", &nrv::CModGainDef::create},
-        {"audio:modMSCoder", &nrv::CModMSCoderDef::create},
-        {"audio:modRouter", &nrv::CModRouterDef::create},
-    }), "");
+                  {"audio:modBypass", &nrv::CModBypassDef::create, nullptr},
+                  {"audio:modGain", &nrv::CModGainDef::create, nullptr},
+                  {"audio:modMSCoder", &nrv::CModMSCoderDef::create, nullptr},
+                  {"audio:modRouter", &nrv::CModRouterDef::create, nullptr},
+              }),
+              "");
 }
 
 Rig::Rig() : name("node")

@@ -80,8 +80,9 @@ TEST(CRingArena, LaysEveryRingOutInOrderInsideOneAlignedRegion)
         EXPECT_EQ(base % (std::uintptr_t(2) << 20), 0u);
         EXPECT_EQ(arena.used(), CRingArena::bytesFor(lines.data(), count));
         EXPECT_LE(arena.used(), arena.size());
-        if (!c.huge)
+        if (!c.huge) {
             EXPECT_FALSE(arena.hugePagesRequested());
+        }
         std::uintptr_t next = base;
         for (const auto* l : lines) {
             ASSERT_TRUE(l->usesStorage());

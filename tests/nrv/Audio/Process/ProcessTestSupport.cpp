@@ -35,16 +35,17 @@ void registerProcessTags()
     done = true;
     audiotest::registerAudioTags();
     ASSERT_EQ(nrvtest::registerTags({
-        {"core:object", []() -> nrv::CObject* { return new nrv::CObject; }},
-        {"audio:modNode", &nrv::CModNodeDef::create},
-        {"audio:modOutput", &nrv::CModOutputDef::create},
-        {"audio:param-alloc", &nrv::CAudioParamAllocDef::create},
-        {"audio:process-bypass-state", &nrv::CAudioProcessBypassStateDef::create},
-        {"audio:process-def", &nrv::CAudioProcessDef::create},
-        {"audio:process-link", &nrv::CAudioProcessLinkDef::create},
-        {"test:pass", &TestPassDef::create},
-        {"test:one-to-one-filter", &OneToOneFilterDef::create},
-    }), "");
+                  {"core:object", []() -> nrv::CObject* { return new nrv::CObject; }, nullptr},
+                  {"audio:modNode", &nrv::CModNodeDef::create, nullptr},
+                  {"audio:modOutput", &nrv::CModOutputDef::create, nullptr},
+                  {"audio:param-alloc", &nrv::CAudioParamAllocDef::create, nullptr},
+                  {"audio:process-bypass-state", &nrv::CAudioProcessBypassStateDef::create, nullptr},
+                  {"audio:process-def", &nrv::CAudioProcessDef::create, nullptr},
+                  {"audio:process-link", &nrv::CAudioProcessLinkDef::create, nullptr},
+                  {"test:pass", &TestPassDef::create, nullptr},
+                  {"test:one-to-one-filter", &OneToOneFilterDef::create, nullptr},
+              }),
+              "");
 }
 
 namespace {

@@ -243,8 +243,9 @@ TEST(SimpleSlider, GesturesInAnyOrder)
                 s.mouse("mouse-release", 100, 10);
             else if (e == "wheel")
                 s.mouse("mouse-wheel", 55, 10, {{"delta", "1"}});
-            else if (e == "exit")
+            else if (e == "exit") {
                 EXPECT_EQ(audiotest::message(s.slider->runEvent(CTextString("mouse-exit"))), "");
+            }
         }
         EXPECT_NEAR(s.w.gain(0), c.value, 1e-9);
         EXPECT_FALSE(s.slider->controller()->isDragActive());

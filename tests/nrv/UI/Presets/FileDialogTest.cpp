@@ -151,8 +151,9 @@ TEST(CFileDialog, FolderMemoryKeysPickTheMachineOrTheUserStore)
     for (const Case& c : cases) {
         CTextString item;
         EXPECT_EQ(CFileDialog::folderStore(CTextString(c.key), item), c.store) << c.key;
-        if (c.store)
+        if (c.store) {
             EXPECT_EQ(item.toUtf8(), c.item);
+        }
     }
 }
 

@@ -28,10 +28,11 @@ void registerButton()
         // The command arguments' tag, as the editor's definitions spell it.
         nrv::CCreatorFunction known = nullptr;
         const nrv::CClassRecord* record = nullptr;
-        if (!nrv::CApplication::findCreator(CTextString("ui:param-data"), known, record))
+        if (!nrv::CApplication::findCreator(CTextString("ui:param-data"), known, record)) {
             EXPECT_EQ(
                 nrvtest::registerTags({{"ui:param-data", []() -> nrv::CObject* { return new nrv::CObject; }, nullptr}}),
                 "");
+        }
         return true;
     }();
     (void)done;

@@ -95,8 +95,9 @@ void ensurePalette()
     if (shared->findObject(CTextString("pal.manager")))
         return;
     nrv::CObject* pal = shared->findChild(CTextString("pal"));
-    if (!pal)
+    if (!pal) {
         ASSERT_EQ(nrvtest::message(shared->addChild(pal, CTextString("core:object"), CTextString("pal"), false)), "");
+    }
     nrv::CObject* object = nullptr;
     ASSERT_EQ(nrvtest::message(pal->addChild(object, CTextString("palette"), CTextString("manager"), false)), "");
     auto* palette = new nrv::CPalette;

@@ -164,8 +164,9 @@ TEST(ControlSurfaceParams, CountChangesRebuildAndKeepHeights)
         const double ys[] = {0.75, 0.25, 1.0};
         for (std::size_t i = 0; i < c.xs.size(); ++i) {
             EXPECT_EQ(b.l().points[i].x, c.xs[i]);
-            if (i < 3)
+            if (i < 3) {
                 EXPECT_DOUBLE_EQ(b.l().points[i].y, ys[i]) << "point " << i;
+            }
         }
     }
 }
@@ -256,8 +257,9 @@ TEST(ControlSurfaceParams, MarkedPointsAreWrittenFromTheirEditPositions)
             b.s->markLayerForRewrite(0);
         for (int p : c.marked)
             b.s->markPointForRewrite(Ref{0, p});
-        if (c.wholeLayer)
+        if (c.wholeLayer) {
             EXPECT_TRUE(b.s->pointsToRewrite.empty());
+        }
         ASSERT_EQ(b.s->commitEdits(), nullptr);
         EXPECT_TRUE(b.s->layersToRewrite.empty());
         EXPECT_TRUE(b.s->pointsToRewrite.empty());
@@ -501,8 +503,9 @@ TEST(ControlSurfaceParams, HeldUpdatesFollowTheUnholdTime)
                 pressedOnce = true;
             }
         }
-        if (st.release)
+        if (st.release) {
             ASSERT_EQ(b.s->startUnholdTimer(), nullptr);
+        }
         ASSERT_EQ(b.s->onUnholdTick(), nullptr);
         EXPECT_DOUBLE_EQ(b.y(0), st.moved ? 0.75 : 0.5);
     }
@@ -725,8 +728,9 @@ TEST(ControlSurfaceParams, AnAxisRangeMapsTheGainsBothWays)
         EXPECT_NEAR(b.y(0), c.position, 1e-12);
         const double normalized = (c.dB + 12) / 24;
         EXPECT_NEAR(b.s->paramToSurface(normalized, 1, 0), c.position, 1e-12);
-        if (c.position > 0)
+        if (c.position > 0) {
             EXPECT_NEAR(b.s->surfaceToParam(c.position, 1, 0), normalized, 1e-12) << "and back";
+        }
         EXPECT_EQ(b.s->paramToSurface(normalized, 0, 0), normalized) << "the x axis has no range";
         b.s->layerAt(0)->minMaxY = nullptr;
     }

@@ -74,13 +74,14 @@ struct Surface {
     std::vector<CDrawOp> draw()
     {
         std::vector<CDrawOp> ops;
-        EXPECT_TRUE(nrv::buildSurfaceDrawList(*s, state, tints, ops));
+        EXPECT_TRUE(nrv::buildSurfaceDrawList(*s, state, tints, snapTint, ops));
         return ops;
     }
     nrv::CColorSwatch swatch;
     nrv::CSurfaceGeometryInput input;
     nrv::CSurfaceDrawState state;
     std::vector<nrv::CPointTint> tints;
+    nrv::CPointTint snapTint;
     std::unique_ptr<CControlSurface> s{new CControlSurface};
 };
 
@@ -247,14 +248,14 @@ TEST(SurfaceDrawList, SimpleXYWaitsForTheSweep)
     Surface t(0, false);
     t.layOut();
     std::vector<CDrawOp> ops(1);
-    EXPECT_FALSE(nrv::buildSurfaceDrawList(*t.s, t.state, t.tints, ops));
+    EXPECT_FALSE(nrv::buildSurfaceDrawList(*t.s, t.state, t.tints, t.snapTint, ops));
     t.s->isSimpleXYMode = true;
-    EXPECT_TRUE(nrv::buildSurfaceDrawList(*t.s, t.state, t.tints, ops)) << "simple-XY mode draws";
+    EXPECT_TRUE(nrv::buildSurfaceDrawList(*t.s, t.state, t.tints, t.snapTint, ops)) << "simple-XY mode draws";
     EXPECT_EQ(describe(ops), std::vector<std::string>{}) << "no horizon without a bridged XY parameter";
 
     t.s->sweep.tempPoints[0] = Ref{0, 0};
     std::vector<CDrawOp> kept(1);
-    EXPECT_FALSE(nrv::buildSurfaceDrawList(*t.s, t.state, t.tints, kept));
+    EXPECT_FALSE(nrv::buildSurfaceDrawList(*t.s, t.state, t.tints, t.snapTint, kept));
     EXPECT_EQ(kept.size(), 1u);
 }
 
@@ -280,7 +281,7 @@ TEST(SurfaceDrawList, NothingToDraw)
     Surface t(0, false);
     t.layOut();
     std::vector<CDrawOp> ops(1);
-    EXPECT_FALSE(nrv::buildSurfaceDrawList(*t.s, t.state, t.tints, ops));
+    EXPECT_FALSE(nrv::buildSurfaceDrawList(*t.s, t.state, t.tints, t.snapTint, ops));
     EXPECT_EQ(ops.size(), 1u); // the previous list stays
 }
 
@@ -327,6 +328,68 @@ TEST(SurfaceDrawList, BandTints)
     ASSERT_TRUE(ops.back().hasTint);
     EXPECT_EQ(t.tints.size(), 2u);
     EXPECT_DOUBLE_EQ(t.tints[0].lastHue, 10.0 / 200.0);
+}
+
+// With "snap adds a band" and coloured bands both on, the snap marker shows
+// the colour the band added there would take: the hue of its place along the
+// surface, combined with the modifier as the bands' are; without coloured
+// bands it keeps the plain point colour.
+TEST(SurfaceDrawList, TheSnapMarkerTakesTheBandColourOfItsPlace)
+{
+    struct Case {
+        const char* what;
+        bool colourised;
+        double markerX;
+        bool modifier;
+        double mod[4];
+        bool tinted;
+        int r, g, b;
+        double opacity;
+    };
+    const Case cases[] = {
+        {"the left edge is red", true, 0.0, false, {0, 0, 0, 1}, true, 255, 0, 0, 1.0},
+        {"the middle is cyan", true, 0.5, false, {0, 0, 0, 1}, true, 0, 255, 255, 1.0},
+        // A green modifier (hue 1/3) turns the left edge's red into green,
+        // at the modifier's opacity.
+        {"the modifier turns the hue", true, 0.0, true, {0, 1, 0, 0.5}, true, 0, 255, 0, 0.5},
+        {"no coloured bands, no tint", false, 0.5, false, {0, 0, 0, 1}, false, 0, 0, 0, 1.0},
+    };
+    for (const Case& c : cases) {
+        Surface t(2, false);
+        t.s->isColorizedBandsOn = c.colourised;
+        t.s->isSnapAddBand = true;
+        t.layOut();
+        t.s->snapMarkerX = c.markerX;
+        t.s->snapMarkerY = 0.5;
+        t.state.hasModifier = c.modifier;
+        for (int i = 0; i < 4; ++i)
+            t.state.modifier[i] = c.mod[i];
+        const std::vector<CDrawOp> ops = t.draw();
+        // The marker: frame 0 in "CSPoint" at half opacity, after the points.
+        const CDrawOp* marker = nullptr;
+        for (const CDrawOp& op : ops)
+            if (op.kind == CDrawOp::kImage && op.frame == 0 && op.colorName == "CSPoint")
+                marker = &op;
+        ASSERT_NE(marker, nullptr) << c.what;
+        EXPECT_DOUBLE_EQ(marker->opacity, 0.5) << c.what;
+        ASSERT_EQ(marker->hasTint, c.tinted) << c.what;
+        if (!c.tinted) {
+            EXPECT_DOUBLE_EQ(t.snapTint.lastHue, -1.0) << c.what << ": nothing computed";
+            continue;
+        }
+        EXPECT_EQ(int(marker->tint.red), c.r) << c.what;
+        EXPECT_EQ(int(marker->tint.green), c.g) << c.what;
+        EXPECT_EQ(int(marker->tint.blue), c.b) << c.what;
+        EXPECT_DOUBLE_EQ(marker->tint.opacity, c.opacity) << c.what;
+        EXPECT_DOUBLE_EQ(t.snapTint.lastHue, c.markerX) << c.what;
+        // The points keep their own tints beside the marker's.
+        ASSERT_EQ(t.tints.size(), 2u) << c.what;
+        EXPECT_DOUBLE_EQ(t.tints[1].lastHue, 199.0 / 200.0) << c.what;
+        // Drawn again unchanged, the marker's tint is not computed anew.
+        const std::int32_t computed = t.snapTint.computeCount;
+        t.draw();
+        EXPECT_EQ(t.snapTint.computeCount, computed) << c.what;
+    }
 }
 
 TEST(SurfaceDrawList, DragRedrawsOnlyTheMovedTrack)

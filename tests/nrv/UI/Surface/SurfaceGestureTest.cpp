@@ -535,8 +535,9 @@ TEST(SurfaceCsvFiles, ALoadIsOneStepAndADamagedFileLoadsNothing)
             EXPECT_NEAR(u.w.gain(std::int32_t(i)), c.gains[i], 1e-9) << i;
         EXPECT_EQ(u.w.t.undoCount(), steps + c.steps);
         EXPECT_EQ(u.s->csvMessage.toUtf8(), c.message);
-        if (c.steps)
+        if (c.steps) {
             EXPECT_EQ(u.s->lastUndoText.toUtf8(), "CSV file load");
+        }
     }
 }
 
@@ -883,8 +884,9 @@ TEST(SurfaceUpdateTimer, TheRateMakesRetimesAndRemovesTheTimerWhoseTicksWriteThe
         if (!s.exists)
             continue;
         EXPECT_EQ(timer()->getAttrInt(CTextString("fps")), s.rate);
-        if (std::string(s.fps) == "60")
+        if (std::string(s.fps) == "60") {
             EXPECT_EQ(timer(), first) << "re-timed, not made again";
+        }
         first = timer();
     }
     // While the drag is held each tick writes the marked edits.
@@ -1076,8 +1078,9 @@ struct MenuSurface : Surface {
         nrv::CTextStringArray items;
         for (const char* item : {"Remove band", "---", "Off", "Bell", "Low shelf", "High shelf"})
             items.add(CTextString(item));
-        if (types)
+        if (types) {
             EXPECT_EQ(audiotest::message(types->setValues(items)), "");
+        }
         nrv::CObject* layer = s->findChild(CTextString("bands"));
         mode = dynamic_cast<nrv::CUIParam*>(w.t.add(layer, "ui:ui-param", "ui-param-filter-mode",
                                                     {{"is-simple-attr", "true"},
@@ -1137,8 +1140,9 @@ TEST(SurfacePointMenu, APickTypesTheBandOrRemovesIt)
         ASSERT_EQ(u.pick(c.index), "");
         u.w.t.poll();
         EXPECT_FALSE(u.s->isTypePopupOpen);
-        if (c.mode >= 0)
+        if (c.mode >= 0) {
             EXPECT_EQ(u.mode->getValues(0).v[0], c.mode);
+        }
         EXPECT_EQ(u.s->gestureUndoCount, surfaceSteps + c.surfaceSteps);
         EXPECT_EQ(
             audiotest::message(u.s->layerAt(0)->param(nrv::CControlSurfaceStructs::kParamCount)->runAttrHandlers()),

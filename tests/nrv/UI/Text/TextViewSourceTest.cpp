@@ -490,9 +490,10 @@ struct StandardWindowTree {
         viewtest::registerDefinition("TextSourceStandardGraphics.xml",
                                      "<graphics><include file=\"" + std::string(LMX_SOURCE_DIR) +
                                          "/libnrv/Definitions/StandardWindowGraphics.xml\"/></graphics>");
-        if (tt.t.root)
+        if (tt.t.root) {
             EXPECT_EQ(nrvtest::entries(tt.t.root->loadXMLData(CTextString("TextSourceStandardGraphics.xml"), true)),
                       std::vector<std::string>{});
+        }
     }
 
     /// The palette and the font the standard windows ask for.

@@ -107,7 +107,6 @@ TEST(Selector, TitlesAreCutBeforeTheLastSeparator)
 
 TEST(Selector, ACountWithoutTitlesGivesQuestionMarks)
 {
-    LocalStore store;
     ViewTree t(nextName(), fpsTree(R"(button-count="3" value="7")", {}));
     ASSERT_TRUE(t.errors.empty()) << t.errors[0];
     auto* sel = t.find<CSelectorFPS>("ui.root.sel");
@@ -120,7 +119,6 @@ TEST(Selector, ACountWithoutTitlesGivesQuestionMarks)
 
 TEST(SelectorFPS, TheValueChoosesTheButtonWithItsNumber)
 {
-    LocalStore store;
     ViewTree t(nextName(), fpsTree(R"(button-title-list=".fps-values" value="40")", {"20", "30", "40", "50", "60"}));
     ASSERT_TRUE(t.errors.empty()) << t.errors[0];
     auto* sel = t.find<CSelectorFPS>("ui.root.sel");
@@ -186,7 +184,6 @@ TEST(Selector, RebuildsKeepTheActivePositionWhileItsKeyStays)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.titles.size());
-        LocalStore store;
         ViewTree t(nextName(), fpsTree(R"(button-title-list=".fps-values" value="40")", {"20", "30", "40", "50"}));
         ASSERT_TRUE(t.errors.empty()) << t.errors[0];
         auto* sel = t.find<CSelectorFPS>("ui.root.sel");
@@ -237,8 +234,9 @@ TEST(SelectorScale, OnlyTwoPartEntriesChooseAScale)
         SCOPED_TRACE(c.text);
         double scale = -1;
         EXPECT_EQ(CSelectorScale::scaleOfEntry(CTextString(c.text), scale), c.chooses);
-        if (c.chooses)
+        if (c.chooses) {
             EXPECT_DOUBLE_EQ(scale, c.scale);
+        }
     }
 }
 

@@ -276,8 +276,9 @@ TEST(ViewPopup, APressOnADropDownOfThreeItemsOpensItsList)
         CAttrMap args;
         ASSERT_EQ(nrvtest::message(b->runEvent(CTextString("mouse-press"), args)), "");
         EXPECT_EQ(t.shared()->requests.size(), c.requests);
-        if (c.requests)
+        if (c.requests) {
             EXPECT_NE(t.shared()->requests[0].find("|ui:list|"), std::string::npos) << t.shared()->requests[0];
+        }
         ASSERT_EQ(nrvtest::message(b->runEvent(CTextString("mouse-release"), args)), "");
         EXPECT_EQ(t.shared()->requests.size(), c.requests);
     }

@@ -43,8 +43,9 @@ void ensureScenePalette()
     if (shared->findObject(CTextString("pal.scene")))
         return;
     nrv::CObject* pal = shared->findChild(CTextString("pal"));
-    if (!pal)
+    if (!pal) {
         ASSERT_EQ(nrvtest::message(shared->addChild(pal, CTextString("core:object"), CTextString("pal"), false)), "");
+    }
     nrv::CObject* object = nullptr;
     ASSERT_EQ(nrvtest::message(pal->addChild(object, CTextString("palette"), CTextString("scene"), false)), "");
     auto* palette = new nrv::CPalette;
@@ -93,10 +94,11 @@ struct EditorTree {
         if (!root)
             return;
         EXPECT_EQ(nrvtest::message(root->setAttrDouble(CTextString("VisualScale"), 1.0)), "");
-        if (parent != 0)
+        if (parent != 0) {
             EXPECT_EQ(nrvtest::message(root->setAttrText(CTextString("ParentWindow"),
                                                          CTextString(std::to_string(parent).c_str()), true)),
                       "");
+        }
         errors = nrvtest::entries(root->loadXMLData(CTextString(name.c_str()), true));
         renderer = dynamic_cast<nrv::CWindowRenderer*>(root->findObject(CTextString("ui.main.window-renderer")));
     }
@@ -257,9 +259,10 @@ TEST_P(X11Paint, EmbeddedInAHostWindowPresentsWhatTheMemoryBackEndDoes)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     EXPECT_TRUE(difference.empty()) << difference;
-    if (difference.empty() && !retina)
+    if (difference.empty() && !retina) {
         EXPECT_TRUE(platform::vst2::host::EditorHostWindow::writePng(c, std::string(LMX_SCREENSHOT_DIR) +
                                                                             "/nrv-window-paint.png"));
+    }
     EXPECT_TRUE(ui->callFromHost([&] { tree.reset(); }, std::chrono::milliseconds(10000)));
     session->stop();
 }

@@ -375,8 +375,9 @@ TEST(CWindowPlacement, PositionAttributesMoveTheWindowAndNewSizesWaitForARenderP
             v.setText(CTextString(s.x));
             ASSERT_EQ(nrvtest::message(w.renderer->assignAttr(CTextString("x"), v, !s.quietX)), "");
         }
-        if (s.y)
+        if (s.y) {
             ASSERT_EQ(nrvtest::message(w.renderer->setAttrText(CTextString("y"), CTextString(s.y), true)), "");
+        }
         EXPECT_EQ(w.bounds().left, s.left);
         EXPECT_EQ(w.bounds().top, s.top);
         EXPECT_EQ(w.bounds().width(), 400);

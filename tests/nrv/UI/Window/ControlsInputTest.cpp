@@ -135,10 +135,11 @@ struct Tree {
         if (!root)
             return;
         EXPECT_EQ(nrvtest::message(root->setAttrDouble(CTextString("VisualScale"), 1.0)), "");
-        if (parent != 0)
+        if (parent != 0) {
             EXPECT_EQ(nrvtest::message(root->setAttrText(CTextString("ParentWindow"),
                                                          CTextString(std::to_string(parent).c_str()), true)),
                       "");
+        }
         errors = nrvtest::entries(root->loadXMLData(CTextString(name.c_str()), true));
         renderer = dynamic_cast<nrv::CWindowRenderer*>(root->findObject(CTextString("ui.main.window-renderer")));
         button = dynamic_cast<nrv::CButton*>(root->findObject(CTextString("ui.main.drag.row.b")));

@@ -74,10 +74,11 @@ struct EditorTree {
         if (!root)
             return;
         EXPECT_EQ(nrvtest::message(root->setAttrDouble(CTextString("VisualScale"), 1.0)), "");
-        if (parent != 0)
+        if (parent != 0) {
             EXPECT_EQ(nrvtest::message(root->setAttrText(CTextString("ParentWindow"),
                                                          CTextString(std::to_string(parent).c_str()), true)),
                       "");
+        }
         errors = nrvtest::entries(root->loadXMLData(CTextString(name.c_str()), true));
         renderer = dynamic_cast<nrv::CWindowRenderer*>(root->findObject(CTextString("ui.main.window-renderer")));
         // The light's and the caption's colours, as the editor's palette
@@ -256,8 +257,9 @@ TEST(ControlsWindow, CaptionImagesComeFromTheSharedImageSets)
         // Centred in the 30 pixels of the area whatever the line.
         EXPECT_EQ(caption->item(1).y, nrv::CCaption::roundPosition(r.y + (30 - fullHeight(*image)) * 0.5));
         EXPECT_EQ(caption->item(1).isTextColor, c.textColour);
-        if (!c.textColour)
+        if (!c.textColour) {
             EXPECT_EQ(caption->item(1).color, &palette.findColor(CTextString("Light"), 0.0));
+        }
         EXPECT_EQ(caption->item(2).x, std::int32_t(r.x + std::floor(a) + std::round(fullWidth(*image))));
     }
 }

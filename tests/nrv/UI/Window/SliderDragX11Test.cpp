@@ -59,8 +59,9 @@ void ensureSliderPalette()
     if (shared->findObject(CTextString("pal.slider")))
         return;
     nrv::CObject* pal = shared->findChild(CTextString("pal"));
-    if (!pal)
+    if (!pal) {
         ASSERT_EQ(nrvtest::message(shared->addChild(pal, CTextString("core:object"), CTextString("pal"), false)), "");
+    }
     nrv::CObject* object = nullptr;
     ASSERT_EQ(nrvtest::message(pal->addChild(object, CTextString("palette"), CTextString("slider"), false)), "");
     auto* palette = new nrv::CPalette;

@@ -423,13 +423,15 @@ TEST_F(BassChannelApi, DeviceCallbackCalls_NeverWaitForAnApiCallerHoldingTheGrap
     while (!returned.load() && std::chrono::steady_clock::now() < deadline)
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     const bool returnedWhileHeld = returned.load();
-    if (!returnedWhileHeld)
+    if (!returnedWhileHeld) {
       EXPECT_TRUE(BASS_ChannelLock(s, FALSE));
+    }
     t.join();
     EXPECT_TRUE(returnedWhileHeld) << "waited for the graph lock";
     EXPECT_TRUE(answered);
-    if (!returnedWhileHeld)
+    if (!returnedWhileHeld) {
       ASSERT_TRUE(BASS_ChannelLock(s, TRUE));
+    }
   }
   EXPECT_TRUE(BASS_ChannelLock(s, FALSE));
   // A freed handle gives the handle error without the lock too.

@@ -229,8 +229,9 @@ TEST(SkinUIFileMenuBuilder, ThePathStringSelectsByPathAndRoot) {
     b.path.SetValue(c.path);
     EXPECT_EQ(b.builder.GetSelection(), c.selection) << c.path << " " << c.root;
     EXPECT_EQ(Texts(b.menu.BuildModel()), c.menu) << c.path << " " << c.root;
-    if (c.selection >= 0)
+    if (c.selection >= 0) {
       EXPECT_EQ(b.index.GetValue(), double(c.selection)) << c.path;
+    }
   }
 }
 

@@ -156,8 +156,9 @@ TEST(SkinUIParamWidgets, AStateWithoutAnImageOfItsOwnShowsTheNormalImage) {
     for (int state = 0; state < 5; ++state) {
       SCOPED_TRACE(state);
       EXPECT_NE(images.GetImageSize(state), Core::C2DSize()) << "every state draws";
-      if (state != 1)
+      if (state != 1) {
         EXPECT_EQ(images.HaveSameBitmap(1, state), !c.ownImage[state]);
+      }
       drawer.SetImageIndex(state);
       EXPECT_EQ(drawer.HitTest(centre), normalHit) << "every state takes the mouse where the normal one does";
     }

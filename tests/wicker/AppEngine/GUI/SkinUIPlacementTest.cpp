@@ -421,8 +421,9 @@ TEST(SkinUIControlBindings, ActionWinsOverActionIdAlsoUnderAPrefix) {
             ? Runtime::GetInterface<DataModel::Objects::IConstAction>(f.ui.model.GetObjects().FindObject(c.bound))
             : nullptr;
     EXPECT_EQ(control.GetAction(), expected);
-    if (c.bound == nullptr)
+    if (c.bound == nullptr) {
       EXPECT_NE(f.log.Lines(0).find("Unknown identifier"), std::string::npos) << f.log.Lines(0);
+    }
     // The model disconnects what it bound.
     f.ui.model.Clear();
     EXPECT_EQ(control.GetAction(), nullptr);

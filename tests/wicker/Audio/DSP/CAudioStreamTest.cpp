@@ -167,8 +167,9 @@ TEST(StreamViews, TheViewEqualsTheGetters) {
       EXPECT_EQ(view.length, c.stream->GetLength());
       EXPECT_EQ(view.stride, c.stream->GetStride());
       EXPECT_EQ(view.silent, c.stream->IsSilent());
-      if (silent)
+      if (silent) {
         EXPECT_TRUE(c.stream->IsSilent() || view.samples == nullptr);
+      }
     }
   }
   EXPECT_EQ(borrowed.GetConstView().samples, memory + 2);

@@ -81,8 +81,9 @@ TEST(InvisibleControlsTest, EveryPointOfTheRectangleHitsAndTheRightAndBottomEdge
       }
       EXPECT_EQ(found == widget, c.hits) << "kind " << kind << ", " << c.w << " x " << c.h << " at " << c.x << ", "
                                          << c.y;
-      if (!c.hits)
+      if (!c.hits) {
         EXPECT_EQ(found, f.root.get());
+      }
     }
   }
 }

@@ -374,13 +374,14 @@ template <class TSkin> struct CEditorScene {
   ~CEditorScene() {
     if (x == nullptr)
       return;
-    if (editor != nullptr)
+    if (editor != nullptr) {
       EXPECT_TRUE(x->run([&] {
         adapter.reset();
         skin.reset();
         editor->destroy();
         GUI::CWidgetAdapter::CollectGone();
       }));
+    }
     x->stop();
   }
 
