@@ -474,11 +474,13 @@ TEST_F(SkinWidgetTest, APersistentNestedSkinsValuesComeBackWithTheShowingSkinsSt
     SCOPED_TRACE(windowFirst ? "loaded into its window" : "loaded, then its window made");
     CGUISkinWidget again;
     ASSERT_TRUE(again.DeSerialize(&stored));
-    if (windowFirst)
+    if (windowFirst) {
       ASSERT_TRUE(again.CreateNativeWindow(&editor));
+    }
     ASSERT_TRUE(again.LoadSkin(host.c_str(), 1.0));
-    if (!windowFirst)
+    if (!windowFirst) {
       ASSERT_TRUE(again.CreateNativeWindow(&editor));
+    }
     std::vector<CGUISubSkinLightWidget*> restored;
     FindSubSkins(again.GetRootLightWidget(), restored);
     ASSERT_EQ(restored.size(), 2u);
