@@ -98,6 +98,20 @@ inline bool pumpUntil(const std::function<void()>& pump, const std::function<boo
   return done();
 }
 
+/// Pumps until exactly `count` windows are mapped that `before` did not
+/// hold (the menu levels a click opened); `levels` gets them.
+inline bool waitForNewTopLevels(Display* display, const platform::vst2::host::EditorHostWindow& hand,
+                                const std::function<void()>& pump, const std::vector<STopLevel>& before,
+                                std::size_t count, std::vector<STopLevel>& levels, std::chrono::milliseconds limit) {
+  return pumpUntil(
+      pump,
+      [&] {
+        levels = newTopLevels(display, hand, before);
+        return levels.size() == count;
+      },
+      limit);
+}
+
 /// A click on the read-out at (x, y) of editor gives it the focus; E opens
 /// its fine-edit dialog, given the input focus as a window manager would,
 /// and keys (keysym names) are typed there. False when no dialog opened.

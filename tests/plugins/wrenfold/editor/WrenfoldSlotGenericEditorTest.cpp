@@ -470,13 +470,8 @@ TEST(WrenfoldSlotGenericEditor, ItsMenuHoldsWhatItDoesAndItsAboutNamesWrenfold) 
   std::this_thread::sleep_for(100ms);
   s.e.host->click(3);
   std::vector<STopLevel> levels;
-  ASSERT_TRUE(waitFor(
-      [&] {
-        s.pump();
-        levels = newTopLevels(s.peer, *s.e.host, shown);
-        return levels.size() == 1;
-      },
-      5s))
+  ASSERT_TRUE(lmx::test::waitForNewTopLevels(
+      s.peer, *s.e.host, [&] { s.pump(); }, shown, 1, levels, 5s))
       << "no menu";
   // The separator after the (absent) undo and redo, "Check for Updates"
   // (wrenfold's site), a separator, "About": no preset skin, no settings.

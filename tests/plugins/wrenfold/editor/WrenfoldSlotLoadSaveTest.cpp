@@ -244,13 +244,8 @@ bool clickOn(Display* peer, EditorHostWindow& host, Window window, int x, int y)
 /// The menus shown now that were not shown before; waits until count are.
 bool waitForMenus(Display* peer, lmx::test::EditorInHost& e, const std::vector<STopLevel>& before, std::size_t count,
                   std::vector<STopLevel>& levels) {
-  return waitFor(
-      [&] {
-        e.host->pump();
-        levels = newTopLevels(peer, *e.host, before);
-        return levels.size() == count;
-      },
-      10s);
+  return lmx::test::waitForNewTopLevels(
+      peer, *e.host, [&] { e.host->pump(); }, before, count, levels, 10s);
 }
 
 /// A menu row's middle: the menu's frame (what the plug-in's menu of two

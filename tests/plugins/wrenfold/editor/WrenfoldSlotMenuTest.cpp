@@ -113,13 +113,8 @@ TEST(WrenfoldSlotMenu, TheNameOpensThePluginsMenuWhoseFirstEntryOpensTheSlotsMen
   std::this_thread::sleep_for(100ms);
   host->click(1);
   std::vector<STopLevel> levels;
-  ASSERT_TRUE(waitFor(
-      [&] {
-        host->pump();
-        levels = newTopLevels(peer.d, *host, shown);
-        return levels.size() == 1;
-      },
-      5s))
+  ASSERT_TRUE(lmx::test::waitForNewTopLevels(
+      peer.d, *host, [&] { host->pump(); }, shown, 1, levels, 5s))
       << "the plug-in's menu did not open";
   // Two items and a separator; what is left is the menu's frame.
   const STopLevel own = levels[0];
