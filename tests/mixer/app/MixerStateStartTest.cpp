@@ -76,10 +76,22 @@ constexpr const char* kIn3 = "Input: WASAPI lm_src3.monitor";
 constexpr const char* kOut1 = "Output: WASAPI lm_out1";
 constexpr const char* kOut2 = "Output: WASAPI lm_out2";
 
+int Starts() {
+    const char* S = std::getenv("LMX_STATE_STARTS");
+    return S && std::atoi(S) > 0 ? std::atoi(S) : 3;
+}
+
+/// How long each source's sine plays: every start (and the frozen one)
+/// records its outputs while all three still sound, so the sines outlast
+/// the slowest starts a loaded two-core machine makes (about 45 s each).
+int FeedSeconds() {
+    return 60 + 45 * (Starts() + 1);
+}
+
 lmx::apptest::TAppServerOptions Options() {
     lmx::apptest::TAppServerOptions O;
     O.Sinks = {{"lm_out1", kRate, 2}, {"lm_out2", kRate, 2}, {"lm_src1", kRate, 2}, {"lm_src2", kRate, 2}, {"lm_src3", kRate, 2}};
-    O.SineSeconds = 120;
+    O.SineSeconds = FeedSeconds();
     O.SineSink = "lm_src1";
     // The server logs a playback stream that runs dry only at its debug level.
     O.PulseLogLevel = "debug";
@@ -91,11 +103,6 @@ lmx::apptest::TAppServers*& gServers = lmx::apptest::AddAppServers(Options());
 
 using lmx::apptest::Click;
 using lmx::apptest::Settle;
-
-int Starts() {
-    const char* S = std::getenv("LMX_STATE_STARTS");
-    return S && std::atoi(S) > 0 ? std::atoi(S) : 3;
-}
 
 std::size_t SizeOf(const std::string& F) {
     std::error_code Ec;
@@ -338,11 +345,11 @@ TEST(MixerStateStartTest, AStartFromAStateWithPlugins_NeverStallsTheRoutes) {
     ASSERT_NE(gServers, nullptr);
     // The second source's sine.
     const std::string Sine = gServers->Dir->file("sine2.raw");
-    ASSERT_TRUE(lmx::peer::writeRawFloat(Sine, lmx::peer::sine(kRate, 2, kRate * 120, kTone2, 0.5)));
+    ASSERT_TRUE(lmx::peer::writeRawFloat(Sine, lmx::peer::sine(kRate, 2, kRate * FeedSeconds(), kTone2, 0.5)));
     lmx::peer::Process Player2, Player3;
     ASSERT_TRUE(gServers->Pulse->play(Player2, "lm_src2", Sine, kRate, 2));
     const std::string Sine3 = gServers->Dir->file("sine3.raw");
-    ASSERT_TRUE(lmx::peer::writeRawFloat(Sine3, lmx::peer::sine(kRate, 2, kRate * 120, kTone3, 0.5)));
+    ASSERT_TRUE(lmx::peer::writeRawFloat(Sine3, lmx::peer::sine(kRate, 2, kRate * FeedSeconds(), kTone3, 0.5)));
     ASSERT_TRUE(gServers->Pulse->play(Player3, "lm_src3", Sine3, kRate, 2));
 
     // The state: the three plug-ins on the first input's route, the other
