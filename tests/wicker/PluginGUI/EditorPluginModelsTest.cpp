@@ -181,10 +181,17 @@ TEST(EditorPluginModels, AModelValueChangedInAGestureMarksThePreset) {
       Core::ICapture* capture = gui.GetSkinWidget().GetSkinData().GetCapture();
       if (gesture)
         capture->BeginCapture();
-      // The write runs on the model thread, which raises the model's change
-      // there before the write returns; the editor posts it to the
-      // window's thread, which the pump runs.
+      // The write is posted to the model thread, which raises the model's
+      // change there; the editor posts that to the window's thread, which
+      // the pump runs once a call made on the model thread after the write
+      // has returned.
       shown->SetValue(8.0);
+      struct : Core::ICommand {
+        void Execute() override {}
+      } flush;
+      auto* model = dynamic_cast<AppEngine::CPluginSkinModel*>(models.GetModel());
+      ASSERT_NE(model, nullptr);
+      ASSERT_TRUE(model->GetSkinModel().GetThreadInvoker()->SyncExecute(&flush, false));
       scene.Pump();
       if (gesture)
         capture->EndCapture();
