@@ -68,8 +68,9 @@ void CParamKnobMouseControl::OnLeftButtonDown(GUI::IMouseEvent& e) {
   mStart = InHost(e);
   mLast = mStart;
   mFineAtLastMove = mControl.IsFineMode();
-  // The drag's gesture begins with its first move: a press that moves
-  // nothing (the first one of a double click) gives the host no empty one.
+  // The gesture begins at the press, as hosts' touch automation expects:
+  // begun at the first move instead, Ardour's touch mode lost whole drags.
+  BeginDragCapture();
   mState.SetPushed(true);
 }
 
