@@ -336,6 +336,18 @@ TEST(WrenfoldManagedEditor, TheValueBoxShowsAtThePointerTakesTheFocusAndATypedVa
   m.e.plugin->closeEditor();
 }
 
+/// One begin first and one end last, whatever the automation between.
+void expectOneGesture(const std::vector<std::string>& seen) {
+  std::string order;
+  for (const std::string& s : seen)
+    order += s + " ";
+  EXPECT_EQ(std::count(seen.begin(), seen.end(), "begin"), 1) << order;
+  EXPECT_EQ(std::count(seen.begin(), seen.end(), "end"), 1) << order;
+  ASSERT_FALSE(seen.empty());
+  EXPECT_EQ(seen.front(), "begin") << order;
+  EXPECT_EQ(seen.back(), "end") << order;
+}
+
 TEST(WrenfoldManagedEditor, AClickOutsideTheValueBoxKeepsWhatWasTypedAndGoesOnToWhatIsUnderIt) {
   ASSERT_TRUE(lmx::test::privateServer());
   SManaged m;
@@ -418,27 +430,19 @@ TEST(WrenfoldManagedEditor, AClickOutsideTheValueBoxKeepsWhatWasTypedAndGoesOnTo
         },
         5s))
         << "Delay's box stayed open";
-    // One gesture for the box's whole time on the screen, the last one (the
-    // double click's first press begins and ends one of its own before it).
+    // One gesture for the double click and the box's whole time on the
+    // screen: the first press's touch is the box's, no empty one before it.
     EXPECT_TRUE(waitFor(
         [&] {
           m.pump();
           const auto seen = m.edits(kDelay);
-          return std::count(seen.begin(), seen.end(), "end") >= 1 &&
-                 std::count(seen.begin(), seen.end(), "begin") == std::count(seen.begin(), seen.end(), "end");
+          return std::count(seen.begin(), seen.end(), "end") >= 1;
         },
         5s));
+    m.pump();
     const std::vector<std::string> seen = m.edits(kDelay);
-    std::string order;
-    for (const std::string& s : seen)
-      order += s + " ";
-    EXPECT_LE(std::count(seen.begin(), seen.end(), "begin"), 2) << order;
-    const auto last = std::find(seen.rbegin(), seen.rend(), "begin");
-    ASSERT_NE(last, seen.rend()) << order;
-    const std::vector<std::string> gesture(std::prev(last.base()), seen.end());
-    EXPECT_EQ(std::count(gesture.begin(), gesture.end(), "end"), 1) << order;
-    EXPECT_EQ(gesture.back(), "end") << order;
-    EXPECT_EQ(std::count(gesture.begin(), gesture.end(), "automate") > 0, c.shown != nullptr) << order;
+    expectOneGesture(seen);
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), "automate") > 0, c.shown != nullptr);
     if (c.shown == nullptr) {
       EXPECT_EQ(m.e.plugin->parameterDisplay(kDelay), before);
     }
@@ -461,6 +465,15 @@ TEST(WrenfoldManagedEditor, AClickOutsideTheValueBoxKeepsWhatWasTypedAndGoesOnTo
           },
           5s))
           << "Gain's box stayed open";
+      EXPECT_TRUE(waitFor(
+          [&] {
+            m.pump();
+            const auto seen = m.edits(kGain);
+            return std::count(seen.begin(), seen.end(), "end") >= 1;
+          },
+          5s));
+      m.pump();
+      expectOneGesture(m.edits(kGain));
     }
   }
   XDestroyWindow(other, elsewhere);

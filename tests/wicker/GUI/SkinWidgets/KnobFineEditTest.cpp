@@ -1,6 +1,8 @@
 // The fine-edit dialog a knob opens: over its host's window at the knob's
 // corner (key) or the double-click point, one gesture while open, and a
 // second opening that deletes the first even while its close is posted.
+// A click that changed nothing holds its gesture for the double click that
+// may follow, so the dialog's gesture is the click's, never a second one.
 
 #include "SkinWidgetsTestSupport.h"
 
@@ -9,6 +11,9 @@
 #include "Wicker/GUI/SkinWidgets/CGUIImageParamKnob.h"
 
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
 
 namespace Wicker::Testing {
 namespace {
@@ -73,8 +78,71 @@ TEST(KnobFineEditTest, ADoubleClickOpensItAtThePointAndTheKnobClosesIt) {
   k.knob.reset();
   EXPECT_FALSE(k.param->IsCapturing());
   k.scene.Pump();
-  // The first click's empty gesture, then the dialog's.
-  EXPECT_EQ(k.recorder.log, (std::vector<std::string>{"begin", "end", "begin", "end"}));
+  // The click's gesture is the dialog's: one begin, one end.
+  EXPECT_EQ(k.recorder.log, (std::vector<std::string>{"begin", "end"}));
+}
+
+TEST(KnobFineEditTest, AClickThatChangedNothingEndsItsGestureOnlyOnceNoDoubleClickCanFollow) {
+  using Log = std::vector<std::string>;
+  struct Case {
+    const char* name;
+    std::function<void(CHostedKnob&)> after; // what follows the click, within the double-click time
+    Log atOnce;                              // the log right after it (no timer could run yet)
+    Log atLast;                              // once the double-click time has passed
+  };
+  const auto mouse = [](CHostedKnob& k) -> GUI::IMouseTarget& { return *k.knob->GetMouseTarget(); };
+  const Case cases[] = {
+      {"nothing", [](CHostedKnob&) {}, {"begin"}, {"begin", "end"}},
+      {"a drag: the same touch goes on",
+       [&](CHostedKnob& k) {
+         CInput e(5, 40);
+         mouse(k).OnLeftButtonDown(e);
+         e.point = {5, 34}; // 6 px up: +1
+         mouse(k).OnMouseDrag(e);
+         mouse(k).OnLeftButtonUp(e);
+       },
+       {"begin", "value 3.000000 in gesture", "end"},
+       {"begin", "value 3.000000 in gesture", "end"}},
+      {"the wheel: the click's touch ends first",
+       [&](CHostedKnob& k) {
+         CInput e(5, 40);
+         e.notches = 1;
+         mouse(k).OnMouseWheel(e);
+       },
+       {"begin", "end", "begin", "value 2.166667 in gesture", "end"},
+       {"begin", "end", "begin", "value 2.166667 in gesture", "end"}},
+      {"the knob goes", [](CHostedKnob& k) { k.knob.reset(); }, {"begin", "end"}, {"begin", "end"}},
+  };
+  for (const Case& c : cases) {
+    CHostedKnob k;
+    k.knob->GetControl().SetPositionsCount(-1); // continuous
+    k.knob->SetPixelRange(60);                  // 10 units over 60 px
+    CInput e(5, 40);
+    mouse(k).OnLeftButtonDown(e);
+    mouse(k).OnLeftButtonUp(e);
+    c.after(k);
+    EXPECT_EQ(k.recorder.log, c.atOnce) << c.name;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (k.recorder.log.size() < c.atLast.size() && std::chrono::steady_clock::now() < deadline)
+      k.scene.ui->iterate(std::chrono::milliseconds(50));
+    k.scene.Pump();
+    EXPECT_EQ(k.recorder.log, c.atLast) << c.name;
+    EXPECT_FALSE(k.param->IsCapturing()) << c.name;
+  }
+}
+
+TEST(KnobFineEditTest, AClickThatChangedSomethingEndsItsGestureAtTheRelease) {
+  CHostedKnob k;
+  k.knob->GetControl().SetPositionsCount(-1);
+  k.knob->SetPixelRange(60);
+  CInput e(5, 40);
+  k.knob->GetMouseTarget()->OnLeftButtonDown(e);
+  e.point = {5, 34};
+  k.knob->GetMouseTarget()->OnMouseDrag(e);
+  k.knob->GetMouseTarget()->OnLeftButtonUp(e);
+  EXPECT_FALSE(k.param->IsCapturing());
+  EXPECT_FALSE(k.knob->GetMouseControl().IsHoldingClickCapture());
+  EXPECT_EQ(k.recorder.log, (std::vector<std::string>{"begin", "value 3.000000 in gesture", "end"}));
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 #include "Wicker/GUI/IWidget.h"
 #include "Wicker/GUI/Win32WindowFunctions.h"
 
+#include <platform/gui/Window.h>
+
 namespace Wicker::DataModel::GUIWidgets {
 
 namespace {
@@ -44,6 +46,54 @@ CParamKnobMouseControl::CParamKnobMouseControl(GUI::IMouseTarget* delegate, GUI:
                                                CPushableWidgetState& state, Controls::CParamControl& control)
     : CMouseTarget(delegate), mWidget(widget), mControl(control), mState(state) {}
 
+CParamKnobMouseControl::~CParamKnobMouseControl() {
+  if (ReleaseHeldCapture())
+    mControl.EndCapture();
+  if (mHoldTarget)
+    if (platform::os::MessageQueue* queue = platform::os::MessageQueue::current())
+      queue->removeHandler(mHoldTarget);
+}
+
+void CParamKnobMouseControl::HoldClickCapture() {
+  platform::os::MessageQueue* queue = platform::os::MessageQueue::current();
+  if (queue != nullptr && !mHoldTarget) {
+    mSelf = std::make_shared<CParamKnobMouseControl*>(this);
+    mHoldTarget = queue->addHandler(
+        [self = std::weak_ptr<CParamKnobMouseControl*>(mSelf)](const platform::os::Message& m) -> std::int64_t {
+          if (m.message == platform::os::kTimerMessage)
+            if (const auto control = self.lock())
+              (*control)->OnHoldElapsed();
+          return 0;
+        });
+  }
+  // The double click is paired by the presses' times, so by the time this
+  // runs out, a second press of the pair has been read and dispatched
+  // first (input goes before due timers in the UI loop).
+  mHoldTimer = queue != nullptr && mHoldTarget
+                   ? queue->startTimer(mHoldTarget, std::chrono::milliseconds(platform::gui::kDoubleClickMs), false)
+                   : 0;
+  if (mHoldTimer == 0) {
+    mControl.EndCapture();
+    return;
+  }
+  mHolding = true;
+}
+
+bool CParamKnobMouseControl::ReleaseHeldCapture() {
+  if (!mHolding)
+    return false;
+  if (platform::os::MessageQueue* queue = platform::os::MessageQueue::current())
+    queue->stopTimer(mHoldTimer);
+  mHolding = false;
+  mHoldTimer = 0;
+  return true;
+}
+
+void CParamKnobMouseControl::OnHoldElapsed() {
+  if (ReleaseHeldCapture())
+    mControl.EndCapture();
+}
+
 Core::C2DPoint CParamKnobMouseControl::InHost(GUI::IMouseEvent& e) const {
   const Core::C2DPoint p = PointOf(e);
   const Core::C2DPoint origin = mWidget.GetPositionInWindow();
@@ -57,7 +107,12 @@ double CParamKnobMouseControl::Factor() const {
 void CParamKnobMouseControl::OnLeftButtonDown(GUI::IMouseEvent& e) {
   CMouseTarget::OnLeftButtonDown(e);
   mControl.SetFineMode(e.IsKeyDown(GUI::kModifierShift));
+  // A press soon after a click that changed nothing goes on with its
+  // capture: the host hears one touch, not an empty one and a second.
+  const bool held = ReleaseHeldCapture();
   if (e.IsKeyDown(mResetKey)) {
+    if (held)
+      mControl.EndCapture();
     mControl.BeginCapture();
     mControl.ResetToDefault();
     mControl.EndCapture();
@@ -70,6 +125,10 @@ void CParamKnobMouseControl::OnLeftButtonDown(GUI::IMouseEvent& e) {
   mFineAtLastMove = mControl.IsFineMode();
   // The gesture begins at the press, as hosts' touch automation expects:
   // begun at the first move instead, Ardour's touch mode lost whole drags.
+  if (held) {
+    mDragCaptured = true;
+    mCapturePosition = mStartPosition;
+  }
   BeginDragCapture();
   mState.SetPushed(true);
 }
@@ -101,15 +160,21 @@ void CParamKnobMouseControl::BeginDragCapture() {
     return;
   mControl.BeginCapture();
   mDragCaptured = true;
+  mCapturePosition = mControl.GetPosition();
 }
 
 void CParamKnobMouseControl::OnLeftButtonUp(GUI::IMouseEvent& e) {
   CMouseTarget::OnLeftButtonUp(e);
   mControl.SetFineMode(e.IsKeyDown(GUI::kModifierShift));
-  // Only the gesture of a drag that moved ends here: the release after a
-  // double click would otherwise end the gesture of the dialog it opened.
-  if (mDragCaptured)
-    mControl.EndCapture();
+  // Only the press's own gesture ends here: the release after a double
+  // click would otherwise end the gesture of the dialog it opened. One that
+  // changed nothing waits for the double click that may follow.
+  if (mDragCaptured) {
+    if (mControl.IsCapturing() && mControl.GetPosition() == mCapturePosition)
+      HoldClickCapture();
+    else
+      mControl.EndCapture();
+  }
   mDragging = false;
   mDragCaptured = false;
   mState.SetPushed(false);
@@ -117,11 +182,18 @@ void CParamKnobMouseControl::OnLeftButtonUp(GUI::IMouseEvent& e) {
 
 void CParamKnobMouseControl::OnLeftButtonDoubleClick(GUI::IMouseEvent& e) {
   CMouseTarget::OnLeftButtonDoubleClick(e);
+  // The first click's capture becomes the dialog's gesture (its begin finds
+  // the control capturing); without a dialog it ends here.
+  const bool held = ReleaseHeldCapture();
   mFineEdit.Open(mControl, mWidget, PointOf(e));
+  if (held && mFineEdit.GetDialog() == nullptr)
+    mControl.EndCapture();
 }
 
 void CParamKnobMouseControl::OnRightButtonDown(GUI::IMouseEvent& e) {
   CMouseTarget::OnRightButtonDown(e);
+  if (ReleaseHeldCapture())
+    mControl.EndCapture();
   mControl.BeginCapture();
   mControl.ResetToDefault();
 }
@@ -142,6 +214,8 @@ void CParamKnobMouseControl::OnMouseWheel(GUI::IMouseWheelEvent& e) {
   else if (v <= 0 && mPixelRange != 0)
     d = notches / mPixelRange * Factor();
   // A single position (v = 1) has nowhere to step to.
+  if (ReleaseHeldCapture())
+    mControl.EndCapture();
   mControl.BeginCapture();
   mControl.SetPosition(mControl.GetPosition() + d);
   mControl.EndCapture();

@@ -3,11 +3,14 @@
 // over a number of pixels covers the whole range, Shift makes it finer, a
 // modifier click or the right button resets to the default, the wheel steps
 // one position per notch and a double click opens the fine-edit dialog.
-// Every operation is a position change inside one capture of the control;
-// a drag's capture begins with its first move and its release ends only
-// that one, so a click that moves nothing is no gesture and the release
-// after a double click (or of the key 'E') leaves the gesture of the
-// dialog just opened alone.
+// Every operation is a position change inside one capture of the control.
+// A drag's capture begins at the press, as hosts' touch automation expects,
+// and its release ends only that one, so the release after a double click
+// (or of the key 'E') leaves the gesture of the dialog just opened alone.
+// A click that changed nothing ends its capture only once a double click
+// can no longer follow: a double click hands that capture to the dialog it
+// opens, so the host hears one gesture for the click and the dialog, never
+// an empty one before it.
 
 #include "Wicker/DataModel/Controls/CParamControl.h"
 #include "Wicker/DataModel/GUIWidgets/CGUISysParamFineEditDialog.h"
@@ -15,6 +18,9 @@
 #include "Wicker/GUI/CKeyboardTarget.h"
 #include "Wicker/GUI/SkinWidgets/CMouseTarget.h"
 
+#include <platform/os/MessageQueue.h>
+
+#include <cstdint>
 #include <memory>
 
 namespace Wicker::GUI {
@@ -41,6 +47,10 @@ class CParamKnobMouseControl : public GUI::CMouseTarget {
 public:
   CParamKnobMouseControl(GUI::IMouseTarget* delegate, GUI::CLightWidget& widget, CPushableWidgetState& state,
                          Controls::CParamControl& control);
+  /// Ends a capture still held for a double click.
+  ~CParamKnobMouseControl() override;
+  CParamKnobMouseControl(const CParamKnobMouseControl&) = delete;
+  CParamKnobMouseControl& operator=(const CParamKnobMouseControl&) = delete;
 
   /// Pixels for the whole range; 0 disables dragging and the continuous wheel.
   void SetPixelRange(int pixels) { mPixelRange = pixels; }
@@ -52,6 +62,9 @@ public:
   void SetResetModifierKey(int key) { mResetKey = key; }
   int GetResetModifierKey() const { return mResetKey; }
   bool IsDragging() const { return mDragging; }
+  /// A click that changed nothing still holds its capture, waiting for the
+  /// double click that may follow.
+  bool IsHoldingClickCapture() const { return mHolding; }
   CGUISysParamFineEditDialog* GetFineEditDialog() const { return mFineEdit.GetDialog(); }
   /// Deletes the dialog opened last (before its parameter goes).
   void CloseFineEdit() { mFineEdit.Close(); }
@@ -74,6 +87,13 @@ private:
   Core::C2DPoint InHost(GUI::IMouseEvent& e) const;
   /// 1 / fine factor while fine mode is on, else 1.
   double Factor() const;
+  /// Keeps the released click's capture open until the double-click time
+  /// has passed (ended at once without a message queue to time it).
+  void HoldClickCapture();
+  /// Stops the hold's timer; true when a capture was held.
+  bool ReleaseHeldCapture();
+  /// The hold's timer: the double click did not come.
+  void OnHoldElapsed();
 
   GUI::CLightWidget& mWidget;
   Controls::CParamControl& mControl;
@@ -85,6 +105,13 @@ private:
   Core::C2DPoint mStart;
   Core::C2DPoint mLast;
   double mStartPosition = 0.0;
+  double mCapturePosition = 0.0; // the position when the press's capture began
+  // The hold's one-shot timer on the thread's queue. Its handler reaches
+  // this object only through mSelf, so a tick that outlives it runs nothing.
+  bool mHolding = false;
+  std::uint32_t mHoldTimer = 0;
+  platform::os::MessageTarget mHoldTarget;
+  std::shared_ptr<CParamKnobMouseControl*> mSelf;
   double mPixelRange = 60.0;
   bool mHorizontal = false;
   CFineEditOpener mFineEdit;
