@@ -150,6 +150,42 @@ TEST(X11Backend, ParentsThatDoNotExistAreRefused) {
   EXPECT_FALSE(x.ui()->isDead());
 }
 
+TEST(X11Backend, AHostsWindowTakesTheBackgroundWhereTheEmbeddedRootLeavesItBare) {
+  ASSERT_TRUE(privateServer());
+  constexpr int kMargin = 6; // a host's allowance below the editor
+  auto host = makeHost(probe::kWidth, probe::kHeight + kMargin);
+  ASSERT_TRUE(host);
+  X11Ui x;
+  probe::Scene s;
+  std::uint64_t native = 0;
+  bool given = false, own = true, missing = true;
+  ASSERT_TRUE(x.run([&] {
+    s = probe::buildScene(*x.ui(), RootKind::Embedded, host->windowId());
+    native = s.root ? x.backend().nativeWindow(s.root->handle()) : 0;
+    given = x.backend().setForeignBackground(host->windowId(), 0xFF336699u);
+    own = x.backend().setForeignBackground(native, 0xFF336699u); // one of our roots
+    missing = x.backend().setForeignBackground(0x3FFFFFF0u, 0xFF336699u);
+  }));
+  ASSERT_NE(native, 0u);
+  EXPECT_TRUE(given);
+  EXPECT_FALSE(own);
+  EXPECT_FALSE(missing);
+  // The margin shows the colour, the root its own picture.
+  std::string diff;
+  EXPECT_TRUE(waitForPixels(*host, native, memoryRender(1), diff)) << diff;
+  platform::vst2::host::Capture area;
+  EXPECT_TRUE(waitUntil([&] {
+    if (!host->capture(host->windowId(), area) || area.height != probe::kHeight + kMargin)
+      return false;
+    for (int y = probe::kHeight; y < area.height; ++y)
+      for (int xx = 0; xx < area.width; ++xx)
+        if ((area.at(xx, y) & 0xFFFFFFu) != 0x336699u)
+          return false;
+    return true;
+  })) << "the margin is not the colour given";
+  EXPECT_FALSE(x.ui()->isDead());
+}
+
 TEST(X11Backend, TopLevelToolAndPopupRootsMapWhereTheyArePlaced) {
   ASSERT_TRUE(privateServer());
   auto host = makeHost(200, 100);

@@ -63,6 +63,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -850,6 +851,38 @@ void openTheEditorInArdour(const GuiCase& m, std::string& serverLog)
         waitFor([&] { return shooter->capture(child, editor) && distinctColours(editor) >= m.paintedColours; }, 60s))
         << distinctColours(editor) << " colours\n"
         << logs();
+    // The allowance left over below the editor continues its bottom edge:
+    // every pixel of that margin has the commonest colour of the editor's
+    // last row, no strip of Ardour's bare window shows.
+    if (!m.byHand && m.skins == nullptr) {
+        const Window given = tree.parent(child);
+        XWindowAttributes g{};
+        ASSERT_TRUE(tree.attributes(given, g));
+        std::string margin;
+        EXPECT_TRUE(waitFor(
+            [&] {
+                Capture area;
+                if (!shooter->capture(given, area) || area.height < a.height || area.width < a.width)
+                    return false;
+                std::map<std::uint32_t, int> counts;
+                for (int x = 0; x < a.width; ++x)
+                    ++counts[area.at(x, a.height - 1) & 0xFFFFFFu];
+                const std::uint32_t edge = std::max_element(counts.begin(), counts.end(), [](auto& l, auto& r) {
+                                               return l.second < r.second;
+                                           })->first;
+                int off = 0;
+                for (int y = a.height; y < area.height; ++y)
+                    for (int x = 0; x < area.width; ++x)
+                        off += (area.at(x, y) & 0xFFFFFFu) != edge;
+                char line[160];
+                std::snprintf(line, sizeof line, "%d of %d margin pixels differ from the edge colour %06x", off,
+                              (area.height - a.height) * area.width, edge);
+                margin = line;
+                return off == 0;
+            },
+            20s))
+            << margin << " (Ardour gives " << g.width << " x " << g.height << ")";
+    }
     Capture window;
     ASSERT_TRUE(shooter->capture(plugin, window));
     std::filesystem::create_directories(LMX_SCREENSHOT_DIR);

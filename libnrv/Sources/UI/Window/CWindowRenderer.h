@@ -168,6 +168,17 @@ public:
     bool isBlocked() const;
     bool hasSeenMouse() const { return mMouseSeen; }
 
+    // ---- the host's window around an embedded one (CWindowRendererHostEdge.cpp)
+    /// After a paint that reached the editor's last row: the host's window
+    /// the main window is embedded in takes the row's commonest colour as
+    /// its background, so where a host gives the editor a little more room
+    /// than it asked for (Ardour's tool-bar allowance) the margin continues
+    /// the editor's bottom edge instead of a bare strip. The window keeps
+    /// its own size: a host reads a child's new size as the editor's wish.
+    void showEdgeOnHost(const platform::gui::Rect& painted);
+    /// The colour the host's window was last given (0: none yet).
+    std::uint32_t hostEdgeColour() const { return mHostEdgeColour; }
+
     // ---- placement and position memory (CWindowRendererPlacement.cpp) ---
     /// Position from the root view's window-alignment (and the opener).
     CError* alignWindow();
@@ -286,6 +297,7 @@ private:
     bool mMouseSeen = false;
 
     std::uint64_t mOwnerWindow = 0;
+    std::uint32_t mHostEdgeColour = 0;
     platform::gui::Window* mWindow = nullptr;
     bool mIsHelperWindow = false;
     bool mIsChildWindow = false;

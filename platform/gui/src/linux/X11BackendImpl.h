@@ -334,6 +334,7 @@ struct X11Backend::Impl {
   void unwatchForeign(::Window w);
 
   bool foreignGeometry(::Window w, ForeignGeometry& g);
+  bool foreignBackground(::Window w, std::uint32_t argb);
 
   // ---- The drag loop ----
 

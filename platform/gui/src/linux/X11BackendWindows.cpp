@@ -369,6 +369,39 @@ bool X11Backend::Impl::foreignGeometry(::Window w, ForeignGeometry& g) {
   return true;
 }
 
+namespace {
+
+/// An 8-bit channel in a TrueColor visual's mask (any width, any place).
+unsigned long channelPixel(std::uint32_t value, unsigned long mask) {
+  if (mask == 0)
+    return 0;
+  const int shift = __builtin_ctzl(mask);
+  const unsigned long most = mask >> shift;
+  return ((value * most + 127) / 255) << shift;
+}
+
+} // namespace
+
+bool X11Backend::Impl::foreignBackground(::Window w, std::uint32_t argb) {
+  if (w == 0 || byWindow.count(w) != 0)
+    return false;
+  XWindowAttributes attrs{};
+  if (!XGetWindowAttributes(display, w, &attrs) || attrs.visual == nullptr || attrs.visual->c_class != TrueColor)
+    return false; // gone (the error is swallowed), or a visual without direct colours
+  const unsigned long pixel = channelPixel((argb >> 16) & 0xFFu, attrs.visual->red_mask) |
+                              channelPixel((argb >> 8) & 0xFFu, attrs.visual->green_mask) |
+                              channelPixel(argb & 0xFFu, attrs.visual->blue_mask);
+  XSetWindowBackground(display, w, pixel);
+  // The bare parts take the colour now; the owner redraws what it draws there.
+  XClearArea(display, w, 0, 0, 0, 0, True);
+  XFlush(display);
+  return true;
+}
+
+bool X11Backend::setForeignBackground(std::uint64_t nativeWindow, std::uint32_t argb) {
+  return mImpl->usable() && mImpl->foreignBackground(static_cast<::Window>(nativeWindow), argb);
+}
+
 std::uint64_t X11Backend::nativeWindow(WindowHandle root) const {
   auto it = mImpl->roots.find(root);
   return it == mImpl->roots.end() ? 0 : it->second.window;

@@ -221,6 +221,16 @@ public:
     (void)nativeWindow, (void)geometry;
     return false;
   }
+  /// Gives a native window of another client (the host's window an embedded
+  /// root sits in) a background colour (opaque ARGB), which shows wherever
+  /// its children leave it bare, and repaints it, its owner hearing an
+  /// Expose to draw anything of its own again. No other attribute changes.
+  /// False when the window is gone or one of our roots, or the back end
+  /// cannot (the default).
+  virtual bool setForeignBackground(std::uint64_t nativeWindow, std::uint32_t argb) {
+    (void)nativeWindow, (void)argb;
+    return false;
+  }
   /// The drag loop, on the UI thread: grabs the pointer and keyboard for a
   /// root, hands every pointer and key event to session instead of the tree
   /// (over any of our roots, in the tree's coordinates), shows its feedback

@@ -95,6 +95,9 @@ public:
   void unwatchForeignWindow(std::uint64_t nativeWindow) override;
   /// XGetGeometry, and the client origin through XTranslateCoordinates.
   bool foreignWindowGeometry(std::uint64_t nativeWindow, ForeignGeometry& geometry) override;
+  /// XSetWindowBackground with the colour in the window's TrueColor visual
+  /// (false for other visuals), then XClearArea with exposures.
+  bool setForeignBackground(std::uint64_t nativeWindow, std::uint32_t argb) override;
   /// How many foreign windows are watched.
   std::size_t foreignWindowCount() const;
 
