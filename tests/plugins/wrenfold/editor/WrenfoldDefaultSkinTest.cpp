@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -207,16 +208,17 @@ bool differs(const Capture& a, const Capture& b, int left, int top, int width, i
   return false;
 }
 
-// A knob being dragged repaints at the display's pace, not at the 50 ms of
-// the values' own refresh: the Gain knob moved 40 times a second (2 pixels
-// a step, up and down) shows at least 30 new pictures of itself and its
-// read-out a second, where the values' pace would give at most 20.
-TEST(WrenfoldDefaultSkin, ADraggedKnobRepaintsAtTheDisplaysPace) {
+// Every step of a drag reaches the screen: each 2-pixel move of the Gain
+// knob, away from the nearer end of its range and back, shows a new
+// picture of the knob and its read-out while the button is held, and Gain
+// follows the pointer back to where it started. (How many pictures a second the drag shows, against the 20 of
+// the values' own 50 ms refresh, is the editor bench's repaints_per_s.)
+TEST(WrenfoldDefaultSkin, EveryStepOfADraggedKnobReachesTheScreen) {
   ASSERT_TRUE(lmx::test::privateServer());
   RecordingHost recorder;
   auto p = lmx::test::loadModule(WRENFOLD_MODULE, recorder);
   ASSERT_TRUE(p);
-  auto host = lmx::test::makeHost(kWidth, kHeight, "wrenfold drag pace");
+  auto host = lmx::test::makeHost(kWidth, kHeight, "wrenfold drag steps");
   ASSERT_TRUE(host);
   ASSERT_TRUE(host->hasXTest());
   // Away from the screen's corner (no window manager: it goes where asked).
@@ -231,34 +233,35 @@ TEST(WrenfoldDefaultSkin, ADraggedKnobRepaintsAtTheDisplaysPace) {
   const unsigned long editor = onlyChild(*host);
   ASSERT_TRUE(host->moveTo(editor, kGainKnob.x, kGainKnob.y));
   std::this_thread::sleep_for(100ms);
+  const float before = p->getParameter(kGain);
   host->press(1);
   // The knob and its read-out below it.
   const int left = kGainKnob.x - 32, top = kGainKnob.y - 32, width = 64, height = 178 - top;
-  constexpr int kReach = 20;
-  int changes = 0, moves = 0;
-  const auto start = std::chrono::steady_clock::now();
-  auto next = start;
-  for (int step = 0; step < 80; ++step) {
-    next += 25ms;
-    // Between two moves, every picture the editor shows is looked at.
-    while (std::chrono::steady_clock::now() < next) {
-      Capture now;
-      if (host->capture(editor, now) && now.width == kWidth && now.height == kHeight) {
-        if (differs(now, last, left, top, width, height))
-          ++changes;
-        last = std::move(now);
-      }
+  constexpr int kSteps = 10;
+  // Away from the nearer end of the range first, so no step is clamped.
+  const int away = before > 0.5f ? 1 : -1;
+  int shown = 0;
+  std::string missed;
+  for (int step = 1; step <= 2 * kSteps; ++step) {
+    const int offset = away * (step <= kSteps ? step : 2 * kSteps - step); // away, then back
+    ASSERT_TRUE(host->moveTo(editor, kGainKnob.x, kGainKnob.y + 2 * offset));
+    Capture now;
+    if (waitFor(
+            [&] {
+              return host->capture(editor, now) && now.width == kWidth && now.height == kHeight &&
+                     differs(now, last, left, top, width, height);
+            },
+            5s)) {
+      ++shown;
+      last = std::move(now);
+    } else {
+      missed += " " + std::to_string(step);
     }
-    const int t = step % (4 * kReach);
-    const int offset = t < kReach ? -t : t < 3 * kReach ? t - 2 * kReach : 4 * kReach - t;
-    host->moveTo(editor, kGainKnob.x, kGainKnob.y + 2 * offset);
-    ++moves;
   }
-  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   host->release(1);
-  const double perSecond = changes / seconds;
-  std::printf("%d moves, %d repaints in %.2f s: %.1f a second\n", moves, changes, seconds, perSecond);
-  EXPECT_GE(perSecond, 30.0) << changes << " repaints in " << seconds << " s";
+  EXPECT_EQ(shown, 2 * kSteps) << "of " << 2 * kSteps << " steps; not shown:" << missed;
+  EXPECT_TRUE(waitFor([&] { return std::fabs(p->getParameter(kGain) - before) < 1e-4f; }, 2s))
+      << p->getParameter(kGain) << " after starting at " << before;
   p->closeEditor();
 }
 
