@@ -112,6 +112,19 @@ TEST(KnobFineEditTest, AClickThatChangedNothingEndsItsGestureOnlyOnceNoDoubleCli
        {"begin", "end", "begin", "value 2.166667 in gesture", "end"},
        {"begin", "end", "begin", "value 2.166667 in gesture", "end"}},
       {"the knob goes", [](CHostedKnob& k) { k.knob.reset(); }, {"begin", "end"}, {"begin", "end"}},
+      {"a key's step ends it, then a drag: the drag's own gesture",
+       [&](CHostedKnob& k) {
+         CInput up = Key(GUI::kKeyUp);
+         k.knob->GetKeyboardTarget()->OnKeyDown(up);
+         k.knob->GetKeyboardTarget()->OnKeyUp(up);
+         CInput e(5, 40);
+         mouse(k).OnLeftButtonDown(e);
+         e.point = {5, 34};
+         mouse(k).OnMouseDrag(e);
+         mouse(k).OnLeftButtonUp(e);
+       },
+       {"begin", "value 2.166667 in gesture", "end", "begin", "value 3.166667 in gesture", "end"},
+       {"begin", "value 2.166667 in gesture", "end", "begin", "value 3.166667 in gesture", "end"}},
   };
   for (const Case& c : cases) {
     CHostedKnob k;

@@ -125,7 +125,9 @@ void CParamKnobMouseControl::OnLeftButtonDown(GUI::IMouseEvent& e) {
   mFineAtLastMove = mControl.IsFineMode();
   // The gesture begins at the press, as hosts' touch automation expects:
   // begun at the first move instead, Ardour's touch mode lost whole drags.
-  if (held) {
+  // Another writer (a key's release) may have ended the held capture: then
+  // the press begins its own.
+  if (held && mControl.IsCapturing()) {
     mDragCaptured = true;
     mCapturePosition = mStartPosition;
   }
