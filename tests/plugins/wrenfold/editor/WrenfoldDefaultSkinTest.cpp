@@ -209,9 +209,9 @@ bool differs(const Capture& a, const Capture& b, int left, int top, int width, i
 }
 
 // Every step of a drag reaches the screen: each 2-pixel move of the Gain
-// knob, away from the nearer end of its range and back, shows a new
-// picture of the knob and its read-out while the button is held, and Gain
-// follows the pointer back to where it started. (How many pictures a second the drag shows, against the 20 of
+// knob, down from the middle of its range and back up, shows a new picture
+// of the knob and its read-out while the button is held, and Gain follows
+// the pointer back to where it started. (How many pictures a second the drag shows, against the 20 of
 // the values' own 50 ms refresh, is the editor bench's repaints_per_s.)
 TEST(WrenfoldDefaultSkin, EveryStepOfADraggedKnobReachesTheScreen) {
   ASSERT_TRUE(lmx::test::privateServer());
@@ -231,15 +231,29 @@ TEST(WrenfoldDefaultSkin, EveryStepOfADraggedKnobReachesTheScreen) {
   Capture last;
   ASSERT_TRUE(capturePainted(*host, last, 1));
   const unsigned long editor = onlyChild(*host);
-  ASSERT_TRUE(host->moveTo(editor, kGainKnob.x, kGainKnob.y));
-  std::this_thread::sleep_for(100ms);
-  const float before = p->getParameter(kGain);
-  host->press(1);
   // The knob and its read-out below it.
   const int left = kGainKnob.x - 32, top = kGainKnob.y - 32, width = 64, height = 178 - top;
+  // Gain in the middle of its range, where every step shows (near the top a
+  // 2-pixel step can leave both the frame and the read-out's text as they
+  // were), and that picture settled.
+  p->setParameter(kGain, 0.5f);
+  const float before = p->getParameter(kGain);
+  ASSERT_TRUE(waitFor(
+      [&] {
+        Capture now;
+        if (!host->capture(editor, now) || now.width != kWidth || now.height != kHeight)
+          return false;
+        const bool settled = !differs(now, last, left, top, width, height);
+        last = std::move(now);
+        std::this_thread::sleep_for(100ms);
+        return settled;
+      },
+      5s));
+  ASSERT_TRUE(host->moveTo(editor, kGainKnob.x, kGainKnob.y));
+  std::this_thread::sleep_for(100ms);
+  host->press(1);
   constexpr int kSteps = 10;
-  // Away from the nearer end of the range first, so no step is clamped.
-  const int away = before > 0.5f ? 1 : -1;
+  const int away = 1; // down first, then back up
   int shown = 0;
   std::string missed;
   for (int step = 1; step <= 2 * kSteps; ++step) {
