@@ -176,8 +176,6 @@ public:
     /// the editor's bottom edge instead of a bare strip. The window keeps
     /// its own size: a host reads a child's new size as the editor's wish.
     void showEdgeOnHost(const platform::gui::Rect& painted);
-    /// The colour the host's window was last given (0: none yet).
-    std::uint32_t hostEdgeColour() const { return mHostEdgeColour; }
 
     // ---- placement and position memory (CWindowRendererPlacement.cpp) ---
     /// Position from the root view's window-alignment (and the opener).
@@ -297,7 +295,7 @@ private:
     bool mMouseSeen = false;
 
     std::uint64_t mOwnerWindow = 0;
-    std::uint32_t mHostEdgeColour = 0;
+    std::uint32_t mHostEdgeColour = 0; // last given to the host's window; 0: none
     platform::gui::Window* mWindow = nullptr;
     bool mIsHelperWindow = false;
     bool mIsChildWindow = false;

@@ -334,9 +334,8 @@ CError* CWindowRenderer::onPaint(CAttrMap& args)
                               std::int32_t(roundHalfAway(128 / g)));
         }
     }
-    if (mIsChildWindow)
-        showEdgeOnHost(platform::gui::Rect{std::int32_t(x), std::int32_t(y), std::int32_t(std::ceil(x + width)),
-                                           std::int32_t(std::ceil(y + height))});
+    showEdgeOnHost(platform::gui::Rect{std::int32_t(x), std::int32_t(y), std::int32_t(std::ceil(x + width)),
+                                       std::int32_t(std::ceil(y + height))});
     return nullptr;
 }
 

@@ -168,6 +168,18 @@ struct SManaged {
         seen.push_back("end");
     return seen;
   }
+  /// The parameter's edits once an end has reached the host (5 s at most).
+  std::vector<std::string> endedEdits(int index) {
+    waitFor(
+        [&] {
+          pump();
+          const auto seen = edits(index);
+          return std::count(seen.begin(), seen.end(), "end") >= 1;
+        },
+        5s);
+    pump();
+    return edits(index);
+  }
   /// Waits until no client holds the pointer grabbed (a popup's grab, the
   /// window manager's on a press): a press made now is no part of one.
   bool pointerFree() {
@@ -432,15 +444,7 @@ TEST(WrenfoldManagedEditor, AClickOutsideTheValueBoxKeepsWhatWasTypedAndGoesOnTo
         << "Delay's box stayed open";
     // One gesture for the double click and the box's whole time on the
     // screen: the first press's touch is the box's, no empty one before it.
-    EXPECT_TRUE(waitFor(
-        [&] {
-          m.pump();
-          const auto seen = m.edits(kDelay);
-          return std::count(seen.begin(), seen.end(), "end") >= 1;
-        },
-        5s));
-    m.pump();
-    const std::vector<std::string> seen = m.edits(kDelay);
+    const std::vector<std::string> seen = m.endedEdits(kDelay);
     expectOneGesture(seen);
     EXPECT_EQ(std::count(seen.begin(), seen.end(), "automate") > 0, c.shown != nullptr);
     if (c.shown == nullptr) {
@@ -465,15 +469,7 @@ TEST(WrenfoldManagedEditor, AClickOutsideTheValueBoxKeepsWhatWasTypedAndGoesOnTo
           },
           5s))
           << "Gain's box stayed open";
-      EXPECT_TRUE(waitFor(
-          [&] {
-            m.pump();
-            const auto seen = m.edits(kGain);
-            return std::count(seen.begin(), seen.end(), "end") >= 1;
-          },
-          5s));
-      m.pump();
-      expectOneGesture(m.edits(kGain));
+      expectOneGesture(m.endedEdits(kGain));
     }
   }
   XDestroyWindow(other, elsewhere);

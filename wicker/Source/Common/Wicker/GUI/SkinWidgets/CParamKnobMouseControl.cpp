@@ -72,19 +72,15 @@ void CParamKnobMouseControl::HoldClickCapture() {
   mHoldTimer = queue != nullptr && mHoldTarget
                    ? queue->startTimer(mHoldTarget, std::chrono::milliseconds(platform::gui::kDoubleClickMs), false)
                    : 0;
-  if (mHoldTimer == 0) {
+  if (mHoldTimer == 0)
     mControl.EndCapture();
-    return;
-  }
-  mHolding = true;
 }
 
 bool CParamKnobMouseControl::ReleaseHeldCapture() {
-  if (!mHolding)
+  if (mHoldTimer == 0)
     return false;
   if (platform::os::MessageQueue* queue = platform::os::MessageQueue::current())
     queue->stopTimer(mHoldTimer);
-  mHolding = false;
   mHoldTimer = 0;
   return true;
 }

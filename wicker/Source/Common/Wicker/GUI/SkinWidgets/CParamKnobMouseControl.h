@@ -64,7 +64,7 @@ public:
   bool IsDragging() const { return mDragging; }
   /// A click that changed nothing still holds its capture, waiting for the
   /// double click that may follow.
-  bool IsHoldingClickCapture() const { return mHolding; }
+  bool IsHoldingClickCapture() const { return mHoldTimer != 0; }
   CGUISysParamFineEditDialog* GetFineEditDialog() const { return mFineEdit.GetDialog(); }
   /// Deletes the dialog opened last (before its parameter goes).
   void CloseFineEdit() { mFineEdit.Close(); }
@@ -108,8 +108,7 @@ private:
   double mCapturePosition = 0.0; // the position when the press's capture began
   // The hold's one-shot timer on the thread's queue. Its handler reaches
   // this object only through mSelf, so a tick that outlives it runs nothing.
-  bool mHolding = false;
-  std::uint32_t mHoldTimer = 0;
+  std::uint32_t mHoldTimer = 0; // 0: no capture held
   platform::os::MessageTarget mHoldTarget;
   std::shared_ptr<CParamKnobMouseControl*> mSelf;
   double mPixelRange = 60.0;
