@@ -1,15 +1,17 @@
 // A private X server for tests that open windows.
 #pragma once
 
+#include "XvfbProcess.h"
+
 #include <string>
-#include <sys/types.h>
 
 namespace lmx::peers {
 
 /// Starts Xvfb on a display number the server picks as free, waits until it
 /// accepts clients and points $DISPLAY at it; stop() (or the destructor)
 /// ends the server and restores $DISPLAY. One per process at a time, on the
-/// test's main thread (it changes the environment).
+/// test's main thread (it changes the environment); the server dies with the
+/// program (XvfbProcess.h).
 class XvfbFixture {
  public:
   XvfbFixture() = default;
@@ -21,13 +23,12 @@ class XvfbFixture {
   /// The screen is width x height pixels.
   bool start(std::string& error, int width = 1280, int height = 1024);
   void stop();
-  bool running() const { return mPid > 0; }
+  bool running() const { return mServer.pid > 0; }
   /// ":N" while running.
-  const std::string& display() const { return mDisplay; }
+  const std::string& display() const { return mServer.display; }
 
- private:
-  pid_t mPid = -1;
-  std::string mDisplay;
+private:
+  XvfbProcess mServer;
   bool mHadDisplay = false;
   std::string mPreviousDisplay;
 };

@@ -12,13 +12,6 @@
 
 #include <X11/Xlib.h>
 
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -421,44 +414,14 @@ TEST_F(GlGlx, MakeCurrentOutsideAMessageIsRefused) {
 class ServerWithoutGlx {
 public:
   ServerWithoutGlx() {
-    int fds[2];
-    if (pipe2(fds, O_CLOEXEC) != 0)
-      return;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, fds[1], 63);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    const char* args[] = {"Xvfb",      "-displayfd", "63",         "-screen", "0",    "640x480x24",
-                          "-nolisten", "tcp",        "-extension", "GLX",     nullptr};
-    if (posix_spawnp(&mPid, "Xvfb", &actions, nullptr, const_cast<char**>(args), environ) != 0)
-      mPid = -1;
-    posix_spawn_file_actions_destroy(&actions);
-    close(fds[1]);
-    std::string number;
-    pollfd p{fds[0], POLLIN, 0};
-    while (mPid > 0 && (number.empty() || number.back() != '\n') && poll(&p, 1, 10000) > 0) {
-      char buffer[32];
-      const ssize_t n = read(fds[0], buffer, sizeof buffer);
-      if (n <= 0)
-        break;
-      number.append(buffer, std::size_t(n));
-    }
-    close(fds[0]);
-    if (!number.empty() && number.back() == '\n')
-      mName = ":" + number.substr(0, number.size() - 1);
+    std::string error;
+    lmx::peers::startXvfb({"-screen", "0", "640x480x24", "-extension", "GLX"}, mServer, error);
   }
-  ~ServerWithoutGlx() {
-    if (mPid > 0) {
-      kill(mPid, SIGTERM);
-      waitpid(mPid, nullptr, 0);
-    }
-  }
-  const std::string& name() const { return mName; }
+  ~ServerWithoutGlx() { lmx::peers::stopXvfb(mServer); }
+  const std::string& name() const { return mServer.display; }
 
 private:
-  pid_t mPid = -1;
-  std::string mName;
+  lmx::peers::XvfbProcess mServer;
 };
 
 TEST(GlGlxOpen, AServerWithoutGlxGivesNoGlDisplay) {

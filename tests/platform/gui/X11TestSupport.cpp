@@ -4,79 +4,25 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdio>
 #include <thread>
-
-extern char** environ;
 
 namespace platform::gui::test {
 
 ScreensServer::ScreensServer(std::vector<std::string> screens) {
-  int fds[2];
-  if (pipe2(fds, O_CLOEXEC) != 0) {
-    ADD_FAILURE() << "pipe2 failed";
-    return;
-  }
-  // -displayfd: the server picks a free number and writes it once it is ready.
-  constexpr int kReadyFd = 63;
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, fds[1], kReadyFd);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-  std::vector<std::string> args = {"Xvfb", "-displayfd", std::to_string(kReadyFd), "-nolisten", "tcp", "-noreset"};
+  std::vector<std::string> args;
   for (std::size_t i = 0; i < screens.size(); ++i) {
     args.push_back("-screen");
     args.push_back(std::to_string(i));
     args.push_back(screens[i]);
   }
-  std::vector<char*> argv;
-  for (std::string& a : args)
-    argv.push_back(a.data());
-  argv.push_back(nullptr);
-  pid_t pid = -1;
-  const int rc = posix_spawnp(&pid, "Xvfb", &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  close(fds[1]);
-  if (rc != 0) {
-    close(fds[0]);
-    ADD_FAILURE() << "cannot start Xvfb";
-    return;
-  }
-  mPid = pid;
-  std::string number;
-  pollfd p{fds[0], POLLIN, 0};
-  while (number.empty() || number.back() != '\n') {
-    char buffer[32];
-    const ssize_t n = poll(&p, 1, 10000) > 0 ? read(fds[0], buffer, sizeof buffer) : -1;
-    if (n <= 0)
-      break;
-    number.append(buffer, std::size_t(n));
-  }
-  close(fds[0]);
-  if (number.empty() || number.back() != '\n') {
-    ADD_FAILURE() << "Xvfb with " << screens.size() << " screens did not become ready";
-    return;
-  }
-  number.pop_back();
-  mDisplay = ":" + number;
+  std::string error;
+  if (!lmx::peers::startXvfb(args, mServer, error))
+    ADD_FAILURE() << "Xvfb with " << screens.size() << " screens: " << error;
 }
 
 ScreensServer::~ScreensServer() {
-  if (mPid <= 0)
-    return;
-  kill(mPid, SIGTERM);
-  int status = 0;
-  while (waitpid(mPid, &status, 0) < 0 && errno == EINTR) {
-  }
+  lmx::peers::stopXvfb(mServer);
 }
 
 X11Ui::X11Ui(X11Options options) {

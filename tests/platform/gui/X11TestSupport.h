@@ -7,6 +7,7 @@
 
 #include <EditorTestHost.h>
 #include <XvfbFixture.h>
+#include <XvfbProcess.h>
 #include <platform/gui/UiThread.h>
 #include <platform/gui/x11/X11Backend.h>
 #include <platform/vst2/host/EditorHostWindow.h>
@@ -33,11 +34,10 @@ public:
   ScreensServer(const ScreensServer&) = delete;
   ScreensServer& operator=(const ScreensServer&) = delete;
   /// Empty when the server did not start (a test failure is added).
-  const std::string& display() const { return mDisplay; }
+  const std::string& display() const { return mServer.display; }
 
 private:
-  int mPid = -1;
-  std::string mDisplay;
+  lmx::peers::XvfbProcess mServer;
 };
 
 /// A UI thread of its own on the X11 back end.
