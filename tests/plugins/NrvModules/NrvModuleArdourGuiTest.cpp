@@ -39,8 +39,8 @@
 // sanitizer tree it is skipped with that message.
 //
 // jackd and Ardour sometimes corrupt a request between them, and the server
-// then drops Ardour. A failed row whose server log shows that runs once more;
-// the first run's failures are printed.
+// then drops Ardour. A failed row whose server log shows that runs again (up
+// to three runs); the earlier runs' failures are printed.
 #include "ArdourVstScan.h"
 #include "JackServerFixture.h"
 #include "Process.h"
@@ -1330,36 +1330,41 @@ bool serverDroppedAClientOnACorruptRequest(const std::string& serverLog)
 
 } // namespace
 
-// A run the peers broke (above) runs once more; its failures are printed, not
-// counted. Any other failure counts as it stands.
+// A run the peers broke (above) runs again, up to three runs in all: on a
+// loaded machine the fault can come back in the next run too. Those runs'
+// failures are printed, not counted; the last run's count as they stand.
 TEST_P(NrvModuleArdourGui, TheEditorOpensInsideArdoursPluginWindowAtItsSize)
 {
+    constexpr int kRuns = 3;
     const GuiCase& m = GetParam();
-    std::string serverLog;
-    ::testing::TestPartResultArray first;
-    {
-        ::testing::ScopedFakeTestPartResultReporter capture(
-            ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &first);
-        openTheEditorInArdour(m, serverLog);
-    }
-    bool failed = false;
-    for (int i = 0; i < first.size(); ++i)
-        failed = failed || first.GetTestPartResult(i).failed();
-    if (failed && serverDroppedAClientOnACorruptRequest(serverLog)) {
-        std::printf("The JACK server dropped a client on a corrupt request; this run's failures, not counted:\n");
-        for (int i = 0; i < first.size(); ++i)
-            std::printf("%s\n", first.GetTestPartResult(i).message());
-        std::printf("--- JACK server log ---\n%s\n--- running the row again ---\n", serverLog.c_str());
-        openTheEditorInArdour(m, serverLog);
+    for (int run = 1;; ++run) {
+        std::string serverLog;
+        ::testing::TestPartResultArray results;
+        {
+            ::testing::ScopedFakeTestPartResultReporter capture(
+                ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &results);
+            openTheEditorInArdour(m, serverLog);
+        }
+        bool failed = false;
+        for (int i = 0; i < results.size(); ++i)
+            failed = failed || results.GetTestPartResult(i).failed();
+        if (failed && run < kRuns && serverDroppedAClientOnACorruptRequest(serverLog)) {
+            std::printf("The JACK server dropped a client on a corrupt request in run %d; its failures, not counted:\n",
+                        run);
+            for (int i = 0; i < results.size(); ++i)
+                std::printf("%s\n", results.GetTestPartResult(i).message());
+            std::printf("--- JACK server log ---\n%s\n--- running the row again ---\n", serverLog.c_str());
+            continue;
+        }
+        for (int i = 0; i < results.size(); ++i) {
+            const ::testing::TestPartResult& r = results.GetTestPartResult(i);
+            const char* file = r.file_name() != nullptr ? r.file_name() : __FILE__;
+            if (r.skipped())
+                GTEST_SKIP() << r.message();
+            else if (r.failed())
+                ADD_FAILURE_AT(file, r.line_number() > 0 ? r.line_number() : __LINE__) << r.message();
+        }
         return;
-    }
-    for (int i = 0; i < first.size(); ++i) {
-        const ::testing::TestPartResult& r = first.GetTestPartResult(i);
-        const char* file = r.file_name() != nullptr ? r.file_name() : __FILE__;
-        if (r.skipped())
-            GTEST_SKIP() << r.message();
-        else if (r.failed())
-            ADD_FAILURE_AT(file, r.line_number() > 0 ? r.line_number() : __LINE__) << r.message();
     }
 }
 
