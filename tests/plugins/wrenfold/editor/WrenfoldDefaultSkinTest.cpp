@@ -210,9 +210,13 @@ bool differs(const Capture& a, const Capture& b, int left, int top, int width, i
 
 // Every step of a drag reaches the screen: each 2-pixel move of the Gain
 // knob, down from the middle of its range and back up, shows a new picture
-// of the knob and its read-out while the button is held, and Gain follows
-// the pointer back to where it started. (How many pictures a second the drag shows, against the 20 of
-// the values' own 50 ms refresh, is the editor bench's repaints_per_s.)
+// of the knob and a new read-out below it while the button is held, and
+// Gain follows the pointer back to where it started. The two are painted
+// apart (the read-out can follow the knob by a refresh), so a step counts
+// once both have changed: a picture with only one of them new is the last
+// step's, half painted. (How many pictures a second the drag shows,
+// against the 20 of the values' own 50 ms refresh, is the editor bench's
+// repaints_per_s.)
 TEST(WrenfoldDefaultSkin, EveryStepOfADraggedKnobReachesTheScreen) {
   ASSERT_TRUE(lmx::test::privateServer());
   RecordingHost recorder;
@@ -231,8 +235,9 @@ TEST(WrenfoldDefaultSkin, EveryStepOfADraggedKnobReachesTheScreen) {
   Capture last;
   ASSERT_TRUE(capturePainted(*host, last, 1));
   const unsigned long editor = onlyChild(*host);
-  // The knob and its read-out below it.
+  // The knob, and its read-out below it.
   const int left = kGainKnob.x - 32, top = kGainKnob.y - 32, width = 64, height = 178 - top;
+  const int knobHeight = 154 - top, readoutTop = top + knobHeight, readoutHeight = height - knobHeight;
   // Gain in the middle of its range, where every step shows (near the top a
   // 2-pixel step can leave both the frame and the read-out's text as they
   // were), and that picture settled.
@@ -263,7 +268,8 @@ TEST(WrenfoldDefaultSkin, EveryStepOfADraggedKnobReachesTheScreen) {
     if (waitFor(
             [&] {
               return host->capture(editor, now) && now.width == kWidth && now.height == kHeight &&
-                     differs(now, last, left, top, width, height);
+                     differs(now, last, left, top, width, knobHeight) &&
+                     differs(now, last, left, readoutTop, width, readoutHeight);
             },
             5s)) {
       ++shown;
