@@ -122,8 +122,10 @@ TEST_F(WrenfoldLightSkinTest, ItsControlsAreTheCoresParameters) {
   // The skin writes Delay: the core has it.
   Find<DataModel::ICaptureParam>("dsp.input4")->SetValue(12.5);
   EXPECT_EQ(params->GetItem(4).GetValue(), 12.5);
-  // Nothing the skin does not name.
-  EXPECT_EQ(Find<DataModel::IConstCaptureParam>("dsp.sample_rate"), nullptr);
+  // And what its plug-in slot names: the rate and block size it sets the
+  // slot's plug-in up with (a skin without a slot has neither).
+  EXPECT_NE(Find<DataModel::IConstCaptureParam>("dsp.sample_rate"), nullptr);
+  EXPECT_NE(Find<DataModel::IConstCaptureParam>("dsp.max_block_size"), nullptr);
 }
 
 TEST_F(WrenfoldLightSkinTest, TheNextButtonStepsThroughTheFactoryPresetsAndTheNameFollows) {

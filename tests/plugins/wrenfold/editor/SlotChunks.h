@@ -1,8 +1,8 @@
 #pragma once
 // wrenfold.so's state as a host stores it, for the tests that put a plug-in
 // into its slot the way a saved song brings one back: the stored form of a
-// slot holding a plug-in, the state with its slot replaced, and the values
-// read back out of a saved state.
+// slot holding a plug-in, the state with its slot replaced or naming a skin
+// file as its own, and the values read back out of a saved state.
 #include "Wicker/Hosting/VST2/CVSTPluginPropertyValue.h"
 #include "Wicker/Math/FunctionStorage.h"
 #include "Wicker/Serialization/CXmlDataObject.h"
@@ -65,6 +65,20 @@ inline std::vector<std::uint8_t> withSlot(const std::vector<std::uint8_t>& chunk
   EXPECT_NE(end, std::string::npos) << text;
   if (start != std::string::npos && end != std::string::npos)
     text.replace(start, end + 7 - start, element);
+  std::vector<std::uint8_t> bytes(text.begin(), text.end());
+  bytes.push_back(0);
+  return bytes;
+}
+
+/// chunk naming skin (a file path) as the preset's own skin, in place of
+/// the global one.
+inline std::vector<std::uint8_t> namingSkin(const std::vector<std::uint8_t>& chunk, const std::string& skin) {
+  std::string text = chunkText(chunk);
+  const std::string flag = "useDefault=\"";
+  const std::size_t at = text.find(flag);
+  EXPECT_NE(at, std::string::npos) << text;
+  if (at != std::string::npos)
+    text.replace(at, text.find('"', at + flag.size()) + 1 - at, "useDefault=\"false\" skinFile=\"" + skin + "\"");
   std::vector<std::uint8_t> bytes(text.begin(), text.end());
   bytes.push_back(0);
   return bytes;

@@ -75,19 +75,6 @@ constexpr int kItem = 20, kSeparator = 7;
 constexpr float kRate = 48000.0f;
 constexpr int kBlock = 256;
 
-/// chunk naming skin (a file path) as the preset's own skin.
-std::vector<std::uint8_t> namingSkin(const std::vector<std::uint8_t>& chunk, const std::string& skin) {
-  std::string text = lmx::test::chunkText(chunk);
-  const std::string flag = "useDefault=\"";
-  const std::size_t at = text.find(flag);
-  EXPECT_NE(at, std::string::npos) << text;
-  if (at != std::string::npos)
-    text.replace(at, text.find('"', at + flag.size()) + 1 - at, "useDefault=\"false\" skinFile=\"" + skin + "\"");
-  std::vector<std::uint8_t> bytes(text.begin(), text.end());
-  bytes.push_back(0);
-  return bytes;
-}
-
 /// The documents folder the capture writes into and the plug-in's own
 /// folder lies in, named by the private configuration's user-dirs.dirs
 /// (written before the module first asks for it).
@@ -165,7 +152,7 @@ bool openWithSlot(lmx::test::EditorInHost& e, const std::string& title, const st
     if (!element.empty())
       state = lmx::test::withSlot(state, element);
     if (!skin.empty())
-      state = namingSkin(state, skin);
+      state = lmx::test::namingSkin(state, skin);
     if (e.plugin->setChunk(state, false))
       return true;
     ADD_FAILURE() << "the state with the slot was refused";

@@ -7,7 +7,8 @@
 // as a saved song brings it back) the skin shows the slot's plug-in by name
 // under the zoom read-out, where an empty slot shows nothing. Screenshots:
 // wrenfold-slot-menu.png (the screen with the slot's menu open) and
-// wrenfold-slot-loaded.png (the editor with the slot's name).
+// wrenfold-slot-loaded.png (the editor with the slot's name). The factory
+// light skin's name opens the same menus (wrenfold-light-slot-menu.png).
 #include "EditorTestHost.h"
 #include "PrivateConfigFolder.h"
 #include "SlotChunks.h"
@@ -48,6 +49,8 @@ using namespace std::chrono_literals;
 constexpr int kWidth = 640, kHeight = 342;
 // The name "wrenfold" in the top bar, after the main menu's button.
 constexpr int kNameX = 97, kNameY = 25;
+// The light skin's width and its name, first in its header.
+constexpr int kLightWidth = 538, kLightNameX = 55, kLightNameY = 25;
 // A menu's items and separators.
 constexpr int kItem = 20, kSeparator = 7;
 // Where the skin shows the slot's plug-in: the bottom of the SHAPE panel.
@@ -94,6 +97,58 @@ std::unique_ptr<EditorHostWindow> openPainted(Plugin& p, Capture& c) {
   return host;
 }
 
+/// A click on the skin's name at (nameX, nameY) of the editor opens the
+/// plug-in's own menu, whose first entry opens the slot's menu; Escape
+/// closes it. The screen with the slot's menu open goes to shot.
+void expectTheNameOpensTheSlotsMenu(Display* peer, EditorHostWindow& host, unsigned long editor, int nameX, int nameY,
+                                    const std::string& shot) {
+  const auto shown = mappedTopLevels(peer, host);
+  ASSERT_TRUE(host.moveTo(editor, nameX, nameY));
+  std::this_thread::sleep_for(100ms);
+  host.click(1);
+  std::vector<STopLevel> levels;
+  ASSERT_TRUE(lmx::test::waitForNewTopLevels(
+      peer, host, [&] { host.pump(); }, shown, 1, levels, 5s))
+      << "the plug-in's menu did not open";
+  // Two items and a separator; what is left is the menu's frame.
+  const STopLevel own = levels[0];
+  const int frame = own.height - 2 * kItem - kSeparator;
+  ASSERT_GE(frame, 0) << own.height;
+  ASSERT_LE(frame, 8) << own.height;
+  const int top = frame / 2;
+  host.moveTo(own.id, 20, top + kItem / 2);
+  // The menu takes the release once it has seen the pointer arrive.
+  std::this_thread::sleep_for(300ms);
+  host.click(1);
+  // The plug-in's menu closes and the slot's opens in its place.
+  ASSERT_TRUE(waitFor(
+      [&] {
+        host.pump();
+        levels = newTopLevels(peer, host, shown);
+        return levels.size() == 1 && levels[0].id != own.id;
+      },
+      5s))
+      << "the slot's menu did not open";
+  // "Select" (the slots saved in the plug-in's documents folder), "Load
+  // VST...", "Load VST3...", "Paste", a separator, "Track Undo".
+  EXPECT_EQ(levels[0].height, frame + 5 * kItem + kSeparator);
+  {
+    Capture screen;
+    if (host.capture(DefaultRootWindow(peer), screen)) {
+      fs::create_directories(LMX_SCREENSHOT_DIR);
+      EditorHostWindow::writePng(screen, std::string(LMX_SCREENSHOT_DIR) + "/" + shot);
+    }
+  }
+  host.key("Escape");
+  EXPECT_TRUE(waitFor(
+      [&] {
+        host.pump();
+        return newTopLevels(peer, host, shown).empty();
+      },
+      5s))
+      << "the slot's menu stayed open";
+}
+
 TEST(WrenfoldSlotMenu, TheNameOpensThePluginsMenuWhoseFirstEntryOpensTheSlotsMenu) {
   ASSERT_TRUE(lmx::test::privateServer());
   SPeer peer;
@@ -105,54 +160,50 @@ TEST(WrenfoldSlotMenu, TheNameOpensThePluginsMenuWhoseFirstEntryOpensTheSlotsMen
   auto host = openPainted(*p, c);
   ASSERT_TRUE(host);
   ASSERT_TRUE(host->hasXTest());
-  const unsigned long editor = onlyChild(*host);
   // An empty slot shows no name.
   EXPECT_EQ(slotTextPixels(c), 0);
-  const auto shown = mappedTopLevels(peer.d, *host);
-  ASSERT_TRUE(host->moveTo(editor, kNameX, kNameY));
-  std::this_thread::sleep_for(100ms);
-  host->click(1);
-  std::vector<STopLevel> levels;
-  ASSERT_TRUE(lmx::test::waitForNewTopLevels(
-      peer.d, *host, [&] { host->pump(); }, shown, 1, levels, 5s))
-      << "the plug-in's menu did not open";
-  // Two items and a separator; what is left is the menu's frame.
-  const STopLevel own = levels[0];
-  const int frame = own.height - 2 * kItem - kSeparator;
-  ASSERT_GE(frame, 0) << own.height;
-  ASSERT_LE(frame, 8) << own.height;
-  const int top = frame / 2;
-  host->moveTo(own.id, 20, top + kItem / 2);
-  // The menu takes the release once it has seen the pointer arrive.
-  std::this_thread::sleep_for(300ms);
-  host->click(1);
-  // The plug-in's menu closes and the slot's opens in its place.
+  expectTheNameOpensTheSlotsMenu(peer.d, *host, onlyChild(*host), kNameX, kNameY, "wrenfold-slot-menu.png");
+  p->closeEditor();
+}
+
+// The factory light skin, chosen through the state as a saved song brings
+// it back, has the same way to the slot: its name in the header.
+TEST(WrenfoldSlotMenu, TheLightSkinsNameOpensTheSameMenus) {
+  ASSERT_TRUE(lmx::test::privateServer());
+  SPeer peer;
+  ASSERT_NE(peer.d, nullptr);
+  RecordingHost recorder;
+  auto p = lmx::test::loadModule(WRENFOLD_MODULE, recorder);
+  ASSERT_TRUE(p);
+  const fs::path light = fs::path(WRENFOLD_MODULE).parent_path() / "wrenfold data" / "Skins" / "Light Compact.xml";
+  ASSERT_TRUE(fs::exists(light)) << light;
+  ASSERT_TRUE(p->setChunk(lmx::test::namingSkin(p->getChunk(false), light.string()), false));
+  ERect rect{};
+  ASSERT_TRUE(p->editorRect(rect));
+  const int width = rect.right - rect.left, height = rect.bottom - rect.top;
+  EXPECT_EQ(width, kLightWidth) << "not the light skin's size";
+  auto host = lmx::test::makeHost(width, height, "wrenfold light slot");
+  ASSERT_TRUE(host);
+  ASSERT_TRUE(host->hasXTest());
+  // Away from the screen's corner (no window manager: it goes where asked).
+  XMoveWindow(peer.d, host->windowId(), 300, 240);
+  XSync(peer.d, False);
+  ASSERT_TRUE(p->openEditor(host->windowId()));
+  // Painted: the header's name in its teal.
+  Capture c;
   ASSERT_TRUE(waitFor(
       [&] {
-        host->pump();
-        levels = newTopLevels(peer.d, *host, shown);
-        return levels.size() == 1 && levels[0].id != own.id;
+        if (!host->capture(onlyChild(*host), c) || c.width != width)
+          return false;
+        for (int x = kLightNameX - 25; x < kLightNameX + 25; ++x)
+          if ((c.at(x, kLightNameY) & 0xFFFFFFu) == 0x185A65u)
+            return true;
+        return false;
       },
       5s))
-      << "the slot's menu did not open";
-  // "Select" (the slots saved in the plug-in's documents folder), "Load
-  // VST...", "Load VST3...", "Paste", a separator, "Track Undo".
-  EXPECT_EQ(levels[0].height, frame + 5 * kItem + kSeparator);
-  {
-    Capture screen;
-    if (host->capture(DefaultRootWindow(peer.d), screen)) {
-      fs::create_directories(LMX_SCREENSHOT_DIR);
-      EditorHostWindow::writePng(screen, std::string(LMX_SCREENSHOT_DIR) + "/wrenfold-slot-menu.png");
-    }
-  }
-  host->key("Escape");
-  EXPECT_TRUE(waitFor(
-      [&] {
-        host->pump();
-        return newTopLevels(peer.d, *host, shown).empty();
-      },
-      5s))
-      << "the slot's menu stayed open";
+      << "the light skin's name was not painted";
+  expectTheNameOpensTheSlotsMenu(peer.d, *host, onlyChild(*host), kLightNameX, kLightNameY,
+                                 "wrenfold-light-slot-menu.png");
   p->closeEditor();
 }
 
