@@ -49,7 +49,7 @@ constexpr const char* kNeutralProcessor =
     "  end\n"
     "end\n";
 
-/// Makes a session with one track, rolls for 1.5 s and prints the insert's
+/// Makes a session with one track, rolls for 1.5 s of its audio and prints the insert's
 /// stream counts, the track's eight peak meters and the master's two. The
 /// insert is the equalizer or, neutral, the processor above.
 std::string script(const Track& t, bool neutral)
@@ -74,7 +74,14 @@ std::string script(const Track& t, bool neutral)
          "local pi = p:to_insert ()\n"
          "print (\"insert\", pi:input_streams ():n_audio (), pi:output_streams ():n_audio ())\n"
          "Session:request_roll (ARDOUR.TransportRequestSource.TRS_UI)\n"
-         "ARDOUR.LuaAPI.usleep (1500000)\n"
+         // 1.5 s of the session's audio, not of the wall clock: on a busy
+         // machine the dummy engine runs behind (at most 30 s of waiting).
+         "local waited = 0\n"
+         "while Session:transport_sample () < 72000 and waited < 300 do\n"
+         "  ARDOUR.LuaAPI.usleep (100000)\n"
+         "  waited = waited + 1\n"
+         "end\n"
+         "print (\"rolled\", Session:transport_sample ())\n"
          "for c = 0, 7 do print (\"meter\", c, t:peak_meter ():meter_level (c, ARDOUR.MeterType.MeterPeak)) end\n"
          "for c = 0, 1 do print (\"master\", c, Session:master_out ():peak_meter ():meter_level (c, "
          "ARDOUR.MeterType.MeterPeak)) end\n"
@@ -130,6 +137,7 @@ TEST(SorrelGeqArdour, TheFedChannelsOfATrackComeOutAndTheOthersAreSilent)
     struct Run {
         std::string out;
         int insertIn = -1, insertOut = -1;
+        long long rolled = -1; ///< the transport's position when the meters were read
         std::map<int, double> meters, master;
     };
     auto runTrack = [&](const Track& t, bool neutral) {
@@ -150,6 +158,8 @@ TEST(SorrelGeqArdour, TheFedChannelsOfATrackComeOutAndTheOthersAreSilent)
             fields >> word;
             if (word == "insert") {
                 fields >> r.insertIn >> r.insertOut;
+            } else if (word == "rolled") {
+                fields >> r.rolled;
             } else if (word == "meter" || word == "master") {
                 int c = 0;
                 std::string level;
@@ -165,6 +175,7 @@ TEST(SorrelGeqArdour, TheFedChannelsOfATrackComeOutAndTheOthersAreSilent)
         const Run geq = runTrack(t, false);
         const std::map<int, double>& meters = geq.meters;
         ASSERT_EQ(meters.size(), 8u) << geq.out;
+        ASSERT_GE(geq.rolled, 72000) << "the session did not roll 1.5 s\n" << geq.out;
         EXPECT_EQ(geq.insertIn, t.inputs) << geq.out;
         EXPECT_EQ(geq.insertOut, t.insertOutputs) << geq.out;
         // The tone generator's default level is -18 dBFS; the flat equalizer keeps it.
@@ -181,6 +192,7 @@ TEST(SorrelGeqArdour, TheFedChannelsOfATrackComeOutAndTheOthersAreSilent)
         // level when all but silent depends on the panner's start).
         const Run neutral = runTrack(t, true);
         ASSERT_EQ(neutral.master.size(), 2u) << neutral.out;
+        ASSERT_GE(neutral.rolled, 72000) << "the session did not roll 1.5 s\n" << neutral.out;
         ASSERT_EQ(geq.master.size(), 2u) << geq.out;
         EXPECT_EQ(neutral.insertIn, geq.insertIn);
         EXPECT_EQ(neutral.insertOut, geq.insertOut);
