@@ -2,6 +2,7 @@
 
 #include "Core/CApplication.h"
 #include "Core/CDebugLog.h"
+#include "Core/CHandlerThunk.h"
 #include "Core/CNotifyServer.h"
 #include "Core/NumberText.h"
 
@@ -18,12 +19,7 @@ const CTextString& fullNameKey()
     return key;
 }
 
-CError* runReleaseChild(CObject* object, CAttrMap& args)
-{
-    if (CError* error = object->releaseChild(args))
-        return addError(error, kSourcePath, __LINE__, object->getFullName(), sharedEmptyString());
-    return nullptr;
-}
+constexpr CHandlerSite kReleaseChildSite{"libnrv/Sources/Core/CObject.h", CObject::kObjectHandlersLine + 1};
 
 /// Splits a name at its first "#" into base and number (0 without "#" or
 /// when the rest does not read as an integer).
@@ -67,7 +63,7 @@ std::int32_t currentThreadId()
 
 void registerObjectClass(CClassRecord& record)
 {
-    record.addArgEvent("release-child-bridged", &runReleaseChild);
+    record.addArgEvent("release-child-bridged", &argHandlerThunk<CObject, &CObject::releaseChild, kReleaseChildSite>);
 }
 
 CClassRecord& objectClassRecord()

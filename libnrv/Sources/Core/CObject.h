@@ -56,6 +56,7 @@ public:
     /// assignAttr with applyNow on; bindings call it on the observer.
     virtual CError* setAttr(CObject* source, const CTextString& name, CAttrValue& value);
     /// Handler of "release-child-bridged": tears the object named "sender" down.
+    static constexpr int kObjectHandlersLine = __LINE__;
     virtual CError* releaseChild(CAttrMap& args);
 
     // Tree.

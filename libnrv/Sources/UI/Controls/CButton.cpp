@@ -1,5 +1,7 @@
 #include "UI/Controls/CButton.h"
 
+#include "Core/CHandlerThunk.h"
+
 #include "UI/ViewArea/CViewArea.h"
 #include "UI/Params/CDynListValueList.h"
 #include "UI/Params/CUIParam.h"
@@ -11,15 +13,17 @@ namespace {
 
 constexpr const char* kSourcePath = "libnrv/Sources/UI/Controls/CButton";
 
-CButton* self(CObject* object)
-{
-    return static_cast<CButton*>(object);
-}
+constexpr const char* kHeader = "libnrv/Sources/UI/Controls/CButton.h";
 
-template <CError* (CButton::*Handler)(CAttrValue*)> CError* attrThunk(CObject* object, CAttrValue* value)
-{
-    return (self(object)->*Handler)(value);
-}
+template <int Index> constexpr CHandlerSite kAttrSite{kHeader, CButton::kButtonAttrsLine + 1 + Index};
+template <int Index> constexpr CHandlerSite kEventSite{kHeader, CButton::kButtonEventsLine + 1 + Index};
+
+template <CError* (CButton::*Handler)(CAttrValue*), int Index> constexpr auto attrThunk =
+    &attrHandlerThunk<CButton, Handler, kAttrSite<Index>>;
+template <CError* (CButton::*Handler)(), int Index> constexpr auto eventThunk =
+    &plainHandlerThunk<CButton, Handler, kEventSite<Index>>;
+template <CError* (CButton::*Handler)(CAttrMap&), int Index> constexpr auto argEventThunk =
+    &argHandlerThunk<CButton, Handler, kEventSite<Index>>;
 
 bool valueBool(CAttrValue* value)
 {
@@ -46,18 +50,17 @@ CObject* CButton::create()
 void CButton::registerHandlers(CClassRecord& record)
 {
     CFrame::registerHandlers(record);
-    record.addAttrHandler("image-set-index", &attrThunk<&CButton::attrImageSetIndex>);
-    record.addAttrHandler("is-item-list-empty", &attrThunk<&CButton::attrIsItemListEmpty>);
-    record.addAttrHandler("is-active", &attrThunk<&CButton::attrIsActive>);
-    record.addAttrHandler("is-temp-pushed", &attrThunk<&CButton::attrIsTempPushed>);
-    record.addAttrHandler("selected-item", &attrThunk<&CButton::attrSelectedItem>);
-    record.addAttrHandler("title", &attrThunk<&CButton::attrTitle>);
-    record.addAttrHandler("ui-style-shadow-hidden", &attrThunk<&CButton::attrUiStyleShadowHidden>);
-    record.addEvent("item-list-updated", [](CObject* o) { return self(o)->onItemListUpdated(); });
-    record.addArgEvent("popup-toggle-check-press",
-                       [](CObject* o, CAttrMap& args) { return self(o)->onPopupToggleCheckPress(args); });
-    record.addEvent("popup-toggle-check-release", [](CObject* o) { return self(o)->onPopupToggleCheckRelease(); });
-    record.addEvent("shared-attr-toggle", [](CObject* o) { return self(o)->onSharedAttrToggle(); });
+    record.addAttrHandler("image-set-index", attrThunk<&CButton::attrImageSetIndex, 0>);
+    record.addAttrHandler("is-item-list-empty", attrThunk<&CButton::attrIsItemListEmpty, 1>);
+    record.addAttrHandler("is-active", attrThunk<&CButton::attrIsActive, 2>);
+    record.addAttrHandler("is-temp-pushed", attrThunk<&CButton::attrIsTempPushed, 3>);
+    record.addAttrHandler("selected-item", attrThunk<&CButton::attrSelectedItem, 4>);
+    record.addAttrHandler("title", attrThunk<&CButton::attrTitle, 5>);
+    record.addAttrHandler("ui-style-shadow-hidden", attrThunk<&CButton::attrUiStyleShadowHidden, 6>);
+    record.addEvent("item-list-updated", eventThunk<&CButton::onItemListUpdated, 0>);
+    record.addArgEvent("popup-toggle-check-press", argEventThunk<&CButton::onPopupToggleCheckPress, 1>);
+    record.addEvent("popup-toggle-check-release", eventThunk<&CButton::onPopupToggleCheckRelease, 2>);
+    record.addEvent("shared-attr-toggle", eventThunk<&CButton::onSharedAttrToggle, 3>);
 }
 
 CError* CButton::located(CError* error, int line) const

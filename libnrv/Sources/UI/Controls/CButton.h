@@ -43,7 +43,8 @@ public:
 
     CError* init() override;
 
-    // Attribute handlers.
+    // Attribute handlers, one per line after the anchor.
+    static constexpr int kButtonAttrsLine = __LINE__;
     virtual CError* attrImageSetIndex(CAttrValue* value);
     virtual CError* attrIsItemListEmpty(CAttrValue* value);
     virtual CError* attrIsActive(CAttrValue* value);
@@ -53,10 +54,12 @@ public:
     virtual CError* attrUiStyleShadowHidden(CAttrValue* value);
     CError* attrIsDisabled(CAttrValue* value) override;
 
-    // Events.
+    // Events, one per line after the anchor.
+    /// onPopupToggleCheckPress: "popup-toggle" unless one or two items switch
+    /// on release; the popup's rows from "dropdown-text-source" unless args
+    /// name a source.
+    static constexpr int kButtonEventsLine = __LINE__;
     virtual CError* onItemListUpdated();
-    /// "popup-toggle" unless one or two items switch on release; the
-    /// popup's rows from "dropdown-text-source" unless args name a source.
     virtual CError* onPopupToggleCheckPress(CAttrMap& args);
     virtual CError* onPopupToggleCheckRelease();
     virtual CError* onSharedAttrToggle();

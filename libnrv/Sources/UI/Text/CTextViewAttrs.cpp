@@ -1,5 +1,6 @@
 // The text view's attribute handlers and their registration.
 #include "Core/CClassRecord.h"
+#include "Core/CHandlerThunk.h"
 #include "UI/Resources/CFontObject.h"
 #include "UI/Views/CViewColorTable.h"
 #include "UI/Text/CTextView.h"
@@ -8,11 +9,12 @@ namespace nrv {
 
 namespace {
 
-constexpr const char* kHeader = "libnrv/Sources/UI/CTextView";
+constexpr const char* kHeader = "libnrv/Sources/UI/Text/CTextView.h";
 
-CError* located(CError* error, int line, const CObject* object)
+// The thunk adds no object name: runEvent and attribute setting add theirs.
+CError* located(CError* error, int line, const CObject*)
 {
-    return error ? addError(error, kHeader, line, object->getFullName(), sharedEmptyString()) : nullptr;
+    return locateHandlerError(error, kHeader, line);
 }
 
 template <CError* (CTextView::*Handler)(CAttrValue*), int Index> CError* attrThunk(CObject* object, CAttrValue* value)

@@ -2,6 +2,7 @@
 // view's area. Words are compared case-sensitively and unknown words fail
 // with a keyed error; numbers never fail and fall back to a fixed value.
 #include "UI/Views/CViewBasePlacement.h"
+#include "Core/CHandlerThunk.h"
 
 #include "Core/CDebugLog.h"
 #include "Core/NumberText.h"
@@ -71,10 +72,8 @@ CError* thunk(CObject* object, CAttrValue* value)
     auto* view = dynamic_cast<CViewBasePlacement*>(object);
     if (!view || !view->area())
         return nullptr;
-    if (CError* error = (view->*Handler)(value))
-        return addError(error, kHeaderPath, CViewBasePlacement::kPlacementHandlersLine + 1 + Index, view->getFullName(),
-                        sharedEmptyString());
-    return nullptr;
+    return locateHandlerError((view->*Handler)(value), kHeaderPath,
+                              CViewBasePlacement::kPlacementHandlersLine + 1 + Index);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 // overriding the operation, never by registering the name again. An error
 // gets the header of the declaring class and the declaration's line.
 #include "UI/Views/CView.h"
+#include "Core/CHandlerThunk.h"
 
 namespace nrv {
 
@@ -13,9 +14,10 @@ constexpr const char* kStateHeader = "libnrv/Sources/UI/Views/CViewBaseState.h";
 constexpr const char* kCtlHeader = "libnrv/Sources/UI/Views/CViewBaseCtlEvents.h";
 constexpr const char* kViewHeader = "libnrv/Sources/UI/Views/CView.h";
 
-CError* located(CError* error, const char* header, int line, const CObject* object)
+// The thunk adds no object name: runEvent and attribute setting add theirs.
+CError* located(CError* error, const char* header, int line, const CObject*)
 {
-    return error ? addError(error, header, line, object->getFullName(), sharedEmptyString()) : nullptr;
+    return locateHandlerError(error, header, line);
 }
 
 template <typename C, CError* (C::*Handler)(), const char* const* Header, const int* Base, int Index>

@@ -4,6 +4,7 @@
 #include "ViewTreeSupport.h"
 
 #include "NrvTagRegistration.h"
+#include "UI/Controls/CButton.h"
 
 #include <fstream>
 #include <set>
@@ -111,6 +112,18 @@ int declarationLine(const char* header, const char* operation)
     return -1;
 }
 
+/// The line of "virtual CError* <operation>(" in a header of the tree.
+int lineInTree(const std::string& header, const char* operation)
+{
+    std::ifstream in(std::string(LMX_SOURCE_DIR) + "/" + header);
+    const std::string needle = std::string("virtual CError* ") + operation + "(";
+    std::string line;
+    for (int n = 1; std::getline(in, line); ++n)
+        if (line.find(needle) != std::string::npos)
+            return n;
+    return -1;
+}
+
 const CClassRecord& viewRecord()
 {
     CCreatorFunction creator = nullptr;
@@ -135,6 +148,28 @@ public:
     CError* onBlur() override { return fail(); }
     CError* onPopupResult(CAttrMap&) override { return fail(); }
     CError* onRequestViewAreaUpdates() override { return fail(); }
+};
+
+CError* failure()
+{
+    return addError(nullptr, "test", 1, sharedEmptyString(), CTextString("failed"));
+}
+
+// A button and a plain object whose handlers fail.
+class CFailingButton : public CButton {
+public:
+    static CObject* create() { return new CFailingButton; }
+    CError* attrImageSetIndex(CAttrValue*) override { return failure(); }
+    CError* attrUiStyleShadowHidden(CAttrValue*) override { return failure(); }
+    CError* onItemListUpdated() override { return failure(); }
+    CError* onPopupToggleCheckPress(CAttrMap&) override { return failure(); }
+    CError* onSharedAttrToggle() override { return failure(); }
+};
+
+class CFailingObject : public CObject {
+public:
+    static CObject* create() { return new CFailingObject; }
+    CError* releaseChild(CAttrMap&) override { return failure(); }
 };
 
 void registerFailingView()
@@ -192,9 +227,12 @@ TEST(ViewRegistration, ErrorsCarryTheDeclaringHeaderAndLine)
         const auto entries = nrvtest::entries(error);
         ASSERT_GE(entries.size(), 3u) << e->name;
         EXPECT_EQ(entries[0], "failed") << e->name;
+        // The thunk's location names no object; the caller's, next, does.
         const std::string location = std::string("libnrv/Sources/UI/Views/") + e->header + "( " +
-                                     std::to_string(declarationLine(e->header, e->declaration)) + " ) // ui.root.f";
+                                     std::to_string(declarationLine(e->header, e->declaration)) + " )";
         EXPECT_EQ(entries[2], location) << e->name;
+        ASSERT_GE(entries.size(), 4u) << e->name;
+        EXPECT_EQ(entries[3].substr(entries[3].size() - 13), " // ui.root.f") << e->name;
     }
 }
 
@@ -212,4 +250,65 @@ TEST(ViewRegistration, OverridesArriveThroughTheBaseEntry)
     EXPECT_FALSE(tree.find("ui.root.plain")->areaUpdatesRequested());
     EXPECT_EQ(nrvtest::message(tree.find("ui.root.plain")->runEvent(CTextString("request-view-area-updates"))), "");
     EXPECT_TRUE(tree.find("ui.root.plain")->areaUpdatesRequested());
+}
+
+// Every class's thunk does the same: an operation's error comes back with the
+// declaring header and the declaration's line after the operation's own
+// entries, and no object name, which the caller's location adds next; a
+// success stays null.
+TEST(HandlerThunks, AFailureIsLocatedAtTheDeclarationAndASuccessStaysNull)
+{
+    static const std::string refused = nrvtest::registerTags({
+        {"test:failing-button", &CFailingButton::create, &CButton::registerHandlers},
+        {"test:failing-object", &CFailingObject::create, &registerObjectClass},
+    });
+    ASSERT_EQ(refused, "");
+    ViewTree tree("RegThunks.xml", R"(<ui:view name="root" is-root-view="true">
+        <test:failing-button name="b"/><ui:button-base name="plain"/>
+        <test:failing-object name="o"/><core:object name="p"><core:object name="c"/></core:object></ui:view>)");
+    ASSERT_TRUE(tree.errors.empty()) << tree.errors[0];
+    struct Row {
+        const char* object;
+        const char* name;
+        Kind kind;
+        const char* header;
+        const char* declaration;
+    };
+    const char* const button = "libnrv/Sources/UI/Controls/CButton.h";
+    const char* const object = "libnrv/Sources/Core/CObject.h";
+    const Row rows[] = {
+        {"b", "image-set-index", attribute, button, "attrImageSetIndex"},
+        {"b", "ui-style-shadow-hidden", attribute, button, "attrUiStyleShadowHidden"},
+        {"b", "item-list-updated", plainEvent, button, "onItemListUpdated"},
+        {"b", "popup-toggle-check-press", argEvent, button, "onPopupToggleCheckPress"},
+        {"b", "shared-attr-toggle", plainEvent, button, "onSharedAttrToggle"},
+        {"o", "release-child-bridged", argEvent, object, "releaseChild"},
+    };
+    for (const Row& r : rows) {
+        CObject* target = tree.find<CObject>(std::string("ui.root.") + r.object);
+        ASSERT_NE(target, nullptr) << r.object;
+        CError* error = nullptr;
+        if (r.kind == attribute) {
+            error = target->setAttrText(CTextString(r.name), CTextString("1"), true);
+        } else {
+            CAttrMap args;
+            error = target->runEvent(CTextString(r.name), args);
+        }
+        const auto entries = nrvtest::entries(error);
+        ASSERT_EQ(entries.size(), 4u) << r.name;
+        EXPECT_EQ(entries[0], "failed") << r.name;
+        EXPECT_EQ(entries[1], "test( 1 )") << r.name;
+        const int line = lineInTree(r.header, r.declaration);
+        ASSERT_GT(line, 0) << r.declaration;
+        EXPECT_EQ(entries[2], std::string(r.header) + "( " + std::to_string(line) + " )") << r.name;
+        const std::string caller = " // " + target->getFullName().toUtf8();
+        EXPECT_EQ(entries[3].substr(entries[3].size() - caller.size()), caller) << r.name;
+    }
+    // The same entries succeeding: null, nothing located.
+    CAttrMap release;
+    setMapText(release, "sender", tree.find<CObject>("ui.root.p.c")->getFullName());
+    EXPECT_EQ(tree.find<CObject>("ui.root.p")->runEvent(CTextString("release-child-bridged"), release), nullptr);
+    EXPECT_EQ(tree.find<CObject>("ui.root.p.c"), nullptr) << "the child named by sender is gone";
+    EXPECT_EQ(tree.find("ui.root.plain")->setAttrText(CTextString("ui-style-shadow-hidden"), CTextString("1"), true),
+              nullptr);
 }
