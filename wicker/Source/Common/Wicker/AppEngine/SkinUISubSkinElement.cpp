@@ -193,6 +193,14 @@ bool CSkinUIElementsHandler::OnSubSkinWidget(const TAttributes& attributes) {
       mParser->CreateImportContext(ReadImportFlags(attributes));
   auto* widget = new CGUISubSkinLightWidget(*record, mResources, MakeContextSnapshot(), imports);
   imports.reset();
+  // The element's widget step: the nested skin's widget is the light widget
+  // a WIDGET places. When it fails the widget stays where it was placed, but
+  // nothing else is made: no source, no exposure, no load.
+  const int width = SizeAttribute(attributes, "width");
+  const int height = SizeAttribute(attributes, "height");
+  result = AddLightWidget(widget, attributes, false, width, height, width < 0, height < 0, true, true) && result;
+  if (!result)
+    return false;
   widget->SetSkinFolder(GetElementFolder());
   widget->SetRootPath(attributes.GetValue("root_path"));
   const char* src = attributes.GetValue("src");
@@ -203,9 +211,6 @@ bool CSkinUIElementsHandler::OnSubSkinWidget(const TAttributes& attributes) {
   } else if (HasText(inner)) {
     widget->SetInitialSource(inner, CGUISubSkinLightWidget::kInline);
   }
-  const int width = SizeAttribute(attributes, "width");
-  const int height = SizeAttribute(attributes, "height");
-  result = AddLightWidget(widget, attributes, false, width, height, width < 0, height < 0, true, true) && result;
   if (const char* id = attributes.GetValue("id"); HasText(id)) {
     result = PublishSubSkinSource(*widget, std::string(id) + ".src", CGUISubSkinLightWidget::kFile, id) && result;
     result =
