@@ -31,9 +31,13 @@ inline void recombTwoLevel(const double* table, int64_t k, double& wr, double& w
 }
 
 /// In place: z[0] holds (X0, X(n/2)), z[k] the complex DFT Z[k] of the N
-/// pairs; afterwards the packed spectrum.
+/// pairs; afterwards the packed spectrum. The middle value is its own partner
+/// and goes through the same steps, the partner's result stored last: the
+/// one-table factors are exactly 0 there, so it becomes conj Z[N/2] with a
+/// +0.0 for a zero imaginary part; the composed two-level factor only comes
+/// near (0, -1).
 inline void sseRecombineForward(double* z, int64_t N, const double* table, bool twoLevel) {
-  for (int64_t e = 1; e < N / 2; ++e) {
+  for (int64_t e = 1; e <= N / 2; ++e) {
     double* f = z + 2 * e;
     double* r = z + 2 * (N - e);
     const double a = f[0], b = f[1], c = r[0], d = r[1];
@@ -52,7 +56,6 @@ inline void sseRecombineForward(double* z, int64_t N, const double* table, bool 
       r[0] = A - t; r[1] = u - B;
     }
   }
-  z[N + 1] = -z[N + 1];
 }
 
 /// From the packed spectrum src to conj(Z') in dst (src == dst allowed), Z'
