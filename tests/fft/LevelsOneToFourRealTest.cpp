@@ -238,7 +238,8 @@ namespace {
 // x1, 0, ...) gives Z[k] = (x0, x1) at every k, so the expected value follows
 // from the record's factors of that bin: on the one-table path P = Q = 0
 // exactly, and a zero imaginary part comes out +0.0; on the two-level path the
-// composed factor is only near (0, -1).
+// composed factor is only near (0, -1). Level 3 takes the middle bin aside
+// on both of its paths: its imaginary part becomes 0 - Im Z, +0.0 for a zero.
 TEST(LevelsOneToFourReal, MiddleBinTakesThePairStepsOnBothRecombinationPaths) {
   struct Case {
     int32_t level, order;
@@ -247,7 +248,7 @@ TEST(LevelsOneToFourReal, MiddleBinTakesThePairStepsOnBothRecombinationPaths) {
   };
   const Case cases[] = {{1, 8, false, 1.0, 0.0},  {2, 8, false, 1.0, 0.0}, {4, 16, false, 1.0, 0.0},
                         {1, 17, false, 1.0, 0.0}, {1, 18, true, 0.0, 1.0}, {2, 17, true, 0.0, 1.0},
-                        {4, 19, true, 0.0, 1.0}};
+                        {4, 19, true, 0.0, 1.0},  {3, 8, false, 1.0, 0.0}, {3, 18, true, 1.0, 0.0}};
   for (const Case& c : cases) {
     if (!nrv::fft::hardwareRunsLevel(c.level))
       continue;
@@ -259,11 +260,15 @@ TEST(LevelsOneToFourReal, MiddleBinTakesThePairStepsOnBothRecombinationPaths) {
     std::vector<double> x(n, 0.0), X(n);
     x[0] = c.x0;
     x[1] = c.x1;
-    ASSERT_EQ(levelApi(c.level).realMidForward(x.data(), X.data(), s.record, s.work.data()), 0);
+    const auto forward = c.level == 3 ? levelApi(3).realForward : levelApi(c.level).realMidForward;
+    ASSERT_EQ(forward(x.data(), X.data(), s.record, s.work.data()), 0);
     const double* t = s.record->forwardRecombine;
     const double a = c.x0, b = c.x1;
     double re, im;
-    if (!c.twoLevel) {
+    if (c.level == 3) {
+      re = a;
+      im = 0.0 - b;
+    } else if (!c.twoLevel) {
       const double P = t[4 * ((q - 1) / 2) + ((q - 1) & 1)], Q = t[4 * ((q - 1) / 2) + 2 + ((q - 1) & 1)];
       const double A = a - a, B = b + b, C = P * B + Q * A, D = Q * B - P * A;
       re = a - C;
