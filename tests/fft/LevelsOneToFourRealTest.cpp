@@ -291,3 +291,45 @@ TEST(LevelsOneToFourReal, MiddleBinTakesThePairStepsOnBothRecombinationPaths) {
 }
 
 } // namespace
+
+namespace {
+
+// The forward scaling multiplies the complex spectrum, before the DC/Nyquist
+// step and the recombination, and in the large orders each row right after
+// its block transform, before the column passes. In the mid orders the input
+// (x0, x1, 0, ...) has Z[k] = (x0, x1) at every k; in the large orders the
+// input (z0, z1, 0, ...) puts z0 and z1 into two rows whose block transforms
+// are the constants z0 and z1, all other rows zero. Either way the scaled
+// spectrum is bit for bit the unscaled spectrum of the input times s. Odd
+// orders under flag 4 have a factor 1/sqrt(n) that is no power of two, so a
+// scaling at another step rounds differently.
+TEST(LevelsOneToFourReal, ForwardScalingActsOnTheComplexSpectrum) {
+  struct Case {
+    int32_t level, order, values;
+  };
+  const Case cases[] = {{1, 9, 2},  {2, 9, 2},  {4, 9, 2},  {3, 9, 2},  {1, 17, 4},
+                        {2, 19, 4}, {4, 19, 4}, {3, 15, 4}, {3, 19, 4}, {3, 21, 4}};
+  for (const Case& c : cases) {
+    if (!nrv::fft::hardwareRunsLevel(c.level))
+      continue;
+    SCOPED_TRACE(testing::Message() << "level " << c.level << " order " << c.order);
+    const size_t n = size_t{1} << c.order;
+    const auto forward = c.level == 3 ? levelApi(3).realForward : levelApi(c.level).realMidForward;
+    fft_test::Setup scaled = fft_test::makeSetup(levelApi(c.level), c.order, 4);
+    fft_test::Setup plain = fft_test::makeSetup(levelApi(c.level), c.order, 8);
+    ASSERT_EQ(scaled.status, 0);
+    ASSERT_EQ(plain.status, 0);
+    const double s = scaled.record->factor;
+    const double values[4] = {0.3, 0.7, -0.45, 0.2};
+    std::vector<double> x(n, 0.0), xs(n, 0.0), y(n), expected(n);
+    for (int32_t i = 0; i < c.values; ++i) {
+      x[i] = values[i];
+      xs[i] = s * values[i];
+    }
+    ASSERT_EQ(forward(x.data(), y.data(), scaled.record, scaled.work.data()), 0);
+    ASSERT_EQ(forward(xs.data(), expected.data(), plain.record, plain.work.data()), 0);
+    EXPECT_TRUE(sameBits(y.data(), expected.data(), n));
+  }
+}
+
+} // namespace

@@ -118,12 +118,13 @@ extern "C" int32_t NRV_FFT_CPU(fftRealForwardMid)(const double* src, double* dst
   if (!takeSseWork(spec, work, w)) return kFftNoMemory;
   const int32_t order = spec->order;
   const int64_t N = int64_t{1} << (order - 1);
-  sseComplexForward(spec, src, dst, order - 1, w.area);
+  // The scaling acts on the complex spectrum (in the large orders on each
+  // row), before the DC/Nyquist step and the recombination.
+  sseComplexForward(spec, src, dst, order - 1, w.area, spec->forwardScaled ? spec->factor : 0.0);
   const double re = dst[0], im = dst[1];
   dst[0] = re + im;
   dst[1] = re - im;
   sseRecombineForward(dst, N, spec->forwardRecombine, order >= kSize.twoLevelFrom);
-  if (spec->forwardScaled) scaleKernel(spec->factor, dst, 2 * N);
   return kFftOk;
 }
 
@@ -136,9 +137,11 @@ extern "C" int32_t NRV_FFT_CPU(fftRealInverseMid)(const double* src, double* dst
   const int32_t order = spec->order;
   const int64_t N = int64_t{1} << (order - 1);
   sseRecombineInverseConj(src, dst, N, spec->inverseRecombine, order >= kSize.twoLevelFrom);
-  sseComplexForward(spec, dst, dst, order - 1, w.area);
+  // The mid range scales the whole result, the large range each block right
+  // after its block transform; the conjugation after commutes with both.
+  sseComplexForward(spec, dst, dst, order - 1, w.area, spec->inverseScaled ? spec->factor : 0.0);
   // conj of the forward transform of the conjugate is the inverse transform.
-  for (int64_t i = 0; i < N; ++i) dst[2 * i + 1] = -dst[2 * i + 1];
-  if (spec->inverseScaled) scaleKernel(spec->factor, dst, 2 * N);
+  for (int64_t i = 0; i < N; ++i)
+    dst[2 * i + 1] = -dst[2 * i + 1];
   return kFftOk;
 }
