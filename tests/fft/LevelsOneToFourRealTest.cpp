@@ -230,3 +230,106 @@ TEST(LevelsOneToFourReal, LevelsTwoAndFourGiveTheSameBitsBelowOrderSeventeen) {
 }
 
 }  // namespace
+
+namespace {
+
+// The middle bin X(n/4) is its own partner in the recombination and takes the
+// same steps as every other pair, the partner's result last. The input (x0,
+// x1, 0, ...) gives Z[k] = (x0, x1) at every k, so the expected value follows
+// from the record's factors of that bin: on the one-table path P = Q = 0
+// exactly, and a zero imaginary part comes out +0.0; on the two-level path the
+// composed factor is only near (0, -1). Level 3 takes the middle bin aside
+// on both of its paths: its imaginary part becomes 0 - Im Z, +0.0 for a zero.
+TEST(LevelsOneToFourReal, MiddleBinTakesThePairStepsOnBothRecombinationPaths) {
+  struct Case {
+    int32_t level, order;
+    bool twoLevel;
+    double x0, x1;
+  };
+  const Case cases[] = {{1, 8, false, 1.0, 0.0},  {2, 8, false, 1.0, 0.0}, {4, 16, false, 1.0, 0.0},
+                        {1, 17, false, 1.0, 0.0}, {1, 18, true, 0.0, 1.0}, {2, 17, true, 0.0, 1.0},
+                        {4, 19, true, 0.0, 1.0},  {3, 8, false, 1.0, 0.0}, {3, 18, true, 1.0, 0.0}};
+  for (const Case& c : cases) {
+    if (!nrv::fft::hardwareRunsLevel(c.level))
+      continue;
+    SCOPED_TRACE(testing::Message() << "level " << c.level << " order " << c.order);
+    const size_t n = size_t{1} << c.order;
+    const int64_t q = static_cast<int64_t>(n / 4);
+    fft_test::Setup s = fft_test::makeSetup(levelApi(c.level), c.order, 8);
+    ASSERT_EQ(s.status, 0);
+    std::vector<double> x(n, 0.0), X(n);
+    x[0] = c.x0;
+    x[1] = c.x1;
+    const auto forward = c.level == 3 ? levelApi(3).realForward : levelApi(c.level).realMidForward;
+    ASSERT_EQ(forward(x.data(), X.data(), s.record, s.work.data()), 0);
+    const double* t = s.record->forwardRecombine;
+    const double a = c.x0, b = c.x1;
+    double re, im;
+    if (c.level == 3) {
+      re = a;
+      im = 0.0 - b;
+    } else if (!c.twoLevel) {
+      const double P = t[4 * ((q - 1) / 2) + ((q - 1) & 1)], Q = t[4 * ((q - 1) / 2) + 2 + ((q - 1) & 1)];
+      const double A = a - a, B = b + b, C = P * B + Q * A, D = Q * B - P * A;
+      re = a - C;
+      im = D - b;
+    } else {
+      const int64_t j = (q - 1) & 511;
+      const double cb = t[4 * (j / 2) + (j & 1)], sb = t[4 * (j / 2) + 2 + (j & 1)];
+      const double* coarse = t + 1024 + 2 * ((q - 1) >> 9);
+      const double ca = coarse[0], sa = coarse[1];
+      const double h0 = a * 0.5, h1 = b * 0.5;
+      const double S = h0 + h0, A = h0 - h0, B = h1 + h1, T = h1 - h1;
+      const double cw = ca * cb - sa * sb, sw = sb * ca + cb * sa;
+      const double C = B * cw + A * sw, D = B * sw - A * cw;
+      re = S - C;
+      im = D - T;
+    }
+    EXPECT_TRUE(sameBits(&X[n / 2], &re, 1)) << X[n / 2] << " against " << re;
+    EXPECT_TRUE(sameBits(&X[n / 2 + 1], &im, 1)) << X[n / 2 + 1] << " against " << im;
+  }
+}
+
+} // namespace
+
+namespace {
+
+// The forward scaling multiplies the complex spectrum, before the DC/Nyquist
+// step and the recombination, and in the large orders each row right after
+// its block transform, before the column passes. In the mid orders the input
+// (x0, x1, 0, ...) has Z[k] = (x0, x1) at every k; in the large orders the
+// input (z0, z1, 0, ...) puts z0 and z1 into two rows whose block transforms
+// are the constants z0 and z1, all other rows zero. Either way the scaled
+// spectrum is bit for bit the unscaled spectrum of the input times s. Odd
+// orders under flag 4 have a factor 1/sqrt(n) that is no power of two, so a
+// scaling at another step rounds differently.
+TEST(LevelsOneToFourReal, ForwardScalingActsOnTheComplexSpectrum) {
+  struct Case {
+    int32_t level, order, values;
+  };
+  const Case cases[] = {{1, 9, 2},  {2, 9, 2},  {4, 9, 2},  {3, 9, 2},  {1, 17, 4},
+                        {2, 19, 4}, {4, 19, 4}, {3, 15, 4}, {3, 19, 4}, {3, 21, 4}};
+  for (const Case& c : cases) {
+    if (!nrv::fft::hardwareRunsLevel(c.level))
+      continue;
+    SCOPED_TRACE(testing::Message() << "level " << c.level << " order " << c.order);
+    const size_t n = size_t{1} << c.order;
+    const auto forward = c.level == 3 ? levelApi(3).realForward : levelApi(c.level).realMidForward;
+    fft_test::Setup scaled = fft_test::makeSetup(levelApi(c.level), c.order, 4);
+    fft_test::Setup plain = fft_test::makeSetup(levelApi(c.level), c.order, 8);
+    ASSERT_EQ(scaled.status, 0);
+    ASSERT_EQ(plain.status, 0);
+    const double s = scaled.record->factor;
+    const double values[4] = {0.3, 0.7, -0.45, 0.2};
+    std::vector<double> x(n, 0.0), xs(n, 0.0), y(n), expected(n);
+    for (int32_t i = 0; i < c.values; ++i) {
+      x[i] = values[i];
+      xs[i] = s * values[i];
+    }
+    ASSERT_EQ(forward(x.data(), y.data(), scaled.record, scaled.work.data()), 0);
+    ASSERT_EQ(forward(xs.data(), expected.data(), plain.record, plain.work.data()), 0);
+    EXPECT_TRUE(sameBits(y.data(), expected.data(), n));
+  }
+}
+
+} // namespace

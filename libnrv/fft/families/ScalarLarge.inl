@@ -48,28 +48,37 @@ inline void level3Columns(Cplx* x, int32_t m, const double* table, Cplx* work) {
   }
 }
 
-/// The split transform of 2^m bit-reversed values in place.
-inline void level3Blocked(const FftRealSpec* spec, Cplx* x, int32_t m, int32_t depth, Cplx* work) {
+/// The split transform of 2^m bit-reversed values in place; each
+/// sub-transform is multiplied by factor (0: none) right after it is computed.
+inline void level3Blocked(const FftRealSpec* spec, Cplx* x, int32_t m, int32_t depth, Cplx* work,
+                          double factor) {
   const int32_t b = splitOrder(m), e = m - b;
   const int64_t E = int64_t{1} << e, B = int64_t{1} << b;
   for (int64_t j = 0; j < B; ++j) {
-    if (e < kOuterLimit) radix4Kernel(x + j * E, E, spec->radixTwiddles);
-    else level3Blocked(spec, x + j * E, e, depth + 1, work);
+    if (e < kOuterLimit) {
+      radix4Kernel(x + j * E, E, spec->radixTwiddles);
+      scaleRun(x + j * E, E, factor);
+    } else {
+      level3Blocked(spec, x + j * E, e, depth + 1, work, factor);
+    }
   }
   // At most three depths exist; the clamp keeps the slot provably in range.
   level3Columns(x, m, spec->twist[depth < 3 ? depth : 2], work);
 }
 
 /// Forward complex FFT of 2^m values (13 <= m <= 26) from src into dst
-/// (src == dst allowed), times factor unless it is 0.
+/// (src == dst allowed), times factor unless it is 0, each sub-transform
+/// scaled before the passes that combine them.
 inline void level3ComplexLarge(const FftRealSpec* spec, const Cplx* src, Cplx* dst, int32_t m, Cplx* work,
                                double factor) {
   const int64_t n = int64_t{1} << m;
   tiledBitReverse(src, dst, m);
   if (splitOrder(m) == 0) {  // m = 13: two 4096-point kernels and one radix-2 pass
     const int64_t h = n / 2, q = n / 4;
-    radix4Kernel(dst, h, spec->radixTwiddles);
     radix4Kernel(dst + h, h, spec->radixTwiddles);
+    scaleRun(dst + h, h, factor);
+    radix4Kernel(dst, h, spec->radixTwiddles);
+    scaleRun(dst, h, factor);
     for (int64_t p = 0; p < h; ++p) {
       // The second quarter's twiddle is -i times the first's: (w.im, -w.re).
       const double* w = spec->quarterCircle + 2 * (p < q ? p : p - q);
@@ -80,9 +89,8 @@ inline void level3ComplexLarge(const FftRealSpec* spec, const Cplx* src, Cplx* d
       rst(dst + p, _mm_add_pd(x, u));
     }
   } else {
-    level3Blocked(spec, dst, m, 0, work);
+    level3Blocked(spec, dst, m, 0, work, factor);
   }
-  scaleRun(dst, n, factor);
 }
 
 /// Orders 7 to 27: the mid route below the large range, else the large one.

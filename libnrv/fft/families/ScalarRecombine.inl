@@ -54,7 +54,12 @@ inline void recombineForward(Cplx* data, int64_t N, const double* table) {
       data[N - e] = {A - t, u - B};
     }
   }
+#if NRV_FFT_LEVEL == 3
+  // Level 3 subtracts from zero, so a zero imaginary part stays +0.0.
+  data[N / 2].im = 0.0 - data[N / 2].im;
+#else
   data[N / 2].im = -data[N / 2].im;
+#endif
 }
 
 /// One step of the one-level inverse recombination for k and k + 1 in SSE2

@@ -230,8 +230,10 @@ inline void sseColumns(double* x, int32_t m, const double* table, double* work, 
 }
 
 /// The split transform of 2^m bit-reversed points in place (split groups
-/// below the top, interleaved at it).
-inline void sseBlocked(const FftRealSpec* spec, double* x, int32_t m, int32_t depth, double* work) {
+/// below the top, interleaved at it); each leaf is multiplied by factor right
+/// after its transform unless the factor is 0, so every value once.
+inline void sseBlocked(const FftRealSpec* spec, double* x, int32_t m, int32_t depth, double* work,
+                       double factor) {
   const int32_t b = splitOrder(m), e = m - b;
   const int64_t E = int64_t{1} << e, B = int64_t{1} << b;
   for (int64_t j = 0; j < B; ++j) {
@@ -239,17 +241,21 @@ inline void sseBlocked(const FftRealSpec* spec, double* x, int32_t m, int32_t de
     if (e < kOuterLimit) {
       firstStage(nullptr, 0, 0, leaf, e, true);
       ssePassesAfterFirst(leaf, e, spec->radixTwiddles, false);
+      if (factor != 0.0) scaleKernel(factor, leaf, 2 * E);
     } else {
-      sseBlocked(spec, leaf, e, depth + 1, work);
+      sseBlocked(spec, leaf, e, depth + 1, work, factor);
     }
   }
   // At most three depths exist; the clamp keeps the slot provably in range.
   sseColumns(x, m, spec->twist[depth < 3 ? depth : 2], work, depth == 0);
 }
 
-/// Unscaled forward DFT of 2^m interleaved values from src into dst (the same
-/// array or disjoint); work as the record asks (16 2^m bytes in the mid range).
-inline void sseComplexForward(const FftRealSpec* spec, const double* src, double* dst, int32_t m, double* work) {
+/// Forward DFT of 2^m interleaved values from src into dst (the same array or
+/// disjoint), times factor unless it is 0: the mid range scales its result,
+/// the large range each leaf before the column passes. Work as the record
+/// asks (16 2^m bytes in the mid range).
+inline void sseComplexForward(const FftRealSpec* spec, const double* src, double* dst, int32_t m,
+                              double* work, double factor) {
   if (m < kSize.largeFromM) {
     if (src == dst) {  // the source is needed in natural order: copy it aside
       std::memcpy(work, src, static_cast<size_t>(16) << m);
@@ -257,11 +263,12 @@ inline void sseComplexForward(const FftRealSpec* spec, const double* src, double
     }
     firstStage(src, 0, 1, dst, m, false);
     ssePassesAfterFirst(dst, m, spec->radixTwiddles, true);
+    if (factor != 0.0) scaleKernel(factor, dst, int64_t{2} << m);
     return;
   }
   // The tiled reversal into dst, then every leaf reads its values in place.
   tiledBitReverse(src, dst, m);
-  sseBlocked(spec, dst, m, 0, work);
+  sseBlocked(spec, dst, m, 0, work, factor);
 }
 
 }  // namespace nrv::fft::NRV_FFT_NS

@@ -31,9 +31,13 @@ inline void recombTwoLevel(const double* table, int64_t k, double& wr, double& w
 }
 
 /// In place: z[0] holds (X0, X(n/2)), z[k] the complex DFT Z[k] of the N
-/// pairs; afterwards the packed spectrum.
+/// pairs; afterwards the packed spectrum. The middle value is its own partner
+/// and goes through the same steps, the partner's result stored last: the
+/// one-table factors are exactly 0 there, so it becomes conj Z[N/2] with a
+/// +0.0 for a zero imaginary part; the composed two-level factor only comes
+/// near (0, -1).
 inline void sseRecombineForward(double* z, int64_t N, const double* table, bool twoLevel) {
-  for (int64_t e = 1; e < N / 2; ++e) {
+  for (int64_t e = 1; e <= N / 2; ++e) {
     double* f = z + 2 * e;
     double* r = z + 2 * (N - e);
     const double a = f[0], b = f[1], c = r[0], d = r[1];
@@ -52,7 +56,6 @@ inline void sseRecombineForward(double* z, int64_t N, const double* table, bool 
       r[0] = A - t; r[1] = u - B;
     }
   }
-  z[N + 1] = -z[N + 1];
 }
 
 /// From the packed spectrum src to conj(Z') in dst (src == dst allowed), Z'
@@ -115,12 +118,13 @@ extern "C" int32_t NRV_FFT_CPU(fftRealForwardMid)(const double* src, double* dst
   if (!takeSseWork(spec, work, w)) return kFftNoMemory;
   const int32_t order = spec->order;
   const int64_t N = int64_t{1} << (order - 1);
-  sseComplexForward(spec, src, dst, order - 1, w.area);
+  // The scaling acts on the complex spectrum (in the large orders on each
+  // row), before the DC/Nyquist step and the recombination.
+  sseComplexForward(spec, src, dst, order - 1, w.area, spec->forwardScaled ? spec->factor : 0.0);
   const double re = dst[0], im = dst[1];
   dst[0] = re + im;
   dst[1] = re - im;
   sseRecombineForward(dst, N, spec->forwardRecombine, order >= kSize.twoLevelFrom);
-  if (spec->forwardScaled) scaleKernel(spec->factor, dst, 2 * N);
   return kFftOk;
 }
 
@@ -133,9 +137,11 @@ extern "C" int32_t NRV_FFT_CPU(fftRealInverseMid)(const double* src, double* dst
   const int32_t order = spec->order;
   const int64_t N = int64_t{1} << (order - 1);
   sseRecombineInverseConj(src, dst, N, spec->inverseRecombine, order >= kSize.twoLevelFrom);
-  sseComplexForward(spec, dst, dst, order - 1, w.area);
+  // The mid range scales the whole result, the large range each block right
+  // after its block transform; the conjugation after commutes with both.
+  sseComplexForward(spec, dst, dst, order - 1, w.area, spec->inverseScaled ? spec->factor : 0.0);
   // conj of the forward transform of the conjugate is the inverse transform.
-  for (int64_t i = 0; i < N; ++i) dst[2 * i + 1] = -dst[2 * i + 1];
-  if (spec->inverseScaled) scaleKernel(spec->factor, dst, 2 * N);
+  for (int64_t i = 0; i < N; ++i)
+    dst[2 * i + 1] = -dst[2 * i + 1];
   return kFftOk;
 }
