@@ -75,10 +75,11 @@ TEST_F(HostedValue, TheStoredFormIsExact) {
   CMemDataObject state;
   ASSERT_TRUE(value->Serialize(&state));
   const std::string pluginEntry = "plugin" + std::to_string(kRecorderID);
-  EXPECT_EQ(state.GetSortedNames(),
-            (std::vector<std::string>{"ioMap", "path", pluginEntry, "pluginID", "pluginName", "savedState", "type"}));
+  EXPECT_EQ(state.GetSortedNames(), (std::vector<std::string>{"folder", "ioMap", "path", pluginEntry, "pluginID",
+                                                              "pluginName", "savedState", "type"}));
   EXPECT_EQ(readString(state, "type"), "vst");
   EXPECT_EQ(readString(state, "path"), "Fx/Delay");
+  EXPECT_EQ(readString(state, "folder"), NormalFolderOf(folder)) << "the folder it was found in";
   EXPECT_EQ(readString(state, "pluginName"), "Recording Plug-In");
   std::int32_t id = 0;
   EXPECT_TRUE(state.ReadInt("pluginID", id));
@@ -106,18 +107,22 @@ TEST_F(HostedValue, TheStoredFormIsGolden) {
     effect->setParameter(effect, i, 0.25f * static_cast<float>(i));
   bool written = false;
   // In the writing order: map, type, path below the folder without its
-  // extension, ID ('LmRc'), the flag, the plug-in's own state, the name.
+  // extension, that folder, ID ('LmRc'), the flag, the plug-in's own state,
+  // the name.
   EXPECT_EQ(StoredText(*value, &written),
             "<Root><OBJECT name=\"ioMap\"><INTEGER name=\"inputsCount\">-1</INTEGER>"
             "<INTEGER name=\"outputsCount\">-1</INTEGER><BOOL name=\"muteUnusedChannels\">0</BOOL></OBJECT>"
             "<STRING name=\"type\">vst</STRING><STRING name=\"path\">Fx/Delay</STRING>"
-            "<INTEGER name=\"pluginID\">1282232931</INTEGER><BOOL name=\"savedState\">1</BOOL>"
-            "<OBJECT name=\"plugin1282232931\"><INTEGER name=\"version\">2</INTEGER>"
-            "<BOOL name=\"bypassed\">0</BOOL><INTEGER name=\"uniqueID\">1282232931</INTEGER>"
-            "<DOUBLE name=\"p0\">0</DOUBLE><DOUBLE name=\"p1\">0.25</DOUBLE><DOUBLE name=\"p2\">0.5</DOUBLE>"
-            "<DOUBLE name=\"p3\">0.75</DOUBLE><INTEGER name=\"programNumber\">0</INTEGER>"
-            "<STRING name=\"programName\">First</STRING></OBJECT>"
-            "<STRING name=\"pluginName\">Recording Plug-In</STRING></Root>");
+            "<STRING name=\"folder\">" +
+                NormalFolderOf(folder) +
+                "</STRING>"
+                "<INTEGER name=\"pluginID\">1282232931</INTEGER><BOOL name=\"savedState\">1</BOOL>"
+                "<OBJECT name=\"plugin1282232931\"><INTEGER name=\"version\">2</INTEGER>"
+                "<BOOL name=\"bypassed\">0</BOOL><INTEGER name=\"uniqueID\">1282232931</INTEGER>"
+                "<DOUBLE name=\"p0\">0</DOUBLE><DOUBLE name=\"p1\">0.25</DOUBLE><DOUBLE name=\"p2\">0.5</DOUBLE>"
+                "<DOUBLE name=\"p3\">0.75</DOUBLE><INTEGER name=\"programNumber\">0</INTEGER>"
+                "<STRING name=\"programName\">First</STRING></OBJECT>"
+                "<STRING name=\"pluginName\">Recording Plug-In</STRING></Root>");
   EXPECT_TRUE(written);
 }
 
@@ -177,6 +182,64 @@ TEST_F(HostedValue, AStateReadWhileTheModuleIsAbsentKeepsThePluginsOwnState) {
   EXPECT_EQ(restored->GetHeldState(), nullptr);
   AEffect* back = effectOf(*restored);
   EXPECT_EQ(back->getParameter(back, 2), 0.625f);
+}
+
+// A state whose plug-in cannot be loaded names the file it would have been
+// and says why, for the slot's message; a namesake of another ID (the list
+// plug-in) is not kept loaded.
+TEST_F(HostedValue, AStateWhosePluginCannotBeLoadedSaysWhatIsMissing) {
+  auto value = connected();
+  ASSERT_TRUE(value->LoadPlugin(module, 0));
+  CMemDataObject saved;
+  ASSERT_TRUE(value->Serialize(&saved));
+  value.reset();
+  struct Case {
+    const char* what;
+    bool namesake; // the module's place holds another plug-in
+    const char* says;
+  } cases[] = {{"missing", false, "is missing"}, {"another plug-in", true, "holds the plug-in of ID 1282232931"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove(module);
+    if (c.namesake)
+      placeCopy(LMX_HOSTING_LISTS, folder, "Fx/Delay.so");
+    auto reader = connected();
+    EXPECT_TRUE(reader->DeSerialize(&saved)) << "a kept record reads in full";
+    EXPECT_EQ(reader->GetPlugin(), nullptr);
+    EXPECT_NE(reader->GetLastError().find(c.says), std::string::npos) << reader->GetLastError();
+    EXPECT_NE(reader->GetLastError().find(module), std::string::npos) << reader->GetLastError();
+    const auto* path =
+        static_cast<const std::string*>(reader->GetInterface(PluginHost::HostedValueInterfaces::kModulePath));
+    ASSERT_NE(path, nullptr);
+    EXPECT_EQ(*path, module);
+  }
+}
+
+// The folder a state names is where its file is looked for first, never a
+// way to load a module from outside the plug-in folders.
+TEST_F(HostedValue, TheStoredFolderOutsideThePluginFoldersIsPassedOver) {
+  auto value = connected();
+  ASSERT_TRUE(value->LoadPlugin(module, 0));
+  CMemDataObject saved;
+  ASSERT_TRUE(value->Serialize(&saved));
+  value.reset();
+  const std::string elsewhere = temp.subdir("elsewhere");
+  placeCopy(recorder.path(), elsewhere, "Fx/Delay.so");
+  saved.WriteString("folder", elsewhere.c_str());
+
+  auto reader = connected();
+  reader->DeSerialize(&saved);
+  ASSERT_NE(reader->GetPlugin(), nullptr) << reader->GetLastError();
+  EXPECT_EQ(reader->GetPath(), module) << "found in the plug-in folder";
+
+  reader.reset();
+  fs::remove(module);
+  auto without = connected();
+  without->DeSerialize(&saved);
+  EXPECT_EQ(without->GetPlugin(), nullptr);
+  CMemDataObject again;
+  ASSERT_TRUE(without->Serialize(&again));
+  EXPECT_EQ(readString(again, "folder"), elsewhere) << "the record as it came";
 }
 
 TEST_F(HostedValue, AStateWithoutTheNumberedEntryIsReadFromThePlainOne) {

@@ -10,8 +10,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
+using Take = std::function<bool(const std::string&)>;
+
 /// Depth-first in name order; directory links are not entered.
-std::string SearchTree(const fs::path& folder, const std::string& name, EPluginEntryKind kind, int depth) {
+std::string SearchTree(const fs::path& folder, const std::string& name, EPluginEntryKind kind, const Take& take,
+                       int depth) {
   // A bound on nesting as well: bind mounts can loop without any link.
   if (depth > 64)
     return {};
@@ -27,17 +30,21 @@ std::string SearchTree(const fs::path& folder, const std::string& name, EPluginE
     if (entry.is_symlink(error)) {
       // A link is taken only to a regular file: a linked folder is neither
       // entered nor taken as a bundle.
-      if (named && entry.is_regular_file(error))
+      if (named && entry.is_regular_file(error) && take(entry.path().string()))
         return entry.path().string();
       continue;
     }
     if (entry.is_directory(error)) {
-      if (named && kind == EPluginEntryKind::Bundle)
-        return entry.path().string();
-      std::string found = SearchTree(entry.path(), name, kind, depth + 1);
+      if (named && kind == EPluginEntryKind::Bundle) {
+        // A bundle passed over is not searched inside either.
+        if (take(entry.path().string()))
+          return entry.path().string();
+        continue;
+      }
+      std::string found = SearchTree(entry.path(), name, kind, take, depth + 1);
       if (!found.empty())
         return found;
-    } else if (named && entry.is_regular_file(error)) {
+    } else if (named && entry.is_regular_file(error) && take(entry.path().string())) {
       return entry.path().string();
     }
   }
@@ -48,8 +55,13 @@ std::string SearchTree(const fs::path& folder, const std::string& name, EPluginE
 
 std::string FindPluginEntryInFolders(const std::string& name, const std::vector<std::string>& folders,
                                      EPluginEntryKind kind) {
+  return FindPluginEntryInFolders(name, folders, kind, [](const std::string&) { return true; });
+}
+
+std::string FindPluginEntryInFolders(const std::string& name, const std::vector<std::string>& folders,
+                                     EPluginEntryKind kind, const Take& take) {
   for (const std::string& folder : folders) {
-    std::string found = SearchTree(fs::path(folder), name, kind, 0);
+    std::string found = SearchTree(fs::path(folder), name, kind, take, 0);
     if (!found.empty())
       return found;
   }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,10 @@ enum class EPluginEntryKind {
 /// directory links; "" when none.
 std::string FindPluginEntryInFolders(const std::string& name, const std::vector<std::string>& folders,
                                      EPluginEntryKind kind);
+/// The same walk, offering each entry named name of that kind to take in
+/// turn: the first entry take answers true for, "" when it takes none.
+std::string FindPluginEntryInFolders(const std::string& name, const std::vector<std::string>& folders,
+                                     EPluginEntryKind kind, const std::function<bool(const std::string&)>& take);
 /// True when path lies below one of the folders: its folder resolved
 /// through links (so neither ".." nor a linked folder leads out), the entry
 /// itself either no link or a link to a regular file wherever that lies (a

@@ -1,5 +1,6 @@
 #include "Wicker/Hosting/VST2/CVSTPluginPropertyValue.h"
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
@@ -65,7 +66,7 @@ private:
   mutable std::mutex mLock;
 };
 
-std::string ToStoredVSTPath(const std::string& file, const std::vector<std::string>& folders) {
+SStoredVSTLocation ToStoredVSTLocation(const std::string& file, const std::vector<std::string>& folders) {
   fs::path path = fs::path(file).lexically_normal();
   path.replace_extension();
   const std::string text = path.generic_string();
@@ -73,9 +74,13 @@ std::string ToStoredVSTPath(const std::string& file, const std::vector<std::stri
     const std::string base = NormalFolder(folder);
     if (!base.empty() && text.size() > base.size() + 1 && text.compare(0, base.size(), base) == 0 &&
         (text[base.size()] == '/' || base == "/"))
-      return text.substr(base == "/" ? 1 : base.size() + 1);
+      return {text.substr(base == "/" ? 1 : base.size() + 1), base};
   }
-  return text;
+  return {text, {}};
+}
+
+std::string ToStoredVSTPath(const std::string& file, const std::vector<std::string>& folders) {
+  return ToStoredVSTLocation(file, folders).path;
 }
 
 std::string FindVSTPluginInFolders(const std::string& name, const std::vector<std::string>& folders) {
@@ -88,7 +93,8 @@ bool IsInsideVSTFolders(const std::string& file, const std::vector<std::string>&
 
 CVSTPluginPropertyValue::CVSTPluginPropertyValue(const CVSTPluginPropertyValue& other)
     : CAudioPluginPropertyValue(other), mPath(other.mPath), mPluginName(other.mPluginName), mPluginID(other.mPluginID),
-      mRefusal(other.mRefusal) {
+      mRefusal(other.mRefusal), mKeepsRecord(other.mKeepsRecord), mStoredPath(other.mStoredPath),
+      mStoredFolder(other.mStoredFolder) {
   {
     std::lock_guard<std::mutex> lock(other.mFolderLock);
     mPreference = other.mPreference;
@@ -161,7 +167,11 @@ void CVSTPluginPropertyValue::GetPluginName(std::string& out) const {
 }
 
 bool CVSTPluginPropertyValue::LoadPlugin(const std::string& path, std::int32_t pluginID) {
-  std::unique_ptr<CVSTPluginAdapter> plugin = LoadVSTPlugin(path, pluginID, &mLastError);
+  return Install(LoadVSTPlugin(path, pluginID, &mLastError), path, pluginID);
+}
+
+bool CVSTPluginPropertyValue::Install(std::unique_ptr<CVSTPluginAdapter> plugin, const std::string& path,
+                                      std::int32_t pluginID) {
   if (plugin && plugin->GetEffect()->uniqueID != mPluginID)
     mHeldState.reset();
   const std::int32_t resultID = plugin ? plugin->GetEffect()->uniqueID : pluginID;
@@ -189,6 +199,9 @@ void CVSTPluginPropertyValue::SetPlugin(std::unique_ptr<CVSTPluginAdapter> plugi
   }
   mPath = path;
   mPluginID = pluginID;
+  mKeepsRecord = false;
+  mStoredPath.clear();
+  mStoredFolder.clear();
   SetHolder(nullptr);
   if (!plugin)
     return;
@@ -222,7 +235,14 @@ bool CVSTPluginPropertyValue::Serialize(Serialization::IWriteDataStream* stream)
     return false;
   bool ok = stream->WriteObject("ioMap", GetIOMap());
   ok = stream->WriteString("type", "vst") && ok;
-  ok = stream->WriteString("path", ToStoredVSTPath(mPath, GetPluginFolders()).c_str()) && ok;
+  // A missing plug-in's record goes back as it came: its folder may be
+  // absent here, and the next machine may have it.
+  const SStoredVSTLocation location = GetPlugin() == nullptr && mKeepsRecord
+                                          ? SStoredVSTLocation{mStoredPath, mStoredFolder}
+                                          : ToStoredVSTLocation(mPath, GetPluginFolders());
+  ok = stream->WriteString("path", location.path.c_str()) && ok;
+  if (!location.folder.empty())
+    ok = stream->WriteString("folder", location.folder.c_str()) && ok;
   ok = stream->WriteInt("pluginID", mPluginID) && ok;
   const Serialization::ISerialize* state = nullptr;
   if (GetPlugin() != nullptr)
@@ -254,6 +274,8 @@ bool CVSTPluginPropertyValue::DeSerialize(Serialization::IReadDataStream* stream
 
   SReadText path;
   const bool hasPath = stream->ReadString("path", path.text) && path.text != nullptr;
+  SReadText folder;
+  const bool hasFolder = stream->ReadString("folder", folder.text) && folder.text != nullptr && folder.text[0] != 0;
   std::int32_t pluginID = partial ? mPluginID : 0;
   const bool hasID = stream->ReadInt("pluginID", pluginID);
 
@@ -264,44 +286,45 @@ bool CVSTPluginPropertyValue::DeSerialize(Serialization::IReadDataStream* stream
     mHeldState.reset();
     mPath.clear();
     mPluginID = pluginID;
+    mKeepsRecord = false;
   } else if (hasPath || hasID) {
     const std::vector<std::string> folders = GetPluginFolders();
-    std::string file = mPath;
+    // The files the state names, most likely first: below the folder it was
+    // found in, then against each plug-in folder (a state of an earlier
+    // version names no folder); an absolute path as it is.
+    std::vector<std::string> direct;
+    bool hint = false;
+    std::string name;
     if (hasPath) {
       const std::string stored = std::string(path.text) + "." + kVSTPluginFileExtension;
-      file = fs::path(stored).lexically_normal().string();
-      if (fs::path(file).is_relative()) {
-        std::string found;
-        for (const std::string& folder : folders) {
-          const std::string candidate = (fs::path(folder) / file).lexically_normal().string();
-          if (IsRegularFile(candidate)) {
-            found = candidate;
-            break;
-          }
+      const fs::path file = fs::path(stored).lexically_normal();
+      name = file.filename().string();
+      if (file.is_relative()) {
+        if (hasFolder) {
+          direct.push_back((fs::path(folder.text) / file).lexically_normal().string());
+          hint = true;
         }
-        // Kept relative to the first folder while the file is absent.
-        file = !found.empty()    ? found
-               : folders.empty() ? file
-                                 : (fs::path(folders.front()) / file).lexically_normal().string();
-      }
-    }
-    if (file.empty()) {
-      mPluginID = pluginID;
-    } else if (file != mPath || pluginID != mPluginID) {
-      if (!IsRegularFile(file)) {
-        const std::string found = FindVSTPluginInFolders(fs::path(file).filename().string(), folders);
-        if (!found.empty())
-          file = found;
-      }
-      if (!IsInsideVSTFolders(file, folders)) {
-        // A state may come from anyone: it never names a module to run
-        // outside the folders the user configured.
-        SetPlugin(nullptr, file, pluginID);
-        mLastError = "The plug-in file \"" + file + "\" is not in the plug-in folders";
-        mRefusal = mLastError;
+        for (const std::string& base : folders)
+          direct.push_back((fs::path(base) / file).lexically_normal().string());
+        if (direct.empty())
+          direct.push_back(file.string());
       } else {
-        mRefusal.clear();
-        LoadPlugin(file, pluginID);
+        direct.push_back(file.string());
+      }
+    } else if (!mPath.empty()) {
+      direct.push_back(mPath);
+      name = fs::path(mPath).filename().string();
+    }
+    const auto existing = std::find_if(direct.begin(), direct.end(), IsRegularFile);
+    const bool same = GetPlugin() != nullptr && pluginID == mPluginID && existing != direct.end() && *existing == mPath;
+    if (direct.empty()) {
+      mPluginID = pluginID;
+    } else if (!same) {
+      Restore(direct, hint, name, pluginID, folders);
+      if (GetPlugin() == nullptr && hasPath) {
+        mKeepsRecord = true;
+        mStoredPath = path.text;
+        mStoredFolder = hasFolder ? folder.text : "";
       }
       mapChanged = false;
     }
@@ -338,6 +361,81 @@ bool CVSTPluginPropertyValue::DeSerialize(Serialization::IReadDataStream* stream
   // A state that saved no plug-in state (an empty slot) has none to read.
   ok = ok && hasPath && (stateRead || !savedState);
   return ok || partial;
+}
+
+bool CVSTPluginPropertyValue::TryCandidate(const std::string& candidate, std::int32_t pluginID, std::string& mismatch) {
+  std::string error;
+  std::unique_ptr<CVSTPluginAdapter> plugin = LoadVSTPlugin(candidate, pluginID, &error);
+  if (!plugin) {
+    mLastError = error;
+    return false;
+  }
+  if (pluginID != 0 && plugin->GetEffect()->uniqueID != pluginID) {
+    // Another plug-in of that file name (or a shell without it): it goes,
+    // and the state waits for its own.
+    if (mismatch.empty())
+      mismatch = candidate;
+    return false;
+  }
+  return Install(std::move(plugin), candidate, pluginID);
+}
+
+void CVSTPluginPropertyValue::Restore(const std::vector<std::string>& direct, bool skipOutside, const std::string& name,
+                                      std::int32_t pluginID, const std::vector<std::string>& folders) {
+  mLastError.clear();
+  std::string refused, mismatch;
+  std::vector<std::string> tried;
+  for (std::size_t i = 0; i < direct.size() && refused.empty(); ++i) {
+    const std::string& candidate = direct[i];
+    if (!IsRegularFile(candidate) || std::find(tried.begin(), tried.end(), candidate) != tried.end())
+      continue;
+    if (!IsInsideVSTFolders(candidate, folders)) {
+      // A state may come from anyone: it never names a module to run
+      // outside the folders the user configured. The folder a state was
+      // saved from is only a hint: when it is no plug-in folder here, the
+      // list decides.
+      if (!(skipOutside && i == 0))
+        refused = candidate;
+      continue;
+    }
+    tried.push_back(candidate);
+    if (TryCandidate(candidate, pluginID, mismatch)) {
+      mRefusal.clear();
+      return;
+    }
+  }
+  if (refused.empty() && !name.empty()) {
+    const auto take = [&](const std::string& candidate) {
+      if (std::find(tried.begin(), tried.end(), candidate) != tried.end() || !IsInsideVSTFolders(candidate, folders))
+        return false;
+      tried.push_back(candidate);
+      return TryCandidate(candidate, pluginID, mismatch);
+    };
+    const std::string found =
+        PluginHost::FindPluginEntryInFolders(name, folders, PluginHost::EPluginEntryKind::File, take);
+    if (!found.empty()) {
+      mRefusal.clear();
+      return;
+    }
+  }
+  // Missing: the value names the file it would have been (where it was
+  // saved from, else below the first plug-in folder).
+  const std::string expected = !refused.empty() ? refused : direct.front();
+  const std::string loadError = mLastError;
+  SetPlugin(nullptr, expected, pluginID);
+  if (!refused.empty()) {
+    mLastError = "The plug-in file \"" + refused + "\" is not in the plug-in folders";
+    mRefusal = mLastError;
+    return;
+  }
+  mRefusal.clear();
+  if (!mismatch.empty())
+    mLastError = "No plug-in file named \"" + name + "\" in the plug-in folders holds the plug-in of ID " +
+                 std::to_string(pluginID) + " (\"" + mismatch + "\" is another plug-in)";
+  else if (!loadError.empty())
+    mLastError = loadError;
+  else
+    mLastError = "The plug-in file \"" + expected + "\" is missing";
 }
 
 DataModel::Objects::IDynamicPropertyValue*

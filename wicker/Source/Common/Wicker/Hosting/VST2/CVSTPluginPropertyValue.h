@@ -30,9 +30,22 @@ extern const char* const kVSTPluginFolderPreferences[4];
 ///
 /// Stored form, in this order: "ioMap" (the channel map), "type" ("vst"),
 /// "path" (relative to the first plug-in folder that holds the file, else
-/// absolute; without the extension; "/" between components), "pluginID",
-/// "savedState" (a plug-in or a held state is present), "plugin<ID>" (the
-/// plug-in's or the held state; absent with neither), "pluginName".
+/// absolute; without the extension; "/" between components), "folder" (that
+/// folder, absent for an absolute path), "pluginID", "savedState" (a plug-in
+/// or a held state is present), "plugin<ID>" (the plug-in's or the held
+/// state; absent with neither), "pluginName". Readers that know no "folder"
+/// read the rest as before.
+///
+/// Restore of a stored path: the file in the stored folder first (while
+/// that lies in a plug-in folder), then the path against each plug-in
+/// folder in order, then each file of its name in the folder trees. A
+/// candidate whose plug-in has another unique ID than the stored one
+/// (unless that is 0) is unloaded and passed over, and the search goes on.
+/// When none loads, the value is missing: no plug-in, path the file it
+/// would have been, GetLastError naming what is missing, and the stored
+/// record (path and folder texts, ID, name, state) kept as it was read and
+/// written back unchanged by every save, so it loads once the file is
+/// there.
 ///
 /// A stored state only loads modules below the plug-in folders: a path that
 /// resolves elsewhere is not loaded but kept as missing (with its held
@@ -70,7 +83,8 @@ public:
   bool LoadPlugin(const std::string& path, std::int32_t pluginID);
   /// Installs plugin (null: keeps the current plug-in's state in heldState
   /// when the IDs match, then releases it). A new plug-in is initialised when
-  /// a rate is known and is given the held state once.
+  /// a rate is known and is given the held state once. Either way a stored
+  /// record kept for a missing plug-in is let go.
   void SetPlugin(std::unique_ptr<CVSTPluginAdapter> plugin, const std::string& path, std::int32_t pluginID);
   /// Relocation: loads path asking for the stored ID and installs it only
   /// when its unique ID is the stored one.
@@ -104,6 +118,19 @@ private:
   /// own lock, the text copied before the lock is let go.
   class CFolderPreference;
 
+  /// What LoadPlugin does once path gave plugin (requested: the ID asked for).
+  bool Install(std::unique_ptr<CVSTPluginAdapter> plugin, const std::string& path, std::int32_t requested);
+  /// A stored state's module: the first of direct (in order) that exists,
+  /// lies in the folders and holds pluginID, else (unless a direct one was
+  /// refused for lying outside them) the first file named name in the
+  /// folder trees that does. skipOutside: direct[0] is a hint passed over
+  /// when outside the folders. Without one the value is left missing.
+  void Restore(const std::vector<std::string>& direct, bool skipOutside, const std::string& name, std::int32_t pluginID,
+               const std::vector<std::string>& folders);
+  /// Loads candidate asking for pluginID; installs it only when its ID is
+  /// pluginID (any ID for 0), else notes it in mismatch.
+  bool TryCandidate(const std::string& candidate, std::int32_t pluginID, std::string& mismatch);
+
   std::string mPath;
   std::string mPluginName;
   std::int32_t mPluginID = 0;
@@ -116,6 +143,11 @@ private:
   /// Why a stored state's module was refused for lying outside the plug-in
   /// folders ("" when it was not), answered under kRefusedModule.
   std::string mRefusal;
+  /// While a stored state's plug-in is missing: its "path" and "folder"
+  /// texts as read, written back as they are.
+  bool mKeepsRecord = false;
+  std::string mStoredPath;
+  std::string mStoredFolder;
 };
 
 /// Creates values from VST2 module files (registered by its class id with
@@ -129,8 +161,17 @@ public:
   Load(const char* path, Core::TIArgCommand<DataModel::Objects::IDynamicPropertyValue*>* init) override;
 };
 
-/// The stored path of file: below the first folder that holds it relative,
-/// else absolute; without its extension; "/" between components.
+/// Where a stored state says a module is: path, and the folder it is
+/// relative to ("" for an absolute path).
+struct SStoredVSTLocation {
+  std::string path;
+  std::string folder;
+};
+/// The stored location of file: below the first folder that holds it
+/// relative (folder that folder, normalised), else absolute; without its
+/// extension; "/" between components.
+SStoredVSTLocation ToStoredVSTLocation(const std::string& file, const std::vector<std::string>& folders);
+/// The path of ToStoredVSTLocation.
 std::string ToStoredVSTPath(const std::string& file, const std::vector<std::string>& folders);
 /// The first file named name (regular, not a link to a folder) in the
 /// folder trees, folder by folder, each walked depth-first in name order

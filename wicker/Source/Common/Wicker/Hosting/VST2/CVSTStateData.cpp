@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "Wicker/Hosting/VST2/VSTStateNames.h"
+#include "Wicker/Serialization/CDataBuffer.h"
 #include "Wicker/Serialization/IDataStream.h"
 
 namespace Wicker::Audio::VSTHost {
@@ -10,7 +11,20 @@ namespace Wicker::Audio::VSTHost {
 bool CVSTStateData::Serialize(Serialization::IWriteDataStream* stream) const {
   if (stream == nullptr)
     return false;
-  return mValues.WriteEntriesTo(*stream);
+  // In the order the plug-in's own state writes them, so that a state held
+  // for a missing plug-in goes back into a song as the plug-in wrote it.
+  bool ok = true;
+  const auto write = [&](const std::string& name) {
+    if (const Serialization::CDataBuffer* value = mValues.FindBuffer(name.c_str()))
+      ok = value->WriteTo(*stream, name.c_str()) && ok;
+  };
+  for (const char* name : {kVSTStateVersionName, kVSTStateBypassedName, kVSTStateUniqueIDName, kVSTStateChunkName})
+    write(name);
+  for (int i = 0; mValues.Contains(VSTStateParamName(i).c_str()); ++i)
+    write(VSTStateParamName(i));
+  write(kVSTStateProgramNumberName);
+  write(kVSTStateProgramNameName);
+  return ok;
 }
 
 bool CVSTStateData::DeSerialize(Serialization::IReadDataStream* stream) {

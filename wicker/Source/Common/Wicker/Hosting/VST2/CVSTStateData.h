@@ -14,7 +14,8 @@ public:
   CVSTStateData(const CVSTStateData& other) : mValues(other.mValues) {}
   CVSTStateData& operator=(const CVSTStateData&) = delete;
 
-  /// The held values, unchanged.
+  /// The held values, unchanged, in the order a plug-in's state writes them
+  /// (VSTStateNames.h, the parameters by index).
   bool Serialize(Serialization::IWriteDataStream* stream) const override;
   /// Copies each state value under its own name ("version", "bypassed",
   /// "uniqueID", "chunk"; "programNumber" and "programName" from version 2;
