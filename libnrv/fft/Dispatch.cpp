@@ -23,6 +23,11 @@ struct DispatchTable {
     int32_t midFirst, midLast;
 
     bool inMid(int32_t order) const { return midForward && order >= midFirst && order <= midLast; }
+    /// The highest order the family's own entries serve (-1: none).
+    int32_t highest() const {
+      const int32_t own = forward ? last : -1, mid = midForward ? midLast : -1;
+      return own > mid ? own : mid;
+    }
     bool serves(int32_t order) const { return (forward && order >= first && order <= last) || inMid(order); }
     RealTransformFn forwardFor(int32_t order) const { return inMid(order) ? midForward : forward; }
     RealTransformFn inverseFor(int32_t order) const { return inMid(order) ? midInverse : inverse; }
@@ -73,8 +78,11 @@ inline int32_t level() { return gLevel.load(std::memory_order_relaxed); }
 
 /// The level whose real family serves this order at the current level.
 /// Level 0 serves every order it can, and answers the out-of-range ones with -15.
+/// An order above the current level's highest is out of range there (its
+/// size query and init answer -15) even where a lower level carries it.
 inline int32_t realFamilyLevel(int32_t order) {
   int32_t l = level();
+  if (gTable.real[l].getSize && order > gTable.real[l].highest()) return l;
   while (l > 0 && !gTable.real[l].serves(order)) --l;
   return l;
 }

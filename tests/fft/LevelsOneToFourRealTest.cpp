@@ -333,3 +333,50 @@ TEST(LevelsOneToFourReal, ForwardScalingActsOnTheComplexSpectrum) {
 }
 
 } // namespace
+
+namespace {
+
+// The inverse recombination takes the middle bin X(n/4) through the same
+// steps as every other pair, from both ends, the back result stored last:
+// Z(N/2) = (sr - t) + i (u - di) with the record's factor (c, -s) of that bin.
+// On the two-level tables that factor is composed of a fine and a coarse one,
+// and its sine is not always exactly 1, so Z(N/2) is not always 2 conj X(n/4).
+// Z(N/2) alone has the exact inverse DFT (-1)^j Z(N/2).
+TEST(LevelsOneToFourReal, InverseMiddleBinTakesThePairStepsOnTwoLevelTables) {
+  struct Case {
+    int32_t level, order;
+  };
+  const Case cases[] = {{1, 18}, {1, 19}, {2, 17}, {2, 19}, {4, 19}, {4, 20}, {5, 17}, {6, 19}};
+  for (const Case& c : cases) {
+    if (!nrv::fft::hardwareRunsLevel(c.level))
+      continue;
+    SCOPED_TRACE(testing::Message() << "level " << c.level << " order " << c.order);
+    const size_t n = size_t{1} << c.order;
+    const int64_t N = static_cast<int64_t>(n / 2), k = N / 2;
+    const nrv::fft::LevelApi& api = levelApi(c.level);
+    const auto inverse = c.level >= 5 ? api.realInverse : api.realMidInverse;
+    fft_test::Setup s = fft_test::makeSetup(api, c.order, 8);
+    ASSERT_EQ(s.status, 0);
+    const double* t = s.record->inverseRecombine;
+    // cos(phi + theta) and -sin(phi + theta) from the fine and coarse parts.
+    const int64_t j = (k - 1) & 511;
+    const double fc = t[4 * (j / 2) + (j & 1)], fms = t[4 * (j / 2) + 2 + (j & 1)];
+    const double* coarse = t + 1024 + 2 * ((k - 1) >> 9);
+    const double cw = coarse[0] * fc - coarse[1] * fms, sw = -(fms * coarse[0] + fc * coarse[1]);
+    const double a = 0.3, b = 0.7;
+    const double sr = a + a, dr = a - a, si = b + b, di = b - b;
+    const double tt = -sw * dr - cw * si, u = cw * dr - sw * si;
+    const double re = sr - tt, im = u - di;
+    std::vector<double> X(n, 0.0), x(n);
+    X[N] = a;
+    X[N + 1] = b;
+    ASSERT_EQ(inverse(X.data(), x.data(), s.record, s.work.data()), 0);
+    for (int64_t i = 0; i < N; i += N / 8 + 1) {
+      const double sign = (i & 1) ? -1.0 : 1.0;
+      EXPECT_EQ(x[2 * i], sign * re) << i;
+      EXPECT_EQ(x[2 * i + 1], sign * im) << i << ": " << std::hexfloat << x[2 * i + 1] << " against " << sign * im;
+    }
+  }
+}
+
+} // namespace

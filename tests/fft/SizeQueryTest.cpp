@@ -84,4 +84,33 @@ TEST(SizeQuery, LevelZeroSizesCoverTheRecord) {
   }
 }
 
+// Through the entry points each level answers with its own highest order: an
+// order above it is out of range there even where a lower level carries it.
+// The order is tested before the memory, so a null spec memory shows it.
+TEST(SizeQuery, EntryPointsAnswerWithTheCurrentLevelsHighestOrder) {
+  struct Case {
+    int32_t level, order, sizeStatus, initStatus;
+  };
+  const Case cases[] = {{3, 28, kFftBadOrder, kFftBadOrder},
+                        {0, 28, kFftBadOrder, kFftBadOrder},
+                        {3, 27, 0, kFftNullPointer},
+                        {2, 28, 0, kFftNullPointer},
+                        {1, 29, kFftBadOrder, kFftBadOrder}};
+  for (const Case& c : cases) {
+    if (!nrv::fft::hardwareRunsLevel(c.level))
+      continue;
+    SCOPED_TRACE(testing::Message() << "level " << c.level << " order " << c.order);
+    nrv::fft::forceCpuLevel(c.level);
+    int32_t s = -7, i = -7, w = -7;
+    EXPECT_EQ(fftRealGetSize(c.order, 8, 1, &s, &i, &w), c.sizeStatus);
+    if (c.sizeStatus != 0) {
+      EXPECT_EQ(s, -7);
+    }
+    FftRealSpec* record = nullptr;
+    EXPECT_EQ(fftRealInit(&record, c.order, 8, 1, nullptr, nullptr), c.initStatus);
+    EXPECT_EQ(record, nullptr);
+    nrv::fft::forceCpuLevel(0);
+  }
+}
+
 }  // namespace

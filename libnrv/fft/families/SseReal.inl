@@ -59,10 +59,13 @@ inline void sseRecombineForward(double* z, int64_t N, const double* table, bool 
 }
 
 /// From the packed spectrum src to conj(Z') in dst (src == dst allowed), Z'
-/// the spectrum whose inverse complex DFT is the interleaved signal.
+/// the spectrum whose inverse complex DFT is the interleaved signal. The
+/// middle value is its own partner and goes through the same steps, the
+/// partner's result stored last: the one-table factor (0, -1) gives 2 conj
+/// X(n/4), the composed two-level factor only comes near it.
 inline void sseRecombineInverseConj(const double* src, double* dst, int64_t N, const double* table, bool twoLevel) {
-  const double x0 = src[0], xn = src[1], midRe = src[N], midIm = src[N + 1];
-  for (int64_t k = 1; k < N / 2; ++k) {
+  const double x0 = src[0], xn = src[1];
+  for (int64_t k = 1; k <= N / 2; ++k) {
     const double pr = src[2 * k], pi = src[2 * k + 1];
     const double qr = src[2 * (N - k)], qi = -src[2 * (N - k) + 1];
     double wr, wi;
@@ -79,8 +82,6 @@ inline void sseRecombineInverseConj(const double* src, double* dst, int64_t N, c
   }
   dst[0] = x0 + xn;
   dst[1] = -(x0 - xn);
-  dst[N] = 2.0 * midRe;
-  dst[N + 1] = 2.0 * midIm;
 }
 
 /// The caller's work area from its next 64-byte boundary, or an own block.
