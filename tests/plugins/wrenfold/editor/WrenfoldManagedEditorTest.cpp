@@ -5,7 +5,7 @@
 // Shape list open at the pointer on the screen; a double click on Delay's
 // read-out shows the value box at the pointer, mapped and holding the
 // keyboard focus with its text selected, so "12" and Enter give 12.00 ms
-// (four times in a row); a click outside the box (the panel, another
+// (four times in a row, each one gesture for the host); a click outside the box (the panel, another
 // program's window) keeps what was typed, unreadable text changes nothing,
 // and a double click on another read-out opens its box at once, each box
 // one gesture for the host; a click gives the editor the X focus, so E then
@@ -294,6 +294,18 @@ TEST(WrenfoldManagedEditor, MenusAndTheShapeListOpenAtThePointer) {
   m.e.plugin->closeEditor();
 }
 
+/// One begin first and one end last, whatever the automation between.
+void expectOneGesture(const std::vector<std::string>& seen) {
+  std::string order;
+  for (const std::string& s : seen)
+    order += s + " ";
+  EXPECT_EQ(std::count(seen.begin(), seen.end(), "begin"), 1) << order;
+  EXPECT_EQ(std::count(seen.begin(), seen.end(), "end"), 1) << order;
+  ASSERT_FALSE(seen.empty());
+  EXPECT_EQ(seen.front(), "begin") << order;
+  EXPECT_EQ(seen.back(), "end") << order;
+}
+
 TEST(WrenfoldManagedEditor, TheValueBoxShowsAtThePointerTakesTheFocusAndATypedValue) {
   ASSERT_TRUE(lmx::test::privateServer());
   SManaged m;
@@ -311,6 +323,7 @@ TEST(WrenfoldManagedEditor, TheValueBoxShowsAtThePointerTakesTheFocusAndATypedVa
   for (const SCase& c : cases) {
     SCOPED_TRACE(c.shown);
     ASSERT_TRUE(m.popups().empty());
+    m.e.recorder.clear();
     const Window box = m.doubleClickForBox(kDelayReadout);
     ASSERT_NE(box, 0u) << "no value box shown";
     int px = 0, py = 0;
@@ -344,20 +357,11 @@ TEST(WrenfoldManagedEditor, TheValueBoxShowsAtThePointerTakesTheFocusAndATypedVa
         },
         3s))
         << "the box stayed open";
+    // The double click and the box are one gesture, also after a box
+    // closed by Return: no empty one before it.
+    expectOneGesture(m.endedEdits(kDelay));
   }
   m.e.plugin->closeEditor();
-}
-
-/// One begin first and one end last, whatever the automation between.
-void expectOneGesture(const std::vector<std::string>& seen) {
-  std::string order;
-  for (const std::string& s : seen)
-    order += s + " ";
-  EXPECT_EQ(std::count(seen.begin(), seen.end(), "begin"), 1) << order;
-  EXPECT_EQ(std::count(seen.begin(), seen.end(), "end"), 1) << order;
-  ASSERT_FALSE(seen.empty());
-  EXPECT_EQ(seen.front(), "begin") << order;
-  EXPECT_EQ(seen.back(), "end") << order;
 }
 
 TEST(WrenfoldManagedEditor, AClickOutsideTheValueBoxKeepsWhatWasTypedAndGoesOnToWhatIsUnderIt) {
