@@ -391,7 +391,8 @@ TEST(WrenfoldRefusedSkinNotice, WaitsForTheOpenedEditorAndIsOwnedByIt) {
 // runs inside the first one's loop). The host closing one editor, in either
 // order, takes only that editor's box: the other instance's box is up
 // again by the time the close has run and its message is there until the
-// user answers it.
+// user answers it; the closed editor's message comes back when it opens
+// again.
 class WrenfoldTwoInstancesBoxes : public ::testing::TestWithParam<std::tuple<bool, bool>> {};
 
 TEST_P(WrenfoldTwoInstancesBoxes, ClosingOneEditorLeavesTheOtherInstancesBox) {
@@ -478,7 +479,13 @@ TEST_P(WrenfoldTwoInstancesBoxes, ClosingOneEditorLeavesTheOtherInstancesBox) {
         pumpAll, [&] { return !shown(kept); }, 10s))
         << "the answered box stayed";
   }
+  // Opened again, the closed editor shows its message.
+  ASSERT_TRUE(instances[closed].plugin->openEditor(instances[closed].host->windowId()));
+  EXPECT_TRUE(pumpUntil(
+      pumpAll, [&] { return boxOf(instances[closed].host->windowId(), {}) != 0; }, 10s))
+      << "the closed editor's message was lost";
   instances[other].plugin->closeEditor();
+  instances[closed].plugin->closeEditor();
 }
 
 INSTANTIATE_TEST_SUITE_P(ClosingOrders, WrenfoldTwoInstancesBoxes,
