@@ -1,6 +1,8 @@
 // The X11 back end under a private X server: what the server shows equals
 // the memory back end's render byte for byte (shared memory and plain puts),
-// the embedded root behaves as hosts expect, and bad parents are refused.
+// the embedded root behaves as hosts expect (a host window given the
+// editor's edge colour takes it opaque, also with an alpha visual), and bad
+// parents are refused.
 #include "X11TestSupport.h"
 
 #include <platform/gui/Monitors.h>
@@ -9,6 +11,7 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 #include <optional>
 
@@ -183,6 +186,47 @@ TEST(X11Backend, AHostsWindowTakesTheBackgroundWhereTheEmbeddedRootLeavesItBare)
           return false;
     return true;
   })) << "the margin is not the colour given";
+  EXPECT_FALSE(x.ui()->isDead());
+}
+
+TEST(X11Backend, AHostsWindowWithAnAlphaVisualTakesTheBackgroundOpaque) {
+  ASSERT_TRUE(privateServer());
+  // A host drawing with a 32-bit ARGB visual, as composited toolkits do.
+  Display* d = XOpenDisplay(nullptr);
+  ASSERT_NE(d, nullptr);
+  XVisualInfo argb{};
+  if (!XMatchVisualInfo(d, DefaultScreen(d), 32, TrueColor, &argb)) {
+    XCloseDisplay(d);
+    GTEST_SKIP() << "the private server has no 32-bit visual";
+  }
+  XSetWindowAttributes a{};
+  a.colormap = XCreateColormap(d, DefaultRootWindow(d), argb.visual, AllocNone);
+  a.border_pixel = 0;
+  a.background_pixel = 0;
+  const ::Window host = XCreateWindow(d, DefaultRootWindow(d), 0, 0, 40, 30, 0, 32, InputOutput, argb.visual,
+                                      CWColormap | CWBorderPixel | CWBackPixel, &a);
+  XMapWindow(d, host);
+  XSync(d, False);
+  X11Ui x;
+  bool given = false;
+  ASSERT_TRUE(x.run([&] { given = x.backend().setForeignBackground(host, 0xFF336699u); }));
+  EXPECT_TRUE(given);
+  // The window's own pixels, its alpha bits included.
+  unsigned long pixel = 0;
+  EXPECT_TRUE(waitUntil([&] {
+    XImage* image = XGetImage(d, host, 20, 15, 1, 1, AllPlanes, ZPixmap);
+    if (image == nullptr)
+      return false;
+    pixel = XGetPixel(image, 0, 0);
+    XDestroyImage(image);
+    return (pixel & 0xFFFFFFu) == 0x336699u;
+  })) << std::hex
+      << pixel;
+  EXPECT_EQ(pixel & ~(argb.red_mask | argb.green_mask | argb.blue_mask) & 0xFFFFFFFFul, 0xFF000000ul)
+      << "alpha of " << std::hex << pixel;
+  XDestroyWindow(d, host);
+  XFreeColormap(d, a.colormap);
+  XCloseDisplay(d);
   EXPECT_FALSE(x.ui()->isDead());
 }
 

@@ -388,9 +388,13 @@ bool X11Backend::Impl::foreignBackground(::Window w, std::uint32_t argb) {
   XWindowAttributes attrs{};
   if (!XGetWindowAttributes(display, w, &attrs) || attrs.visual == nullptr || attrs.visual->c_class != TrueColor)
     return false; // gone (the error is swallowed), or a visual without direct colours
+  const unsigned long colours = attrs.visual->red_mask | attrs.visual->green_mask | attrs.visual->blue_mask;
+  // A visual deeper than its colours (ARGB, depth 32) keeps alpha in the
+  // other bits, which a compositor reads: 0 there would be see-through.
+  const unsigned long depthBits = attrs.depth >= 64 ? ~0ul : (1ul << attrs.depth) - 1;
   const unsigned long pixel = channelPixel((argb >> 16) & 0xFFu, attrs.visual->red_mask) |
                               channelPixel((argb >> 8) & 0xFFu, attrs.visual->green_mask) |
-                              channelPixel(argb & 0xFFu, attrs.visual->blue_mask);
+                              channelPixel(argb & 0xFFu, attrs.visual->blue_mask) | (depthBits & ~colours);
   XSetWindowBackground(display, w, pixel);
   // The bare parts take the colour now; the owner redraws what it draws there.
   XClearArea(display, w, 0, 0, 0, 0, True);

@@ -5,13 +5,17 @@
 // Shape list open at the pointer on the screen; a double click on Delay's
 // read-out shows the value box at the pointer, mapped and holding the
 // keyboard focus with its text selected, so "12" and Enter give 12.00 ms
-// (four times in a row); a click outside the box (the panel, another
+// (four times in a row, each one gesture for the host); a click outside the box (the panel, another
 // program's window) keeps what was typed, unreadable text changes nothing,
 // and a double click on another read-out opens its box at once, each box
 // one gesture for the host; a click gives the editor the X focus, so E then
 // opens the box at the read-out's corner; the wheel steps the knob under
 // the pointer while the focus is elsewhere, also right after the box
-// closed; the about box's Close button closes it. Screenshots: screenshots/wrenfold-managed-menu.png,
+// closed; the about box's Close button closes it; the host closing the
+// editor (under openbox and without a window manager) ends the gesture of
+// an open value box (which goes, writing nothing, and keys typed later
+// write nothing), of a drag, of a click held for a double click and of the
+// held Bypass button by the time the close returns. Screenshots: screenshots/wrenfold-managed-menu.png,
 // -list.png, -value-box.png and -about.png.
 #include "EditorInHost.h"
 #include "EditorTestHost.h"
@@ -26,6 +30,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <optional>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
@@ -50,6 +55,7 @@ using namespace std::chrono_literals;
 constexpr int kHostX = 480, kHostY = 360;
 
 // Host parameter indices.
+constexpr int kBypass = 0;
 constexpr int kGain = 1;
 constexpr int kDelay = 4;
 
@@ -65,6 +71,7 @@ constexpr SPoint kGainKnob{54, 128};
 constexpr SPoint kDelayKnob{307, 128};
 constexpr SPoint kDelayReadout{307, 167};
 constexpr SPoint kGainReadout{54, 167};
+constexpr SPoint kBypassButton{605, 25};
 // The delay section's panel, right of Spread's read-out: nothing to press.
 constexpr SPoint kPanel{600, 190};
 // The factory about skin's Close button, from the window's bottom centre.
@@ -73,18 +80,24 @@ constexpr int kAboutCloseFromBottom = 18 + 13;
 /// The factory skin's editor under openbox, its host window moved to
 /// (kHostX, kHostY), and a peer connection reading the window tree.
 struct SManaged {
-  lmx::test::WindowManager wm;
+  /// Without a window manager when not managed.
+  explicit SManaged(bool managed = true) {
+    if (managed)
+      wm.emplace();
+  }
+  std::optional<lmx::test::WindowManager> wm;
   lmx::test::EditorInHost e;
   lmx::test::XWindowTree tree;
   int editorX = 0, editorY = 0; // the editor's window on the screen
   std::vector<Window> others;   // the window manager's own popups
 
   bool open(const char* title) {
-    if (!wm.running()) {
+    if (wm && !wm->running()) {
       ADD_FAILURE() << "openbox did not start on the private server";
       return false;
     }
-    if (!lmx::test::openManaged(e, {.module = WRENFOLD_MODULE, .title = title, .xtest = true}) || !tree.ok())
+    const lmx::test::EditorOpening how{.module = WRENFOLD_MODULE, .title = title, .xtest = true};
+    if (!(wm ? lmx::test::openManaged(e, how) : e.open(how)) || !tree.ok())
       return false;
     Display* d = XOpenDisplay(nullptr);
     XMoveWindow(d, e.host->windowId(), kHostX, kHostY);
@@ -294,6 +307,18 @@ TEST(WrenfoldManagedEditor, MenusAndTheShapeListOpenAtThePointer) {
   m.e.plugin->closeEditor();
 }
 
+/// One begin first and one end last, whatever the automation between.
+void expectOneGesture(const std::vector<std::string>& seen) {
+  std::string order;
+  for (const std::string& s : seen)
+    order += s + " ";
+  EXPECT_EQ(std::count(seen.begin(), seen.end(), "begin"), 1) << order;
+  EXPECT_EQ(std::count(seen.begin(), seen.end(), "end"), 1) << order;
+  ASSERT_FALSE(seen.empty());
+  EXPECT_EQ(seen.front(), "begin") << order;
+  EXPECT_EQ(seen.back(), "end") << order;
+}
+
 TEST(WrenfoldManagedEditor, TheValueBoxShowsAtThePointerTakesTheFocusAndATypedValue) {
   ASSERT_TRUE(lmx::test::privateServer());
   SManaged m;
@@ -311,6 +336,7 @@ TEST(WrenfoldManagedEditor, TheValueBoxShowsAtThePointerTakesTheFocusAndATypedVa
   for (const SCase& c : cases) {
     SCOPED_TRACE(c.shown);
     ASSERT_TRUE(m.popups().empty());
+    m.e.recorder.clear();
     const Window box = m.doubleClickForBox(kDelayReadout);
     ASSERT_NE(box, 0u) << "no value box shown";
     int px = 0, py = 0;
@@ -344,20 +370,11 @@ TEST(WrenfoldManagedEditor, TheValueBoxShowsAtThePointerTakesTheFocusAndATypedVa
         },
         3s))
         << "the box stayed open";
+    // The double click and the box are one gesture, also after a box
+    // closed by Return: no empty one before it.
+    expectOneGesture(m.endedEdits(kDelay));
   }
   m.e.plugin->closeEditor();
-}
-
-/// One begin first and one end last, whatever the automation between.
-void expectOneGesture(const std::vector<std::string>& seen) {
-  std::string order;
-  for (const std::string& s : seen)
-    order += s + " ";
-  EXPECT_EQ(std::count(seen.begin(), seen.end(), "begin"), 1) << order;
-  EXPECT_EQ(std::count(seen.begin(), seen.end(), "end"), 1) << order;
-  ASSERT_FALSE(seen.empty());
-  EXPECT_EQ(seen.front(), "begin") << order;
-  EXPECT_EQ(seen.back(), "end") << order;
 }
 
 TEST(WrenfoldManagedEditor, AClickOutsideTheValueBoxKeepsWhatWasTypedAndGoesOnToWhatIsUnderIt) {
@@ -475,6 +492,98 @@ TEST(WrenfoldManagedEditor, AClickOutsideTheValueBoxKeepsWhatWasTypedAndGoesOnTo
   XDestroyWindow(other, elsewhere);
   XCloseDisplay(other);
   m.e.plugin->closeEditor();
+}
+
+TEST(WrenfoldManagedEditor, TheValueBoxAndEveryGestureEndWithTheEditor) {
+  ASSERT_TRUE(lmx::test::privateServer());
+  enum class EHeld { kBox, kDrag, kHeldClick, kButton };
+  struct SCase {
+    const char* what;
+    EHeld held;
+    int param;
+  };
+  const SCase cases[] = {{"a value box with a digit typed", EHeld::kBox, kDelay},
+                         {"a knob dragged and held", EHeld::kDrag, kDelay},
+                         {"a click that changed nothing", EHeld::kHeldClick, kGain},
+                         {"the Bypass button held", EHeld::kButton, kBypass}};
+  for (const bool managed : {true, false})
+    for (const SCase& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + (managed ? ", under openbox" : ", without a window manager"));
+      SManaged m(managed);
+      ASSERT_TRUE(m.open("wrenfold gestures at the editor's close"));
+      m.e.recorder.clear();
+      Window box = 0;
+      switch (c.held) {
+      case EHeld::kBox:
+        box = m.doubleClickForBox(kDelayReadout);
+        ASSERT_NE(box, 0u) << "no value box shown";
+        ASSERT_TRUE(waitFor(
+            [&] {
+              m.pump();
+              return m.focus() == box;
+            },
+            5s))
+            << "the focus is on " << m.focus() << ", not the box " << box;
+        ASSERT_TRUE(m.e.host->key("3"));
+        m.settle(200ms);
+        break;
+      case EHeld::kDrag:
+        ASSERT_TRUE(m.e.host->moveTo(m.e.child, kDelayKnob.x, kDelayKnob.y));
+        ASSERT_TRUE(m.pointerFree());
+        m.e.host->press(1);
+        for (int dy = 4; dy <= 24; dy += 4)
+          ASSERT_TRUE(m.e.host->moveTo(m.e.child, kDelayKnob.x, kDelayKnob.y - dy));
+        break;
+      case EHeld::kHeldClick:
+        ASSERT_TRUE(m.e.host->moveTo(m.e.child, kGainKnob.x, kGainKnob.y));
+        ASSERT_TRUE(m.pointerFree());
+        m.e.host->click(1);
+        break;
+      case EHeld::kButton:
+        ASSERT_TRUE(m.e.host->moveTo(m.e.child, kBypassButton.x, kBypassButton.y));
+        ASSERT_TRUE(m.pointerFree());
+        m.e.host->press(1);
+        break;
+      }
+      // The gesture has begun (a drag's has moved the knob too).
+      ASSERT_TRUE(waitFor(
+          [&] {
+            m.pump();
+            const auto seen = m.edits(c.param);
+            return !seen.empty() && (c.held != EHeld::kDrag || seen.back() == "automate");
+          },
+          5s))
+          << "no gesture began";
+      if (c.held == EHeld::kDrag)
+        m.settle(300ms); // every step of the drag arrived
+      const std::string shown = m.e.plugin->parameterDisplay(c.param);
+      m.e.plugin->closeEditor();
+      // Ended by the time the close returned, with nothing written by it.
+      std::vector<std::string> seen = m.edits(c.param);
+      expectOneGesture(seen);
+      if (c.held != EHeld::kDrag) {
+        EXPECT_EQ(std::count(seen.begin(), seen.end(), "automate"), 0);
+      }
+      EXPECT_EQ(m.e.plugin->parameterDisplay(c.param), shown);
+      if (box != 0) {
+        EXPECT_TRUE(waitFor(
+            [&] {
+              m.pump();
+              const std::vector<Window> now = m.popups();
+              return std::find(now.begin(), now.end(), box) == now.end();
+            },
+            2s))
+            << "the box outlived its editor";
+      }
+      // What the user does afterwards reaches nothing of the closed editor.
+      if (c.held == EHeld::kDrag || c.held == EHeld::kButton)
+        m.e.host->release(1);
+      for (const char* key : {"4", "Return"})
+        ASSERT_TRUE(m.e.host->key(key));
+      m.settle(800ms);
+      EXPECT_EQ(m.edits(c.param), seen);
+      EXPECT_EQ(m.e.plugin->parameterDisplay(c.param), shown);
+    }
 }
 
 TEST(WrenfoldManagedEditor, AClickGivesTheEditorTheKeysAndEOpensTheBoxAtTheReadout) {

@@ -11,7 +11,9 @@
 // turns the parameter. A host call stuck for seconds is the deadlock this
 // guards against: the program then ends failed instead of hanging. A
 // refused skin's notice comes only once the host opened the editor it
-// asked the size of, transient for the host's window.
+// asked the size of, transient for the host's window. With two instances
+// showing such a box, the host closing either editor leaves the other
+// instance's box up, its message still unanswered.
 #include "EditorTestHost.h"
 #include "PrivateConfigFolder.h"
 #include "TempFolder.h"
@@ -383,6 +385,115 @@ TEST(WrenfoldRefusedSkinNotice, WaitsForTheOpenedEditorAndIsOwnedByIt) {
   }
   p->closeEditor();
 }
+
+// Two instances of the module, each editor on the skin whose nested skin
+// logs an error, each with its "SKARN Loading Error" box up (the second box
+// runs inside the first one's loop). The host closing one editor, in either
+// order, takes only that editor's box: the other instance's box is up
+// again by the time the close has run and its message is there until the
+// user answers it; the closed editor's message comes back when it opens
+// again.
+class WrenfoldTwoInstancesBoxes : public ::testing::TestWithParam<std::tuple<bool, bool>> {};
+
+TEST_P(WrenfoldTwoInstancesBoxes, ClosingOneEditorLeavesTheOtherInstancesBox) {
+  const bool managed = std::get<0>(GetParam());
+  const int closed = std::get<1>(GetParam()) ? 0 : 1;
+  const int other = 1 - closed;
+  ASSERT_TRUE(lmx::test::privateServer());
+  std::unique_ptr<lmx::test::WindowManager> wm;
+  if (managed) {
+    wm = std::make_unique<lmx::test::WindowManager>();
+    ASSERT_TRUE(wm->running()) << "openbox did not start on the private server";
+  }
+  const lmx::test::SPeerDisplay connection;
+  Display* peer = connection.display;
+  ASSERT_NE(peer, nullptr);
+  lmx::test::TempFolder folder("two-boxes");
+  const fs::path data = NESTED_ERROR_SKINS;
+  fs::copy_file(data / "host.xml", folder.file("host.xml"));
+  fs::copy_file(data / "trigger.xml", folder.file("nested.xml"));
+  fs::copy_file(data / "knob.svg", folder.file("knob.svg"));
+  struct SInstance {
+    RecordingHost recorder;
+    std::unique_ptr<Plugin> plugin;
+    std::unique_ptr<EditorHostWindow> host;
+    unsigned long box = 0;
+  };
+  SInstance instances[2];
+  const auto pumpAll = [&] {
+    for (SInstance& i : instances)
+      if (i.host)
+        i.host->pump();
+  };
+  // A viewable top-level of the error's title, transient for host when
+  // one is given; 0 when none is.
+  const auto boxOf = [&](unsigned long host, const std::vector<unsigned long>& besides) {
+    for (unsigned long w : topLevels(peer, *instances[0].host, managed)) {
+      lmx::test::ManagedWindow d;
+      if (std::find(besides.begin(), besides.end(), w) == besides.end() && lmx::test::describe(w, d) && d.viewable &&
+          d.title == "SKARN Loading Error" && (host == 0 || d.transientFor == host))
+        return w;
+    }
+    return 0ul;
+  };
+  for (int n = 0; n < 2; ++n) {
+    SCOPED_TRACE(n);
+    SInstance& i = instances[n];
+    i.plugin = lmx::test::loadModule(WRENFOLD_MODULE, i.recorder);
+    ASSERT_TRUE(i.plugin);
+    ASSERT_TRUE(i.plugin->setChunk(namingSkin(i.plugin->getChunk(false), folder.file("host.xml")), false));
+    i.host = lmx::test::makeHost(kWidth, kHeight, "wrenfold box " + std::to_string(n));
+    ASSERT_TRUE(i.host);
+    XMoveWindow(peer, i.host->windowId(), kHostX + 40 * n, kHostY + 200 * n);
+    XSync(peer, False);
+    const unsigned long earlier = n == 0 ? 0 : instances[0].box;
+    int width = 0, height = 0;
+    ASSERT_TRUE(editorSize(*i.plugin, width, height));
+    ASSERT_TRUE(i.plugin->openEditor(i.host->windowId()));
+    ASSERT_TRUE(pumpUntil(
+        pumpAll, [&] { return (i.box = boxOf(i.host->windowId(), {earlier})) != 0; }, 10s))
+        << "no box came";
+  }
+  instances[closed].plugin->closeEditor();
+  const auto shown = [&](unsigned long w) {
+    lmx::test::ManagedWindow d;
+    return lmx::test::describe(w, d) && d.viewable;
+  };
+  EXPECT_TRUE(pumpUntil(
+      pumpAll, [&] { return !shown(instances[closed].box); }, 5s))
+      << "the closed editor's box stayed";
+  // The other instance's box: up (again) and staying, its message unanswered.
+  unsigned long kept = 0;
+  EXPECT_TRUE(pumpUntil(
+      pumpAll, [&] { return (kept = boxOf(instances[other].host->windowId(), {})) != 0; }, 5s))
+      << "the other instance's box went with the closed editor";
+  pumpUntil(
+      pumpAll, [] { return false; }, 1s);
+  EXPECT_TRUE(kept != 0 && shown(kept)) << "the other instance's box did not stay";
+  // The closed editor's message waits for its next opening: nothing of it
+  // shows meanwhile.
+  EXPECT_EQ(boxOf(instances[closed].host->windowId(), {}), 0ul);
+  if (kept != 0) {
+    EXPECT_TRUE(lmx::test::sendDelete(kept));
+    EXPECT_TRUE(pumpUntil(
+        pumpAll, [&] { return !shown(kept); }, 10s))
+        << "the answered box stayed";
+  }
+  // Opened again, the closed editor shows its message.
+  ASSERT_TRUE(instances[closed].plugin->openEditor(instances[closed].host->windowId()));
+  EXPECT_TRUE(pumpUntil(
+      pumpAll, [&] { return boxOf(instances[closed].host->windowId(), {}) != 0; }, 10s))
+      << "the closed editor's message was lost";
+  instances[other].plugin->closeEditor();
+  instances[closed].plugin->closeEditor();
+}
+
+INSTANTIATE_TEST_SUITE_P(ClosingOrders, WrenfoldTwoInstancesBoxes,
+                         ::testing::Combine(::testing::Values(false, true), ::testing::Values(true, false)),
+                         [](const auto& info) {
+                           return std::string(std::get<1>(info.param) ? "FirstClosed" : "SecondClosed") +
+                                  (std::get<0>(info.param) ? "UnderOpenbox" : "WithoutAWindowManager");
+                         });
 
 INSTANTIATE_TEST_SUITE_P(NestedSkinErrors, WrenfoldNestedSkinBox,
                          ::testing::Combine(::testing::ValuesIn(kCases), ::testing::Values(false, true)),

@@ -1,7 +1,8 @@
 // The parameter drop-down list with a scripted menu: its entries named by
 // the parameter's texts, the check mark at the nearest entry, the choice
 // set in one gesture, dismissals and lists of one entry or none; the wheel,
-// the keys and the reset gestures in front of the button.
+// the keys and the reset gestures in front of the button; a key held as
+// the host window goes ends its gesture then.
 
 #include "SkinWidgetsTestSupport.h"
 
@@ -200,6 +201,22 @@ TEST(DropDownListTest, TheWheelAndTheKeysStepByEntriesClampedAtTheEnds) {
     EXPECT_EQ(f.Count("begin"), f.Count("end")) << c.what;
     EXPECT_FALSE(f.param->IsCapturing()) << c.what;
   }
+}
+
+TEST(DropDownListTest, AKeyHeldWhenItsModeEndsEndsItsGesture) {
+  CListFixture f(0, 4, 2, 1);
+  f.list->GetParamControl().SetPositionsCount(5);
+  CInput e = Key(GUI::kKeyCharacter, false, 1);
+  e.character = '+';
+  f.list->GetKeyboardTarget()->OnKeyDown(e);
+  ASSERT_TRUE(f.param->IsCapturing());
+  auto* cancel = dynamic_cast<GUI::ICancelModeTarget*>(f.list->GetKeyboardEventsTarget());
+  ASSERT_NE(cancel, nullptr);
+  cancel->OnCancelMode();
+  EXPECT_FALSE(f.param->IsCapturing());
+  EXPECT_EQ(f.Count("begin"), 1);
+  EXPECT_EQ(f.Count("end"), 1);
+  EXPECT_DOUBLE_EQ(f.param->GetValue(), 3);
 }
 
 TEST(DropDownListTest, AContinuousParameterIgnoresTheWheelAndSteps) {

@@ -2,7 +2,8 @@
 // pixels to positions, Shift switched mid-drag without a jump, the reset
 // gestures, keyboard and wheel steps on discrete and continuous
 // parameters, and z's fine-edit dialog, replaced safely while its close is
-// posted.
+// posted; the end of the pad's modes (its host window going) ends a drag
+// and a held key and closes the dialog, writing nothing.
 
 #include "SkinWidgetsTestSupport.h"
 
@@ -185,6 +186,43 @@ TEST(ScratchPadTest, DResetsAllThreeAndPlusRaisesAReversedZToo) {
   EXPECT_DOUBLE_EQ(f.x->GetValue(), 0);
   EXPECT_DOUBLE_EQ(f.y->GetValue(), 0);
   EXPECT_DOUBLE_EQ(f.z->GetValue(), 0);
+}
+
+TEST(ScratchPadTest, TheEndOfItsModesEndsADragAndAHeldKeyAndClosesZsDialogWritingNothing) {
+  CPadFixture f;
+  CParamRecorder rx(*f.x), rz(*f.z);
+  // A drag under way, then z's dialog opened by a double click over it.
+  CInput down = f.At(10, 30);
+  f.Mouse().OnLeftButtonDown(down);
+  CInput move = f.At(20, 30);
+  f.Mouse().OnMouseDrag(move);
+  CInput dbl = f.At(20, 30);
+  f.Mouse().OnLeftButtonDoubleClick(dbl);
+  f.scene.Pump();
+  ASSERT_NE(f.pad->GetMouseControl().GetFineEditDialog(), nullptr);
+  ASSERT_TRUE(f.x->IsCapturing());
+  ASSERT_TRUE(f.z->IsCapturing());
+  const double x = f.x->GetValue(), z = f.z->GetValue();
+  static_cast<GUI::ICancelModeTarget&>(f.pad->GetMouseControl()).OnCancelMode();
+  f.scene.Pump();
+  EXPECT_FALSE(f.pad->GetMouseControl().IsDragging());
+  EXPECT_EQ(f.pad->GetMouseControl().GetFineEditDialog(), nullptr);
+  EXPECT_FALSE(f.x->IsCapturing());
+  EXPECT_FALSE(f.y->IsCapturing());
+  EXPECT_FALSE(f.z->IsCapturing());
+  EXPECT_EQ(rx.log.back(), "end");
+  EXPECT_EQ(rz.log, (std::vector<std::string>{"begin", "end"}));
+  // A move that still arrives writes nothing.
+  CInput late = f.At(40, 10);
+  f.Mouse().OnMouseDrag(late);
+  EXPECT_DOUBLE_EQ(f.x->GetValue(), x);
+  EXPECT_DOUBLE_EQ(f.z->GetValue(), z);
+  // A key held down (its step's gesture open until the release).
+  CInput plus = Char('+');
+  f.Keys().OnKeyDown(plus);
+  ASSERT_TRUE(f.z->IsCapturing());
+  static_cast<GUI::ICancelModeTarget&>(f.pad->GetKeyboardControl()).OnCancelMode();
+  EXPECT_FALSE(f.z->IsCapturing());
 }
 
 TEST(ScratchPadTest, WithoutZTheFineEditDialogNeverOpens) {

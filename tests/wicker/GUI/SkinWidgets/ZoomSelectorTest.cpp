@@ -1,7 +1,8 @@
 // The pointer pads: the mouse coordinates pad writing where the pointer
 // hovers, the rectangle outline drawer, and the zoom selector turning a
 // dragged band into zooms and offsets, clamped to the content and to the
-// zoom parameters' ranges, with its reset gestures.
+// zoom parameters' ranges, with its reset gestures; the end of its mode
+// (its host window going) drops a band being dragged.
 
 #include "SkinWidgetsTestSupport.h"
 
@@ -153,6 +154,25 @@ TEST(ZoomSelectorTest, ABandBecomesTheNewView) {
   // The numbers the view of the quarter gives.
   EXPECT_NEAR(q, 0.00125, 1e-5);
   EXPECT_NEAR(r, 0.998, 1e-3);
+}
+
+TEST(ZoomSelectorTest, TheEndOfItsModeDropsTheBandAndEndsTheGestureWritingNothing) {
+  CSelectorFixture f;
+  CParamRecorder rz(*f.xZoom);
+  CInput down(0, 0);
+  f.selector->GetMouseTarget()->OnLeftButtonDown(down);
+  CInput drag(200, 150);
+  f.selector->GetMouseTarget()->OnMouseDrag(drag);
+  ASSERT_TRUE(f.xZoom->IsCapturing());
+  static_cast<GUI::ICancelModeTarget&>(f.selector->GetMouseControl()).OnCancelMode();
+  EXPECT_FALSE(f.selector->GetMouseControl().IsDragging());
+  EXPECT_FALSE(f.xZoom->IsCapturing());
+  EXPECT_EQ(rz.log, (std::vector<std::string>{"begin", "end"}));
+  EXPECT_EQ(f.selector->GetSelectorGraphics().GetBand().GetSize(), Core::C2DSize(0, 0));
+  // The release that may still come applies nothing.
+  f.selector->GetMouseTarget()->OnLeftButtonUp(drag);
+  EXPECT_DOUBLE_EQ(f.xZoom->GetValue(), 1);
+  EXPECT_DOUBLE_EQ(f.xOffset->GetValue(), 0);
 }
 
 TEST(ZoomSelectorTest, TheBandFollowsTheDragAndThePointerIsReported) {

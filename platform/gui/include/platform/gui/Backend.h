@@ -222,8 +222,9 @@ public:
     return false;
   }
   /// Gives a native window of another client (the host's window an embedded
-  /// root sits in) a background colour (opaque ARGB), which shows wherever
-  /// its children leave it bare, and repaints it, its owner hearing an
+  /// root sits in) a background colour (its RGB, always opaque, also in a
+  /// window whose visual has alpha), which shows wherever its children
+  /// leave it bare, and repaints it, its owner hearing an
   /// Expose to draw anything of its own again. No other attribute changes.
   /// False when the window is gone or one of our roots, or the back end
   /// cannot (the default).

@@ -3,6 +3,8 @@
 #include "Wicker/GUI/Dialogs/CDrawnFileDialogService.h"
 #include "Wicker/System/CScriptedMessageBoxService.h"
 
+#include <platform/gui/UiThread.h>
+
 #include <cstdint>
 #include <mutex>
 
@@ -48,9 +50,22 @@ pd::MessageRequest CDrawnMessageBoxService::RequestOf(const CXDialogTemplate& bo
   return r;
 }
 
+namespace {
+// Per thread: each module's UI thread runs its own boxes.
+thread_local bool tInterrupted = false;
+} // namespace
+
+bool CDrawnMessageBoxService::WasInterrupted() const {
+  return tInterrupted;
+}
+
 int CDrawnMessageBoxService::Run(CXDialogTemplate& box, void* owner) {
   pd::DialogService& service = mService != nullptr ? *mService : pd::dialogService();
   const int answer = service.showMessage(RequestOf(box, owner));
+  // The loops end for a host call at depth 0 (an editor's close): the box
+  // went without the user's answer.
+  const platform::gui::UiThread* thread = platform::gui::UiThread::current();
+  tInterrupted = thread != nullptr && thread->endRequested();
   if (answer == pd::answer::kTimedOut)
     box.OnAutoClose();
   else if (answer == pd::answer::kCancel)

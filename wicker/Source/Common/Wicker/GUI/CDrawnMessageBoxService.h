@@ -20,6 +20,9 @@ public:
   explicit CDrawnMessageBoxService(platform::gui::dialogs::DialogService* service = nullptr) : mService(service) {}
 
   int Run(CXDialogTemplate& box, void* owner) override;
+  /// True when the UI thread's loops were asked to end as the last box
+  /// returned (a depth-0 host call waits).
+  bool WasInterrupted() const override;
 
   /// The platform request a box makes.
   static platform::gui::dialogs::MessageRequest RequestOf(const CXDialogTemplate& box, void* owner);

@@ -1,8 +1,29 @@
 #include "Wicker/GUI/CLightWidgetAdapter.h"
 
+#include "Wicker/GUI/ICancelModeTarget.h"
+
 #include <vector>
 
 namespace Wicker::GUI {
+
+namespace {
+
+/// Tells the input controls of widget and its descendants that their modes
+/// are over, each control once (one may take both the mouse and the keys).
+void CancelModes(CLightWidget& widget) {
+  auto* mouse = dynamic_cast<ICancelModeTarget*>(widget.GetMouseEventsTarget());
+  auto* keys = dynamic_cast<ICancelModeTarget*>(widget.GetKeyboardEventsTarget());
+  if (mouse != nullptr)
+    mouse->OnCancelMode();
+  if (keys != nullptr && keys != mouse)
+    keys->OnCancelMode();
+  widget.ForEachChild([](CLightWidget* child) {
+    if (child != nullptr)
+      CancelModes(*child);
+  });
+}
+
+} // namespace
 
 CLightWidgetAdapter::CLightWidgetAdapter(CLightWidget* root, bool owned)
     : mRoot(root), mOwned(owned), mGraphics(root), mInput(root, this),
@@ -99,6 +120,12 @@ void CLightWidgetAdapter::OnRootEnableChanged() {
 }
 
 void CLightWidgetAdapter::CEventsTarget::OnDestroy(IEvent& event) {
+  // No release, key-up or focus loss reaches the tree any more: whatever
+  // its controls hold (a drag, a held click, a value box) ends now, not
+  // when the skin goes.
+  mOwner->mInput.SetCapturedWidget(nullptr);
+  if (mOwner->mRoot != nullptr)
+    CancelModes(*mOwner->mRoot);
   mOwner->mInput.SetFocusedWidget(nullptr);
   mOwner->mInput.ClearMouseOver();
   mOwner->mInput.LeaveDrag();

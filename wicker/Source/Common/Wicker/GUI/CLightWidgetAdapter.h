@@ -17,6 +17,8 @@ namespace Wicker::GUI {
 /// refresh time, the tree's invalidations reach the paint pass at most once
 /// per that time (the last change always painted); while a light widget
 /// holds the pointer, at the display's pace (CPaintPacer::kGestureMs).
+/// When its window goes, every input control of the tree that holds a mode
+/// (ICancelModeTarget) is told it is over.
 /// Window's thread only.
 class CLightWidgetAdapter : public CWidget {
 public:

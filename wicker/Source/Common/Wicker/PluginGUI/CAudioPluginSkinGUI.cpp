@@ -271,7 +271,36 @@ bool CAudioPluginSkinGUI::Open(platform::gui::Window* parent) {
   return true;
 }
 
+void CAudioPluginSkinGUI::ShowKeptBoxes(const std::function<bool(void* owner)>& show) {
+  if (show(MessageOwner()))
+    return;
+  {
+    std::lock_guard posted(mPostedMutex);
+    if (mReleased)
+      return;
+    mPendingBoxes.push_back([this, show] { ShowKeptBoxes(show); });
+  }
+  ShowBoxesLater();
+}
+
+void CAudioPluginSkinGUI::ShowBoxesLater() {
+  std::lock_guard posted(mPostedMutex);
+  if (!mTarget || mReleased || mQueue == nullptr)
+    return;
+  // Every message to the target runs what is posted: a one-shot tick.
+  mPosted.push_back([this] { ShowPendingBoxes(); });
+  if (mQueue->startTimer(mTarget, std::chrono::milliseconds(50), false) == 0)
+    mPosted.pop_back();
+}
+
 void CAudioPluginSkinGUI::ShowPendingBoxes() {
+  // A box shown while a close waits for the loops to end would go at once.
+  const platform::gui::UiThread* thread = platform::gui::UiThread::current();
+  const auto ending = [thread] { return thread != nullptr && thread->endRequested(); };
+  if (ending()) {
+    ShowBoxesLater();
+    return;
+  }
   // A box shown while the editor sits in the hidden window would hold that
   // window's input, not the editor's the user clicks.
   platform::gui::Window* parent = GetParent();
@@ -282,8 +311,18 @@ void CAudioPluginSkinGUI::ShowPendingBoxes() {
     std::lock_guard posted(mPostedMutex);
     due.swap(mPendingBoxes);
   }
-  for (const std::function<void()>& show : due)
-    show();
+  for (std::size_t i = 0; i < due.size(); ++i) {
+    if (ending()) {
+      // A box before ended unanswered: the rest follow it, after the close.
+      {
+        std::lock_guard posted(mPostedMutex);
+        mPendingBoxes.insert(mPendingBoxes.end(), due.begin() + static_cast<std::ptrdiff_t>(i), due.end());
+      }
+      ShowBoxesLater();
+      return;
+    }
+    due[i]();
+  }
 }
 
 bool CAudioPluginSkinGUI::OpenWindow(platform::gui::Window* parent, bool& loaded) {
@@ -566,7 +605,7 @@ bool CAudioPluginSkinGUI::LoadSkin() {
   System::CMessageBoxDeferral boxes([this](System::CMessageBoxDeferral::TShow show) {
     {
       std::lock_guard posted(mPostedMutex);
-      mPendingBoxes.push_back([this, show = std::move(show)] { show(MessageOwner()); });
+      mPendingBoxes.push_back([this, show = std::move(show)] { ShowKeptBoxes(show); });
     }
     // Not posted (no handler yet): the next opening shows them.
     PostToWidget([this] { ShowPendingBoxes(); }, false);

@@ -371,6 +371,14 @@ private:
   /// editor, once its window is shown in the host's (not in the hidden
   /// window a size request loads the skin in); editor's thread, no lock.
   void ShowPendingBoxes();
+  /// A load's kept boxes (a CMessageBoxDeferral show) from where they are;
+  /// closed unanswered because another editor's close ended the thread's
+  /// loops, they are pending again: shown after that close, or at this
+  /// editor's next opening when the close was its own.
+  void ShowKeptBoxes(const std::function<bool(void* owner)>& show);
+  /// ShowPendingBoxes once the thread's loops may run again (polled, since
+  /// a post could run before the close that ends them).
+  void ShowBoxesLater();
   void RunPosted();
   void NoteWindow() { mWindowExists = mSkinWidget->GetLiveWindow() != nullptr; }
   /// The skin widget's state as it would write it now, kept for writers on

@@ -2,6 +2,8 @@
 
 #include "Wicker/System/CScriptedMessageBoxService.h"
 
+#include <memory>
+
 namespace Wicker::System {
 
 namespace {
@@ -23,10 +25,19 @@ CMessageBoxDeferral::~CMessageBoxDeferral() {
   tOutermost = nullptr;
   if (mKept.empty())
     return;
-  TShow show = [kept = std::move(mKept)](void* owner) {
-    for (const SKept& box : kept)
+  struct SShown {
+    std::vector<SKept> kept;
+    std::size_t next = 0;
+  };
+  TShow show = [shown = std::make_shared<SShown>(SShown{std::move(mKept)})](void* owner) {
+    for (; shown->next < shown->kept.size(); ++shown->next) {
+      const SKept& box = shown->kept[shown->next];
       ShowCustomMessageBox(box.owner != nullptr ? box.owner : owner, box.text.c_str(), box.caption.c_str(), box.type,
                            box.params);
+      if (GetMessageBoxService().WasInterrupted())
+        return false; // this box again, next time
+    }
+    return true;
   };
   // Shown here (no deferral is alive any more) only when nothing could take
   // it: the caller's load has returned by now.

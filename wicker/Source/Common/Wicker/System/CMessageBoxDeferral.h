@@ -21,8 +21,12 @@ namespace Wicker::System {
 /// the inner ones keep their boxes for the outer one. One thread each.
 class CMessageBoxDeferral {
 public:
-  /// Shows what was kept, in order; boxes asked without an owner get owner.
-  using TShow = std::function<void(void* owner)>;
+  /// Shows what was kept, in order, from the first box not yet answered;
+  /// boxes asked without an owner get owner. False when a box was closed
+  /// unanswered by the thread's loops ending (IMessageBoxService::
+  /// WasInterrupted): it and the rest are shown by the next call (copies
+  /// share where they are).
+  using TShow = std::function<bool(void* owner)>;
   /// Hands show to the thread's loop; false when it could not.
   using TPost = std::function<bool(TShow show)>;
 

@@ -11,6 +11,10 @@ class IMessageBoxService {
 public:
   /// owner: the native window the box belongs to, or null.
   virtual int Run(CXDialogTemplate& box, void* owner) = 0;
+  /// Whether the last box this thread ran was closed unanswered because its
+  /// thread's loops were asked to end (another editor closing): its
+  /// message is then still the user's to read.
+  virtual bool WasInterrupted() const { return false; }
   virtual ~IMessageBoxService() = default;
 };
 

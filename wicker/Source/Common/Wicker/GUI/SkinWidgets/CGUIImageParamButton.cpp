@@ -141,6 +141,13 @@ bool CButtonUserControl::AcceptsKey(GUI::IKeyEvent& e) {
   return IsCharacter(e, 'd') || IsPushKey(e) || CKeyboardTarget::AcceptsKey(e);
 }
 
+void CButtonUserControl::OnCancelMode() {
+  Release(false);
+  mPushedOnLeave = false;
+  // The right button's reset holds its gesture until its release.
+  mControl.EndCapture();
+}
+
 CToggleSwitchUserControl::CToggleSwitchUserControl(GUI::IMouseTarget* mouseDelegate, GUI::IKeyboardTarget* keyDelegate,
                                                    GUI::CLightWidget&, Controls::CParamControl& control,
                                                    CPushableWidgetState& state)
@@ -158,6 +165,11 @@ void CToggleSwitchUserControl::SetPressed(bool pressed) {
     mControl.EndCapture();
   }
   mState.SetPushed(pressed);
+}
+
+void CToggleSwitchUserControl::OnCancelMode() {
+  mPressedOnLeave = false;
+  SetPressed(false);
 }
 
 void CToggleSwitchUserControl::OnLeftButtonDown(GUI::IMouseEvent& e) {

@@ -4,12 +4,14 @@
 // the first when looping) drawn from a film strip per state, and a
 // momentary toggle switch (position 1 exactly while held) drawn from one
 // image per state. One user-control object is both the mouse and the
-// keyboard target of each.
+// keyboard target of each. The host window going ends a push without a
+// step and lets a held switch go.
 
 #include "Wicker/DataModel/Controls/CParamControl.h"
 #include "Wicker/DataModel/GUIWidgets/CPushableWidgetState.h"
 #include "Wicker/GUI/CKeyboardTarget.h"
 #include "Wicker/GUI/CLightWidget.h"
+#include "Wicker/GUI/ICancelModeTarget.h"
 #include "Wicker/GUI/SkinWidgets/CMouseTarget.h"
 #include "Wicker/GUI/SkinWidgets/CParamKnobGraphics.h"
 #include "Wicker/GUI/SkinWidgets/CPushableImageWidgetGraphics.h"
@@ -17,7 +19,7 @@
 namespace Wicker::DataModel::GUIWidgets {
 
 /// Window's thread only; the widget, its control and its state outlive it.
-class CButtonUserControl : public GUI::CMouseTarget, public GUI::CKeyboardTarget {
+class CButtonUserControl : public GUI::CMouseTarget, public GUI::CKeyboardTarget, public GUI::ICancelModeTarget {
 public:
   CButtonUserControl(GUI::IMouseTarget* mouseDelegate, GUI::IKeyboardTarget* keyDelegate, GUI::CLightWidget& widget,
                      Controls::CParamControl& control, CPushableWidgetState& state);
@@ -39,6 +41,8 @@ public:
   void OnKeyUp(GUI::IKeyEvent& e) override;
   /// 'd', Return and the six navigation keys; others as the delegate says.
   bool AcceptsKey(GUI::IKeyEvent& e) override;
+  /// An interrupted push: no step, its gesture (or the reset's) ends.
+  void OnCancelMode() override;
 
 private:
   bool IsPushed() const { return mState.GetValue() == PushableWidget::kPushed; }
@@ -57,7 +61,7 @@ private:
   int mResetModifier = 0;
 };
 
-class CToggleSwitchUserControl : public GUI::CMouseTarget, public GUI::CKeyboardTarget {
+class CToggleSwitchUserControl : public GUI::CMouseTarget, public GUI::CKeyboardTarget, public GUI::ICancelModeTarget {
 public:
   CToggleSwitchUserControl(GUI::IMouseTarget* mouseDelegate, GUI::IKeyboardTarget* keyDelegate,
                            GUI::CLightWidget& widget, Controls::CParamControl& control, CPushableWidgetState& state);
@@ -73,6 +77,8 @@ public:
   void OnKeyUp(GUI::IKeyEvent& e) override;
   /// Return and the six navigation keys; others as the delegate says.
   bool AcceptsKey(GUI::IKeyEvent& e) override;
+  /// A held switch is let go (back to 0, its gesture ends).
+  void OnCancelMode() override;
 
 private:
   /// Position 1 inside a capture while pressed, 0 and the capture's end on release.

@@ -51,6 +51,11 @@ CSkinParamDropDownUserControl::CSkinParamDropDownUserControl(GUI::IMouseTarget* 
                                                              Controls::CParamControl& control)
     : CMouseTarget(mouseDelegate), CKeyboardTarget(keyDelegate), mControl(control) {}
 
+void CSkinParamDropDownUserControl::OnCancelMode() {
+  mControl.EndCapture();
+  mControl.SetFineMode(false);
+}
+
 void CSkinParamDropDownUserControl::Reset() {
   mControl.BeginCapture();
   mControl.ResetToDefault();

@@ -10,6 +10,7 @@
 #include "Wicker/DataModel/Controls/CParamControl.h"
 #include "Wicker/DataModel/Controls/CParamTextViewer.h"
 #include "Wicker/DataModel/Objects/CCaptureParam.h"
+#include "Wicker/GUI/ICancelModeTarget.h"
 #include "Wicker/GUI/SkinWidgets/CGUIImageActionButton.h"
 
 namespace Wicker::DataModel::GUIWidgets {
@@ -52,7 +53,9 @@ private:
 
 /// The wheel, the keys and the right click of the drop-down lists; every
 /// event then goes on to the action button's control. Window's thread only.
-class CSkinParamDropDownUserControl : public GUI::CMouseTarget, public GUI::CKeyboardTarget {
+class CSkinParamDropDownUserControl : public GUI::CMouseTarget,
+                                      public GUI::CKeyboardTarget,
+                                      public GUI::ICancelModeTarget {
 public:
   CSkinParamDropDownUserControl(GUI::IMouseTarget* mouseDelegate, GUI::IKeyboardTarget* keyDelegate,
                                 Controls::CParamControl& control);
@@ -63,6 +66,9 @@ public:
   void OnKeyUp(GUI::IKeyEvent& e) override;
   /// "+", "-", "D", "d" and the four arrows; others as the delegate says.
   bool AcceptsKey(GUI::IKeyEvent& e) override;
+  /// A held key's gesture ends (the list's menu ends with the thread's
+  /// nested loops).
+  void OnCancelMode() override;
 
 private:
   bool IsOwnKey(GUI::IKeyEvent& e) const;

@@ -152,6 +152,14 @@ void CGUIXYZoomSelectorMouseControl::OnLeftButtonUp(GUI::IMouseEvent& e) {
   CMouseTarget::OnLeftButtonUp(e);
 }
 
+void CGUIXYZoomSelectorMouseControl::OnCancelMode() {
+  if (mDragging) {
+    mDragging = false;
+    mSelector.GetSelectorGraphics().SetSelection(Core::C2DRectangle(mDragStart, Core::C2DSize()));
+  }
+  ForEachView([](Controls::CParamControl& c) { c.EndCapture(); });
+}
+
 void CGUIXYZoomSelectorMouseControl::OnRightButtonDown(GUI::IMouseEvent&) {
   ForEachView([](Controls::CParamControl& c) { c.BeginCapture(); });
 }

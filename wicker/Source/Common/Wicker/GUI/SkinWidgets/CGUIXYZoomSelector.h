@@ -6,6 +6,7 @@
 // or a click with the reset modifier, resets the view.
 
 #include "Wicker/GUI/SkinWidgets/C2DRectangleGraphics.h"
+#include "Wicker/GUI/ICancelModeTarget.h"
 #include "Wicker/GUI/SkinWidgets/CGUIParamMouseCoordinates.h"
 
 namespace Wicker::DataModel::GUIWidgets {
@@ -39,7 +40,7 @@ private:
 class CGUIXYZoomSelector;
 
 /// Window's thread only; the selector outlives it.
-class CGUIXYZoomSelectorMouseControl : public CMouseCoordinatesMouseControl {
+class CGUIXYZoomSelectorMouseControl : public CMouseCoordinatesMouseControl, public GUI::ICancelModeTarget {
 public:
   explicit CGUIXYZoomSelectorMouseControl(CGUIXYZoomSelector& selector);
 
@@ -52,6 +53,9 @@ public:
   void OnLeftButtonUp(GUI::IMouseEvent& e) override;
   void OnRightButtonDown(GUI::IMouseEvent& e) override;
   void OnRightButtonUp(GUI::IMouseEvent& e) override;
+  /// A band being dragged goes unapplied, a right button's reset
+  /// unwritten; the views' gesture ends.
+  void OnCancelMode() override;
 
   /// The rectangle spanned by two points, with a non-negative size.
   static Core::C2DRectangle Span(Core::C2DPoint a, Core::C2DPoint b);

@@ -220,6 +220,17 @@ void CParamKnobMouseControl::OnMouseWheel(GUI::IMouseWheelEvent& e) {
   mControl.SetFineMode(false);
 }
 
+void CParamKnobMouseControl::OnCancelMode() {
+  // The dialog first: its gesture is the control's, which ends below.
+  mFineEdit.Close();
+  ReleaseHeldCapture();
+  mDragging = false;
+  mDragCaptured = false;
+  mState.SetPushed(false);
+  mControl.EndCapture();
+  mControl.SetFineMode(false);
+}
+
 CParamKnobKeyboardControl::CParamKnobKeyboardControl(GUI::IKeyboardTarget* delegate, GUI::CLightWidget& widget,
                                                      Controls::CParamControl& control)
     : CKeyboardTarget(delegate), mControl(control), mWidget(widget) {}
@@ -322,6 +333,12 @@ void CParamKnobKeyboardControl::OnKeyUp(GUI::IKeyEvent& e) {
   if (AcceptsKey(e) && !edit)
     mControl.EndCapture();
   CKeyboardTarget::OnKeyUp(e);
+}
+
+void CParamKnobKeyboardControl::OnCancelMode() {
+  mFineEdit.Close();
+  mControl.EndCapture();
+  mControl.SetFineMode(false);
 }
 
 } // namespace Wicker::DataModel::GUIWidgets

@@ -10,12 +10,14 @@
 // A click that changed nothing ends its capture only once a double click
 // can no longer follow: a double click hands that capture to the dialog it
 // opens, so the host hears one gesture for the click and the dialog, never
-// an empty one before it.
+// an empty one before it. The host window going ends all of it at once:
+// the drag's and the held click's gestures end, the dialog closes.
 
 #include "Wicker/DataModel/Controls/CParamControl.h"
 #include "Wicker/DataModel/GUIWidgets/CGUISysParamFineEditDialog.h"
 #include "Wicker/DataModel/GUIWidgets/CPushableWidgetState.h"
 #include "Wicker/GUI/CKeyboardTarget.h"
+#include "Wicker/GUI/ICancelModeTarget.h"
 #include "Wicker/GUI/SkinWidgets/CMouseTarget.h"
 
 #include <platform/os/MessageQueue.h>
@@ -43,7 +45,7 @@ private:
 };
 
 /// Window's thread only; the widget, its state and its control outlive it.
-class CParamKnobMouseControl : public GUI::CMouseTarget {
+class CParamKnobMouseControl : public GUI::CMouseTarget, public GUI::ICancelModeTarget {
 public:
   CParamKnobMouseControl(GUI::IMouseTarget* delegate, GUI::CLightWidget& widget, CPushableWidgetState& state,
                          Controls::CParamControl& control);
@@ -76,6 +78,9 @@ public:
   void OnRightButtonUp(GUI::IMouseEvent& e) override;
   bool OnMouseDrag(GUI::IMouseEvent& e) override;
   void OnMouseWheel(GUI::IMouseWheelEvent& e) override;
+  /// The dialog closes (writing nothing), the drag, the held click and the
+  /// right button's reset end their gesture.
+  void OnCancelMode() override;
 
 protected:
   /// Opens the capture the left button's release ends, once per press; a
@@ -119,7 +124,7 @@ private:
 /// The knob's keyboard: arrows and '+'/'-' step one visible position (or
 /// 1 / steps of the range when continuous), Page keys five steps, 'D' resets
 /// and 'E' opens the fine-edit dialog. Auto-repeat stays in one capture.
-class CParamKnobKeyboardControl : public GUI::CKeyboardTarget {
+class CParamKnobKeyboardControl : public GUI::CKeyboardTarget, public GUI::ICancelModeTarget {
 public:
   CParamKnobKeyboardControl(GUI::IKeyboardTarget* delegate, GUI::CLightWidget& widget,
                             Controls::CParamControl& control);
@@ -132,6 +137,8 @@ public:
   void OnKeyDown(GUI::IKeyEvent& e) override;
   void OnKeyUp(GUI::IKeyEvent& e) override;
   bool AcceptsKey(GUI::IKeyEvent& e) override;
+  /// The dialog closes (writing nothing), a held key's gesture ends.
+  void OnCancelMode() override;
 
 private:
   bool IsOwnKey(GUI::IKeyEvent& e) const;

@@ -115,6 +115,15 @@ void CScratchPadMouseControl::OnRightButtonUp(GUI::IMouseEvent& e) {
   ForEach(mX, mY, mZ, [](Controls::CParamControl& c) { c.EndCapture(); });
 }
 
+void CScratchPadMouseControl::OnCancelMode() {
+  mFineEdit.Close();
+  mDragging = false;
+  ForEach(mX, mY, mZ, [](Controls::CParamControl& c) {
+    c.EndCapture();
+    c.SetFineMode(false);
+  });
+}
+
 void CScratchPadMouseControl::OnMouseWheel(GUI::IMouseWheelEvent& e) {
   CMouseTarget::OnMouseWheel(e);
   mZ.BeginCapture();
@@ -225,6 +234,14 @@ void CScratchPadKeyboardControl::OnKeyUp(GUI::IKeyEvent& e) {
     ForEach(mX, mY, mZ, [](Controls::CParamControl& c) { c.EndCapture(); });
   SetFine(e.IsKeyDown(GUI::kModifierShift));
   CKeyboardTarget::OnKeyUp(e);
+}
+
+void CScratchPadKeyboardControl::OnCancelMode() {
+  mFineEdit.Close();
+  ForEach(mX, mY, mZ, [](Controls::CParamControl& c) {
+    c.EndCapture();
+    c.SetFineMode(false);
+  });
 }
 
 bool CScratchPadKeyboardControl::AcceptsKey(GUI::IKeyEvent& e) {

@@ -8,6 +8,7 @@
 #include "Wicker/DataModel/Controls/CParamControl.h"
 #include "Wicker/GUI/CKeyboardTarget.h"
 #include "Wicker/GUI/CLightWidget.h"
+#include "Wicker/GUI/ICancelModeTarget.h"
 #include "Wicker/GUI/SkinWidgets/CMouseTarget.h"
 #include "Wicker/GUI/SkinWidgets/CParamKnobMouseControl.h"
 #include "Wicker/Graphics/C2DEmptyGraphics.h"
@@ -15,7 +16,7 @@
 namespace Wicker::DataModel::GUIWidgets {
 
 /// Window's thread only; the widget and the controls outlive it.
-class CScratchPadMouseControl : public GUI::CMouseTarget {
+class CScratchPadMouseControl : public GUI::CMouseTarget, public GUI::ICancelModeTarget {
 public:
   CScratchPadMouseControl(GUI::IMouseTarget* delegate, GUI::CLightWidget& widget, Controls::CParamControl& x,
                           Controls::CParamControl& y, Controls::CParamControl& z);
@@ -43,6 +44,9 @@ public:
   void OnRightButtonUp(GUI::IMouseEvent& e) override;
   bool OnMouseDrag(GUI::IMouseEvent& e) override;
   void OnMouseWheel(GUI::IMouseWheelEvent& e) override;
+  /// z's dialog closes (writing nothing), the drag's and the reset's
+  /// gestures end.
+  void OnCancelMode() override;
 
 private:
   Core::C2DPoint InHost(GUI::IMouseEvent& e) const;
@@ -69,7 +73,7 @@ private:
 /// Arrows step x and y, Page keys page y, "+" and "-" step z, "d" resets all
 /// three and "e" opens z's fine-edit dialog; a step's gesture ends with the
 /// key's release. Window's thread only.
-class CScratchPadKeyboardControl : public GUI::CKeyboardTarget {
+class CScratchPadKeyboardControl : public GUI::CKeyboardTarget, public GUI::ICancelModeTarget {
 public:
   CScratchPadKeyboardControl(GUI::IKeyboardTarget* delegate, GUI::CLightWidget& widget, Controls::CParamControl& x,
                              Controls::CParamControl& y, Controls::CParamControl& z);
@@ -90,6 +94,8 @@ public:
   void OnKeyDown(GUI::IKeyEvent& e) override;
   void OnKeyUp(GUI::IKeyEvent& e) override;
   bool AcceptsKey(GUI::IKeyEvent& e) override;
+  /// z's dialog closes (writing nothing), a held key's gesture ends.
+  void OnCancelMode() override;
 
 private:
   bool IsOwnKey(GUI::IKeyEvent& e) const;

@@ -132,6 +132,16 @@ void CTextEditBoxBase::HandleNativeMessage(INativeEvent& event) {
       mValue->EndCapture();
     RouteToControl(event);
     return;
+  case msg::kDestroy:
+    // A window destroyed with the focus hears no loss of it: the gesture
+    // the focus began ends here, and nothing more is written (what Enter
+    // or the focus's loss committed stays). Left open, it would end later
+    // with the box object, in the middle of the next gesture on its value.
+    if (mValue != nullptr)
+      mValue->EndCapture();
+    if (!RouteToControl(event))
+      CWidget::HandleNativeMessage(event);
+    return;
   case msg::kChar:
     if (event.GetWParam() == kEnter) {
       // Enter commits the edit; the control never sees it. A listener may

@@ -3,7 +3,8 @@
 // bound to a writable, capturable text value: it shows the value's text,
 // writes typed text back (on every change with change-on-type, else when an
 // edit is committed by Enter or by losing the focus), brackets each edit in a
-// gesture of the value and publishes an Enter event.
+// gesture of the value (ended too when the window goes, writing nothing)
+// and publishes an Enter event.
 
 #include "Wicker/Core/CEventProvider.h"
 #include "Wicker/Core/TCommand.h"
