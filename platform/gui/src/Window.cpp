@@ -210,6 +210,13 @@ bool Window::setFrame(const RootFrame& frame) {
   return true;
 }
 
+bool Window::setEdgeOnHost(bool on) {
+  if (mDestroying || !isRoot() || mRootKind != RootKind::Embedded)
+    return false;
+  mEdgeOnHost = on;
+  return true;
+}
+
 void Window::show(bool visible) {
   if (mDestroying || visible == isVisible()) {
     return;

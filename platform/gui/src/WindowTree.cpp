@@ -316,11 +316,25 @@ bool WindowTree::paintAll() {
   }
   for (Window* root : mRootOrder) {
     if (!root->mDamage.isEmpty()) {
+      if (root->mEdgeOnHost)
+        showEdgeOnHost(*root);
       mThread.backend().present(root->mHandle, root->mBackBuffer, root->mDamage);
       root->mDamage.clear();
     }
   }
   return painted;
+}
+
+void WindowTree::showEdgeOnHost(Window& root) {
+  // Only a paint of the whole last row tells its colours.
+  const std::int32_t width = std::min(root.mBounds.width(), root.mBackBuffer.width());
+  const std::int32_t height = std::min(root.mBounds.height(), root.mBackBuffer.height());
+  if (width < 1 || height < 1 || root.mNativeParent == 0)
+    return;
+  Region row(Rect{0, height - 1, width, height});
+  row.subtract(root.mDamage);
+  if (row.isEmpty())
+    root.mHostEdge.follow(root.mBackBuffer, 0, height - 1, width, root.mNativeParent);
 }
 
 // ---- Input ----

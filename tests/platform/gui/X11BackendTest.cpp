@@ -5,6 +5,7 @@
 // parents are refused.
 #include "X11TestSupport.h"
 
+#include <platform/gui/HostEdge.h>
 #include <platform/gui/Monitors.h>
 
 #include <gtest/gtest.h>
@@ -227,6 +228,45 @@ TEST(X11Backend, AHostsWindowWithAnAlphaVisualTakesTheBackgroundOpaque) {
   XDestroyWindow(d, host);
   XFreeColormap(d, a.colormap);
   XCloseDisplay(d);
+  EXPECT_FALSE(x.ui()->isDead());
+}
+
+// An embedded root shown with its edge on the host: the host's window takes
+// the commonest colour of the root's last row as the root paints, so the
+// host's margin below it continues that edge.
+TEST(X11Backend, AnEmbeddedRootGivesTheHostsWindowTheColourOfItsBottomEdge) {
+  ASSERT_TRUE(privateServer());
+  constexpr int kMargin = 6;
+  const SharedImage expected = memoryRender(1);
+  ASSERT_FALSE(expected.isEmpty());
+  const std::uint32_t edge = commonestRowColour(expected, 0, probe::kHeight - 1, probe::kWidth) & 0xFFFFFFu;
+  auto host = makeHost(probe::kWidth, probe::kHeight + kMargin);
+  ASSERT_TRUE(host);
+  X11Ui x;
+  probe::Scene s;
+  std::uint64_t native = 0;
+  bool taken = false;
+  ASSERT_TRUE(x.run([&] {
+    s = probe::buildScene(*x.ui(), RootKind::Embedded, host->windowId());
+    native = s.root ? x.backend().nativeWindow(s.root->handle()) : 0;
+    taken = s.root != nullptr && s.root->setEdgeOnHost(true);
+  }));
+  ASSERT_NE(native, 0u);
+  EXPECT_TRUE(taken);
+  std::string diff;
+  EXPECT_TRUE(waitForPixels(*host, native, expected, diff)) << diff;
+  platform::vst2::host::Capture area;
+  int off = -1;
+  EXPECT_TRUE(waitUntil([&] {
+    if (!host->capture(host->windowId(), area) || area.height != probe::kHeight + kMargin)
+      return false;
+    off = 0;
+    for (int y = probe::kHeight; y < area.height; ++y)
+      for (int xx = 0; xx < area.width; ++xx)
+        off += (area.at(xx, y) & 0xFFFFFFu) != edge;
+    return off == 0;
+  })) << off
+      << " margin pixels are not the edge's colour " << std::hex << edge;
   EXPECT_FALSE(x.ui()->isDead());
 }
 

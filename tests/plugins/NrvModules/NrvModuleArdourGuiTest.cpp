@@ -7,7 +7,9 @@
 // plug-in windows a session saved as visible, as a user who left one open
 // finds it). A second X client then checks what the user would see: our
 // editor's root inside Ardour's plug-in window at effEditGetRect's size,
-// painted, on the module's own UI thread inside Ardour; the window is closed
+// painted, on the module's own UI thread inside Ardour, and the few pixels
+// Ardour gives below it continue its bottom edge (screenshots
+// ardour-<row>-margin-<size>.png); the window is closed
 // as a window manager closes it, Ardour is quit with Ctrl+Q and exits by
 // itself, and its log names no crash. On wrenfold's factory skin a knob is
 // also dragged up with XTest inside Ardour's plug-in window and the session
@@ -20,7 +22,11 @@
 // the transport rolls (the space bar), lets it roll on and stops it: the
 // saved automation holds two runs of events inside the two gestures and
 // none near the stop, which Ardour's Touch writes only when each begin and
-// its end reached it. The mixer row leaves the editor closed in the session
+// its end reached it. The typed touch row puts Delay in Touch, rolls the
+// transport and types ten values into Delay's value box, one after another
+// (a double click on the read-out, the digits, Return): the saved
+// automation holds every one of them, which Touch writes only when its
+// cycle took the value before the box's gesture ended. The mixer row leaves the editor closed in the session
 // and opens it as a user does: Alt+M shows the Mixer, and a double-click on
 // the plug-in's entry in the track strip's processor box (found by its fill
 // in a picture of the screen) opens Ardour's plug-in window with our editor.
@@ -118,6 +124,10 @@ struct GuiCase {
         /// between a begin and its end, so the saved automation's events
         /// fall into the two gestures' spans (see kRoll... below).
         bool rolling = false;
+        /// Values typed into the parameter's value box (opened by a double
+        /// click at (x, y), the read-out) while the transport rolls, instead
+        /// of the drags.
+        int typed = 0;
     } touch{};
     /// The editor not recorded as open in the session: the user shows the
     /// Mixer (Alt+M) and double-clicks the plug-in's entry in the track
@@ -249,6 +259,17 @@ const GuiCase kCases[] = {
      16,
      false,
      {"Gain", kWrenfoldGainX, kWrenfoldGainY, "Touch", true}},
+    // Delay in Touch, ten values typed into its value box while the
+    // transport rolls.
+    {"wrenfold_touch_typed",
+     WRENFOLD_MODULE,
+     "FN Viriro 4 (Stereo)",
+     "wrenfold-ui",
+     "ardour-wrenfold-touch-typed.png",
+     WRENFOLD_FACTORY_SKINS,
+     16,
+     false,
+     {"Delay", kWrenfoldDelayX, kWrenfoldDelayY, "Touch", true, 10}},
     // Opened from the Mixer under openbox, Gain's knob dragged (no
     // automation), then the menu, the value box and the wheel.
     {"wrenfold_managed",
@@ -437,11 +458,11 @@ double sessionTempo(const std::string& xml)
     return at == std::string::npos ? 0 : std::strtod(xml.c_str() + at + 6, nullptr);
 }
 
-/// The times (seconds) of the events (one per line: "time value") in
-/// parameter's automation list in the session's processor whose id is
-/// processor, in the file's order; NaN for a time in another form.
-std::vector<double> automationTimes(const std::string& xml, const std::string& processor, int parameter,
-                                    const STimeBase& base = {})
+/// The events (one per line: "time value") in parameter's automation list
+/// in the session's processor whose id is processor, in the file's order:
+/// each one's time (seconds; NaN for a time in another form) and value.
+std::vector<std::pair<double, double>> automationEvents(const std::string& xml, const std::string& processor,
+                                                        int parameter, const STimeBase& base = {})
 {
     const std::size_t start = xml.find("<Processor id=\"" + processor + "\"");
     if (start == std::string::npos)
@@ -455,13 +476,26 @@ std::vector<double> automationTimes(const std::string& xml, const std::string& p
     if (events == std::string::npos || events > last)
         return {};
     std::istringstream lines(xml.substr(events + 8, xml.find("</events>", events) - events - 8));
-    std::vector<double> times;
+    std::vector<std::pair<double, double>> found;
     for (std::string line; std::getline(lines, line);) {
         std::istringstream fields(line);
         std::string time;
-        if (fields >> time)
-            times.push_back(base.seconds(time));
+        double value = std::nan("");
+        if (fields >> time) {
+            fields >> value;
+            found.emplace_back(base.seconds(time), value);
+        }
     }
+    return found;
+}
+
+/// The times of automationEvents.
+std::vector<double> automationTimes(const std::string& xml, const std::string& processor, int parameter,
+                                    const STimeBase& base = {})
+{
+    std::vector<double> times;
+    for (const auto& [time, value] : automationEvents(xml, processor, parameter, base))
+        times.push_back(time);
     return times;
 }
 
@@ -853,36 +887,45 @@ void openTheEditorInArdour(const GuiCase& m, std::string& serverLog)
         << logs();
     // The allowance left over below the editor continues its bottom edge:
     // every pixel of that margin has the commonest colour of the editor's
-    // last row, no strip of Ardour's bare window shows.
-    if (!m.byHand && m.skins == nullptr) {
-        const Window given = tree.parent(child);
+    // last row, no strip of Ardour's bare window shows (every module, every
+    // skin; wrenfold by hand again on the light skin and at 150 %).
+    const auto edgeContinues = [&](Window editor, int width, int height) {
+        const Window given = tree.parent(editor);
         XWindowAttributes g{};
-        ASSERT_TRUE(tree.attributes(given, g));
+        if (!tree.attributes(given, g))
+            return ::testing::AssertionFailure() << "no window around the editor";
         std::string margin;
-        EXPECT_TRUE(waitFor(
+        Capture area;
+        const bool continued = waitFor(
             [&] {
-                Capture area;
-                if (!shooter->capture(given, area) || area.height < a.height || area.width < a.width)
+                if (!shooter->capture(given, area) || area.height < height || area.width < width)
                     return false;
                 std::map<std::uint32_t, int> counts;
-                for (int x = 0; x < a.width; ++x)
-                    ++counts[area.at(x, a.height - 1) & 0xFFFFFFu];
+                for (int x = 0; x < width; ++x)
+                    ++counts[area.at(x, height - 1) & 0xFFFFFFu];
                 const std::uint32_t edge = std::max_element(counts.begin(), counts.end(), [](auto& l, auto& r) {
                                                return l.second < r.second;
                                            })->first;
                 int off = 0;
-                for (int y = a.height; y < area.height; ++y)
+                for (int y = height; y < area.height; ++y)
                     for (int x = 0; x < area.width; ++x)
                         off += (area.at(x, y) & 0xFFFFFFu) != edge;
                 char line[160];
                 std::snprintf(line, sizeof line, "%d of %d margin pixels differ from the edge colour %06x", off,
-                              (area.height - a.height) * area.width, edge);
+                              (area.height - height) * area.width, edge);
                 margin = line;
                 return off == 0;
             },
-            20s))
-            << margin << " (Ardour gives " << g.width << " x " << g.height << ")";
-    }
+            20s);
+        if (!area.pixels.empty())
+            EditorHostWindow::writePng(area, std::string(LMX_SCREENSHOT_DIR) + "/ardour-" + m.label + "-margin-" +
+                                                 std::to_string(width) + "x" + std::to_string(height) + ".png");
+        if (continued)
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << margin << " (Ardour gives " << g.width << " x " << g.height << ")";
+    };
+    std::filesystem::create_directories(LMX_SCREENSHOT_DIR);
+    EXPECT_TRUE(edgeContinues(child, a.width, a.height));
     Capture window;
     ASSERT_TRUE(shooter->capture(plugin, window));
     std::filesystem::create_directories(LMX_SCREENSHOT_DIR);
@@ -968,22 +1011,11 @@ void openTheEditorInArdour(const GuiCase& m, std::string& serverLog)
                 << "the transport did not roll: playhead " << rolledTo << "\n"
                 << readAll(sessionFile);
         }
-        const SGesture first = drag(5);
-        // The knob turned on screen.
-        Capture dragged;
-        EXPECT_TRUE(waitFor([&] { return shooter->capture(plugin, dragged) && dragged.pixels != window.pixels; }, 30s));
-        EditorHostWindow::writePng(dragged, std::string(LMX_SCREENSHOT_DIR) + "/" +
-                                                (touched >= 0 ? std::string("ardour-") + m.label + "-dragged.png"
-                                                              : std::string("ardour-wrenfold-dragged.png")));
-        if (m.touch.rolling) {
-            // Back down after a pause, then the transport rolls on and stops.
-            std::this_thread::sleep_for(kRollPause);
-            const SGesture second = drag(-5);
-            std::this_thread::sleep_for(kRollOn);
-            const Clock::time_point stopped = Clock::now();
+        // The space bar stops the transport; stopped once two saves a while
+        // apart show the same playhead (Ardour ends its automation pass at
+        // the stop). Where it stopped.
+        const auto stopRolling = [&] {
             shortcut(*shooter, tree, main, "space", nullptr);
-            // Stopped once two saves a while apart show the same playhead
-            // (Ardour ends its automation pass at the stop).
             double stopAt = std::nan("");
             std::filesystem::file_time_type lastSaved{};
             EXPECT_TRUE(savedWith(
@@ -1000,6 +1032,87 @@ void openTheEditorInArdour(const GuiCase& m, std::string& serverLog)
                 },
                 2s))
                 << "the transport did not stop: playhead " << stopAt;
+            return stopAt;
+        };
+        // The typed touch row: each value's box opened by a double click on
+        // the read-out, the digits and Return typed into it, a pause after
+        // it; then the transport stops, and the saved automation holds each
+        // value typed (normalised, as the host's parameter).
+        if (m.touch.typed > 0) {
+            const auto boxes = [&] {
+                std::vector<Window> found;
+                for (Window w : tree.children(tree.root())) {
+                    XWindowAttributes p{};
+                    if (ours(w) && tree.attributes(w, p) && p.override_redirect && p.map_state == IsViewable)
+                        found.push_back(w);
+                }
+                return found;
+            };
+            std::vector<int> typedMs;
+            for (int i = 0; i < m.touch.typed; ++i) {
+                // 1, 4, ... 28 of Delay's 30 ms: none its default of 20.
+                const int ms = 1 + 3 * i;
+                std::vector<Window> shown;
+                ASSERT_TRUE(waitFor([&] { return boxes().empty(); }, 10s)) << "a box stayed open";
+                ASSERT_TRUE(shooter->moveTo(child, dragX, dragY));
+                std::this_thread::sleep_for(200ms);
+                shooter->doubleClick(1);
+                ASSERT_TRUE(waitFor(
+                    [&] {
+                        shown = boxes();
+                        return shown.size() == 1;
+                    },
+                    30s))
+                    << "no value box for the value " << i + 1 << "\n"
+                    << logs();
+                XSetInputFocus(peer, shown.front(), RevertToParent, CurrentTime);
+                XSync(peer, False);
+                std::this_thread::sleep_for(200ms);
+                for (const char digit : std::to_string(ms))
+                    ASSERT_TRUE(shooter->key(std::string(1, digit)));
+                ASSERT_TRUE(shooter->key("Return"));
+                typedMs.push_back(ms);
+                std::this_thread::sleep_for(1s);
+            }
+            EXPECT_TRUE(waitFor([&] { return boxes().empty(); }, 10s)) << "the value box stayed open";
+            const double stopAt = stopRolling();
+            ASSERT_TRUE(ardour.running()) << logs();
+            const auto events = automationEvents(xml, processor, knob, base);
+            std::ostringstream seen, missing;
+            for (const auto& [time, v] : events)
+                seen << " " << time << " s: " << v * kWrenfoldDelayMs << " ms;";
+            int recorded = 0;
+            for (const int ms : typedMs) {
+                const bool found = std::any_of(events.begin(), events.end(), [&](const auto& e) {
+                    return std::abs(e.second - ms / kWrenfoldDelayMs) < 1e-3;
+                });
+                recorded += found;
+                if (!found)
+                    missing << " " << ms;
+            }
+            std::printf("Touch: %d of %zu typed values recorded (stopped at %.2f s), %zu events:%s\n", recorded,
+                        typedMs.size(), stopAt, events.size(), seen.str().c_str());
+            EXPECT_EQ(recorded, static_cast<int>(typedMs.size()))
+                << "typed values not in the automation (ms):" << missing.str() << "\nevents:" << seen.str();
+        }
+        const bool drags = m.touch.typed == 0;
+        const SGesture first = drags ? drag(5) : SGesture{};
+        // The knob turned on screen.
+        Capture dragged;
+        if (drags) {
+            EXPECT_TRUE(
+                waitFor([&] { return shooter->capture(plugin, dragged) && dragged.pixels != window.pixels; }, 30s));
+            EditorHostWindow::writePng(dragged, std::string(LMX_SCREENSHOT_DIR) + "/" +
+                                                    (touched >= 0 ? std::string("ardour-") + m.label + "-dragged.png"
+                                                                  : std::string("ardour-wrenfold-dragged.png")));
+        }
+        if (m.touch.rolling && drags) {
+            // Back down after a pause, then the transport rolls on and stops.
+            std::this_thread::sleep_for(kRollPause);
+            const SGesture second = drag(-5);
+            std::this_thread::sleep_for(kRollOn);
+            const Clock::time_point stopped = Clock::now();
+            const double stopAt = stopRolling();
             ASSERT_TRUE(ardour.running()) << logs();
             std::vector<double> times = automationTimes(xml, processor, knob, base);
             ASSERT_TRUE(std::none_of(times.begin(), times.end(), [](double t) { return std::isnan(t); }))
@@ -1033,7 +1146,7 @@ void openTheEditorInArdour(const GuiCase& m, std::string& serverLog)
                 << seen.str();
             EXPECT_LE(runs[1].second - runs[1].first, secs(second.released - second.pressed + kRollPause / 2))
                 << seen.str();
-        } else if (touched >= 0) {
+        } else if (touched >= 0 && drags) {
             EXPECT_TRUE(savedWith([&] { return !ardour.running() || value(xml, knob) > gain; }) && ardour.running())
                 << m.touch.parameter << " " << gain << " -> " << value(xml, knob) << ", "
                 << automationTimes(xml, processor, knob).size() << " automation events\n"
@@ -1217,10 +1330,14 @@ void openTheEditorInArdour(const GuiCase& m, std::string& serverLog)
             ASSERT_TRUE(holdsEditor(kLightWidth, kLightHeight)) << logs();
             const Window light = tree.deepestOfSize(plugin, kLightWidth, kLightHeight);
             std::this_thread::sleep_for(300ms);
+            EXPECT_TRUE(edgeContinues(light, kLightWidth, kLightHeight)) << "the light skin";
             ASSERT_TRUE(lmx::test::typeIntoReadout(peer, *shooter, light, kLightZoomX, kLightZoomY,
                                                    {"1", "5", "0", "Return"}, nothing, ours))
                 << "no fine-edit dialog";
             EXPECT_TRUE(holdsEditor(kLightZoomedWidth, kLightZoomedHeight)) << logs();
+            EXPECT_TRUE(edgeContinues(tree.deepestOfSize(plugin, kLightZoomedWidth, kLightZoomedHeight),
+                                      kLightZoomedWidth, kLightZoomedHeight))
+                << "the light skin at 150 %";
             Capture grown;
             if (waitFor([&] { return shooter->capture(plugin, grown) && grown.width >= kLightZoomedWidth; }, 30s))
                 EditorHostWindow::writePng(grown, std::string(LMX_SCREENSHOT_DIR) + "/ardour-wrenfold-light-150.png");

@@ -7,12 +7,18 @@
 // heard there exactly when the equalizer's is (with strict I/O off Ardour
 // pans the eight channels over eight outputs of which two reach the master,
 // and the master stays all but silent for both).
+//
+// Ardour's session tool itself sometimes crashes on a loaded machine. A
+// neutral run that crashed holds none of our code: it runs again (up to
+// three runs, each crash said in the output). A crash of a run with the
+// equalizer fails.
 #include "ArdourVstScan.h"
 #include "TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -20,6 +26,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <sys/wait.h>
 
 namespace {
 
@@ -91,16 +98,35 @@ std::string script(const Track& t, bool neutral)
     return s.str();
 }
 
-std::string run(const std::string& command)
+/// The command's output; status receives its shell's wait status (-1 when
+/// it did not start).
+std::string run(const std::string& command, int& status)
 {
     std::string out;
+    status = -1;
     if (FILE* pipe = popen(command.c_str(), "r")) {
         char line[512];
         while (std::fgets(line, sizeof line, pipe))
             out += line;
-        pclose(pipe);
+        status = pclose(pipe);
     }
     return out;
+}
+
+/// The signal that ended the shell's last command (the shell reports it as
+/// the exit status 128 + the signal, or dies of it itself) when that is a
+/// crash's; 0 otherwise (timeout's own exit, 124, included).
+int crashSignal(int status)
+{
+    int signal = 0;
+    if (status != -1 && WIFSIGNALED(status))
+        signal = WTERMSIG(status);
+    else if (status != -1 && WIFEXITED(status) && WEXITSTATUS(status) > 128)
+        signal = WEXITSTATUS(status) - 128;
+    for (const int crash : {SIGSEGV, SIGABRT, SIGBUS, SIGILL, SIGFPE})
+        if (signal == crash)
+            return signal;
+    return 0;
 }
 
 } // namespace
@@ -139,10 +165,12 @@ TEST(SorrelGeqArdour, TheFedChannelsOfATrackComeOutAndTheOthersAreSilent)
         int insertIn = -1, insertOut = -1;
         long long rolled = -1; ///< the transport's position when the meters were read
         std::map<int, double> meters, master;
+        int crashed = 0; ///< the signal of the session tool's crash, 0 for none
     };
-    auto runTrack = [&](const Track& t, bool neutral) {
-        // Its lua file and session folder.
-        const std::string name = std::to_string(&t - kTracks) + (neutral ? "n" : "g");
+    auto runTrack = [&](const Track& t, bool neutral, int attempt = 1) {
+        // Its lua file and session folder, fresh for each attempt.
+        const std::string name =
+            std::to_string(&t - kTracks) + (neutral ? "n" : "g") + (attempt > 1 ? std::to_string(attempt) : "");
         const std::string lua = tmp.file(name + ".lua");
         std::ofstream(lua) << script(t, neutral);
         const std::string command = "cd '" + tmp.path() + "' && SESSION_DIR='" + tmp.file(name) + "' LXVST_PATH='" +
@@ -150,7 +178,9 @@ TEST(SorrelGeqArdour, TheFedChannelsOfATrackComeOutAndTheOthersAreSilent)
                                     "' XDG_CONFIG_HOME='" + config + "' timeout 120 " + kArdourLua + " '" + lua +
                                     "' 2>&1";
         Run r;
-        r.out = run(command);
+        int status = -1;
+        r.out = run(command, status);
+        r.crashed = crashSignal(status);
         std::istringstream lines(r.out);
         for (std::string line; std::getline(lines, line);) {
             std::istringstream fields(line);
@@ -173,6 +203,9 @@ TEST(SorrelGeqArdour, TheFedChannelsOfATrackComeOutAndTheOthersAreSilent)
     for (const Track& t : kTracks) {
         SCOPED_TRACE(t.name);
         const Run geq = runTrack(t, false);
+        ASSERT_EQ(geq.crashed, 0) << "Ardour's session tool crashed (signal " << geq.crashed
+                                  << ") with the equalizer in the session\n"
+                                  << geq.out;
         const std::map<int, double>& meters = geq.meters;
         ASSERT_EQ(meters.size(), 8u) << geq.out;
         ASSERT_GE(geq.rolled, 72000) << "the session did not roll 1.5 s\n" << geq.out;
@@ -190,7 +223,17 @@ TEST(SorrelGeqArdour, TheFedChannelsOfATrackComeOutAndTheOthersAreSilent)
         // Ardour gives the neutral processor the same pins; the master hears
         // the equalizer's track exactly when it hears the neutral one's (its
         // level when all but silent depends on the panner's start).
-        const Run neutral = runTrack(t, true);
+        constexpr int kNeutralRuns = 3;
+        Run neutral = runTrack(t, true);
+        for (int run = 1; neutral.crashed != 0 && run < kNeutralRuns; ++run) {
+            std::printf("%s: Ardour's session tool crashed (signal %d) in the neutral run %d, which holds none of our "
+                        "code; its output:\n%s\n--- running the neutral run again ---\n",
+                        t.name, neutral.crashed, run, neutral.out.c_str());
+            neutral = runTrack(t, true, run + 1);
+        }
+        ASSERT_EQ(neutral.crashed, 0) << "Ardour's session tool crashed (signal " << neutral.crashed << ") in "
+                                      << kNeutralRuns << " neutral runs\n"
+                                      << neutral.out;
         ASSERT_EQ(neutral.master.size(), 2u) << neutral.out;
         ASSERT_GE(neutral.rolled, 72000) << "the session did not roll 1.5 s\n" << neutral.out;
         ASSERT_EQ(geq.master.size(), 2u) << geq.out;

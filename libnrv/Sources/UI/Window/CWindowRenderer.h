@@ -27,6 +27,7 @@
 #include "UI/Views/CViewKeyFocusGuard.h"
 #include "UI/Window/CWindowSharedData.h"
 
+#include <platform/gui/HostEdge.h>
 #include <platform/gui/Monitors.h>
 
 #include <cstdint>
@@ -295,7 +296,7 @@ private:
     bool mMouseSeen = false;
 
     std::uint64_t mOwnerWindow = 0;
-    std::uint32_t mHostEdgeColour = 0; // last given to the host's window; 0: none
+    platform::gui::HostEdge mHostEdge; // the host's window's colour
     platform::gui::Window* mWindow = nullptr;
     bool mIsHelperWindow = false;
     bool mIsChildWindow = false;

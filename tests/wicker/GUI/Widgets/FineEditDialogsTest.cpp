@@ -1,6 +1,8 @@
 // The fine-edit popups over a parameter control and over a string: one
 // gesture for the window's life, the text selected, Enter and the loss of
-// focus closing, and posted closes that never reach a deleted dialog.
+// focus closing, and posted closes that never reach a deleted dialog. The
+// parameter box's gesture ends a while after the value typed, never with
+// it, unless something ends or continues it first.
 
 #include "NativeControlsTestScene.h"
 
@@ -9,6 +11,9 @@
 #include "Wicker/GUI/NativeWindow.h"
 
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
 
 namespace Wicker::Testing {
 namespace {
@@ -40,6 +45,13 @@ protected:
     for (char c : text)
       Key(dialog, static_cast<unsigned char>(c), static_cast<unsigned char>(c));
   }
+  /// Runs the UI thread's loop until the parameter's gesture ended (10 s at most).
+  void WaitForTheEnd() {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (param->IsCapturing() && std::chrono::steady_clock::now() < deadline)
+      scene.ui->iterate(std::chrono::milliseconds(10));
+    scene.Pump();
+  }
 
   CControlsScene scene;
   std::unique_ptr<DataModel::Objects::CCaptureParam> param = MakeParam(0, 10, 2);
@@ -63,9 +75,70 @@ TEST_F(CParamFineEditTest, OpensWithTheTextSelectedAndEnterWritesClampedAndClose
   Key(dialog, vk::kReturn, U'\r');
   EXPECT_DOUBLE_EQ(param->GetValue(), 3.5);
   EXPECT_FALSE(dialog.HasHandle());
+  WaitForTheEnd(); // a while after the value (below)
   EXPECT_FALSE(param->IsCapturing());
   // One gesture: the dialog closing on Enter opens no second, empty one.
   EXPECT_EQ(recorder.log, (std::vector<std::string>{"begin", "value 3.500000 in gesture", "end"}));
+}
+
+TEST_F(CParamFineEditTest, TheGestureEndsAWhileAfterTheTypedValueUnlessEndedOrContinuedFirst) {
+  using Clock = std::chrono::steady_clock;
+  using DataModel::Controls::CParamControl;
+  struct Case {
+    const char* name;
+    /// What follows Enter, at once; null: nothing.
+    std::function<void(std::unique_ptr<CParamControl>&)> after;
+    bool endsAtOnce;
+    std::vector<std::string> log;
+  };
+  const Case cases[] = {
+      {"nothing: the end follows the value by the box's time",
+       nullptr,
+       false,
+       {"begin", "value 3.500000 in gesture", "end"}},
+      {"a drag of the same control goes on with the gesture",
+       [](std::unique_ptr<CParamControl>& c) {
+         c->BeginCapture();
+         c->SetPosition(0.5);
+         c->EndCapture();
+       },
+       true,
+       {"begin", "value 3.500000 in gesture", "value 5.000000 in gesture", "end"}},
+      {"the control goes: the end comes with it",
+       [](std::unique_ptr<CParamControl>& c) { c.reset(); },
+       true,
+       {"begin", "value 3.500000 in gesture", "end"}},
+      {"another parameter: the end comes at once",
+       [](std::unique_ptr<CParamControl>& c) { c->Connect(nullptr); },
+       true,
+       {"begin", "value 3.500000 in gesture", "end"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    recorder.log.clear();
+    auto own = std::make_unique<CParamControl>(param.get());
+    auto dialog = std::make_unique<CGUISysParamFineEditDialog>(*own);
+    ASSERT_TRUE(dialog->Create(scene.root->handle()));
+    scene.Pump();
+    Type(*dialog, "3.5");
+    Key(*dialog, vk::kReturn, U'\r');
+    const Clock::time_point entered = Clock::now();
+    EXPECT_FALSE(dialog->HasHandle());
+    dialog.reset();
+    EXPECT_TRUE(param->IsCapturing()) << "the end came with the value";
+    if (c.after)
+      c.after(own);
+    EXPECT_EQ(param->IsCapturing(), !c.endsAtOnce);
+    WaitForTheEnd();
+    if (!c.endsAtOnce)
+      EXPECT_GE(Clock::now() - entered, CGUISysParamFineEditDialog::kEndAfterValue);
+    // Nothing more comes later.
+    scene.ui->iterate(CGUISysParamFineEditDialog::kEndAfterValue * 2);
+    scene.Pump();
+    EXPECT_EQ(recorder.log, c.log);
+    EXPECT_FALSE(param->IsCapturing());
+    param->SetValue(2);
+  }
 }
 
 TEST_F(CParamFineEditTest, AnUnreadableTextAndAClickElsewhereCloseWithoutAChange) {

@@ -28,6 +28,7 @@
 #pragma once
 
 #include "platform/gui/Backend.h"
+#include "platform/gui/HostEdge.h"
 #include "platform/gui/Msg.h"
 #include "platform/gui/PaintContext.h"
 #include "platform/gui/Region.h"
@@ -205,6 +206,10 @@ public:
   /// The frame a window manager gives a top-level root. False for a child
   /// and once destroyed.
   bool setFrame(const RootFrame& frame);
+  /// An embedded root whose host's window continues its bottom edge: each
+  /// present that repainted the whole last row gives the native parent the
+  /// row's commonest colour (HostEdge.h). False for other windows.
+  bool setEdgeOnHost(bool on);
 
   /// Destroy (parent first) and NcDestroy (children first); releases capture
   /// and focus; the object goes once no handler of it runs any more.
@@ -291,6 +296,8 @@ private:
   // Roots only.
   SharedImage mBackBuffer;
   Region mDamage;
+  bool mEdgeOnHost = false;
+  HostEdge mHostEdge;
 };
 
 /// The windows of one UI thread and the state input routing needs: capture,
@@ -376,6 +383,8 @@ private:
   void forget(Window& window);
   Region visibleRegion(const Window& window) const; // root coordinates
   void paintWindow(Window& window);
+  // Before a root's present: its host's window takes its bottom edge's colour.
+  void showEdgeOnHost(Window& root);
   void invalidateBelow(Window& window, const Region& rootArea);
   Window* hitTest(Window& window, std::int32_t x, std::int32_t y, std::uint32_t time);
   std::int64_t mHitCode = 0; // NcHitTest's answer of the last window hitTest found

@@ -16,6 +16,9 @@ CParamControl::CParamControl(ICaptureParam* param) : CBaseParamViewer(param), mT
 CParamControl::~CParamControl() {
   // The gesture this control opened is closed while its parameter is known.
   EndCapture();
+  if (mEndTarget)
+    if (platform::os::MessageQueue* queue = platform::os::MessageQueue::current())
+      queue->removeHandler(mEndTarget);
 }
 
 void CParamControl::Connect(ICaptureParam* param) {
@@ -106,6 +109,8 @@ bool CParamControl::SetText(const char* text) {
 }
 
 void CParamControl::BeginCapture() {
+  // A gesture whose end is due goes on: the host hears one touch.
+  CancelDueEnd();
   if (!SetCapturing(true))
     return;
   if (mTarget != nullptr)
@@ -113,10 +118,44 @@ void CParamControl::BeginCapture() {
 }
 
 void CParamControl::EndCapture() {
+  CancelDueEnd();
   if (!SetCapturing(false))
     return;
   if (mTarget != nullptr)
     mTarget->EndCapture();
+}
+
+bool CParamControl::CancelDueEnd() {
+  if (mEndTimer == 0)
+    return false;
+  if (platform::os::MessageQueue* queue = platform::os::MessageQueue::current())
+    queue->stopTimer(mEndTimer);
+  mEndTimer = 0;
+  return true;
+}
+
+void CParamControl::EndCaptureAfter(std::chrono::milliseconds delay) {
+  if (!IsCapturing())
+    return;
+  platform::os::MessageQueue* queue = platform::os::MessageQueue::current();
+  if (delay.count() <= 0 || queue == nullptr) {
+    EndCapture();
+    return;
+  }
+  if (!mEndTarget) {
+    mSelf = std::make_shared<CParamControl*>(this);
+    mEndTarget = queue->addHandler(
+        [self = std::weak_ptr<CParamControl*>(mSelf)](const platform::os::Message& m) -> std::int64_t {
+          if (m.message == platform::os::kTimerMessage)
+            if (const auto control = self.lock())
+              (*control)->EndCapture();
+          return 0;
+        });
+  }
+  CancelDueEnd();
+  mEndTimer = mEndTarget ? queue->startTimer(mEndTarget, delay, false) : 0;
+  if (mEndTimer == 0)
+    EndCapture();
 }
 
 } // namespace Wicker::DataModel::Controls

@@ -8,6 +8,12 @@
 #include "Wicker/Core/CEnable.h"
 #include "Wicker/DataModel/Controls/CBaseParamViewer.h"
 
+#include <platform/os/MessageQueue.h>
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+
 namespace Wicker::DataModel::Controls {
 
 /// One thread, as its viewer. Writers that may not allocate (the audio
@@ -40,9 +46,16 @@ public:
 
   /// The widget's gesture: the first begin sets the flag, notifies the
   /// begin event, then begins one on the parameter (when there is one); the
-  /// end the reverse. Repeated calls do nothing.
+  /// end the reverse. Repeated calls do nothing. A begin while an end is
+  /// due (EndCaptureAfter) goes on with that gesture instead.
   void BeginCapture();
   void EndCapture();
+  /// Ends the gesture once delay has passed, on a one-shot timer of this
+  /// thread's message queue (at once for no delay or without a queue): a
+  /// host's touch automation takes a value written just before only at one
+  /// of its next cycles. EndCapture, a new parameter and the control's end
+  /// end it at once.
+  void EndCaptureAfter(std::chrono::milliseconds delay);
   /// The parameter's own gesture, for widgets that start it themselves.
   Core::ICapture& GetWritableParamCapture() { return CBaseParamViewer::GetWritableParamCapture(); }
 
@@ -74,8 +87,16 @@ public:
   Core::IEventProvider* GetControlValueChangedEvent() override { return GetPositionChangedEvent(); }
 
 private:
+  /// Stops the due end's timer; true when an end was due.
+  bool CancelDueEnd();
+
   Core::CEnable mEnable;
   ICaptureParam* mTarget = nullptr;
+  // The due end's one-shot timer on the thread's queue. Its handler reaches
+  // this object only through mSelf, so a tick that outlives it runs nothing.
+  std::uint32_t mEndTimer = 0; // 0: no end due
+  platform::os::MessageTarget mEndTarget;
+  std::shared_ptr<CParamControl*> mSelf;
   bool mFineMode = false;
   int mFineFactor = 10;
 };

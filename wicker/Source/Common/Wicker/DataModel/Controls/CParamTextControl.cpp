@@ -69,11 +69,13 @@ bool CParamTextControl::IsCapturing() const {
 }
 
 void CParamTextControl::BeginCapture() {
-  mControl.BeginCapture();
+  if (!mGestureHeldByOwner)
+    mControl.BeginCapture();
 }
 
 void CParamTextControl::EndCapture() {
-  mControl.EndCapture();
+  if (!mGestureHeldByOwner)
+    mControl.EndCapture();
 }
 
 } // namespace Wicker::DataModel::Controls

@@ -39,6 +39,10 @@ public:
   bool IsCapturing() const override;
   void BeginCapture() override;
   void EndCapture() override;
+  /// The gesture of what is typed is its owner's (a value box's window,
+  /// one gesture for its life, whose end it times): the box's own begins
+  /// and ends, at its focus and Enter, do nothing.
+  void SetGestureHeldByOwner(bool held) { mGestureHeldByOwner = held; }
 
 private:
   /// Notifies when the shown text really changed.
@@ -60,6 +64,7 @@ private:
   Core::TCommand<CParamTextControl> mFollowListener;
   ICaptureParam* mFollowed = nullptr;
   int mNotified = 0;
+  bool mGestureHeldByOwner = false;
 };
 
 } // namespace Wicker::DataModel::Controls

@@ -163,6 +163,9 @@ bool VSTPlugEditor::open(void* ptr) {
     return false;
   }
   mHostRoot = root->handle();
+  // Where the host gives the editor more room than its rectangle (Ardour's
+  // tool-bar allowance), its window continues the editor's bottom edge.
+  root->setEdgeOnHost(true);
   if (mGui != nullptr) {
     mGui->Open(root);
     mGui->SetVisible(true);

@@ -3,7 +3,9 @@
 // plug-in's skin GUI, keeps a hidden window of its own so that the skin can
 // be loaded and measured before the host opens the editor, turns the
 // skin's size changes into the host's window resizing and gives the GUI
-// one after-open notice on the fourth idle call.
+// one after-open notice on the fourth idle call. The host's window around
+// the open editor takes the colour of the editor's bottom edge, so room a
+// host gives beyond the rectangle continues the editor.
 //
 // It runs on the module's UI thread inside platform::vst2::ThreadedEditor
 // (CreateThreadedEditor): every call below, its construction excepted, and
