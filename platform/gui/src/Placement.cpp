@@ -71,13 +71,4 @@ Rect overOwner(UiThread& thread, WindowHandle owner, std::int32_t width, std::in
                             width, height);
 }
 
-Rect byField(UiThread& thread, const Rect& anchor, std::int32_t width, std::int32_t height) {
-  const Rect area = workAreaFor(thread, anchor);
-  const std::int32_t x = anchor.left + (anchor.width() - width) / 2;
-  Rect r = Rect::ofSize(x, anchor.bottom, width, height);
-  if (r.bottom > area.bottom && anchor.top - height >= area.top)
-    r = Rect::ofSize(x, anchor.top - height, width, height);
-  return keepOn(r, area);
-}
-
 } // namespace platform::gui::placement

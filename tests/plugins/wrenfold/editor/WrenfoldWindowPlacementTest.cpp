@@ -1,16 +1,15 @@
 // The windows wrenfold's editor opens, on a 1 366 × 768 screen under
 // openbox, the host window away from the screen's origin: the slot's
 // plug-in window (Debian's MaGigaverb, no editor of its own, in the slot)
-// restored by a song at a place below the screen's edge lies on the work
-// area with its frame; the box of a skin the song names that does not load
-// stands over its editor. Screenshots: wrenfold-slot-window-restored.png,
-// wrenfold-refused-skin-box.png.
+// restored by a song at a place below the screen's edge, and Debian's
+// Dragonfly Room reverb's tall editor opened for the first time over an
+// editor at the screen's bottom, lie on the work area with their frames.
+// Screenshots: wrenfold-slot-window-restored.png, wrenfold-slot-window-first.png.
 #include "EditorInHost.h"
 #include "EditorTestHost.h"
 #include "ManagedEditor.h"
 #include "PrivateConfigFolder.h"
 #include "SlotChunks.h"
-#include "TempFolder.h"
 #include "WindowManager.h"
 
 #include <platform/vst2/host/EditorHostWindow.h>
@@ -244,40 +243,46 @@ TEST(WrenfoldWindowPlacement, TheSlotsWindowRestoredBelowTheScreensEdgeComesBack
   Shoot(s.peer, *s.e.host, "wrenfold-slot-window-restored.png");
 }
 
-// A song names a skin that does not load: its box comes once the editor is
-// open and stands over the editor, not at the screen's corner or centre.
-TEST(WrenfoldWindowPlacement, TheBoxOfASkinThatDoesNotLoadStandsOverItsEditor) {
+// The editor at the bottom of the screen and a plug-in whose own editor is
+// tall (Debian's Dragonfly Room reverb): the slot's window, opened for the
+// first time, is centred over the editor as far as the work area lets it.
+TEST(WrenfoldWindowPlacement, AFirstSlotWindowOverAnEditorAtTheBottomStaysOnTheWorkArea) {
+  constexpr const char* kRoom = "/usr/lib/lxvst/DragonflyRoomReverb-vst.so";
+  if (!fs::exists(kRoom)) {
+    const char* ci = std::getenv("CI");
+    if (ci != nullptr && std::string(ci) == "true")
+      FAIL() << kRoom << " is not installed";
+    GTEST_SKIP() << kRoom << " is not installed (Debian's dragonfly-reverb-vst)";
+  }
+  // Stored slot paths are relative to the first VST2 folder.
+  setenv("VST_PATH", "/usr/lib/lxvst", 1);
+  // The reverb and the GL libraries its editor loads stay mapped, so that
+  // the leak check can name what they leave.
+  std::string error;
+  for (const char* library : {kRoom, "libGLX_mesa.so.0", "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"})
+    if (fs::exists(library) || library[0] != '/')
+      platform::vst2::host::Module::keepMapped(library, error);
   ASSERT_TRUE(startServer());
-  lmx::test::TempFolder folder("placed-refused");
-  const std::string file = folder.file("broken.xml");
-  std::ofstream(file) << R"(<SKIN><ROW><IMAGE image="none.png"></ROW></SKIN>)";
+  const std::string element = lmx::test::slotElement(kRoom);
+  ASSERT_FALSE(element.empty());
   SEditor s;
-  // Away from the screen's corner and its centre, where a box placed over
-  // nothing would go.
-  constexpr int kHostX = 60, kHostY = 400;
-  ASSERT_TRUE(s.open(kHostX, kHostY,
-                     [&](const std::vector<std::uint8_t>& state) { return lmx::test::namingSkin(state, file); }));
-  ManagedWindow box;
-  ASSERT_TRUE(s.window("Error", box)) << "no box";
+  // Its frame on the screen's bottom edge (the default skin is 342 high).
+  ASSERT_TRUE(s.open(300, kScreenHeight - 342 - 24,
+                     [&](const std::vector<std::uint8_t>& state) { return lmx::test::withSlot(state, element); }));
   ManagedWindow host;
   ASSERT_TRUE(lmx::test::describe(s.e.host->windowId(), host));
-  ASSERT_FALSE(host.x <= kScreenWidth / 2 && host.x + host.width > kScreenWidth / 2 && host.y <= kScreenHeight / 2 &&
-               host.y + host.height > kScreenHeight / 2)
-      << "the editor at (" << host.x << ", " << host.y << ") covers the screen's centre: the test proves nothing";
-  const int boxMiddleX = box.x + box.width / 2, boxMiddleY = box.y + box.height / 2;
-  EXPECT_TRUE(boxMiddleX >= host.x && boxMiddleX < host.x + host.width && boxMiddleY >= host.y &&
-              boxMiddleY < host.y + host.height)
-      << "the box at (" << box.x << ", " << box.y << ") is not over its editor at (" << host.x << ", " << host.y
-      << "), " << host.width << " x " << host.height;
-  ExpectOnScreen(box, "the box");
-  Shoot(s.peer, *s.e.host, "wrenfold-refused-skin-box.png");
-  // Answered as the title bar's close does, then the file dialog likewise.
-  for (int step = 0; step < 2; ++step) {
-    ManagedWindow shown;
-    if (!s.window(step == 0 ? "Error" : "Choose", shown))
-      break;
-    lmx::test::sendDelete(shown.window);
-  }
+  ASSERT_GT(host.y, kScreenHeight / 3) << "the editor is not near the bottom";
+  const bool chosen = s.chooseShowEditor();
+  if (!chosen)
+    Shoot(s.peer, *s.e.host, "wrenfold-slot-window-first-failed.png");
+  ASSERT_TRUE(chosen) << "the slot's menu did not open or close";
+  ManagedWindow slot;
+  ASSERT_TRUE(s.window("Dragonfly", slot)) << "no window titled for the reverb";
+  ASSERT_GT(slot.height, kScreenHeight - (host.y + host.height / 2)) << "too small to reach below the edge";
+  ExpectOnScreen(slot, "the first slot window");
+  // Centred across the editor still.
+  EXPECT_NEAR(slot.x + slot.width / 2, host.x + host.width / 2, 12);
+  Shoot(s.peer, *s.e.host, "wrenfold-slot-window-first.png");
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // Where the toolkit's own windows go on the screen: the one rule the drawn
 // dialogs, the frameworks' top-level windows (a slot's plug-in window) and
-// their popups (an on-screen keyboard) share. A window lies on the work area
+// their popups (an on-screen keyboard, by the field of an editor in a
+// host's window, through rootOnScreen) share. A window lies on the work area
 // of the monitor it is mostly on (the screens read again from the system
 // first), with the frame a window manager draws around it; one larger than
 // the area has its left and top edges on it.
@@ -30,9 +31,5 @@ bool rootOnScreen(UiThread& thread, WindowHandle root, Rect& out);
 /// (over the primary monitor's work area when owner is 0, gone, not shown
 /// or not placeable), kept on the work area and no larger than it.
 Rect overOwner(UiThread& thread, WindowHandle owner, std::int32_t width, std::int32_t height);
-/// A popup of width × height for the field at anchor (screen coordinates):
-/// centred under it, above it when there is no room below, kept on the
-/// work area.
-Rect byField(UiThread& thread, const Rect& anchor, std::int32_t width, std::int32_t height);
 
 } // namespace platform::gui::placement
