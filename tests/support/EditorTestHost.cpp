@@ -6,11 +6,11 @@
 
 namespace lmx::test {
 
-lmx::peers::XvfbFixture* privateServer() {
+lmx::peers::XvfbFixture* privateServer(int width, int height) {
   static lmx::peers::XvfbFixture server;
   if (!server.running()) {
     std::string error;
-    if (!server.start(error)) {
+    if (!server.start(error, width, height)) {
       ADD_FAILURE() << "no private X server: " << error;
       return nullptr;
     }

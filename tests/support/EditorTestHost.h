@@ -17,8 +17,9 @@
 namespace lmx::test {
 
 /// The program's private X server, started on first use ($DISPLAY points at
-/// it); null with a test failure added when it cannot start.
-lmx::peers::XvfbFixture* privateServer();
+/// it) with a screen of width × height (the first call's size holds); null
+/// with a test failure added when it cannot start.
+lmx::peers::XvfbFixture* privateServer(int width = 1280, int height = 1024);
 
 /// The module at path loaded into host; null with a test failure (the
 /// loader's error) when it does not load.

@@ -1,7 +1,11 @@
 #include "Wicker/AppEngine/CSkinParser.h"
+#include "Wicker/AppEngine/SkinPaths.h"
 
 #include <gtest/gtest.h>
+#include <filesystem>
 #include <memory>
+#include <string>
+#include <vector>
 #include <unistd.h>
 
 #include "SkinParserTestSupport.h"
@@ -168,4 +172,66 @@ TEST_F(FilesFixture, FileAttributeSuffixesAndMasks) {
   std::unique_ptr<char[]> plain(parser.GetFileAttribute(attributes, "image", nullptr, nullptr));
   EXPECT_STREQ((root + "/knob.png").c_str(), plain.get());
   EXPECT_EQ(nullptr, parser.GetFileAttribute(attributes, "image", "_pushed", nullptr));
+}
+
+// A skin copied out of its folder (a factory skin into the user's skins
+// folder) with the original's folder as its companion: what the copy
+// carries comes from beside it, what it does not from the same place beside
+// the original, a picture's split companion and an include too; a file
+// neither has stays the copy's own (missing) path.
+TEST_F(FilesFixture, ACopiedSkinFindsWhatItDoesNotCarryBesideItsOriginal) {
+  const std::string factory = folder.path() + "/data/Skins";
+  for (const char* sub : {"/data/Skins/art", "/data/Generic", "/skin/art"})
+    std::filesystem::create_directories(folder.path() + sub);
+  ASSERT_TRUE(writeFile(factory + "/art/knob.png", "x"));
+  ASSERT_TRUE(writeFile(factory + "/art/knob_hover.png", "x"));
+  ASSERT_TRUE(writeFile(factory + "/art/lamp.png", "x"));
+  ASSERT_TRUE(writeFile(factory + "/part.xml", "<B v='original'/>"));
+  ASSERT_TRUE(writeFile(folder.path() + "/data/Generic/generic.xml", "<A/>"));
+  Write("art/lamp.png", "own");
+  Write("copy.xml", "<SKIN><INCLUDE file='part.xml'/><A/></SKIN>");
+  parser.SetCompanionFolder(factory.c_str());
+  EXPECT_TRUE(parser.ParseFile((root + "/copy.xml").c_str())) << log.Lines();
+  EXPECT_EQ("SKIN,B v=original,/B,A,/A,/SKIN", recorder.Joined()) << "the include read beside the original";
+  // The file attributes of the build pass, against the copy's folder.
+  parser.SetRootFolder(root.c_str());
+
+  auto find = [&](const char* value, std::vector<const char*> parts) {
+    Containers::CNamedAttributes attributes;
+    attributes.SetAttribute("image", value);
+    std::unique_ptr<char[]> path(parser.FindFileAttribute(attributes, parts));
+    return path ? std::string(path.get()) : std::string("null");
+  };
+  const struct {
+    const char* value;
+    std::vector<const char*> parts;
+    std::string expected;
+  } cases[] = {
+      {"art/knob.png", {"image"}, factory + "/art/knob.png"},
+      {"art/knob.png", {"image", "_hover"}, factory + "/art/knob_hover.png"},
+      {"art/lamp.png", {"image"}, root + "/art/lamp.png"},
+      {"art/none.png", {"image"}, root + "/art/none.png"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.value);
+    EXPECT_EQ(c.expected, find(c.value, c.parts));
+  }
+  // The companion folder is where the parser may read, not beyond it.
+  const std::string outside = root + "/../data/Generic/generic.xml";
+  EXPECT_EQ(outside, parser.LocateFile(outside));
+}
+
+TEST(SkinPaths, SamePlaceUnderAnotherFolder) {
+  const struct {
+    const char *path, *folder, *companion, *expected;
+  } cases[] = {
+      {"/u/Skins/art/k.png", "/u/Skins", "/d/Skins", "/d/Skins/art/k.png"},
+      {"/u/Generic Editor/g.xml", "/u/Skins", "/d/Skins", "/d/Generic Editor/g.xml"},
+      {"/u/Skins/Mine/../Generic/g.xml", "/u/Skins/Mine", "/d/Skins", "/d/Generic/g.xml"},
+      {"/u/Skins/x.png", "/u/Skins/", "/d/Skins/", "/d/Skins/x.png"},
+      {"relative.png", "/u/Skins", "/d/Skins", ""},
+      {"/u/Skins/x.png", "/u/Skins", "", ""},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(c.expected, SkinPaths::SamePlaceUnder(c.path, c.folder, c.companion)) << c.path;
 }

@@ -28,8 +28,6 @@ namespace {
 using platform::gui::Rect;
 
 const std::string kGenericSkin = std::string(LMX_WRENFOLD_GENERIC_EDITOR) + "/Generic Editor.xml";
-const std::string kFirst = std::string("Error: ") + CAudioPluginSkinGUI::kSkinLoadFailedText;
-const std::string kSecond = std::string("Error: ") + CAudioPluginSkinGUI::kDefaultSkinFailedText;
 
 class HostedPluginSkinEditorTest : public ::testing::Test {
 protected:
@@ -140,18 +138,17 @@ TEST_F(HostedPluginSkinEditorTest, DestroyedItLeavesNoListenerOnTheHostedParamet
 struct SUnreadableCase {
   const char* name;
   std::string skin;
-  std::string proposal; // the file dialog's proposal
 };
 
-// The editor shell's fallbacks: a missing skin falls back at once to the
-// global skin, which the skin editor does not have; a skin that does not
-// parse is tried first. Either way the editor opens at once with nothing
-// shown, the two messages and the dialog follow once on the window's
-// thread, and it goes cleanly.
-TEST_F(HostedPluginSkinEditorTest, AGenericSkinThatCannotBeReadGivesTwoMessagesOnceAndAnEmptyEditor) {
+// A generic editor has no other skin to fall back on or choose from: a
+// skin it cannot read leaves the editor open at once with nothing shown,
+// and one box (once, on the window's thread) names the file that did not
+// load; no file dialog, and no word of the factory default skin, which
+// wrenfold's own editor shows meanwhile. It goes cleanly.
+TEST_F(HostedPluginSkinEditorTest, AGenericSkinThatCannotBeReadGivesOneBoxNamingItAndAnEmptyEditor) {
   const SUnreadableCase cases[] = {
-      {"missing", std::string(LMX_EDITOR_SKINS) + "/gone.xml", ""},
-      {"not a skin", std::string(LMX_EDITOR_SKINS) + "/broken.xml", std::string(LMX_EDITOR_SKINS) + "/broken.xml"},
+      {"missing", std::string(LMX_EDITOR_SKINS) + "/gone.xml"},
+      {"not a skin", std::string(LMX_EDITOR_SKINS) + "/broken.xml"},
   };
   for (const SUnreadableCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -161,15 +158,15 @@ TEST_F(HostedPluginSkinEditorTest, AGenericSkinThatCannotBeReadGivesTwoMessagesO
     EXPECT_TRUE(editor->GetGUI().Open(parent));
     EXPECT_FALSE(editor->GetGUI().GetSkinWidget().IsLoaded());
     EXPECT_EQ(editor->GetPluginEditor()->GetSize(), Core::C2DSize(0, 0));
-    // Asked again before the messages came (the window's size request):
-    // no second sequence.
+    // Asked again before the box came (the window's size request): no
+    // second box.
     EXPECT_FALSE(editor->GetGUI().LoadSkinWithFallback());
-    EXPECT_TRUE(PumpUntil([&] { return dialogs.Texts().size() >= 2; }));
+    EXPECT_TRUE(PumpUntil([&] { return dialogs.Texts().size() >= 1; }));
     for (int i = 0; i < 10; ++i)
       scene.Pump();
-    EXPECT_EQ(dialogs.Texts(), (std::vector<std::string>{kFirst, kSecond}));
-    ASSERT_EQ(dialogs.files.GetRecords().size(), dialogsBefore + 1);
-    EXPECT_EQ(dialogs.files.GetRecords().back().file, c.proposal);
+    EXPECT_EQ(dialogs.Texts(), (std::vector<std::string>{std::string("Error: ") +
+                                                         CAudioPluginSkinGUI::kNamedSkinFailedText + "\n\n" + c.skin}));
+    EXPECT_EQ(dialogs.files.GetRecords().size(), dialogsBefore) << "a file dialog for a skin nobody chooses";
     EXPECT_FALSE(editor->GetGUI().GetSkinWidget().IsLoaded());
     Destroy();
     for (int i = 0; i < ParamCount(); ++i)

@@ -181,6 +181,18 @@ TEST_F(PluginSkinGUITest, TheFallbackChainAndItsTwoMessages) {
        true,
        nullptr,
        ""},
+      {"a preset skin that is missing where the global one fails: the preset's dialog",
+       kSkins + "gone.xml",
+       broken,
+       def,
+       "",
+       def,
+       def,
+       {kFirst},
+       1,
+       true,
+       kPreset,
+       ""},
       {"the global skin fails, cancelled: the default",
        "",
        broken,
@@ -273,6 +285,34 @@ TEST_F(PluginSkinGUITest, TheFallbackChainAndItsTwoMessages) {
     gui->ReleaseWindows();
   }
   std::filesystem::remove(brokenPresetPath);
+}
+
+// The failed skin's box offers what its text names: a file to choose, or
+// cancel to keep the default; its "Cancel" shows no file dialog.
+TEST_F(PluginSkinGUITest, TheFailedSkinsBoxOffersChooseAndCancel) {
+  const std::string broken = kSkins + "broken.xml", def = kSkins + "default.xml";
+  for (const bool cancel : {false, true}) {
+    SCOPED_TRACE(cancel ? "Cancel" : "Choose...");
+    dialogs.boxes.ClearRecords();
+    const std::size_t dialogsBefore = dialogs.files.GetRecords().size();
+    // The buttons' ids: the first 23, the next 24.
+    dialogs.boxes.AnswerButton(cancel ? 24 : 23);
+    if (gui != nullptr)
+      gui->ReleaseWindows();
+    gui.reset();
+    GUI::CWidgetAdapter::CollectGone();
+    Make(Folders(broken, def));
+    EXPECT_TRUE(gui->Open(parent));
+    EXPECT_TRUE(PumpUntil([&] { return !dialogs.boxes.GetRecords().empty(); }));
+    for (int i = 0; i < 10; ++i)
+      scene.Pump();
+    ASSERT_EQ(dialogs.boxes.GetRecords().size(), 1u);
+    EXPECT_EQ(dialogs.boxes.GetRecords()[0].text, CAudioPluginSkinGUI::kSkinLoadFailedText);
+    EXPECT_EQ(dialogs.boxes.GetRecords()[0].buttons, (std::vector<std::string>{"Choose...", "Cancel"}));
+    EXPECT_EQ(dialogs.files.GetRecords().size() - dialogsBefore, cancel ? 0u : 1u);
+    EXPECT_EQ(Loaded(), def);
+    gui->ReleaseWindows();
+  }
 }
 
 /// Boxes during which the host opens the editor again (its open arriving

@@ -179,6 +179,11 @@ public:
     void showEdgeOnHost(const platform::gui::Rect& painted);
 
     // ---- placement and position memory (CWindowRendererPlacement.cpp) ---
+    /// For an editor window embedded in a host's window: how far its places
+    /// (its bounds, its views' points) lie from where the system shows it
+    /// (Placement's rootOnScreen). False for any other window, or when the
+    /// back end cannot tell.
+    bool embeddedScreenShift(double& dx, double& dy) const;
     /// Position from the root view's window-alignment (and the opener).
     CError* alignWindow();
     /// A "bottom" or "bottom-local-center" popup near the bottom of the

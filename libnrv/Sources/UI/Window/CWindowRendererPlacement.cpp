@@ -14,6 +14,7 @@
 #include "UI/Window/CWindowSharedData.h"
 
 #include <platform/gui/Monitors.h>
+#include <platform/gui/Placement.h>
 #include <platform/gui/Window.h>
 
 #include <cmath>
@@ -191,6 +192,16 @@ CError* CWindowRenderer::alignWindow()
                 mY = sy / mPixelFactor + mBaseY;
         }
     }
+    // An opener in an editor embedded in a host's window has its places in
+    // that window's coordinates: the window goes by the opener where the
+    // system shows it (a keyboard by the field it types into).
+    if (openerWindow && !(alignment == "cursor")) {
+        double dx = 0, dy = 0;
+        if (openerWindow->embeddedScreenShift(dx, dy)) {
+            mX += dx;
+            mY += dy;
+        }
+    }
     flipPopupAboveOpener();
     if (mIsMainWindow && !mIsChildWindow) {
         const platform::gui::Rect k = platform::gui::Monitors::primary().workArea;
@@ -217,8 +228,11 @@ void CWindowRenderer::flipPopupAboveOpener()
     auto* openerWindow = opener ? dynamic_cast<CWindowRenderer*>(opener->findWindow()) : nullptr;
     if (!openerWindow || !openerWindow->window() || !openerWindow->window()->isAlive())
         return;
-    const platform::gui::Rect r = openerWindow->window()->bounds();
-    const platform::gui::Rect k = platform::gui::Monitors::forRect(r).workArea;
+    platform::gui::Rect r = openerWindow->window()->bounds();
+    double sx = 0, sy = 0;
+    if (openerWindow->embeddedScreenShift(sx, sy))
+        r = r.offsetBy(std::int32_t(sx), std::int32_t(sy));
+    const platform::gui::Rect k = platform::gui::placement::workAreaFor(openerWindow->window()->thread(), r);
     double y = 0;
     if (mRootView->getAttrBool(CTextString("is-manual-coords"))) {
         if (!(mBaseY + h > k.top + k.height() - 50))
@@ -239,12 +253,26 @@ void CWindowRenderer::flipPopupAboveOpener()
         attr->setReal(y);
 }
 
+bool CWindowRenderer::embeddedScreenShift(double& dx, double& dy) const
+{
+    dx = dy = 0;
+    if (!mIsChildWindow || !mWindow || !mWindow->isAlive())
+        return false;
+    platform::gui::Rect onScreen;
+    if (!platform::gui::placement::rootOnScreen(mWindow->thread(), mWindow->handle(), onScreen))
+        return false;
+    const platform::gui::Rect b = mWindow->root().bounds();
+    dx = onScreen.left - b.left;
+    dy = onScreen.top - b.top;
+    return true;
+}
+
 CError* CWindowRenderer::constrainWindow()
 {
     if (mIsChildWindow || !mWindow || !mWindow->isAlive())
         return nullptr;
     const platform::gui::Rect r = mWindow->bounds();
-    const platform::gui::Rect k = platform::gui::Monitors::forRect(r).workArea;
+    const platform::gui::Rect k = platform::gui::placement::workAreaFor(mWindow->thread(), r);
     double nx = 0, ny = 0;
     if (!CWindowPlacement::constrain(k, r.left, r.top, r.width(), r.height(), nx, ny))
         return nullptr;

@@ -3,6 +3,7 @@
 #include "../controls/Canvas.h"
 
 #include <platform/gui/Monitors.h>
+#include <platform/gui/Placement.h>
 #include <platform/gui/UiThread.h>
 #include <platform/gui/controls/Control.h>
 #include <platform/gui/controls/Text.h>
@@ -41,37 +42,16 @@ Window* makeDialogRoot(UiThread& thread, const char* className, WindowHandle own
   ClassRegistry::add({className, 0, controls::syscolor::kBtnFace});
   Window* ownerWindow = thread.tree().find(owner);
   Window* ownerRoot = ownerWindow && ownerWindow->isAlive() ? &ownerWindow->root() : nullptr;
-  // An owner not on the screen (an editor's stand-in window before the
-  // host opened the editor: a skin refused while the host only asked for
-  // the size) places nothing: the box goes on the screen's centre, not
-  // around that window's unseen place at the screen's corner.
-  const bool placed = ownerRoot && ownerRoot->isShown() && ownerRoot->rootKind() != RootKind::HiddenTopLevel;
-  // An embedded root's bounds are in its host window's coordinates: its
-  // place on the screen is read through the system's window tree, and
-  // only a back end that cannot tell puts the box on the screen's centre.
-  // Tool and top-level owners get it over themselves.
-  // The screens as they are now: a module that never asked has only the
-  // list's stand-in of one 1920 x 1080 monitor.
-  thread.backend().reportMonitors();
-  Rect over = Monitors::primary().workArea;
-  if (placed && ownerRoot->rootKind() != RootKind::Embedded) {
-    over = ownerRoot->bounds();
-  } else if (placed) {
-    std::int32_t left = 0, top = 0;
-    if (thread.backend().rootScreenOrigin(ownerRoot->handle(), left, top))
-      over = Rect::ofSize(left, top, ownerRoot->bounds().width(), ownerRoot->bounds().height());
-  }
-  const Rect area = Monitors::forRect(over).workArea;
-  width = std::min(width, std::max<std::int32_t>(area.width(), 100));
-  height = std::min(height, std::max<std::int32_t>(area.height(), 60));
-  std::int32_t x = over.left + (over.width() - width) / 2;
-  std::int32_t y = over.top + (over.height() - height) / 2;
-  x = std::max(area.left, std::min(x, area.right - width));
-  y = std::max(area.top, std::min(y, area.bottom - height));
+  // Over the owner's root where the system shows it (an embedded one's
+  // place read through the window tree); an owner not on the screen (an
+  // editor's stand-in window before the host opened the editor) places
+  // nothing: the box goes on the screen's centre, not around that window's
+  // unseen place at the screen's corner.
+  const Rect placed = placement::overOwner(thread, owner, width, height);
   CreateParams p;
   p.className = className;
   p.style = ws::kVisible | ws::kClipChildren;
-  p.bounds = Rect::ofSize(x, y, width, height);
+  p.bounds = placed;
   p.rootKind = RootKind::ToolWindow;
   // The host's window for an embedded owner: the back end makes the box
   // transient for that window's top-level.

@@ -39,6 +39,7 @@ bool X11Backend::Impl::start(std::string& error) {
   netWmName = XInternAtom(display, "_NET_WM_NAME", False);
   utf8String = XInternAtom(display, "UTF8_STRING", False);
   motifWmHints = XInternAtom(display, "_MOTIF_WM_HINTS", False);
+  netFrameExtents = XInternAtom(display, "_NET_FRAME_EXTENTS", False);
   Bool detectable = False;
   XkbSetDetectableAutoRepeat(display, True, &detectable);
   openIm();

@@ -212,6 +212,10 @@ struct X11Backend::Impl {
   Atom wmProtocols = 0, wmDelete = 0, netWmType = 0, netWmTypeUtility = 0, netWmTypeDialog = 0, netSupportingCheck = 0,
        netWmOpacity = 0;
   Atom netWmName = 0, utf8String = 0, motifWmHints = 0;
+  Atom netFrameExtents = 0;
+  // The frame extents last read of any root, for a root not framed yet.
+  bool knownFrame = false;
+  long lastFrame[4] = {0, 0, 0, 0};
   std::map<WindowHandle, Root> roots;
   std::map<::Window, WindowHandle> byWindow;
   std::set<unsigned int> keysDown;

@@ -3,6 +3,8 @@
 // hiding and the drag loop.
 #include "X11BackendImpl.h"
 
+#include <X11/Xatom.h>
+
 namespace platform::gui {
 
 void X11Backend::Impl::sendInput(WindowTree& tree, WindowHandle h, InputEvent e) {
@@ -231,6 +233,46 @@ void X11Backend::reportMonitors() {
     refreshMonitors(DisplayString(mImpl->display));
 }
 
+bool X11Backend::frameExtents(WindowHandle root, Rect& margins) {
+  // The root's own extents once the window manager framed it; before (a
+  // window about to be shown) those of the top-level it belongs to (the
+  // host's window, framed alike); a root not made yet (a dialog being
+  // placed) takes the last extents read.
+  Impl::Root* r = mImpl->live(root);
+  const auto read = [this](::Window window) {
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    // Errors of requests sent before are not this answer's.
+    XSync(mImpl->display, False);
+    const std::size_t before = mImpl->swallowed;
+    bool found = false;
+    if (XGetWindowProperty(mImpl->display, window, mImpl->netFrameExtents, 0, 4, False, XA_CARDINAL, &type, &format,
+                           &count, &after, &data) == Success &&
+        mImpl->swallowed == before && data != nullptr && format == 32 && count == 4) {
+      const long* values = reinterpret_cast<const long*>(data);
+      for (int i = 0; i < 4; ++i)
+        mImpl->lastFrame[i] = values[i];
+      mImpl->knownFrame = found = true;
+    }
+    if (data != nullptr)
+      XFree(data);
+    return found;
+  };
+  if (r != nullptr && !read(r->window) && r->spec.nativeParent != 0) {
+    const ::Window owner = mImpl->topLevelOf(static_cast<::Window>(r->spec.nativeParent));
+    if (owner != 0)
+      read(owner);
+  }
+  if (!mImpl->knownFrame)
+    return false;
+  // _NET_FRAME_EXTENTS: left, right, top, bottom.
+  const long* f = mImpl->lastFrame;
+  margins = Rect{std::int32_t(f[0]), std::int32_t(f[2]), std::int32_t(f[1]), std::int32_t(f[3])};
+  return true;
+}
+
 bool X11Backend::rootScreenOrigin(WindowHandle root, std::int32_t& x, std::int32_t& y) {
   Impl::Root* r = mImpl->live(root);
   if (!r)
@@ -239,6 +281,9 @@ bool X11Backend::rootScreenOrigin(WindowHandle root, std::int32_t& x, std::int32
   // window manager's frame around them, wherever they were moved.
   ::Window child = 0;
   int sx = 0, sy = 0;
+  // Errors of requests sent before (a window of another client gone) come
+  // in first: they are not this answer's.
+  XSync(mImpl->display, False);
   const std::size_t before = mImpl->swallowed;
   if (!XTranslateCoordinates(mImpl->display, r->window, RootWindow(mImpl->display, r->screen), 0, 0, &sx, &sy,
                              &child) ||

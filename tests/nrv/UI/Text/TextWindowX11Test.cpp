@@ -5,7 +5,8 @@
 // then owns pastes in with Ctrl+V; the window repaints the typed text by
 // itself (kept as build/<tree>/screenshots/nrv-text-editbox-x11.png). A
 // double click on a read-only value opens the standard edit box with the
-// standard on-screen keyboard in a window of its own below it; XTest clicks
+// standard on-screen keyboard in a window of its own below it (the host's
+// window away from the screen's origin); XTest clicks
 // on its keys type into the box and its Enter commits the value (both
 // windows kept as build/<tree>/screenshots/nrv-text-editbox-keyboard.png).
 #include "Core/CApplication.h"
@@ -318,7 +319,24 @@ void registerKeyboardEditor(const std::string& name)
 TEST(TextWindowX11, TheOnScreenKeyboardTypesIntoTheEditBox)
 {
     std::string error;
-    auto session = nrvtest::X11EditorHost::start({kWidth, kHeight, "nrv keyboard", "nrv-keyboard"}, error);
+    // The host's window away from the screen's origin, as a host puts it:
+    // the editor's places are that window's, the keyboard's the screen's.
+    nrvtest::X11EditorStart how{kWidth, kHeight, "nrv keyboard", "nrv-keyboard"};
+    how.beforeUi = [](platform::vst2::host::EditorHostWindow& host) {
+        Display* peer = XOpenDisplay(nullptr);
+        if (peer == nullptr)
+            return false;
+        XMoveWindow(peer, host.windowId(), 310, 240);
+        XSync(peer, False);
+        XCloseDisplay(peer);
+        platform::vst2::host::WindowGeometry at;
+        for (int i = 0; i < 200 && !(host.geometry(host.windowId(), at) && at.x == 310 && at.y == 240); ++i) {
+            host.pump();
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return at.x == 310 && at.y == 240;
+    };
+    auto session = nrvtest::X11EditorHost::start(how, error);
     ASSERT_TRUE(session) << error;
     platform::vst2::host::EditorHostWindow* const host = &session->host();
     gui::UiThread* const ui = &session->ui();

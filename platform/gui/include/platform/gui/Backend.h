@@ -194,6 +194,15 @@ public:
     (void)root, (void)x, (void)y;
     return false;
   }
+  /// The frame a window manager draws around a root of ours, as margins
+  /// (left, top, right, bottom of the Rect): the extents it announced for
+  /// the root (_NET_FRAME_EXTENTS on X11), else those of the last root of
+  /// ours it announced any for (root 0: those). False when none are known
+  /// (no window manager, a root it does not frame, the default).
+  virtual bool frameExtents(WindowHandle root, Rect& margins) {
+    (void)root, (void)margins;
+    return false;
+  }
   /// Monitors::list() made to hold the screens as the system has them now
   /// (on X11 the monitors and the work area of the back end's display). The
   /// default tells nothing and leaves the list as it is.

@@ -205,6 +205,7 @@ const ISkinModelExposure* CGUISkinWidget::PreParseSkin(const char* path) {
   {
     CPreParseTarget target(&mTimerSerializer, &mModelInvoker, &mLog, mParentDictionary, mSkinData.GetZoom());
     CSkinParser parser(&mLog);
+    parser.SetCompanionFolder(mCompanionFolder.c_str());
     Graphics::IGraphicResourcesManager* resources = GUI::CResourcesManager::GetInstance().GetGraphicResourcesManager();
     CSkinUIFactory factory(&mLog, &parser, &target, resources, nullptr);
     PrepareFactory(factory);
@@ -250,6 +251,7 @@ bool CGUISkinWidget::Load(const char* source, bool fromFile, double zoom) {
     // A parser of its own for every load: nothing a skin defined (variables,
     // templates, file lookups) reaches the next one.
     CSkinParser parser(&mLog);
+    parser.SetCompanionFolder(mCompanionFolder.c_str());
     // The skin's pictures come from the process's image cache.
     Graphics::IGraphicResourcesManager* resources = GUI::CResourcesManager::GetInstance().GetGraphicResourcesManager();
     CSkinUIFactory factory(&mLog, &parser, this, resources, nullptr);

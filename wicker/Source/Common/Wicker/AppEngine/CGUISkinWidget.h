@@ -88,6 +88,10 @@ public:
   const ISkinModelExposure* PreParseSkin(const char* path);
   /// The path of the last successful PreParseSkin (cleared by a load).
   const std::string& GetPreParsedPath() const { return mPreParsedPath; }
+  /// The folder the next loads and pre-parses find the files there that the
+  /// skin names and does not carry (CSkinParser::SetCompanionFolder); empty:
+  /// none.
+  void SetCompanionFolder(const std::string& folder) { mCompanionFolder = folder; }
   /// The context attributes the skin's values are captured under (which of
   /// them take part, by their persistence and lock contexts), kept across
   /// loads by the model and by the widget's state. Not owned, outliving
@@ -260,6 +264,7 @@ private:
   CGUISkinData mSkinData;
   const Runtime::IConstDynamicObjectsDictionary* mParentDictionary;
   std::string mPreParsedPath;
+  std::string mCompanionFolder;
   CSkinModelExposure mPreParsedIds;
   std::string mLoadedPath;
   double mLoadedZoom = 0.0;

@@ -131,6 +131,11 @@ void CSkinParser::AddAllowedFolder(const char* folder) {
   }
 }
 
+void CSkinParser::SetCompanionFolder(const char* folder) {
+  mCompanionFolder = folder != nullptr && SkinPaths::IsAbsolute(folder) ? SkinPaths::Normalize(folder) : std::string();
+  ++mFileLookupSerial;
+}
+
 void CSkinParser::SetVariable(const char* name, const char* value) { mVariables.SetAttribute(name, value); }
 
 int CSkinParser::GetCurrentLine() const { return mCurrentReader != nullptr ? mCurrentReader->GetLine() : 0; }

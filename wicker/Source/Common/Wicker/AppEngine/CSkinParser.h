@@ -75,6 +75,15 @@ public:
   const char* GetRootFolder() const { return mRootFolder.CStr(); }
   /// A further folder files may be read from (the plug-in's data folder).
   void AddAllowedFolder(const char* folder);
+  /// The folder of the skin this one was copied from (a factory skin's,
+  /// for a copy in the user's skins folder): a file the skin names that it
+  /// does not carry is read from the same place relative to that folder,
+  /// which files may be read from too. Empty: none. Kept across parses.
+  void SetCompanionFolder(const char* folder);
+  /// path when it is an existing file (IsExistingFile), else its place
+  /// under the companion folder (SkinPaths::SamePlaceUnder from the root
+  /// folder) when a file is there, else path.
+  std::string LocateFile(const std::string& path);
   /// Changes when a parse begins or ends and whenever the root folder or
   /// the allowed folders change. While it stays the same, the file lookups
   /// below give the same answers for the same attribute values, so their
@@ -197,6 +206,8 @@ private:
   /// Number or formula into a wide integer; false (logged) when invalid.
   bool ReadWideInteger(const Containers::IConstNamedAttributes& attributes, const char* name, long long& value,
                        bool& overflow);
+  /// GetPathAttribute against the root folder, then LocateFile; new[] or null.
+  char* LocatedPathAttribute(const Containers::IConstNamedAttributes& attributes, const char* name);
   char* FindExistingSplitFile(const Containers::IConstNamedAttributes& attributes,
                               const std::vector<const char*>& parts);
   void PlayRepeat(IParsedTemplate* body, const SRepeatState& state);
@@ -253,6 +264,7 @@ private:
 
   // Bounds of one parse (SkinLimits.h).
   std::vector<std::string> mAllowedFolders;
+  std::string mCompanionFolder;
   std::uint64_t mFileLookupSerial = 0;
   std::vector<std::string> mFilesBeingRead;
   bool mStopped = false;

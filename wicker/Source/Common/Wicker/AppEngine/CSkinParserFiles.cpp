@@ -142,16 +142,35 @@ bool CSkinParser::IsExistingFile(const char* path) {
     if (!allowed.empty() && SkinPaths::IsInside(resolved, allowed))
       return true;
   }
+  if (!mCompanionFolder.empty()) {
+    const std::string companion = ResolvedFolder(mCompanionFolder);
+    if (!companion.empty() && SkinPaths::IsInside(resolved, companion))
+      return true;
+  }
   return false;
 }
 
+std::string CSkinParser::LocateFile(const std::string& path) {
+  if (mCompanionFolder.empty() || mRootFolder.GetLength() == 0 || IsExistingFile(path.c_str()))
+    return path;
+  const std::string there = SkinPaths::SamePlaceUnder(path, mRootFolder.CStr(), mCompanionFolder);
+  return !there.empty() && IsExistingFile(there.c_str()) ? there : path;
+}
+
+char* CSkinParser::LocatedPathAttribute(const Containers::IConstNamedAttributes& attributes, const char* name) {
+  std::unique_ptr<char[]> path(GetPathAttribute(attributes, name, mRootFolder.CStr()));
+  if (!path || mCompanionFolder.empty())
+    return path.release();
+  return Duplicate(LocateFile(path.get()));
+}
+
 bool CSkinParser::OnInclude(const Containers::IConstNamedAttributes& attributes) {
-  std::unique_ptr<char[]> path(GetPathAttribute(attributes, "file", mRootFolder.CStr()));
+  std::unique_ptr<char[]> path(LocatedPathAttribute(attributes, "file"));
   return ParseFileContent(path ? path.get() : "");
 }
 
 bool CSkinParser::OnIncludeOnce(const Containers::IConstNamedAttributes& attributes) {
-  std::unique_ptr<char[]> path(GetPathAttribute(attributes, "file", mRootFolder.CStr()));
+  std::unique_ptr<char[]> path(LocatedPathAttribute(attributes, "file"));
   const std::string key = path ? path.get() : "";
   if (!mIncludeOnce.insert(key).second)
     return true;
@@ -161,11 +180,11 @@ bool CSkinParser::OnIncludeOnce(const Containers::IConstNamedAttributes& attribu
 char* CSkinParser::GetFileAttribute(const Containers::IConstNamedAttributes& attributes, const char* name,
                                     const char* suffix, const char* fallbackSuffix) {
   const std::string full = std::string(name != nullptr ? name : "") + (suffix != nullptr ? suffix : "");
-  if (char* path = GetPathAttribute(attributes, full.c_str(), mRootFolder.CStr()))
+  if (char* path = LocatedPathAttribute(attributes, full.c_str()))
     return path;
   if (fallbackSuffix == nullptr)
     return nullptr;
-  std::unique_ptr<char[]> path(GetPathAttribute(attributes, name, mRootFolder.CStr()));
+  std::unique_ptr<char[]> path(LocatedPathAttribute(attributes, name));
   if (!path)
     return nullptr;
   return Duplicate(SkinPaths::InsertBeforeExtension(path.get(), fallbackSuffix));
@@ -177,13 +196,13 @@ char* CSkinParser::FindExistingSplitFile(const Containers::IConstNamedAttributes
     std::string name;
     for (std::size_t k = 0; k < i; ++k)
       name += parts[k] != nullptr ? parts[k] : "";
-    std::unique_ptr<char[]> path(GetPathAttribute(attributes, name.c_str(), mRootFolder.CStr()));
+    std::unique_ptr<char[]> path(LocatedPathAttribute(attributes, name.c_str()));
     if (!path)
       continue;
     std::string rest;
     for (std::size_t k = i; k < parts.size(); ++k)
       rest += parts[k] != nullptr ? parts[k] : "";
-    const std::string candidate = SkinPaths::InsertBeforeExtension(path.get(), rest);
+    const std::string candidate = LocateFile(SkinPaths::InsertBeforeExtension(path.get(), rest));
     if (IsExistingFile(candidate.c_str()))
       return Duplicate(candidate);
   }
@@ -195,7 +214,7 @@ char* CSkinParser::FindFileAttribute(const Containers::IConstNamedAttributes& at
   std::string full;
   for (const char* part : parts)
     full += part != nullptr ? part : "";
-  if (char* path = GetPathAttribute(attributes, full.c_str(), mRootFolder.CStr()))
+  if (char* path = LocatedPathAttribute(attributes, full.c_str()))
     return path;
   for (std::size_t k = parts.size(); k >= 1; --k)
     if (char* path = FindExistingSplitFile(attributes, std::vector<const char*>(parts.begin(), parts.begin() + k)))
@@ -211,7 +230,7 @@ char* CSkinParser::FindFileAttributeWithSuffix(const Containers::IConstNamedAttr
     full += part != nullptr ? part : "";
   for (const char* suffix : suffixes)
     full += suffix != nullptr ? suffix : "";
-  if (char* path = GetPathAttribute(attributes, full.c_str(), mRootFolder.CStr()))
+  if (char* path = LocatedPathAttribute(attributes, full.c_str()))
     return path;
   for (std::size_t k = parts.size(); k >= 1; --k)
     for (std::size_t j = 0; j < suffixes.size(); ++j) {

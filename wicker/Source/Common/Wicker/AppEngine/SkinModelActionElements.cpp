@@ -351,7 +351,7 @@ bool CSkinModelFactory::OnScript(const TAttributes& attributes) {
     return engine->LoadScriptText(section.c_str(), script, mLog, mParser->GetCurrentLine() - 1);
   }
   if (src != nullptr && src[0] != 0) {
-    const std::string path = SkinPaths::MakeAbsolute(src, mParser->GetRootFolder());
+    const std::string path = mParser->LocateFile(SkinPaths::MakeAbsolute(src, mParser->GetRootFolder()));
     if (!AttributeEquals(attributes, "preprocess", "true"))
       return engine->LoadScriptFile(path.c_str(), mLog);
     char* raw = nullptr;

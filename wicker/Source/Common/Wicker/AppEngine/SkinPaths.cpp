@@ -79,6 +79,36 @@ std::string MakeRelative(std::string_view path, std::string_view folder, bool* i
   return below ? normal.substr(base.size()) : normal;
 }
 
+namespace {
+std::vector<std::string> Components(const std::string& normal) {
+  std::vector<std::string> parts;
+  std::size_t at = 1;
+  while (at < normal.size()) {
+    const std::size_t slash = normal.find('/', at);
+    const std::size_t end = slash == std::string::npos ? normal.size() : slash;
+    parts.push_back(normal.substr(at, end - at));
+    at = end + 1;
+  }
+  return parts;
+}
+} // namespace
+
+std::string SamePlaceUnder(std::string_view path, std::string_view folder, std::string_view companion) {
+  if (!IsAbsolute(path) || !IsAbsolute(folder) || !IsAbsolute(companion))
+    return std::string();
+  const std::vector<std::string> target = Components(Normalize(path));
+  const std::vector<std::string> from = Components(Normalize(folder));
+  std::size_t common = 0;
+  while (common < target.size() && common < from.size() && target[common] == from[common])
+    ++common;
+  std::string relative;
+  for (std::size_t i = common; i < from.size(); ++i)
+    relative += "../";
+  for (std::size_t i = common; i < target.size(); ++i)
+    relative += target[i] + (i + 1 < target.size() ? "/" : "");
+  return MakeAbsolute(relative, companion);
+}
+
 std::string InsertBeforeExtension(std::string_view path, std::string_view text) {
   const std::size_t slash = path.find_last_of('/');
   const std::size_t dot = path.find_last_of('.');

@@ -29,5 +29,10 @@ std::string MakeRelative(std::string_view path, std::string_view folder, bool* i
 std::string InsertBeforeExtension(std::string_view path, std::string_view text);
 /// True when path (normalised, absolute) is folder itself or lies below it.
 bool IsInside(std::string_view path, std::string_view folder);
+/// The same place as path seen from folder, seen from companion instead:
+/// the part of path below the two's common folders, after one ".." per
+/// component of folder beyond them, joined to companion and normalised.
+/// Both folders absolute; empty when one of the three is not.
+std::string SamePlaceUnder(std::string_view path, std::string_view folder, std::string_view companion);
 
 } // namespace Wicker::AppEngine::SkinPaths

@@ -5,6 +5,7 @@
 // pushed.
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -597,8 +598,15 @@ std::string CSkinUIElementsHandler::GetElementFolder() const {
 
 bool CSkinUIElementsHandler::OnLoadFont(const TAttributes& attributes) {
   std::unique_ptr<char[]> path;
-  if (HasText(attributes.GetValue("file")))
+  if (HasText(attributes.GetValue("file"))) {
     path.reset(GetPathAttribute(attributes, "file", GetElementFolder().c_str()));
+    // A copied skin's font may be its original's.
+    if (path != nullptr && path[0] != 0) {
+      const std::string located = mParser->LocateFile(path.get());
+      path.reset(new char[located.size() + 1]);
+      std::memcpy(path.get(), located.c_str(), located.size() + 1);
+    }
+  }
   if (path == nullptr || path[0] == 0) {
     mModelFactory.Log(Core::IMessageLog::kError, "Cannot load font. \"file\" attribute missing.");
     return false;

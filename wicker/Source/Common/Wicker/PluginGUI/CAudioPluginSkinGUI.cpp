@@ -1,5 +1,7 @@
 #include "Wicker/PluginGUI/CAudioPluginSkinGUI.h"
 
+#include "Wicker/AppEngine/SkinPaths.h"
+
 #include "Wicker/Audio/Plugin/CAudioPluginDefaultSettings.h"
 #include "Wicker/Containers/IConstNamedAttributes.h"
 #include "Wicker/DataModel/Objects/CParamValueToText.h"
@@ -209,6 +211,40 @@ std::string CAudioPluginSkinGUI::DefaultSkinFile() const {
       return file;
   }
   return mFolders.defaultSkin;
+}
+
+std::string CAudioPluginSkinGUI::CompanionFolder(const std::string& skin) const {
+  // A copy of a factory skin (the user's skins folder, anywhere) was made
+  // beside none of the pictures and files its original finds beside
+  // itself: it finds them where the factory skins are.
+  std::string factory = mFolders.factorySkins;
+  if (factory.empty()) {
+    const std::string defaultSkin = DefaultSkinFile();
+    const std::size_t slash = defaultSkin.rfind('/');
+    factory = slash == std::string::npos ? std::string() : defaultSkin.substr(0, slash);
+  }
+  factory = NormaliseSkinPath(factory);
+  const std::string file = NormaliseSkinPath(skin);
+  if (factory.empty() || file.empty() || file.compare(0, factory.size() + 1, factory + "/") == 0)
+    return std::string();
+  return factory;
+}
+
+std::string CAudioPluginSkinGUI::LocateSkinResource(const std::string& path) const {
+  if (path.empty() || FileExists(path))
+    return path;
+  std::string skin;
+  {
+    std::lock_guard lock(mLock);
+    skin = mSkinFile;
+  }
+  const std::string companion = CompanionFolder(skin);
+  const std::size_t slash = skin.rfind('/');
+  if (companion.empty() || slash == std::string::npos)
+    return path;
+  const std::string there =
+      AppEngine::SkinPaths::SamePlaceUnder(NormaliseSkinPath(path), skin.substr(0, slash), companion);
+  return !there.empty() && FileExists(there) ? there : path;
 }
 
 bool CAudioPluginSkinGUI::OnWidgetThread() const {
@@ -494,6 +530,10 @@ bool CAudioPluginSkinGUI::LoadSkinWithFallback() {
     bool& flag;
     ~SLeave() { flag = false; }
   } leave{mInFallback};
+  // What was asked for: a preset's own skin that is missing is the one that
+  // failed when the global skin does not load in its place either.
+  const bool presetSkin = !mSkinFile.empty() && !mUseGlobalSkin;
+  const std::string asked = mSkinFile;
   if (mSkinFile.empty() || mUseGlobalSkin || !FileExists(mSkinFile)) {
     UseGlobalSkin();
     mUseGlobalSkin = true;
@@ -503,7 +543,7 @@ bool CAudioPluginSkinGUI::LoadSkinWithFallback() {
   // The host's call (a chunk, a size asked, an open) returns now, on the
   // fallback: a modal box here held it for as long as the user took, and
   // behind the host's own limit gave it an editor of no size.
-  const SFailedSkin failed{mSkinFile, mUseGlobalSkin};
+  const SFailedSkin failed{presetSkin ? asked : mSkinFile, !presetSkin};
   const bool loaded = LoadFallbackSkin();
   NoticeFailedSkin(failed, loaded);
   return loaded;
@@ -568,10 +608,28 @@ void CAudioPluginSkinGUI::ShowFailedSkinNotice(const SFailedSkin& failed, bool f
       gui.mFailureNoticePending = false;
     }
   } leave{*this};
-  GUI::ShowErrorMessage(OwnerHandle(), kSkinLoadFailedText, kErrorCaption);
+  // An editor without skins to fall back on or choose from (a slot's
+  // generic editor shows the one skin its slot names): the box says which
+  // file did not load, and offers nothing else.
+  if (DefaultSkinFile().empty() && GlobalSkinFile().empty()) {
+    const std::string text = std::string(kNamedSkinFailedText) + "\n\n" + failed.file;
+    GUI::ShowErrorMessage(OwnerHandle(), text.c_str(), kErrorCaption);
+    return;
+  }
+  // The box offers what it names: a file to choose, or the default kept.
+  GUI::CMessageBox box;
+  box.owner = OwnerHandle();
+  box.message = kSkinLoadFailedText;
+  box.title = kErrorCaption;
+  box.style = GUI::CMessageBox::kError;
+  box.labels[0] = kChooseLabel;
+  box.labels[1] = kCancelLabel;
+  box.buttonCount = 2;
   // The dialog is titled for the failed skin's place and proposes its file;
-  // a chosen file takes that place.
-  if (ChooseSkinFile(failed.file, failed.global)) {
+  // a chosen file takes that place. Closed without an answer, the box
+  // leads to the dialog as an OK did.
+  const bool choose = box.Show() != 1;
+  if (choose && ChooseSkinFile(failed.file, failed.global)) {
     std::lock_guard lock(mLock);
     mUseGlobalSkin = failed.global;
     if (mUseGlobalSkin && mSkinFile != GlobalSkinFile())
@@ -584,6 +642,7 @@ void CAudioPluginSkinGUI::ShowFailedSkinNotice(const SFailedSkin& failed, bool f
     mUseGlobalSkin = shownGlobal;
   }
   if (!fallbackLoaded) {
+    // Only the factory default skin's own failure: modal over the editor.
     GUI::ShowErrorMessage(OwnerHandle(), kDefaultSkinFailedText, kErrorCaption);
     return;
   }
@@ -627,6 +686,7 @@ bool CAudioPluginSkinGUI::LoadSkin() {
       mPluginDefinitions(defines);
     }
     mExtraDefinitions.ForEach([this](const char* name, const char* value) { mSkinWidget->SetDefinition(name, value); });
+    mSkinWidget->SetCompanionFolder(CompanionFolder(mSkinFile));
     ok = mSkinWidget->LoadSkin(mSkinFile.c_str(), zoom);
   }
   platform::gui::Window* parent = GetParent();

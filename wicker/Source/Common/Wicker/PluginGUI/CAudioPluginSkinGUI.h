@@ -54,6 +54,11 @@ public:
   static constexpr const char* kDefaultSkinFailedText =
       "Could not load factory default skin. Please reinstall the software.";
   static constexpr const char* kErrorCaption = "Error";
+  /// The failed skin's box of an editor without fallbacks, the file after it.
+  static constexpr const char* kNamedSkinFailedText = "Could not load skin:";
+  /// The buttons of the box that offers the skin file dialog.
+  static constexpr const char* kChooseLabel = "Choose...";
+  static constexpr const char* kCancelLabel = "Cancel";
   static constexpr int kStateVersion = 1;
   /// "gui.zoom" in percent.
   static constexpr int kMinZoomPercent = 70;
@@ -149,6 +154,14 @@ public:
   /// exists), else the folders' default skin.
   std::string DefaultSkinFile() const;
   std::string GetSkinFile() const;
+  /// Where a skin outside the factory skins folder finds the files it names
+  /// and does not carry: the factory skins folder (the factory default
+  /// skin's, without data paths); empty for a factory skin.
+  std::string CompanionFolder(const std::string& skin) const;
+  /// A file the shown skin names: path when it exists, else the same place
+  /// under the skin's companion folder when a file is there, else path (a
+  /// copied skin's generic editor skin, named beside the original).
+  std::string LocateSkinResource(const std::string& path) const;
   bool UsesGlobalSkin() const;
   double GetSkinZoom() const;
   bool IsChangedSincePresetLoaded() const;

@@ -17,7 +17,10 @@ class CAudioPluginSkinGUI::CHostedSlots {
 public:
   explicit CHostedSlots(CAudioPluginSkinGUI& gui)
       : mChanged(&gui, &CAudioPluginSkinGUI::OnHostedPluginChanged), mWindows(&gui.GetSkinWidget()),
-        mSkinEditors([&gui] { return gui.mConnections.GetProductInfo(); }),
+        mSkinEditors([&gui] { return gui.mConnections.GetProductInfo(); },
+                     // A copied skin names the generic editor skin beside
+                     // its original.
+                     [&gui](const std::string& path) { return gui.LocateSkinResource(path); }),
         mFactory(&mLock, &mChanged, &mWindows, &gui.GetSkinWidget(), &mSkinEditors) {}
   AppEngine::ICustomActionFactory& GetFactory() { return mFactory; }
   AppEngine::ICustomActionFactory& GetCaptureFactory() { return mCapture; }

@@ -105,7 +105,8 @@ void CHostedPluginSkinEditor::PublishObjects(AppEngine::CSkinModel& model) {
 std::unique_ptr<PluginHost::IHostedSkinEditor> CHostedPluginSkinEditorFactory::CreateSkinEditor(IAudioPlugin& plugin,
                                                                                                 const char* skinPath) {
   auto editor = std::make_unique<CHostedPluginSkinEditor>(&plugin, mAbout ? mAbout() : nullptr);
-  editor->SetSkinFile(skinPath != nullptr ? skinPath : "");
+  const std::string named = skinPath != nullptr ? skinPath : "";
+  editor->SetSkinFile(mLocate ? mLocate(named) : named);
   return editor;
 }
 

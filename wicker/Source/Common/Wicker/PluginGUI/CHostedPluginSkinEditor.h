@@ -60,13 +60,16 @@ private:
 class CHostedPluginSkinEditorFactory : public PluginHost::IHostedSkinEditorFactory {
 public:
   /// about: the product the editors' About names, asked when each is made
-  /// (empty or null: the hosted plug-in).
-  explicit CHostedPluginSkinEditorFactory(std::function<const DataModel::Objects::IConstProductInfo*()> about = {})
-      : mAbout(std::move(about)) {}
+  /// (empty or null: the hosted plug-in). locate: the skin file an editor
+  /// shows for the path a slot names (empty: the path itself).
+  explicit CHostedPluginSkinEditorFactory(std::function<const DataModel::Objects::IConstProductInfo*()> about = {},
+                                          std::function<std::string(const std::string&)> locate = {})
+      : mAbout(std::move(about)), mLocate(std::move(locate)) {}
   std::unique_ptr<PluginHost::IHostedSkinEditor> CreateSkinEditor(IAudioPlugin& plugin, const char* skinPath) override;
 
 private:
   std::function<const DataModel::Objects::IConstProductInfo*()> mAbout;
+  std::function<std::string(const std::string&)> mLocate;
 };
 
 } // namespace Wicker::Audio::Plugin

@@ -87,6 +87,7 @@ public:
   bool warpPointer(WindowHandle root, std::int32_t x, std::int32_t y) override;
   bool rootScreenOrigin(WindowHandle root, std::int32_t& x, std::int32_t& y) override;
   void reportMonitors() override;
+  bool frameExtents(WindowHandle root, Rect& margins) override;
   bool pointerOnScreen(std::int32_t& x, std::int32_t& y) override;
   std::uint32_t runDragLoop(WindowHandle root, DragSession& session) override;
   /// StructureNotify of our connection on the window (the owner's own event

@@ -4,6 +4,7 @@
 #include "Wicker/GUI/IObject.h"
 #include "Wicker/GUI/WindowFunctions.h"
 
+#include <platform/gui/Placement.h>
 #include <platform/gui/UiThread.h>
 #include <platform/gui/x11/X11Backend.h>
 
@@ -143,10 +144,24 @@ bool CPluginEditorWindow::FollowOwner() {
 
 void CPluginEditorWindow::CenterOverOwner() {
   GUI::CenterWindow(*this, mOwner);
+  // Centred over an editor near the screen's edge, it may stand beyond it.
+  const Core::C2DPoint centred = GetPosition();
+  const Core::C2DPoint kept = ClampToVirtualScreen(centred);
+  if (kept != centred)
+    SetPosition(kept);
 }
 
 Core::C2DPoint CPluginEditorWindow::ClampToVirtualScreen(Core::C2DPoint position) {
-  return GUI::ClampToVirtualScreen(Core::C2DRectangle(position, CGenericWindow::GetSize()));
+  const Core::C2DSize size = CGenericWindow::GetSize();
+  platform::gui::Window* window = LiveWindow();
+  platform::gui::UiThread* thread = window != nullptr ? &window->thread() : platform::gui::UiThread::current();
+  if (thread == nullptr)
+    return GUI::ClampToVirtualScreen(Core::C2DRectangle(position, size));
+  // On the work area of its monitor, with the window manager's frame.
+  const platform::gui::Rect kept =
+      platform::gui::placement::keepFramedOnScreen(*thread, window != nullptr ? window->handle() : 0, position.GetX(),
+                                                   position.GetY(), size.GetWidth(), size.GetHeight());
+  return Core::C2DPoint(kept.left, kept.top);
 }
 
 void CPluginEditorWindowFactory::ShowInfoMessage(const char* text, const char* caption) {

@@ -1,0 +1,288 @@
+// The windows wrenfold's editor opens, on a 1 366 × 768 screen under
+// openbox, the host window away from the screen's origin: the slot's
+// plug-in window (Debian's MaGigaverb, no editor of its own, in the slot)
+// restored by a song at a place below the screen's edge, and Debian's
+// Dragonfly Room reverb's tall editor opened for the first time over an
+// editor at the screen's bottom, lie on the work area with their frames.
+// Screenshots: wrenfold-slot-window-restored.png, wrenfold-slot-window-first.png.
+#include "EditorInHost.h"
+#include "EditorTestHost.h"
+#include "ManagedEditor.h"
+#include "PrivateConfigFolder.h"
+#include "SlotChunks.h"
+#include "WindowManager.h"
+
+#include <platform/vst2/host/EditorHostWindow.h>
+#include <platform/vst2/host/Module.h>
+#include <platform/vst2/host/Plugin.h>
+#include <platform/vst2/host/RecordingHost.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+// Last: Xlib's macros would clash with the names above.
+#include "EditorTopLevels.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using lmx::test::ManagedWindow;
+using lmx::test::mappedTopLevels;
+using lmx::test::newTopLevels;
+using lmx::test::STopLevel;
+using lmx::test::waitFor;
+using platform::vst2::host::Capture;
+using platform::vst2::host::EditorHostWindow;
+using namespace std::chrono_literals;
+
+[[maybe_unused]] const std::string& kConfigFolder = lmx::test::usePrivateConfigFolder("wrenfold-placement-config");
+
+constexpr int kScreenWidth = 1366, kScreenHeight = 768;
+constexpr const char* kGigaverb = "/usr/lib/vst/MaGigaverb-vst.so";
+constexpr const char* kGigaverbName = "MaGigaverb";
+// The name "wrenfold" in the default skin's top bar; a menu's item height.
+constexpr int kNameX = 97, kNameY = 25;
+constexpr int kItem = 20;
+
+bool startServer() {
+  return lmx::test::privateServer(kScreenWidth, kScreenHeight) != nullptr;
+}
+
+/// The frame of a managed window lies on the screen (openbox's work area
+/// is the whole screen without panels).
+void ExpectOnScreen(const ManagedWindow& w, const char* what) {
+  EXPECT_GE(w.x, 0) << what;
+  EXPECT_GE(w.y - w.frameTop, 0) << what;
+  EXPECT_LE(w.x + w.width, kScreenWidth) << what << " reaches beyond the right edge";
+  EXPECT_LE(w.y + w.height, kScreenHeight)
+      << what << ": " << w.y + w.height - kScreenHeight << " px below the bottom edge";
+}
+
+void Shoot(Display* peer, EditorHostWindow& host, const std::string& name) {
+  Capture screen;
+  if (!host.capture(DefaultRootWindow(peer), screen))
+    return;
+  fs::create_directories(LMX_SCREENSHOT_DIR);
+  EXPECT_TRUE(EditorHostWindow::writePng(screen, std::string(LMX_SCREENSHOT_DIR) + "/" + name));
+}
+
+/// wrenfold.so's editor under openbox, given a state first, its host
+/// window moved to (x, y).
+struct SEditor {
+  lmx::test::WindowManager wm;
+  lmx::test::EditorInHost e;
+  Display* peer = XOpenDisplay(nullptr);
+  ~SEditor() {
+    if (e.plugin)
+      e.plugin->closeEditor();
+    if (peer != nullptr)
+      XCloseDisplay(peer);
+  }
+  void pump() { e.host->pump(); }
+
+  bool open(int x, int y, const std::function<std::vector<std::uint8_t>(const std::vector<std::uint8_t>&)>& edit) {
+    if (!wm.running() || peer == nullptr) {
+      ADD_FAILURE() << "openbox did not start on the private server";
+      return false;
+    }
+    const auto giveState = [&] {
+      // Before the editor opens, so that what comes at once (a box) finds
+      // the editor at its place.
+      if (x >= 0) {
+        XMoveWindow(peer, e.host->windowId(), x, y);
+        XSync(peer, False);
+      }
+      const std::vector<std::uint8_t> state = edit(e.plugin->getChunk(false));
+      if (!state.empty() && e.plugin->setChunk(state, false))
+        return true;
+      ADD_FAILURE() << "the state was refused";
+      return false;
+    };
+    if (!lmx::test::openManaged(e, {.module = WRENFOLD_MODULE, .title = "wrenfold placed", .xtest = true}, giveState))
+      return false;
+    if (x < 0)
+      return true;
+    // Again: a window manager may place a window it had not managed yet.
+    XMoveWindow(peer, e.host->windowId(), x, y);
+    XSync(peer, False);
+    return waitFor(
+        [&] {
+          pump();
+          ManagedWindow w;
+          return lmx::test::describe(e.host->windowId(), w) && std::abs(w.x - x) <= 8 &&
+                 std::abs(w.y - w.frameTop - y) <= 8;
+        },
+        5s);
+  }
+
+  bool clickFirstItem(const std::vector<STopLevel>& shown, bool next) {
+    std::vector<STopLevel> levels = newTopLevels(peer, *e.host, shown);
+    if (levels.empty())
+      return false;
+    const STopLevel menu = levels.back();
+    e.host->moveTo(menu.id, 20, 2 + kItem / 2);
+    // The menu takes the release once it has seen the pointer arrive.
+    std::this_thread::sleep_for(300ms);
+    e.host->click(1);
+    return waitFor(
+        [&] {
+          pump();
+          levels = newTopLevels(peer, *e.host, shown);
+          const bool closed =
+              std::none_of(levels.begin(), levels.end(), [&](const STopLevel& l) { return l.id == menu.id; });
+          return closed && (!next || levels.size() == 1);
+        },
+        5s);
+  }
+
+  /// The name's menu, "Plug-in Slot...", then "Show Editor".
+  bool chooseShowEditor() {
+    const auto shown = mappedTopLevels(peer, *e.host);
+    if (!e.host->moveTo(e.child, kNameX, kNameY))
+      return false;
+    std::this_thread::sleep_for(100ms);
+    e.host->click(1);
+    if (!waitFor(
+            [&] {
+              pump();
+              return newTopLevels(peer, *e.host, shown).size() == 1;
+            },
+            5s))
+      return false;
+    return clickFirstItem(shown, true) && clickFirstItem(shown, false);
+  }
+
+  /// The viewable managed window whose title holds text, once it settled
+  /// (two reads 200 ms apart agree on its place).
+  bool window(const std::string& text, ManagedWindow& out) {
+    ManagedWindow last;
+    return waitFor(
+        [&] {
+          pump();
+          std::this_thread::sleep_for(200ms);
+          for (unsigned long w : lmx::test::managedClients()) {
+            ManagedWindow d;
+            if (w != e.host->windowId() && lmx::test::describe(w, d) && d.viewable &&
+                d.title.find(text) != std::string::npos) {
+              const bool same = d.window == last.window && d.x == last.x && d.y == last.y && d.width == last.width;
+              last = d;
+              out = d;
+              return same;
+            }
+          }
+          return false;
+        },
+        8s);
+  }
+};
+
+bool prepareGigaverb() {
+  if (!fs::exists(kGigaverb))
+    return false;
+  setenv("VST_PATH", "/usr/lib/vst", 1);
+  std::string error;
+  EXPECT_TRUE(platform::vst2::host::Module::keepMapped(kGigaverb, error)) << error;
+  return true;
+}
+
+#define REQUIRE_GIGAVERB()                                                                                             \
+  do {                                                                                                                 \
+    if (!prepareGigaverb()) {                                                                                          \
+      const char* ci = std::getenv("CI");                                                                              \
+      if (ci != nullptr && std::string(ci) == "true")                                                                  \
+        FAIL() << kGigaverb << " is not installed";                                                                    \
+      GTEST_SKIP() << kGigaverb << " is not installed (Debian's dpf-plugins-vst)";                                     \
+    }                                                                                                                  \
+  } while (0)
+
+/// text with the stored value of the skin's persistent parameter name set.
+bool setStored(std::string& text, const std::string& name, const std::string& value) {
+  const std::string tail = "\" name=\"" + name + "\"";
+  const std::size_t at = text.find(tail);
+  if (at == std::string::npos)
+    return false;
+  const std::size_t start = text.rfind("value=\"", at);
+  if (start == std::string::npos)
+    return false;
+  text.replace(start, at - start, "value=\"" + value);
+  return true;
+}
+
+// A song saved on a taller screen brings the slot's window back at (0, 632):
+// on this screen it comes back on the work area, its frame whole.
+TEST(WrenfoldWindowPlacement, TheSlotsWindowRestoredBelowTheScreensEdgeComesBackOnTheWorkArea) {
+  REQUIRE_GIGAVERB();
+  ASSERT_TRUE(startServer());
+  const std::string element = lmx::test::slotElement(kGigaverb);
+  ASSERT_FALSE(element.empty());
+  SEditor s;
+  bool stored = true;
+  ASSERT_TRUE(s.open(300, 120, [&](const std::vector<std::uint8_t>& state) {
+    std::string text = lmx::test::chunkText(lmx::test::withSlot(state, element));
+    stored = setStored(text, "slot_show_editor", "1") && setStored(text, "slot_editor_x", "0") &&
+             setStored(text, "slot_editor_y", "632");
+    std::vector<std::uint8_t> bytes(text.begin(), text.end());
+    bytes.push_back(0);
+    return bytes;
+  }));
+  ASSERT_TRUE(stored) << "the state holds no slot window's place";
+  ManagedWindow slot;
+  ASSERT_TRUE(s.window(kGigaverbName, slot)) << "the slot's window did not reopen";
+  ExpectOnScreen(slot, "the restored slot window");
+  EXPECT_LE(slot.x, 8) << "not at the left edge it was saved at";
+  Shoot(s.peer, *s.e.host, "wrenfold-slot-window-restored.png");
+}
+
+// The editor at the bottom of the screen and a plug-in whose own editor is
+// tall (Debian's Dragonfly Room reverb): the slot's window, opened for the
+// first time, is centred over the editor as far as the work area lets it.
+TEST(WrenfoldWindowPlacement, AFirstSlotWindowOverAnEditorAtTheBottomStaysOnTheWorkArea) {
+  constexpr const char* kRoom = "/usr/lib/lxvst/DragonflyRoomReverb-vst.so";
+  if (!fs::exists(kRoom)) {
+    const char* ci = std::getenv("CI");
+    if (ci != nullptr && std::string(ci) == "true")
+      FAIL() << kRoom << " is not installed";
+    GTEST_SKIP() << kRoom << " is not installed (Debian's dragonfly-reverb-vst)";
+  }
+  // Stored slot paths are relative to the first VST2 folder.
+  setenv("VST_PATH", "/usr/lib/lxvst", 1);
+  // The reverb and the GL libraries its editor loads stay mapped, so that
+  // the leak check can name what they leave.
+  std::string error;
+  for (const char* library : {kRoom, "libGLX_mesa.so.0", "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"})
+    if (fs::exists(library) || library[0] != '/')
+      platform::vst2::host::Module::keepMapped(library, error);
+  ASSERT_TRUE(startServer());
+  const std::string element = lmx::test::slotElement(kRoom);
+  ASSERT_FALSE(element.empty());
+  SEditor s;
+  // Its frame on the screen's bottom edge (the default skin is 342 high).
+  ASSERT_TRUE(s.open(300, kScreenHeight - 342 - 24,
+                     [&](const std::vector<std::uint8_t>& state) { return lmx::test::withSlot(state, element); }));
+  ManagedWindow host;
+  ASSERT_TRUE(lmx::test::describe(s.e.host->windowId(), host));
+  ASSERT_GT(host.y, kScreenHeight / 3) << "the editor is not near the bottom";
+  const bool chosen = s.chooseShowEditor();
+  if (!chosen)
+    Shoot(s.peer, *s.e.host, "wrenfold-slot-window-first-failed.png");
+  ASSERT_TRUE(chosen) << "the slot's menu did not open or close";
+  ManagedWindow slot;
+  ASSERT_TRUE(s.window("Dragonfly", slot)) << "no window titled for the reverb";
+  ASSERT_GT(slot.height, kScreenHeight - (host.y + host.height / 2)) << "too small to reach below the edge";
+  ExpectOnScreen(slot, "the first slot window");
+  // Centred across the editor still.
+  EXPECT_NEAR(slot.x + slot.width / 2, host.x + host.width / 2, 12);
+  Shoot(s.peer, *s.e.host, "wrenfold-slot-window-first.png");
+}
+
+} // namespace
