@@ -54,6 +54,11 @@ Window* makeDialogRoot(UiThread& thread, const char* className, WindowHandle own
 /// maxLines lines; when more would follow, the last one ends in "...".
 std::vector<std::string> wrapText(const Font& font, std::string_view text, double maxWidth, std::size_t maxLines);
 
+/// Text no wider than maxWidth pixels: as it is when it fits, else its
+/// start and its end (the end by one character more) around "...", as
+/// many characters as fit. A path keeps its root and its last folder.
+std::string elideMiddle(const Font& font, std::string_view text, double maxWidth);
+
 /// The dialog font (the default GUI font).
 const Font& dialogFont();
 

@@ -263,6 +263,14 @@ std::vector<const FolderEntry*> FileDialog::shownEntries() const {
   return out;
 }
 
+std::string FileDialog::shownFolder() const {
+  const std::string name = displayName(mListing.folder);
+  if (!mRoot)
+    return name;
+  const Rect all = mRoot->clientRect();
+  return detail::elideMiddle(detail::dialogFont(), name, double(all.right - kMargin - (kMargin + 138)));
+}
+
 std::vector<std::string> FileDialog::filterLabels() const {
   std::vector<std::string> out;
   for (int index : mFilterOrder)
@@ -753,7 +761,8 @@ void FileDialog::paint(Window& w) {
   detail::paintCaption(c, all, mTitle);
   const Font& font = detail::dialogFont();
   const std::int32_t nameRow = mEdit ? mEdit->window().bounds().top : kTop + kNameRow;
-  c.text(font, displayName(mListing.folder), kMargin + 138,
+  // A deep folder keeps its start and its own name, cut in the middle.
+  c.text(font, shownFolder(), kMargin + 138,
          Rect{kMargin + 138, kTop + kMargin, all.right - kMargin, kTop + kMargin + kButtonHeight},
          controls::syscolor::kWindowText);
   c.text(font, mMode == Mode::Folder ? "Folder:" : "File name:", kMargin,

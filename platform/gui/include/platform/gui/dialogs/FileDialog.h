@@ -67,6 +67,9 @@ public:
   MessageBox* question() const { return mQuestion.get(); }
 
   const std::string& folder() const { return mListing.folder; }
+  /// The folder as the line above the list shows it: cut in its middle
+  /// ("/home/.../Presets") when it is wider than the line.
+  std::string shownFolder() const;
   /// The entries shown, in order.
   std::vector<const FolderEntry*> shownEntries() const;
   /// Selected rows of shownEntries() (the first is the caret row); empty for none.
