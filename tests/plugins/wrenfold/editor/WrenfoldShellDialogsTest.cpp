@@ -56,6 +56,10 @@ constexpr int kItem = 20, kSeparator = 7, kBorder = 1, kCheckColumn = 22;
 constexpr int kAboutFromBottom = kBorder + kItem / 2;
 constexpr int kGlobalFromBottom = kBorder + kItem + kSeparator + kItem + kSeparator + kItem / 2;
 constexpr int kPresetFromBottom = kGlobalFromBottom + kItem;
+// The current preset's "General" page: the inside of the skin file field
+// (500 x 20 after the label "Skin file path:", in the row under "Use global
+// skin"), in the dialog's client area.
+constexpr int kSkinFieldLeft = 140, kSkinFieldRight = 420, kSkinFieldTop = 60, kSkinFieldBottom = 73;
 
 /// The editor in its managed host window, placed away from the origin.
 struct SShell {
@@ -191,15 +195,17 @@ struct SShell {
   }
 };
 
+int Luma(std::uint32_t p) {
+  return static_cast<int>((((p >> 16) & 0xFF) * 3 + ((p >> 8) & 0xFF) * 6 + (p & 0xFF)) / 10);
+}
+
 /// The dark pixels of a menu item's check column: none on an item without
 /// a check mark.
 int CheckInk(const Capture& menu, int itemTop) {
   int ink = 0;
   for (int y = itemTop + 2; y < itemTop + kItem - 2; ++y)
     for (int x = kBorder + 2; x < kCheckColumn - 2; ++x) {
-      const std::uint32_t p = menu.at(x, y);
-      const int luma = (((p >> 16) & 0xFF) * 3 + ((p >> 8) & 0xFF) * 6 + (p & 0xFF)) / 10;
-      ink += luma < 110 ? 1 : 0;
+      ink += Luma(menu.at(x, y)) < 110 ? 1 : 0;
     }
   return ink;
 }
@@ -225,6 +231,21 @@ TEST(WrenfoldShellDialogs, TheSettingsDialogsAreTitledWithTheProductsNameFirst) 
     ASSERT_TRUE(s.NewClient(clients, dialog)) << "no settings dialog";
     EXPECT_EQ(dialog.title, kProduct + c.title);
     std::this_thread::sleep_for(500ms);
+    if (c.fromBottom == kPresetFromBottom) {
+      // "Use global skin" is ticked: the skin path row under it is greyed,
+      // its field's text with it.
+      Capture client;
+      ASSERT_TRUE(s.e.host->capture(dialog.window, client));
+      int darkest = 255, inked = 0;
+      for (int y = kSkinFieldTop; y < kSkinFieldBottom; ++y)
+        for (int x = kSkinFieldLeft; x < kSkinFieldRight; ++x) {
+          const int luma = Luma(client.at(x, y));
+          darkest = std::min(darkest, luma);
+          inked += luma < 200 ? 1 : 0;
+        }
+      EXPECT_GT(inked, 20) << "no path in the skin file field";
+      EXPECT_GT(darkest, 100) << "the greyed skin file field shows its path as if it were editable";
+    }
     s.Keep(c.shot, {STopLevel{dialog.window, dialog.x, dialog.y - dialog.frameTop, dialog.width,
                               dialog.height + dialog.frameTop}});
     ASSERT_TRUE(s.Close(dialog.window)) << "the dialog stayed open";
@@ -319,8 +340,7 @@ int LabelLuma(const Capture& menu, int itemTop) {
   int darkest = 255;
   for (int y = itemTop + 2; y < itemTop + kItem - 2; ++y)
     for (int x = kCheckColumn; x < std::min(menu.width, kCheckColumn + 60); ++x) {
-      const std::uint32_t p = menu.at(x, y);
-      darkest = std::min(darkest, static_cast<int>((((p >> 16) & 0xFF) * 3 + ((p >> 8) & 0xFF) * 6 + (p & 0xFF)) / 10));
+      darkest = std::min(darkest, Luma(menu.at(x, y)));
     }
   return darkest;
 }
