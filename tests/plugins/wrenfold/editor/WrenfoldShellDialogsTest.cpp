@@ -8,9 +8,8 @@
 // is changed; "Save Preset As" opens over the editor. The screens are kept
 // as screenshots/wrenfold-shell-<name>.png.
 #include "EditorTestHost.h"
-#include "ManagedEditor.h"
 #include "PrivateConfigFolder.h"
-#include "WindowManager.h"
+#include "WrenfoldEditorFixture.h"
 
 #include <platform/vst2/host/EditorHostWindow.h>
 
@@ -63,35 +62,20 @@ constexpr int kSkinFieldLeft = 140, kSkinFieldRight = 420, kSkinFieldTop = 60, k
 
 /// The editor in its managed host window, placed away from the origin.
 struct SShell {
-  lmx::test::SPeerDisplay connection;
-  lmx::test::WindowManager wm;
+  lmx::test::WrenfoldDisplay display{true};
   lmx::test::EditorInHost e;
 
   bool Open(const char* title) {
-    if (connection.display == nullptr || !wm.running()) {
-      ADD_FAILURE() << "no display or no openbox";
-      return false;
-    }
-    if (!lmx::test::openManaged(e, {.module = WRENFOLD_MODULE, .title = title, .xtest = true}))
-      return false;
-    XMoveWindow(connection.display, e.host->windowId(), kHostX, kHostY);
-    XSync(connection.display, False);
     Capture c;
-    return waitFor(
-               [&] {
-                 e.host->pump();
-                 lmx::test::ManagedWindow placed;
-                 return lmx::test::describe(e.host->windowId(), placed) && placed.x >= kHostX / 2 &&
-                        placed.y >= kHostY / 2;
-               },
-               5s) &&
+    return display.ready() &&
+           display.open(e, {.module = WRENFOLD_MODULE, .title = title, .xtest = true}, kHostX, kHostY) &&
            waitFor([&] { return e.host->capture(e.child, c) && c.width > kPanelX && c.height > kPanelY; }, 5s);
   }
   void Pump() { e.host->pump(); }
 
   /// A click of button at (x, y) of the editor; the menu level it opened.
   bool OpenMenu(unsigned button, int x, int y, STopLevel& menu) {
-    const auto before = mappedTopLevels(connection.display, *e.host);
+    const auto before = mappedTopLevels(display.peer(), *e.host);
     if (!e.host->moveTo(e.child, x, y))
       return false;
     std::this_thread::sleep_for(100ms);
@@ -100,7 +84,7 @@ struct SShell {
     if (!waitFor(
             [&] {
               Pump();
-              levels = newTopLevels(connection.display, *e.host, before);
+              levels = newTopLevels(display.peer(), *e.host, before);
               return !levels.empty();
             },
             5s))
@@ -111,13 +95,13 @@ struct SShell {
 
   /// Hovers the item at y of menu and waits for the sub-menu it opens.
   bool OpenSubMenu(const STopLevel& menu, int y, STopLevel& sub) {
-    const auto before = mappedTopLevels(connection.display, *e.host);
+    const auto before = mappedTopLevels(display.peer(), *e.host);
     e.host->moveTo(menu.id, 20, y);
     std::vector<STopLevel> levels;
     if (!waitFor(
             [&] {
               Pump();
-              levels = newTopLevels(connection.display, *e.host, before);
+              levels = newTopLevels(display.peer(), *e.host, before);
               return !levels.empty();
             },
             5s))
@@ -135,7 +119,7 @@ struct SShell {
     return waitFor(
         [&] {
           Pump();
-          const auto now = newTopLevels(connection.display, *e.host, shown);
+          const auto now = newTopLevels(display.peer(), *e.host, shown);
           return std::none_of(now.begin(), now.end(), [&](const STopLevel& w) { return w.id == menu.id; });
         },
         5s);
@@ -158,7 +142,7 @@ struct SShell {
   /// The screen's part around the editor and the windows given, kept.
   void Keep(const std::string& name, const std::vector<STopLevel>& around = {}) {
     Capture screen;
-    ASSERT_TRUE(e.host->capture(DefaultRootWindow(connection.display), screen));
+    ASSERT_TRUE(e.host->capture(DefaultRootWindow(display.peer()), screen));
     lmx::test::ManagedWindow host;
     ASSERT_TRUE(lmx::test::describe(e.host->windowId(), host));
     int left = host.x, top = host.y - host.frameTop, right = host.x + host.width, bottom = host.y + host.height;
@@ -214,7 +198,7 @@ TEST(WrenfoldShellDialogs, TheSettingsDialogsAreTitledWithTheProductsNameFirst) 
   ASSERT_TRUE(lmx::test::privateServer());
   SShell s;
   ASSERT_TRUE(s.Open("wrenfold settings"));
-  const auto shown = mappedTopLevels(s.connection.display, *s.e.host);
+  const auto shown = mappedTopLevels(s.display.peer(), *s.e.host);
   struct SCase {
     int fromBottom;
     const char* title;
@@ -257,7 +241,7 @@ TEST(WrenfoldShellDialogs, TheAboutBoxIsTitledWithTheProductAndShowsItsSkin) {
   ASSERT_TRUE(lmx::test::privateServer());
   SShell s;
   ASSERT_TRUE(s.Open("wrenfold about"));
-  const auto shown = mappedTopLevels(s.connection.display, *s.e.host);
+  const auto shown = mappedTopLevels(s.display.peer(), *s.e.host);
   STopLevel menu{};
   ASSERT_TRUE(s.OpenMenu(3, kPanelX, kPanelY, menu)) << "no main menu on the right click";
   const auto clients = lmx::test::managedClients();
@@ -276,7 +260,7 @@ TEST(WrenfoldShellDialogs, SavePresetAsOpensOverTheEditorWithItsFolderShown) {
   ASSERT_TRUE(lmx::test::privateServer());
   SShell s;
   ASSERT_TRUE(s.Open("wrenfold save as"));
-  const auto shown = mappedTopLevels(s.connection.display, *s.e.host);
+  const auto shown = mappedTopLevels(s.display.peer(), *s.e.host);
   // The presets menu's "Save As...", after "Load...", "Revert" and "Save".
   const int saveAsY = kBorder + 2 * kItem + 2 * kSeparator + 3 * kItem + kItem / 2;
   STopLevel menu{};
@@ -321,13 +305,13 @@ std::vector<int> CheckedFactoryRows(SShell& s, const std::vector<STopLevel>& sho
       checked.push_back(row);
   s.Keep(shot, {menu, factory});
   // A click on the screen's empty part dismisses it.
-  s.e.host->moveTo(DefaultRootWindow(s.connection.display), 8, 8);
+  s.e.host->moveTo(DefaultRootWindow(s.display.peer()), 8, 8);
   std::this_thread::sleep_for(100ms);
   s.e.host->click(1);
   EXPECT_TRUE(waitFor(
       [&] {
         s.Pump();
-        return newTopLevels(s.connection.display, *s.e.host, shown).empty();
+        return newTopLevels(s.display.peer(), *s.e.host, shown).empty();
       },
       5s))
       << "the presets menu stayed open";
@@ -349,7 +333,7 @@ TEST(WrenfoldShellDialogs, RevertIsOfferedOnceTheFactoryPresetInUseIsChanged) {
   ASSERT_TRUE(lmx::test::privateServer());
   SShell s;
   ASSERT_TRUE(s.Open("wrenfold revert"));
-  const auto shown = mappedTopLevels(s.connection.display, *s.e.host);
+  const auto shown = mappedTopLevels(s.display.peer(), *s.e.host);
   // The presets menu's rows: "Factory Presets", a separator, "MIDI Program
   // Change", a separator, "Load...", "Revert", "Save" (greyed: a factory
   // preset is not overwritten).
@@ -374,13 +358,13 @@ TEST(WrenfoldShellDialogs, RevertIsOfferedOnceTheFactoryPresetInUseIsChanged) {
   EXPECT_GT(fresh.first, 100) << "Revert offered before any change";
   EXPECT_GT(fresh.second, 100) << "Save offered for a factory preset";
   // Choosing nothing closes the menu.
-  s.e.host->moveTo(DefaultRootWindow(s.connection.display), 8, 8);
+  s.e.host->moveTo(DefaultRootWindow(s.display.peer()), 8, 8);
   std::this_thread::sleep_for(100ms);
   s.e.host->click(1);
   ASSERT_TRUE(waitFor(
       [&] {
         s.Pump();
-        return newTopLevels(s.connection.display, *s.e.host, shown).empty();
+        return newTopLevels(s.display.peer(), *s.e.host, shown).empty();
       },
       5s));
   // A turn of the Gain knob changes the preset.
@@ -408,7 +392,7 @@ TEST(WrenfoldShellDialogs, RevertIsOfferedOnceTheFactoryPresetInUseIsChanged) {
   EXPECT_LT(changed.first, 80) << "Revert greyed for a changed preset";
   EXPECT_GT(changed.second, 100) << "Save offered for a factory preset";
   // Revert brings the preset's Gain back.
-  STopLevel menu = newTopLevels(s.connection.display, *s.e.host, shown).back();
+  STopLevel menu = newTopLevels(s.display.peer(), *s.e.host, shown).back();
   ASSERT_TRUE(s.Choose(menu, revertTop + kItem / 2, shown));
   EXPECT_TRUE(waitFor(
       [&] {
@@ -424,7 +408,7 @@ TEST(WrenfoldShellDialogs, ThePresetsMenuChecksTheFactoryPresetInUse) {
   ASSERT_TRUE(lmx::test::privateServer());
   SShell s;
   ASSERT_TRUE(s.Open("wrenfold presets"));
-  const auto shown = mappedTopLevels(s.connection.display, *s.e.host);
+  const auto shown = mappedTopLevels(s.display.peer(), *s.e.host);
   // The bank in file order: "Classic Chorus", "Default", "Doubler", ...
   // A new instance plays the factory "Default".
   EXPECT_EQ(CheckedFactoryRows(s, shown, "presets-first"), std::vector<int>{1});
