@@ -84,8 +84,14 @@ Window* makeDialogRoot(UiThread& thread, const char* className, WindowHandle own
   return root;
 }
 
-void paintCaption(controls::Canvas& canvas, const Rect& client, std::string_view caption) {
-  const Rect strip{client.left, client.top, client.right, client.top + kCaptionHeight};
+std::int32_t captionHeight(UiThread& thread) {
+  return thread.backend().framesRoots() ? 0 : kCaptionHeight;
+}
+
+void paintCaption(controls::Canvas& canvas, const Rect& client, std::string_view caption, std::int32_t height) {
+  if (height <= 0)
+    return;
+  const Rect strip{client.left, client.top, client.right, client.top + height};
   canvas.fill(strip, 0xFF3C4650u);
   canvas.text(dialogFont(), caption, strip.left + 10, Rect{strip.left + 10, strip.top, strip.right - 10, strip.bottom},
               0xFFFFFFFFu);

@@ -19,7 +19,13 @@ namespace platform::gui::dialogs::detail {
 /// The caption strip the dialogs draw at their top (a window manager's
 /// title bar is not there under every display, and not ours to style).
 inline constexpr std::int32_t kCaptionHeight = 24;
-void paintCaption(controls::Canvas& canvas, const Rect& client, std::string_view caption);
+/// The strip's height for a dialog made now: none while a window manager
+/// frames the roots with their titles, whose title bar would show the same
+/// title twice over the dialog.
+std::int32_t captionHeight(UiThread& thread);
+/// The strip, height pixels high (nothing when 0).
+void paintCaption(controls::Canvas& canvas, const Rect& client, std::string_view caption,
+                  std::int32_t height = kCaptionHeight);
 
 /// While alive, the owner root takes no input (it is disabled); the window
 /// that had the focus gets it back at the end. An owner that is gone (or 0)

@@ -5,8 +5,8 @@
 // the about box names the editor as its header does ("wrenfold") and says
 // "Copyright" once; the presets menu checks the factory preset in use
 // (the "Default" a new instance plays included) and offers Revert once it
-// is changed; "Save Preset As" opens over the editor. The screens are kept
-// as screenshots/wrenfold-shell-<name>.png.
+// is changed; "Save Preset As" opens over the editor, titled once (by the
+// window manager). The screens are kept as screenshots/wrenfold-shell-<name>.png.
 #include "EditorTestHost.h"
 #include "PrivateConfigFolder.h"
 #include "WrenfoldEditorFixture.h"
@@ -55,6 +55,9 @@ constexpr int kItem = 20, kSeparator = 7, kBorder = 1, kCheckColumn = 22;
 constexpr int kAboutFromBottom = kBorder + kItem / 2;
 constexpr int kGlobalFromBottom = kBorder + kItem + kSeparator + kItem + kSeparator + kItem / 2;
 constexpr int kPresetFromBottom = kGlobalFromBottom + kItem;
+// The caption strip's colour of the drawn dialogs, where no window manager
+// titles them.
+constexpr std::uint32_t kDialogCaptionStrip = 0x3C4650;
 // The current preset's "General" page: the inside of the skin file field
 // (500 x 20 after the label "Skin file path:", in the row under "Use global
 // skin"), in the dialog's client area.
@@ -278,6 +281,15 @@ TEST(WrenfoldShellDialogs, SavePresetAsOpensOverTheEditorWithItsFolderShown) {
   EXPECT_LT(dialog.y, host.y + host.height);
   EXPECT_GT(dialog.y + dialog.height, host.y);
   std::this_thread::sleep_for(500ms);
+  // Titled once, by the window manager's frame: no strip of the dialog's own
+  // repeats the title under it.
+  Capture client;
+  ASSERT_TRUE(s.e.host->capture(dialog.window, client));
+  int strip = 0;
+  for (int y = 0; y < std::min(client.height, 20); ++y)
+    for (int x = 0; x < client.width; ++x)
+      strip += (client.at(x, y) & 0xFFFFFFu) == kDialogCaptionStrip ? 1 : 0;
+  EXPECT_LT(strip, client.width) << "the dialog shows its title a second time under the frame's";
   // The folder line at its top keeps the folder's start and its own name.
   s.Keep("save-preset-as", {STopLevel{dialog.window, dialog.x, dialog.y - dialog.frameTop, dialog.width,
                                       dialog.height + dialog.frameTop}});

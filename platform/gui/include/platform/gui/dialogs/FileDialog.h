@@ -114,6 +114,7 @@ private:
   void focusEdit();
 
   Mode mMode = Mode::Open;
+  std::int32_t mCaption = 0; ///< the caption strip's height (none under a window manager)
   FileRequest mRequest;
   std::vector<int> mFilterOrder; // shown position -> request index
   FolderListing mListing;
