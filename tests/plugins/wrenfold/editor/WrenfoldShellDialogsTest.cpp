@@ -62,6 +62,8 @@ constexpr std::uint32_t kDialogCaptionStrip = 0x3C4650;
 // (500 x 20 after the label "Skin file path:", in the row under "Use global
 // skin"), in the dialog's client area.
 constexpr int kSkinFieldLeft = 140, kSkinFieldRight = 420, kSkinFieldTop = 60, kSkinFieldBottom = 73;
+// The row of "Use global skin" above it.
+constexpr int kUseGlobalTop = 32, kUseGlobalBottom = 50;
 
 /// The editor in its managed host window, placed away from the origin.
 struct SShell {
@@ -232,6 +234,23 @@ TEST(WrenfoldShellDialogs, TheSettingsDialogsAreTitledWithTheProductsNameFirst) 
         }
       EXPECT_GT(inked, 20) << "no path in the skin file field";
       EXPECT_GT(darkest, 100) << "the greyed skin file field shows its path as if it were editable";
+      // "Use global skin" stands beside its check box, at the row's 5
+      // pixels from the box's 20 (the square drawn in it is smaller).
+      std::vector<int> columns;
+      for (int x = 0; x < 300; ++x) {
+        bool ink = false;
+        for (int y = kUseGlobalTop; y < kUseGlobalBottom; ++y)
+          ink = ink || Luma(client.at(x, y)) < 100;
+        if (ink)
+          columns.push_back(x);
+      }
+      ASSERT_FALSE(columns.empty()) << "no check box";
+      std::size_t boxEnd = 0;
+      while (boxEnd + 1 < columns.size() && columns[boxEnd + 1] - columns[boxEnd] < 3)
+        ++boxEnd;
+      ASSERT_LT(boxEnd + 1, columns.size()) << "no label beside the check box";
+      EXPECT_LE(columns[boxEnd + 1] - columns[0], 20 + 5 + 4)
+          << "the label starts " << columns[boxEnd + 1] - columns[0] << " pixels right of its check box";
     }
     s.Keep(c.shot, {STopLevel{dialog.window, dialog.x, dialog.y - dialog.frameTop, dialog.width,
                               dialog.height + dialog.frameTop}});
