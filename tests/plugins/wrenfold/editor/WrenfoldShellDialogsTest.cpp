@@ -1,12 +1,15 @@
 // The build's wrenfold.so beside its data folder in the test host under
 // openbox on a private X server, the host window away from the screen's
 // origin: what the editor's own windows and menus tell the user. The
-// settings dialogs are titled with the product's name before their own;
-// the about box names the editor as its header does ("wrenfold") and says
-// "Copyright" once; the presets menu checks the factory preset in use
-// (the "Default" a new instance plays included) and offers Revert once it
-// is changed; "Save Preset As" opens over the editor, titled once (by the
-// window manager). The screens are kept as screenshots/wrenfold-shell-<name>.png.
+// settings dialogs are titled with the product's name before their own,
+// the skin file field under a ticked "Use global skin" shows its path
+// greyed and that label stands by its check box; the about box is titled
+// with the product (its lines, "wrenfold" and "Copyright" once, are the
+// about skin test's and the screenshot's); the presets menu checks the
+// factory preset in use (the "Default" a new instance plays included) and
+// offers Revert once it is changed; "Save Preset As" opens over the editor,
+// titled once (by the window manager). The screens are kept as
+// screenshots/wrenfold-shell-<name>.png.
 #include "EditorTestHost.h"
 #include "PrivateConfigFolder.h"
 #include "WrenfoldEditorFixture.h"
