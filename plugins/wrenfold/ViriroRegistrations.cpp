@@ -25,9 +25,9 @@
 namespace Wicker::Audio::Plugin {
 namespace {
 // 1. and 2.: the product and package records, before any registration.
+// The copyright line goes after the word "Copyright" in the about box.
 const DSP::CFilterProductInfo gProductInfo("Fennick Audio", "Fennick's Viriro 4 (Stereo)", "4.3",
-                                           "Copyright (c) Fennick Audio. All rights reserved.", "", 10,
-                                           "FN Viriro 4 (Stereo)");
+                                           "(c) Fennick Audio. All rights reserved.", "", 10, "FN Viriro 4 (Stereo)");
 const CPackageInfo gPackageInfo("Fennick Audio", "Fennick's Viriro 4", "Stereo");
 } // namespace
 

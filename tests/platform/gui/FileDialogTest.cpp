@@ -295,6 +295,27 @@ TEST_F(FileDialogs, TheInitialFileNameStandsInTheEditAndItsFolderWins) {
   EXPECT_EQ(d().nameEdit()->text(), "inner.txt");
 }
 
+TEST_F(FileDialogs, ADeepFolderShowsItsStartAndItsOwnNameCutInTheMiddle) {
+  std::string deep = t.root();
+  for (const char* part : {"Documents", "Lanternmix plug-in settings", "Fennick Audio", "Fennick's Viriro 4",
+                           "Some long folder of the user's own", "Presets"}) {
+    deep += std::string("/") + part;
+    ::mkdir(deep.c_str(), 0700);
+  }
+  FileRequest r = openIn(deep);
+  r.kind = FileDialogKind::Save;
+  open(r);
+  ASSERT_EQ(d().folder(), deep);
+  const std::string line = d().shownFolder();
+  EXPECT_LT(line.size(), deep.size()) << line;
+  EXPECT_EQ(line.substr(0, 5), deep.substr(0, 5)) << line;
+  EXPECT_NE(line.find("..."), std::string::npos) << line;
+  EXPECT_EQ(line.substr(line.size() - 8), "/Presets") << line;
+  // A short one shows whole.
+  d().enterFolder("/");
+  EXPECT_EQ(d().shownFolder(), "/");
+}
+
 TEST_F(FileDialogs, TheFolderDialogPreselectsChoosesAndCancels) {
   FolderRequest r;
   r.initialFolder = t.at("alpha") + "/";

@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 
@@ -90,6 +91,58 @@ TEST(DunmerrowSettings, ShowsTheReverbsOwnProductLines)
     const nrv::CRealRect& box = text->area()->totalRect();
     EXPECT_LE(textWidth, box.width) << "the description runs past the window's sides";
     EXPECT_LE(textHeight, box.height) << "the description's last lines are cut off";
+}
+
+// The arrows under the product lines page through them: ">" to the maker's
+// line and round again, "<" back; the window's picture changes with each.
+TEST(DunmerrowSettings, TheArrowsStepThroughTheProductLines)
+{
+    ReverbEditor editor;
+    ASSERT_TRUE(editor.errors.empty()) << ::testing::PrintToString(editor.errors);
+    ASSERT_TRUE(editor.click(editor.find(kSettingsButton)));
+    nrv::CWindowRenderer* settings = openSettings(editor);
+    ASSERT_NE(settings, nullptr);
+    const nrv::CObject* project = settings->rootView()->findObject(CTextString("shared::project"));
+    ASSERT_NE(project, nullptr);
+    const std::string product = "Norvane Dunmerrow";
+    const std::string maker = project->getAttrText(CTextString("app-vendor")).toUtf8();
+    ASSERT_NE(maker, product);
+    auto shownTitle = [&] {
+        return viewOf(settings, "product-list.product-title")->getAttrText(CTextString("title")).toUtf8();
+    };
+    ASSERT_EQ(shownTitle(), product);
+    const platform::gui::SharedImage first = editor.pictureOf(settings);
+    struct SStep {
+        const char* button;
+        std::string title;
+    };
+    for (const SStep& step : {SStep{"product-list.next", maker}, SStep{"product-list.next", product},
+                              SStep{"product-list.prev", maker}, SStep{"product-list.prev", product}}) {
+        SCOPED_TRACE(std::string(step.button) + " to " + step.title);
+        nrv::CView* button = viewOf(settings, step.button);
+        ASSERT_TRUE(button && button->area());
+        EXPECT_GT(button->area()->totalRect().width, 8.0) << "the arrow has no room for its caption";
+        ASSERT_TRUE(editor.click(button));
+        EXPECT_TRUE(editor.runUntil([&] { return shownTitle() == step.title; })) << shownTitle();
+    }
+    // Shown: the maker's line draws another picture than the product's.
+    ASSERT_TRUE(editor.click(viewOf(settings, "product-list.next")));
+    platform::gui::SharedImage second;
+    auto differs = [](const platform::gui::SharedImage& a, const platform::gui::SharedImage& b) {
+        if (a.isEmpty() || b.isEmpty() || a.width() != b.width() || a.height() != b.height())
+            return false;
+        for (int y = 0; y < a.height(); ++y)
+            if (!std::equal(a.row(y), a.row(y) + a.width(), b.row(y)))
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(editor.runUntil([&] {
+        second = editor.pictureOf(settings);
+        return differs(first, second);
+    })) << "the window shows the same after \">\"";
+    std::filesystem::create_directories(DUNMERROW_SCREENSHOT_DIR);
+    EXPECT_TRUE(writeOpaquePng(first, std::string(DUNMERROW_SCREENSHOT_DIR) + "/dunmerrow-settings-product-line.png"));
+    EXPECT_TRUE(writeOpaquePng(second, std::string(DUNMERROW_SCREENSHOT_DIR) + "/dunmerrow-settings-maker-line.png"));
 }
 
 // A scale chosen in the open editor rescales it at once: the row holds the

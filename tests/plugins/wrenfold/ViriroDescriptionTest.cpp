@@ -16,6 +16,8 @@ TEST(ViriroDescription, ProductAndPackageRecords) {
   EXPECT_STREQ(product->GetName(), "Fennick's Viriro 4 (Stereo)");
   EXPECT_STREQ(product->GetCompany(), "Fennick Audio");
   EXPECT_STREQ(product->GetVersion(), "4.3");
+  // The about box writes "Copyright " before this line.
+  EXPECT_STREQ(product->GetCopyright(), "(c) Fennick Audio. All rights reserved.");
   EXPECT_EQ(product->GetCategory(), 10);
   EXPECT_STREQ(GetViriroPackageInfo()->GetVariant(), "Stereo");
   EXPECT_STREQ(GetViriroPackageInfo()->GetPackageName(), "Fennick's Viriro 4");

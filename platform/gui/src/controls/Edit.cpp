@@ -435,8 +435,12 @@ void Edit::paint() {
   const Window& w = window();
   const Rect all = w.clientRect();
   const bool enabled = w.isEnabled();
-  const ControlColors colors = enabled ? askColors(msg::kCtlColorEdit, {syscolor::kWindowText, syscolor::kWindow})
-                                       : askColors(msg::kCtlColorStatic, {syscolor::kGrayText, syscolor::kBtnFace});
+  ControlColors colors = enabled ? askColors(msg::kCtlColorEdit, {syscolor::kWindowText, syscolor::kWindow})
+                                 : askColors(msg::kCtlColorStatic, {syscolor::kGrayText, syscolor::kBtnFace});
+  // A disabled edit's text is greyed whatever colour its parent answers,
+  // as the system draws it: a field on a greyed row must not look editable.
+  if (!enabled)
+    colors.text = syscolor::kGrayText;
   c.fill(all, colors.background);
   if (mClientEdge)
     c.frame(all, enabled ? syscolor::kWindowFrame : syscolor::kBtnShadow);

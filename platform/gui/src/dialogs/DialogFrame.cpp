@@ -64,8 +64,14 @@ Window* makeDialogRoot(UiThread& thread, const char* className, WindowHandle own
   return root;
 }
 
-void paintCaption(controls::Canvas& canvas, const Rect& client, std::string_view caption) {
-  const Rect strip{client.left, client.top, client.right, client.top + kCaptionHeight};
+std::int32_t captionHeight(UiThread& thread) {
+  return thread.backend().framesRoots() ? 0 : kCaptionHeight;
+}
+
+void paintCaption(controls::Canvas& canvas, const Rect& client, std::string_view caption, std::int32_t height) {
+  if (height <= 0)
+    return;
+  const Rect strip{client.left, client.top, client.right, client.top + height};
   canvas.fill(strip, 0xFF3C4650u);
   canvas.text(dialogFont(), caption, strip.left + 10, Rect{strip.left + 10, strip.top, strip.right - 10, strip.bottom},
               0xFFFFFFFFu);
@@ -146,6 +152,30 @@ std::vector<std::string> wrapText(const Font& font, std::string_view text, doubl
   if (!complete && !out.empty())
     out.back() += "...";
   return out;
+}
+
+std::string elideMiddle(const Font& font, std::string_view text, double maxWidth) {
+  if (controls::textWidth(font, text) <= maxWidth)
+    return std::string(text);
+  const std::vector<std::size_t> starts = controls::characterStarts(text);
+  const std::size_t count = starts.size() - 1;
+  auto kept = [&](std::size_t k) {
+    const std::size_t tail = (k + 1) / 2, head = k - tail;
+    return std::string(text.substr(0, starts[head])) + "..." + std::string(text.substr(starts[count - tail]));
+  };
+  // The widest that fits, by the number of characters kept (the width
+  // grows with it); none kept leaves "..." alone.
+  std::size_t lo = 1, hi = count - 1, fit = 0;
+  while (lo <= hi && hi < count) {
+    const std::size_t mid = (lo + hi) / 2;
+    if (controls::textWidth(font, kept(mid)) <= maxWidth) {
+      fit = mid;
+      lo = mid + 1;
+    } else {
+      hi = mid - 1;
+    }
+  }
+  return kept(fit);
 }
 
 } // namespace platform::gui::dialogs::detail

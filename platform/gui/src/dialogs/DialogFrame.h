@@ -19,7 +19,13 @@ namespace platform::gui::dialogs::detail {
 /// The caption strip the dialogs draw at their top (a window manager's
 /// title bar is not there under every display, and not ours to style).
 inline constexpr std::int32_t kCaptionHeight = 24;
-void paintCaption(controls::Canvas& canvas, const Rect& client, std::string_view caption);
+/// The strip's height for a dialog made now: none while a window manager
+/// frames the roots with their titles, whose title bar would show the same
+/// title twice over the dialog.
+std::int32_t captionHeight(UiThread& thread);
+/// The strip, height pixels high (nothing when 0).
+void paintCaption(controls::Canvas& canvas, const Rect& client, std::string_view caption,
+                  std::int32_t height = kCaptionHeight);
 
 /// While alive, the owner root takes no input (it is disabled); the window
 /// that had the focus gets it back at the end. An owner that is gone (or 0)
@@ -53,6 +59,11 @@ Window* makeDialogRoot(UiThread& thread, const char* className, WindowHandle own
 /// blanks where a line is full, inside words that do not fit alone. At most
 /// maxLines lines; when more would follow, the last one ends in "...".
 std::vector<std::string> wrapText(const Font& font, std::string_view text, double maxWidth, std::size_t maxLines);
+
+/// Text no wider than maxWidth pixels: as it is when it fits, else its
+/// start and its end (the end by one character more) around "...", as
+/// many characters as fit. A path keeps its root and its last folder.
+std::string elideMiddle(const Font& font, std::string_view text, double maxWidth);
 
 /// The dialog font (the default GUI font).
 const Font& dialogFont();

@@ -16,8 +16,8 @@ namespace platform::gui::dialogs {
 namespace {
 
 constexpr std::int32_t kWidth = 560;
-constexpr std::int32_t kHeight = 400 + detail::kCaptionHeight;
-constexpr std::int32_t kTop = detail::kCaptionHeight;
+// Below the caption strip, when the dialog draws one.
+constexpr std::int32_t kHeightBelowCaption = 400;
 constexpr std::int32_t kMargin = 10;
 constexpr std::int32_t kButtonWidth = 75;
 constexpr std::int32_t kButtonHeight = 23;
@@ -141,7 +141,8 @@ bool FileDialog::build(UiThread& thread, WindowHandle owner, const std::string& 
     start = homeFolder();
 
   mHold = std::make_unique<detail::ModalHold>(thread, owner);
-  mRoot = detail::makeDialogRoot(thread, kClassName, owner, mTitle, kWidth, kHeight,
+  mCaption = detail::captionHeight(thread);
+  mRoot = detail::makeDialogRoot(thread, kClassName, owner, mTitle, kWidth, kHeightBelowCaption + mCaption,
                                  [keep = mSelf.lock()](Window& w, const Msg& m) { return keep->handle(w, m); });
   if (!mRoot)
     return false;
@@ -150,17 +151,17 @@ bool FileDialog::build(UiThread& thread, WindowHandle owner, const std::string& 
   const auto place = [&](const Rect& r, std::uint32_t id, std::string text) {
     return controls::ControlPlace{mRoot, r, id, ws::kVisible, std::move(text)};
   };
-  mUp = controls::Button::create(place(Rect::ofSize(kMargin, kTop + kMargin, 60, kButtonHeight), kIdUp, "Up"),
+  mUp = controls::Button::create(place(Rect::ofSize(kMargin, mCaption + kMargin, 60, kButtonHeight), kIdUp, "Up"),
                                  controls::ButtonKind::Push);
-  mBack =
-      controls::Button::create(place(Rect::ofSize(kMargin + 66, kTop + kMargin, 60, kButtonHeight), kIdBack, "Back"),
-                               controls::ButtonKind::Push);
+  mBack = controls::Button::create(
+      place(Rect::ofSize(kMargin + 66, mCaption + kMargin, 60, kButtonHeight), kIdBack, "Back"),
+      controls::ButtonKind::Push);
   ClassRegistry::add({kListClassName, cs::kDblClks, controls::syscolor::kWindow});
   CreateParams lp;
   lp.className = kListClassName;
   lp.style = ws::kVisible | ws::kChild;
   lp.parent = mRoot;
-  lp.bounds = Rect{kMargin, kTop + kListTop, w - kMargin, std::min(kTop + kListBottom, h - 100)};
+  lp.bounds = Rect{kMargin, mCaption + kListTop, w - kMargin, std::min(mCaption + kListBottom, h - 100)};
   lp.proc = [self = mSelf](Window& lw, const Msg& m) -> std::int64_t {
     auto d = self.lock();
     return d ? d->listHandle(lw, m) : lw.defaultProc(m);
@@ -168,7 +169,7 @@ bool FileDialog::build(UiThread& thread, WindowHandle owner, const std::string& 
   mList = Window::create(thread, lp);
   if (mList)
     mBars = std::make_unique<controls::ScrollBars>(*mList, false, true);
-  const std::int32_t nameRow = std::min(kTop + kNameRow, h - 90);
+  const std::int32_t nameRow = std::min(mCaption + kNameRow, h - 90);
   mEdit = controls::Edit::create(
       place(Rect{kFieldLeft, nameRow, w - kMargin - kButtonWidth - 10, nameRow + kButtonHeight}, kIdName, name));
   mOk = controls::Button::create(place(Rect::ofSize(w - kMargin - kButtonWidth, nameRow, kButtonWidth, kButtonHeight),
@@ -261,6 +262,14 @@ std::vector<const FolderEntry*> FileDialog::shownEntries() const {
   for (std::size_t i : mShown)
     out.push_back(&mListing.entries[i]);
   return out;
+}
+
+std::string FileDialog::shownFolder() const {
+  const std::string name = displayName(mListing.folder);
+  if (!mRoot)
+    return name;
+  const Rect all = mRoot->clientRect();
+  return detail::elideMiddle(detail::dialogFont(), name, double(all.right - kMargin - (kMargin + 138)));
 }
 
 std::vector<std::string> FileDialog::filterLabels() const {
@@ -750,11 +759,12 @@ void FileDialog::paint(Window& w) {
     return;
   const Rect all = w.clientRect();
   c.fill(all, controls::syscolor::kBtnFace);
-  detail::paintCaption(c, all, mTitle);
+  detail::paintCaption(c, all, mTitle, mCaption);
   const Font& font = detail::dialogFont();
-  const std::int32_t nameRow = mEdit ? mEdit->window().bounds().top : kTop + kNameRow;
-  c.text(font, displayName(mListing.folder), kMargin + 138,
-         Rect{kMargin + 138, kTop + kMargin, all.right - kMargin, kTop + kMargin + kButtonHeight},
+  const std::int32_t nameRow = mEdit ? mEdit->window().bounds().top : mCaption + kNameRow;
+  // A deep folder keeps its start and its own name, cut in the middle.
+  c.text(font, shownFolder(), kMargin + 138,
+         Rect{kMargin + 138, mCaption + kMargin, all.right - kMargin, mCaption + kMargin + kButtonHeight},
          controls::syscolor::kWindowText);
   c.text(font, mMode == Mode::Folder ? "Folder:" : "File name:", kMargin,
          Rect{kMargin, nameRow, kFieldLeft - 4, nameRow + kButtonHeight}, controls::syscolor::kWindowText);

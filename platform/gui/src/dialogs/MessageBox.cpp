@@ -139,8 +139,9 @@ bool MessageBox::build(UiThread& thread) {
   const bool icon = mRequest.icon != MessageIcon::None;
   mTextLeft = kMargin + (icon ? kIconSize + kMargin : 0);
   const std::int32_t textHeight = mLineHeight * static_cast<std::int32_t>(mLines.size());
-  mTextTop = detail::kCaptionHeight + kMargin + (icon && textHeight < kIconSize ? (kIconSize - textHeight) / 2 : 0);
-  mIconRect = icon ? Rect::ofSize(kMargin, detail::kCaptionHeight + kMargin, kIconSize, kIconSize) : Rect{};
+  mCaption = detail::captionHeight(thread);
+  mTextTop = mCaption + kMargin + (icon && textHeight < kIconSize ? (kIconSize - textHeight) / 2 : 0);
+  mIconRect = icon ? Rect::ofSize(kMargin, mCaption + kMargin, kIconSize, kIconSize) : Rect{};
   const auto count = static_cast<std::int32_t>(mSpecs.size());
   std::vector<std::int32_t> widths;
   for (const ButtonSpec& s : mSpecs)
@@ -149,8 +150,7 @@ bool MessageBox::build(UiThread& thread) {
   std::int32_t row = kButtonGap * (count - 1);
   for (std::int32_t w : widths)
     row += w;
-  const std::int32_t contentBottom =
-      std::max(mTextTop + textHeight, icon ? detail::kCaptionHeight + kMargin + kIconSize : 0);
+  const std::int32_t contentBottom = std::max(mTextTop + textHeight, icon ? mCaption + kMargin + kIconSize : 0);
   const std::int32_t width =
       std::max({mTextLeft + static_cast<std::int32_t>(std::ceil(widest)) + kMargin, row + 2 * kMargin, 200});
   const std::int32_t rowTop = contentBottom + kMargin + 4;
@@ -300,7 +300,7 @@ void MessageBox::paint(Window& w) {
     return;
   const Rect all = w.clientRect();
   c.fill(all, controls::syscolor::kWindow);
-  detail::paintCaption(c, all, mRequest.caption);
+  detail::paintCaption(c, all, mRequest.caption, mCaption);
   c.fill(Rect{0, all.bottom - kButtonHeight - 2 * kMargin + 4, all.right, all.bottom}, controls::syscolor::kBtnFace);
   if (!mIconRect.isEmpty())
     drawIcon(c, mRequest.icon, mIconRect);

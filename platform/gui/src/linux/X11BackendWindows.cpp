@@ -509,6 +509,10 @@ void X11Backend::setRootTitle(WindowHandle root, const std::string& title) {
                   reinterpret_cast<const unsigned char*>(utf8.data()), static_cast<int>(utf8.size()));
 }
 
+bool X11Backend::framesRoots() {
+  return mImpl->usable() && mImpl->haveWindowManager();
+}
+
 void X11Backend::setRootFrame(WindowHandle root, const RootFrame& frame) {
   Impl::Root* r = mImpl->live(root);
   if (!r || r->spec.kind == RootKind::Embedded)

@@ -37,7 +37,7 @@ std::string AboutText() {
   const std::pair<const char*, const char*> definitions[] = {
       {"$SOFTWARE_NAME$", "Fennick's Viriro 4 (Stereo)"},
       {"$SOFTWARE_VERSION$", "4.3"},
-      {"$SOFTWARE_COPYRIGHT$", "Copyright (c) Fennick Audio. All rights reserved."},
+      {"$SOFTWARE_COPYRIGHT$", "(c) Fennick Audio. All rights reserved."},
       {"$SOFTWARE_COMMENT$", "Classic stereo modulated delay"},
       {"$SKIN_NAME$", "Light Compact"},
       {"$SKIN_AUTHOR$", "Lanternmix"},

@@ -23,7 +23,7 @@ const std::string kAboutSkin = std::string(WRENFOLD_DATA_SOURCE) + "/About/about
 const std::vector<std::pair<const char*, const char*>> kDefinitions = {
     {"SOFTWARE_NAME", "Fennick's Viriro 4 (Stereo)"},
     {"SOFTWARE_VERSION", "4.3"},
-    {"SOFTWARE_COPYRIGHT", "Copyright (c) Fennick Audio. All rights reserved."},
+    {"SOFTWARE_COPYRIGHT", "(c) Fennick Audio. All rights reserved."},
     {"SOFTWARE_COMMENT", "A stereo modulated delay"},
     {"SKIN_NAME", "Compact Light"},
     {"SKIN_AUTHOR", "Lanternmix"},
@@ -56,6 +56,7 @@ TEST(WrenfoldAboutSkin, LoadsCleanlyAndShowsTheProductAndSkinTexts) {
   EXPECT_EQ(skin.log.Lines(0), "") << "errors";
   EXPECT_EQ(skin.log.Lines(1), "") << "warnings";
   const std::pair<const char*, const char*> shown[] = {
+      {"about.product", "wrenfold"},
       {"about.software_name", "Fennick's Viriro 4 (Stereo)"},
       {"about.software_version", "Version 4.3"},
       {"about.software_copyright", "Copyright (c) Fennick Audio. All rights reserved."},

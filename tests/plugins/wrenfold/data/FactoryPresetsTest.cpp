@@ -143,6 +143,13 @@ TEST(WrenfoldFactoryPresets, TheCoreListsTheBankInNameOrderWithDefaultAsItsDefau
   ASSERT_TRUE(rig.core->LoadDefaultPreset());
   EXPECT_EQ(rig.Values(), FileValues(fs::path(kFactoryPresets) / "Default.preset"));
   EXPECT_EQ(rig.Values(), defaults);
+  // It names itself as the current preset (the start reads the preset's
+  // own path): the presets menu checks it, and Revert reloads it.
+  EXPECT_EQ(fs::path(rig.core->GetCurrentPresetPath()), fs::path(kFactoryPresets) / "Default.preset");
+  const auto defaultAt =
+      std::find_if(files.begin(), files.end(), [](const fs::path& f) { return f.stem() == "Default"; });
+  EXPECT_EQ(rig.core->GetCurrentPresetIndex(), static_cast<int>(defaultAt - files.begin()));
+  EXPECT_EQ(rig.core->GetProgramName(), "Default");
   // Stepping forward from the first visits each file once, in name order,
   // and comes round to the first again.
   rig.core->LoadPresetByIndex(0);

@@ -6,9 +6,8 @@
 // items) at the pointer, and a click away from it closes it. The screen with the menu open is kept as
 // screenshots/wrenfold-context-menu.png.
 #include "EditorTestHost.h"
-#include "ManagedEditor.h"
 #include "PrivateConfigFolder.h"
-#include "WindowManager.h"
+#include "WrenfoldEditorFixture.h"
 
 #include <platform/vst2/host/EditorHostWindow.h>
 
@@ -46,28 +45,13 @@ constexpr int kHostX = 240, kHostY = 180;
 constexpr int kItem = 20, kMainMenuRows = 8;
 
 TEST(WrenfoldContextMenu, ARightClickOnThePanelOpensTheMainMenu) {
-  ASSERT_TRUE(lmx::test::privateServer());
-  lmx::test::WindowManager wm;
-  ASSERT_TRUE(wm.running()) << "openbox did not start on the private server";
-  Display* peer = XOpenDisplay(nullptr);
-  ASSERT_NE(peer, nullptr);
-  struct SClose {
-    Display* d;
-    ~SClose() { XCloseDisplay(d); }
-  } closePeer{peer};
+  const lmx::test::WrenfoldDisplay display(true);
+  ASSERT_TRUE(display.ready());
+  Display* peer = display.peer();
   lmx::test::EditorInHost e;
-  ASSERT_TRUE(lmx::test::openManaged(e, {.module = WRENFOLD_MODULE, .title = "wrenfold context menu", .xtest = true}));
+  ASSERT_TRUE(
+      display.open(e, {.module = WRENFOLD_MODULE, .title = "wrenfold context menu", .xtest = true}, kHostX, kHostY));
   EditorHostWindow& host = *e.host;
-  XMoveWindow(peer, host.windowId(), kHostX, kHostY);
-  XSync(peer, False);
-  ASSERT_TRUE(waitFor(
-      [&] {
-        host.pump();
-        lmx::test::ManagedWindow placed;
-        return lmx::test::describe(host.windowId(), placed) && placed.x >= kHostX / 2 && placed.y >= kHostY / 2;
-      },
-      5s))
-      << "the host window stayed at the origin";
   Capture c;
   ASSERT_TRUE(waitFor([&] { return host.capture(e.child, c) && c.width > kPanelX && c.height > kPanelY; }, 5s))
       << "the skin did not paint";

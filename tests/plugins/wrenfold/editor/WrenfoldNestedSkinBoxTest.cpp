@@ -17,7 +17,7 @@
 #include "EditorTestHost.h"
 #include "PrivateConfigFolder.h"
 #include "TempFolder.h"
-#include "WindowManager.h"
+#include "WrenfoldEditorFixture.h"
 
 #include <platform/vst2/host/EditorHostWindow.h>
 #include <platform/vst2/host/Plugin.h>
@@ -202,15 +202,9 @@ class WrenfoldNestedSkinBox : public ::testing::TestWithParam<std::tuple<SNested
 TEST_P(WrenfoldNestedSkinBox, HostCallsReturnWhileTheBoxIsUpAndItHoldsTheEditorsInputUntilAnswered) {
   const SNestedCase& c = std::get<0>(GetParam());
   const bool managed = std::get<1>(GetParam());
-  ASSERT_TRUE(lmx::test::privateServer());
-  std::unique_ptr<lmx::test::WindowManager> wm;
-  if (managed) {
-    wm = std::make_unique<lmx::test::WindowManager>();
-    ASSERT_TRUE(wm->running()) << "openbox did not start on the private server";
-  }
-  const lmx::test::SPeerDisplay connection;
-  Display* peer = connection.display;
-  ASSERT_NE(peer, nullptr);
+  const lmx::test::WrenfoldDisplay display(managed);
+  ASSERT_TRUE(display.ready());
+  Display* peer = display.peer();
   lmx::test::TempFolder folder("nested-box");
   const fs::path data = NESTED_ERROR_SKINS;
   fs::copy_file(data / "host.xml", folder.file("host.xml"));
@@ -334,9 +328,8 @@ TEST_P(WrenfoldNestedSkinBox, HostCallsReturnWhileTheBoxIsUpAndItHoldsTheEditors
 // the gap, it held the hidden window the size request loads the skin in,
 // not the editor the user clicks.
 TEST(WrenfoldRefusedSkinNotice, WaitsForTheOpenedEditorAndIsOwnedByIt) {
-  ASSERT_TRUE(lmx::test::privateServer());
-  lmx::test::WindowManager wm;
-  ASSERT_TRUE(wm.running()) << "openbox did not start on the private server";
+  const lmx::test::WrenfoldDisplay display(true);
+  ASSERT_TRUE(display.ready());
   lmx::test::TempFolder folder("refused-notice");
   const std::string file = folder.file("broken.xml");
   std::ofstream(file) << R"(<SKIN><ROW><IMAGE image="none.png"></ROW></SKIN>)";

@@ -10,6 +10,7 @@
 // Delay and Wet.
 #include "EditorTestHost.h"
 #include "PrivateConfigFolder.h"
+#include "WrenfoldEditorFixture.h"
 
 #include <platform/vst2/host/EditorHostWindow.h>
 #include <platform/vst2/host/Plugin.h>
@@ -98,21 +99,19 @@ void reopensFromState(const std::vector<std::uint8_t>& state, int width, int hei
 }
 
 TEST(WrenfoldSkinChoice, TheSkinChosenFromTheMenuComesBackWithTheSavedState) {
-  ASSERT_TRUE(lmx::test::privateServer());
-  const lmx::test::SPeerDisplay connection;
-  Display* peer = connection.display;
-  ASSERT_NE(peer, nullptr);
+  const lmx::test::WrenfoldDisplay display;
+  ASSERT_TRUE(display.ready());
+  Display* peer = display.peer();
   std::vector<std::uint8_t> state;
   int lightHeight = 0;
   {
-    RecordingHost recorder;
-    auto p = lmx::test::loadModule(WRENFOLD_MODULE, recorder);
-    ASSERT_TRUE(p);
-    auto host = lmx::test::makeHost(kWidth, kHeight, "wrenfold skin choice");
-    ASSERT_TRUE(host);
-    ASSERT_TRUE(host->hasXTest());
-    ASSERT_TRUE(p->openEditor(host->windowId()));
-    const unsigned long editor = onlyChild(*host);
+    lmx::test::EditorInHost e;
+    ASSERT_TRUE(display.open(e, {.module = WRENFOLD_MODULE,
+                                 .width = kWidth,
+                                 .height = kHeight,
+                                 .title = "wrenfold skin choice",
+                                 .xtest = true}));
+    auto& [recorder, p, host, editor] = e;
     Capture c;
     ASSERT_TRUE(waitFor([&] { return host->capture(editor, c) && c.width == kWidth && amber(c.at(245, 49)); }, 3s));
     const auto shown = mappedTopLevels(peer, *host);
@@ -175,20 +174,16 @@ TEST(WrenfoldSkinChoice, TheSkinChosenFromTheMenuComesBackWithTheSavedState) {
 }
 
 TEST(WrenfoldSkinChoice, ZoomTypedIntoItsReadoutReloadsAtOneAndAHalfAndComesBackWithTheState) {
-  ASSERT_TRUE(lmx::test::privateServer());
-  const lmx::test::SPeerDisplay connection;
-  Display* peer = connection.display;
-  ASSERT_NE(peer, nullptr);
+  const lmx::test::WrenfoldDisplay display;
+  ASSERT_TRUE(display.ready());
+  Display* peer = display.peer();
   constexpr int kZoomedWidth = 960, kZoomedHeight = 513;
   std::vector<std::uint8_t> state;
   {
-    RecordingHost recorder;
-    auto p = lmx::test::loadModule(WRENFOLD_MODULE, recorder);
-    ASSERT_TRUE(p);
-    auto host = lmx::test::makeHost(kWidth, kHeight, "wrenfold zoom");
-    ASSERT_TRUE(host);
-    ASSERT_TRUE(p->openEditor(host->windowId()));
-    const unsigned long editor = onlyChild(*host);
+    lmx::test::EditorInHost e;
+    ASSERT_TRUE(
+        display.open(e, {.module = WRENFOLD_MODULE, .width = kWidth, .height = kHeight, .title = "wrenfold zoom"}));
+    auto& [recorder, p, host, editor] = e;
     Capture c;
     ASSERT_TRUE(waitFor([&] { return host->capture(editor, c) && c.width == kWidth && amber(c.at(245, 49)); }, 3s));
     const auto shown = mappedTopLevels(peer, *host);
@@ -239,18 +234,14 @@ TEST(WrenfoldSkinChoice, ZoomTypedIntoItsReadoutReloadsAtOneAndAHalfAndComesBack
 }
 
 TEST(WrenfoldSkinChoice, TheFirstFactoryPresetChosenFromThePresetsMenuReachesTheHost) {
-  ASSERT_TRUE(lmx::test::privateServer());
-  const lmx::test::SPeerDisplay connection;
-  Display* peer = connection.display;
-  ASSERT_NE(peer, nullptr);
-  RecordingHost recorder;
-  auto p = lmx::test::loadModule(WRENFOLD_MODULE, recorder);
-  ASSERT_TRUE(p);
+  const lmx::test::WrenfoldDisplay display;
+  ASSERT_TRUE(display.ready());
+  Display* peer = display.peer();
+  lmx::test::EditorInHost e;
+  ASSERT_TRUE(e.makeHost({.module = WRENFOLD_MODULE, .width = kWidth, .height = kHeight, .title = "wrenfold presets"}));
+  auto& [recorder, p, host, editor] = e;
   ASSERT_EQ(p->parameterDisplay(kDelay), "20.00");
-  auto host = lmx::test::makeHost(kWidth, kHeight, "wrenfold presets");
-  ASSERT_TRUE(host);
-  ASSERT_TRUE(p->openEditor(host->windowId()));
-  const unsigned long editor = onlyChild(*host);
+  ASSERT_TRUE(e.openEditor());
   Capture c;
   ASSERT_TRUE(waitFor([&] { return host->capture(editor, c) && c.width == kWidth && amber(c.at(245, 49)); }, 3s));
   const auto shown = mappedTopLevels(peer, *host);

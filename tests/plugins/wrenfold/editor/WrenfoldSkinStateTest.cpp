@@ -9,10 +9,9 @@
 // the host saved. The host windows lie away from the screen's origin.
 // Screenshots: wrenfold-preset-skin-changed.png, wrenfold-preset-skin-undone.png,
 // wrenfold-nested-skin-restored.png.
-#include "EditorInHost.h"
 #include "EditorTestHost.h"
 #include "PrivateConfigFolder.h"
-#include "WindowManager.h"
+#include "WrenfoldEditorFixture.h"
 
 #include <platform/vst2/host/EditorHostWindow.h>
 #include <platform/vst2/host/Plugin.h>
@@ -101,46 +100,14 @@ void screenshot(Display* peer, EditorHostWindow& host, const std::string& name) 
 
 /// The module in a host window the window manager manages, moved away from
 /// the origin, given state (when not empty) before its editor opens there.
-bool openManaged(Display* peer, lmx::test::EditorInHost& e, const std::string& title,
+bool openManaged(const lmx::test::WrenfoldDisplay& display, lmx::test::EditorInHost& e, const std::string& title,
                  const std::vector<std::uint8_t>& state) {
-  if (!e.makeHost({.module = modulePath().c_str(), .title = title, .xtest = true}))
-    return false;
-  if (!state.empty() && !e.plugin->setChunk(state, false)) {
+  return display.open(e, {.module = modulePath().c_str(), .title = title, .xtest = true}, kHostX, kHostY, [&] {
+    if (state.empty() || e.plugin->setChunk(state, false))
+      return true;
     ADD_FAILURE() << "the state was refused";
     return false;
-  }
-  EditorHostWindow& host = *e.host;
-  if (!waitFor(
-          [&] {
-            host.pump();
-            const auto clients = lmx::test::managedClients();
-            return std::find(clients.begin(), clients.end(), host.windowId()) != clients.end();
-          },
-          10s)) {
-    ADD_FAILURE() << "the window manager did not manage the host window";
-    return false;
-  }
-  XMoveWindow(peer, host.windowId(), kHostX, kHostY);
-  XSync(peer, False);
-  if (!waitFor(
-          [&] {
-            host.pump();
-            lmx::test::ManagedWindow placed;
-            return lmx::test::describe(host.windowId(), placed) && placed.x >= kHostX / 2 && placed.y >= kHostY / 2;
-          },
-          5s)) {
-    ADD_FAILURE() << "the host window stayed at the origin";
-    return false;
-  }
-  if (!e.openEditor())
-    return false;
-  return waitFor(
-      [&] {
-        host.pump();
-        platform::vst2::host::WindowGeometry g;
-        return host.geometry(e.child, g) && g.mapped;
-      },
-      5s);
+  });
 }
 
 /// A click at (x, y) of the editor, the pointer given time to arrive.
@@ -151,14 +118,11 @@ void clickAt(lmx::test::EditorInHost& e, int x, int y) {
 }
 
 TEST(WrenfoldSkinState, APresetSkinChosenFromTheMenuMarksThePresetChangedAndUndoBringsTheSkinBack) {
-  ASSERT_TRUE(lmx::test::privateServer());
-  lmx::test::WindowManager wm;
-  ASSERT_TRUE(wm.running()) << "openbox did not start on the private server";
-  const lmx::test::SPeerDisplay connection;
-  Display* peer = connection.display;
-  ASSERT_NE(peer, nullptr);
+  const lmx::test::WrenfoldDisplay display(true);
+  ASSERT_TRUE(display.ready());
+  Display* peer = display.peer();
   lmx::test::EditorInHost e;
-  ASSERT_TRUE(openManaged(peer, e, "wrenfold preset skin", {}));
+  ASSERT_TRUE(openManaged(display, e, "wrenfold preset skin", {}));
   ASSERT_TRUE(shows(e, 3, 3, kDefaultGround)) << std::hex << pixelAt(e, 3, 3);
   EXPECT_TRUE(shows(e, kMarkX, kMarkY, kMarkOff))
       << "a fresh preset is unchanged: " << std::hex << pixelAt(e, kMarkX, kMarkY);
@@ -211,16 +175,13 @@ TEST(WrenfoldSkinState, APresetSkinChosenFromTheMenuMarksThePresetChangedAndUndo
 }
 
 TEST(WrenfoldSkinState, APersistentNestedSkinsSwitchComesBackWithTheSavedState) {
-  ASSERT_TRUE(lmx::test::privateServer());
-  lmx::test::WindowManager wm;
-  ASSERT_TRUE(wm.running()) << "openbox did not start on the private server";
-  const lmx::test::SPeerDisplay connection;
-  Display* peer = connection.display;
-  ASSERT_NE(peer, nullptr);
+  const lmx::test::WrenfoldDisplay display(true);
+  ASSERT_TRUE(display.ready());
+  Display* peer = display.peer();
   std::vector<std::uint8_t> state;
   {
     lmx::test::EditorInHost e;
-    ASSERT_TRUE(openManaged(peer, e, "wrenfold nested skin", {}));
+    ASSERT_TRUE(openManaged(display, e, "wrenfold nested skin", {}));
     ASSERT_TRUE(shows(e, kNestedX, kNestedY, kSwitchOff)) << std::hex << pixelAt(e, kNestedX, kNestedY);
     clickAt(e, kNestedX, kNestedY);
     ASSERT_TRUE(shows(e, kNestedX, kNestedY, kSwitchOn)) << std::hex << pixelAt(e, kNestedX, kNestedY);
@@ -231,12 +192,12 @@ TEST(WrenfoldSkinState, APersistentNestedSkinsSwitchComesBackWithTheSavedState) 
   {
     // Without the state a fresh instance's switch is off.
     lmx::test::EditorInHost fresh;
-    ASSERT_TRUE(openManaged(peer, fresh, "wrenfold nested skin fresh", {}));
+    ASSERT_TRUE(openManaged(display, fresh, "wrenfold nested skin fresh", {}));
     EXPECT_TRUE(shows(fresh, kNestedX, kNestedY, kSwitchOff)) << std::hex << pixelAt(fresh, kNestedX, kNestedY);
     fresh.plugin->closeEditor();
   }
   lmx::test::EditorInHost again;
-  ASSERT_TRUE(openManaged(peer, again, "wrenfold nested skin restored", state));
+  ASSERT_TRUE(openManaged(display, again, "wrenfold nested skin restored", state));
   EXPECT_TRUE(shows(again, kNestedX, kNestedY, kSwitchOn)) << std::hex << pixelAt(again, kNestedX, kNestedY);
   screenshot(peer, *again.host, "wrenfold-nested-skin-restored.png");
   again.plugin->closeEditor();

@@ -18,12 +18,10 @@
 // Screenshots: wrenfold-slot-generic-editor.png (the screen
 // around both windows), wrenfold-slot-generic-editor-alone.png and
 // wrenfold-slot-generic-editor-reopened.png.
-#include "EditorInHost.h"
 #include "EditorTestHost.h"
-#include "ManagedEditor.h"
 #include "PrivateConfigFolder.h"
 #include "SlotChunks.h"
-#include "WindowManager.h"
+#include "WrenfoldEditorFixture.h"
 
 #include <platform/vst2/host/EditorHostWindow.h>
 #include <platform/vst2/host/Module.h>
@@ -117,15 +115,13 @@ double hostedValue(const std::vector<std::uint8_t>& chunk, int index) {
 /// wrenfold.so's editor under openbox with a plug-in in its slot, and the
 /// slot's window as the window manager manages it.
 struct SSlotEditor {
-  lmx::test::WindowManager wm;
+  lmx::test::WrenfoldDisplay display{true};
   lmx::test::EditorInHost e;
-  Display* peer = XOpenDisplay(nullptr);
+  Display* peer = display.peer();
   ~SSlotEditor() {
     // The host's teardown order: the editor closed, then the module.
     if (e.plugin)
       e.plugin->closeEditor();
-    if (peer != nullptr)
-      XCloseDisplay(peer);
   }
   void pump() { e.host->pump(); }
 
@@ -136,10 +132,8 @@ struct SSlotEditor {
   /// and painted.
   bool open(const char* module, const std::string& element, const std::string& zoom = "",
             const std::vector<std::uint8_t>& whole = {}) {
-    if (!wm.running() || peer == nullptr) {
-      ADD_FAILURE() << "openbox did not start on the private server";
+    if (!display.ready())
       return false;
-    }
     const auto giveState = [&] {
       std::vector<std::uint8_t> state = whole.empty() ? lmx::test::withSlot(e.plugin->getChunk(false), element) : whole;
       if (!zoom.empty()) {
@@ -159,22 +153,9 @@ struct SSlotEditor {
       ADD_FAILURE() << "the state with the slot was refused";
       return false;
     };
-    if (!lmx::test::openManaged(e, {.module = module, .title = "wrenfold with a slotted plug-in", .xtest = true},
-                                giveState))
+    if (!display.open(e, {.module = module, .title = "wrenfold with a slotted plug-in", .xtest = true}, kHostX, kHostY,
+                      giveState))
       return false;
-    XMoveWindow(peer, e.host->windowId(), kHostX, kHostY);
-    XSync(peer, False);
-    const bool placed = waitFor(
-        [&] {
-          pump();
-          lmx::test::ManagedWindow w;
-          return lmx::test::describe(e.host->windowId(), w) && w.x >= kHostX && w.y >= kHostY;
-        },
-        5s);
-    if (!placed) {
-      ADD_FAILURE() << "the host window stayed near the origin";
-      return false;
-    }
     Capture c;
     // The skin painted its amber read-outs, not the host's black.
     const bool painted = waitFor(

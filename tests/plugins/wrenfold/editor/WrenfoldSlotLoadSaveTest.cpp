@@ -16,12 +16,10 @@
 // the slot's menu (wrenfold-slot-save-menu.png), the save dialog
 // (wrenfold-slot-save-dialog.png) and the "Select" sub-menu
 // (wrenfold-slot-select.png).
-#include "EditorInHost.h"
 #include "EditorTestHost.h"
-#include "ManagedEditor.h"
 #include "PrivateConfigFolder.h"
 #include "SlotChunks.h"
-#include "WindowManager.h"
+#include "WrenfoldEditorFixture.h"
 
 #include <platform/vst2/host/EditorHostWindow.h>
 #include <platform/vst2/host/Module.h>
@@ -143,10 +141,10 @@ std::string decodedChunk(const std::string& element) {
 /// The build's wrenfold.so in a host window the window manager manages,
 /// set up at the test's rate and block size and given element as its slot
 /// (when not empty) and skin as its skin (when not empty) before its editor
-/// opens there, as a saved song brings them back.
-bool openWithSlot(lmx::test::EditorInHost& e, const std::string& title, const std::string& element,
-                  const std::string& skin = "") {
-  return lmx::test::openManaged(e, {.module = WRENFOLD_MODULE, .title = title, .xtest = true}, [&] {
+/// opens there, as a saved song brings them back; then moved to (x, y).
+bool openWithSlot(const lmx::test::WrenfoldDisplay& display, lmx::test::EditorInHost& e, const std::string& title,
+                  const std::string& element, int x, int y, const std::string& skin = "") {
+  return display.open(e, {.module = WRENFOLD_MODULE, .title = title, .xtest = true}, x, y, [&] {
     e.plugin->setup(kRate, kBlock);
     std::vector<std::uint8_t> state = e.plugin->getChunk(false);
     if (!element.empty())
@@ -165,19 +163,6 @@ void screenshot(Display* peer, EditorHostWindow& host, const std::string& name) 
   ASSERT_TRUE(host.capture(DefaultRootWindow(peer), screen));
   fs::create_directories(LMX_SCREENSHOT_DIR);
   EXPECT_TRUE(EditorHostWindow::writePng(screen, std::string(LMX_SCREENSHOT_DIR) + "/" + name));
-}
-
-/// The host window moved to (x, y) and placed there by the window manager.
-bool placeAt(Display* peer, EditorHostWindow& host, int x, int y) {
-  XMoveWindow(peer, host.windowId(), x, y);
-  XSync(peer, False);
-  return waitFor(
-      [&] {
-        host.pump();
-        lmx::test::ManagedWindow placed;
-        return lmx::test::describe(host.windowId(), placed) && placed.x >= x / 2 && placed.y >= y / 2;
-      },
-      5s);
 }
 
 /// window itself or one of its ancestors below the screen's root.
@@ -312,14 +297,6 @@ std::string shortenedReverb() {
   return decay < 0 ? std::string() : lmx::test::slotElement(kReverb, {{decay, kDecay}});
 }
 
-struct SPeer {
-  Display* d = XOpenDisplay(nullptr);
-  ~SPeer() {
-    if (d != nullptr)
-      XCloseDisplay(d);
-  }
-};
-
 /// The output of a plug-in for the same input (an impulse and a burst of
 /// noise, then silence) over half a second, both channels in a row.
 std::vector<float> render(Plugin& p) {
@@ -382,17 +359,13 @@ TEST(WrenfoldSlotLoadSave, TheFactorySkinsSaveAsAndSelectCarryTheSlotToAnotherIn
   documentsFolder();
   const std::string element = shortenedReverb();
   ASSERT_FALSE(element.empty());
-  ASSERT_TRUE(lmx::test::privateServer());
-  lmx::test::WindowManager wm;
-  ASSERT_TRUE(wm.running()) << "openbox did not start on the private server";
-  SPeer connection;
-  Display* peer = connection.d;
-  ASSERT_NE(peer, nullptr);
+  const lmx::test::WrenfoldDisplay display(true);
+  ASSERT_TRUE(display.ready());
+  Display* peer = display.peer();
 
   // The first instance, on the factory default skin, the reverb in its slot.
   lmx::test::EditorInHost first;
-  ASSERT_TRUE(openWithSlot(first, "wrenfold slot save", element));
-  ASSERT_TRUE(placeAt(peer, *first.host, kFirstX, kFirstY)) << "the first host window stayed at the origin";
+  ASSERT_TRUE(openWithSlot(display, first, "wrenfold slot save", element, kFirstX, kFirstY));
   const std::string saved = lmx::test::slotOf(first.plugin->getChunk(false));
   ASSERT_NE(saved.find("DragonflyRoomReverb"), std::string::npos) << "the slot holds no reverb:\n" << saved;
   // Nothing saved yet: the folder comes with the first save.
@@ -474,8 +447,7 @@ TEST(WrenfoldSlotLoadSave, TheFactorySkinsSaveAsAndSelectCarryTheSlotToAnotherIn
   // The second instance, its slot empty: "Select", "Load VST...", ...
   // "Select" lists the file.
   lmx::test::EditorInHost second;
-  ASSERT_TRUE(openWithSlot(second, "wrenfold slot select", ""));
-  ASSERT_TRUE(placeAt(peer, *second.host, kSecondX, kSecondY)) << "the second host window stayed at the origin";
+  ASSERT_TRUE(openWithSlot(display, second, "wrenfold slot select", "", kSecondX, kSecondY));
   ASSERT_TRUE(openSlotMenu(peer, second, before, menu, frame));
   second.host->moveTo(menu.id, 20, rowY(frame, 0, 0));
   std::vector<STopLevel> levels;
@@ -530,15 +502,12 @@ TEST(WrenfoldSlotLoadSave, TheSkinsCaptureButtonWritesTheSlotsResponse) {
   const fs::path documents = documentsFolder();
   const std::string element = shortenedReverb();
   ASSERT_FALSE(element.empty());
-  ASSERT_TRUE(lmx::test::privateServer());
-  lmx::test::WindowManager wm;
-  ASSERT_TRUE(wm.running()) << "openbox did not start on the private server";
-  SPeer connection;
-  Display* peer = connection.d;
-  ASSERT_NE(peer, nullptr);
+  const lmx::test::WrenfoldDisplay display(true);
+  ASSERT_TRUE(display.ready());
+  Display* peer = display.peer();
   lmx::test::EditorInHost e;
-  ASSERT_TRUE(openWithSlot(e, "wrenfold slot capture", element, std::string(LMX_EDITOR_SKINS) + "/slot-load-save.xml"));
-  ASSERT_TRUE(placeAt(peer, *e.host, kFirstX, kFirstY)) << "the host window stayed at the origin";
+  ASSERT_TRUE(openWithSlot(display, e, "wrenfold slot capture", element, kFirstX, kFirstY,
+                           std::string(LMX_EDITOR_SKINS) + "/slot-load-save.xml"));
   // Running, as in a song: the capture takes the rate the plug-in runs at.
   e.plugin->resume();
 

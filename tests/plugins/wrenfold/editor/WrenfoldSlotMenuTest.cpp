@@ -12,6 +12,7 @@
 #include "EditorTestHost.h"
 #include "PrivateConfigFolder.h"
 #include "SlotChunks.h"
+#include "WrenfoldEditorFixture.h"
 
 #include <platform/vst2/host/EditorHostWindow.h>
 #include <platform/vst2/host/Module.h>
@@ -79,22 +80,13 @@ int slotTextPixels(const Capture& c) {
   return n;
 }
 
-struct SPeer {
-  Display* d = XOpenDisplay(nullptr);
-  ~SPeer() {
-    if (d != nullptr)
-      XCloseDisplay(d);
-  }
-};
-
-/// Opens the editor of p in a new host window and waits for its paint.
-std::unique_ptr<EditorHostWindow> openPainted(Plugin& p, Capture& c) {
-  auto host = lmx::test::makeHost(kWidth, kHeight, "wrenfold slot");
-  if (!host || !p.openEditor(host->windowId()))
-    return nullptr;
-  if (!waitFor([&] { return host->capture(onlyChild(*host), c) && c.width == kWidth && amber(c.at(245, 49)); }, 5s))
-    return nullptr;
-  return host;
+/// Opens the editor of e (its module loaded into its host window) and waits
+/// for its paint.
+bool openPainted(lmx::test::EditorInHost& e, Capture& c) {
+  if (!e.openEditor())
+    return false;
+  return waitFor([&] { return e.host->capture(onlyChild(*e.host), c) && c.width == kWidth && amber(c.at(245, 49)); },
+                 5s);
 }
 
 /// A click on the skin's name at (nameX, nameY) of the editor opens the
@@ -150,28 +142,26 @@ void expectTheNameOpensTheSlotsMenu(Display* peer, EditorHostWindow& host, unsig
 }
 
 TEST(WrenfoldSlotMenu, TheNameOpensThePluginsMenuWhoseFirstEntryOpensTheSlotsMenu) {
-  ASSERT_TRUE(lmx::test::privateServer());
-  SPeer peer;
-  ASSERT_NE(peer.d, nullptr);
-  RecordingHost recorder;
-  auto p = lmx::test::loadModule(WRENFOLD_MODULE, recorder);
-  ASSERT_TRUE(p);
+  const lmx::test::WrenfoldDisplay display;
+  ASSERT_TRUE(display.ready());
+  lmx::test::EditorInHost e;
+  ASSERT_TRUE(e.makeHost({.module = WRENFOLD_MODULE, .width = kWidth, .height = kHeight, .title = "wrenfold slot"}));
+  auto& [recorder, p, host, editor] = e;
   Capture c;
-  auto host = openPainted(*p, c);
-  ASSERT_TRUE(host);
+  ASSERT_TRUE(openPainted(e, c));
   ASSERT_TRUE(host->hasXTest());
   // An empty slot shows no name.
   EXPECT_EQ(slotTextPixels(c), 0);
-  expectTheNameOpensTheSlotsMenu(peer.d, *host, onlyChild(*host), kNameX, kNameY, "wrenfold-slot-menu.png");
+  expectTheNameOpensTheSlotsMenu(display.peer(), *host, onlyChild(*host), kNameX, kNameY, "wrenfold-slot-menu.png");
   p->closeEditor();
 }
 
 // The factory light skin, chosen through the state as a saved song brings
 // it back, has the same way to the slot: its name in the header.
 TEST(WrenfoldSlotMenu, TheLightSkinsNameOpensTheSameMenus) {
-  ASSERT_TRUE(lmx::test::privateServer());
-  SPeer peer;
-  ASSERT_NE(peer.d, nullptr);
+  const lmx::test::WrenfoldDisplay display;
+  ASSERT_TRUE(display.ready());
+  Display* const peer = display.peer();
   RecordingHost recorder;
   auto p = lmx::test::loadModule(WRENFOLD_MODULE, recorder);
   ASSERT_TRUE(p);
@@ -186,8 +176,8 @@ TEST(WrenfoldSlotMenu, TheLightSkinsNameOpensTheSameMenus) {
   ASSERT_TRUE(host);
   ASSERT_TRUE(host->hasXTest());
   // Away from the screen's corner (no window manager: it goes where asked).
-  XMoveWindow(peer.d, host->windowId(), 300, 240);
-  XSync(peer.d, False);
+  XMoveWindow(peer, host->windowId(), 300, 240);
+  XSync(peer, False);
   ASSERT_TRUE(p->openEditor(host->windowId()));
   // Painted: the header's name in its teal.
   Capture c;
@@ -202,7 +192,7 @@ TEST(WrenfoldSlotMenu, TheLightSkinsNameOpensTheSameMenus) {
       },
       5s))
       << "the light skin's name was not painted";
-  expectTheNameOpensTheSlotsMenu(peer.d, *host, onlyChild(*host), kLightNameX, kLightNameY,
+  expectTheNameOpensTheSlotsMenu(peer, *host, onlyChild(*host), kLightNameX, kLightNameY,
                                  "wrenfold-light-slot-menu.png");
   p->closeEditor();
 }
@@ -214,16 +204,16 @@ TEST(WrenfoldSlotMenu, APluginInTheSlotIsShownByNameUnderTheZoom) {
   setenv("VST_PATH", "/usr/lib/vst", 1);
   std::string error;
   platform::vst2::host::Module::keepMapped(kLsp, error);
-  ASSERT_TRUE(lmx::test::privateServer());
-  RecordingHost recorder;
-  auto p = lmx::test::loadModule(WRENFOLD_MODULE, recorder);
-  ASSERT_TRUE(p);
+  const lmx::test::WrenfoldDisplay display;
+  ASSERT_TRUE(display.ready());
+  lmx::test::EditorInHost e;
+  ASSERT_TRUE(e.makeHost({.module = WRENFOLD_MODULE, .width = kWidth, .height = kHeight, .title = "wrenfold slot"}));
+  auto& [recorder, p, host, editor] = e;
   const std::string element = lmx::test::slotElement(kLsp);
   ASSERT_FALSE(element.empty());
   ASSERT_TRUE(p->setChunk(lmx::test::withSlot(p->getChunk(false), element), false));
   Capture c;
-  auto host = openPainted(*p, c);
-  ASSERT_TRUE(host);
+  ASSERT_TRUE(openPainted(e, c));
   EXPECT_TRUE(waitFor([&] { return host->capture(onlyChild(*host), c) && slotTextPixels(c) > 20; }, 5s))
       << slotTextPixels(c);
   fs::create_directories(LMX_SCREENSHOT_DIR);

@@ -148,6 +148,10 @@ public:
   /// The decorations and functions a window manager gives a top-level root.
   /// The default leaves them to the system.
   virtual void setRootFrame(WindowHandle root, const RootFrame& frame) { (void)root, (void)frame; }
+  /// Whether a window manager frames the top-level roots with their titles
+  /// (X11: one runs on the screen now). The default: none does, so the
+  /// drawn dialogs show their title in a caption strip of their own.
+  virtual bool framesRoots() { return false; }
   /// A back buffer for the root's pixels (MIT-SHM with X11).
   virtual SharedImage makeBackBuffer(WindowHandle root, std::int32_t width, std::int32_t height) = 0;
   /// Sends the damaged part of the back buffer to the root's window.

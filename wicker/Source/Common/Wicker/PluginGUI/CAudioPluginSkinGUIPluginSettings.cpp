@@ -5,6 +5,7 @@
 #include "Wicker/PluginGUI/CAudioPluginSkinGUI.h"
 
 #include "Wicker/Audio/Plugin/CAudioPluginDefaultSettings.h"
+#include "Wicker/DataModel/Objects/CProductInfo.h"
 #include "Wicker/GUI/WindowFunctions.h"
 #include "Wicker/PluginGUI/CPluginSettingsDialog.h"
 #include "Wicker/PluginGUI/MIDICCSettingsCopies.h"
@@ -27,6 +28,13 @@ template <class TSetting> std::vector<CMIDICCSetting*> Pointers(std::vector<TSet
 bool IsFile(const std::string& path) {
   std::error_code error;
   return !path.empty() && std::filesystem::is_regular_file(path, error);
+}
+
+/// A settings dialog's title: the product's name first, so that a window
+/// list tells one plug-in's dialog from another's.
+std::string SettingsTitle(const DataModel::Objects::IConstProductInfo* product, const char* own) {
+  const char* name = product != nullptr ? product->GetName() : nullptr;
+  return name != nullptr ? std::string(name) + " " + own : std::string(own);
 }
 
 } // namespace
@@ -80,7 +88,7 @@ void CAudioPluginSkinGUI::ShowPresetSettingsDialog(int page) {
     dialog.SetSkinChoiceAllowed(mConnections.GetOptions().skinFeatures);
     dialog.SetVisible(false);
     if (dialog.Create(mSkinWidget->GetHandle())) {
-      dialog.SetTitle("Current Preset Settings");
+      dialog.SetTitle(SettingsTitle(mConnections.GetProductInfo(), "Current Preset Settings").c_str());
       GUI::CenterWindow(dialog, mSkinWidget.get());
       dialog.DeSerialize(&mPresetSettingsState);
       if (page >= 0)
@@ -190,7 +198,7 @@ void CAudioPluginSkinGUI::ShowGlobalSettingsDialog() {
     dialog.SetSkinChoiceAllowed(mConnections.GetOptions().skinFeatures);
     dialog.SetVisible(false);
     if (dialog.Create(mSkinWidget->GetHandle())) {
-      dialog.SetTitle("Global Settings");
+      dialog.SetTitle(SettingsTitle(mConnections.GetProductInfo(), "Global Settings").c_str());
       GUI::CenterWindow(dialog, mSkinWidget.get());
       dialog.DeSerialize(&mGlobalSettingsState);
       dialog.SetVisible(true);

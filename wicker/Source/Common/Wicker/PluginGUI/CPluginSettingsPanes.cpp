@@ -3,6 +3,7 @@
 #include "Wicker/DataModel/Objects/CEnumToText.h"
 #include "Wicker/DataModel/Objects/CParamValueToText.h"
 #include "Wicker/GUI/Dialogs/CFileDialog.h"
+#include "Wicker/Graphics/CTextDrawer.h"
 #include "Wicker/PluginGUI/MidiLearnCurveNames.h"
 
 #include <platform/gui/controls/Control.h>
@@ -34,6 +35,19 @@ GUI::Widgets::CPanelWidget* MakeContent(int width, int height) {
   content->SetSize(Core::C2DSize(width, height));
   return content;
 }
+
+/// A label's text placed at its box's left (0) or right (2) edge instead of
+/// its middle: beside the control it names, at the row's spacing from it.
+GUI::Widgets::CTextWidget* Aligned(GUI::Widgets::CTextWidget* label, int horizontal) {
+  if (label != nullptr)
+    if (auto* drawer = dynamic_cast<Graphics::CTextDrawer*>(label->GetGraphics())) {
+      Graphics::CTextOptions options = drawer->GetTextOptions();
+      options.horizontalAlignment = horizontal;
+      drawer->SetTextOptions(options);
+    }
+  return label;
+}
+constexpr int kLeft = 0, kRight = 2;
 
 bool IsFile(const char* path) {
   std::error_code error;
@@ -92,11 +106,11 @@ bool CGeneralSettingsPane::CreateNativeWindow(GUI::IWidget* parent) {
   constexpr int kX = 15;
   if (mUseGlobalParam != nullptr) {
     mControls.Check(content, mUseGlobalParam.get(), kX, y, 20, 20);
-    mControls.Label(content, "Use global skin", kX + 25, y + 2, 200, 16);
+    Aligned(mControls.Label(content, "Use global skin", kX + 25, y + 2, 200, 16), kLeft);
     y += 25;
   }
   if (mSkinChoiceAllowed && mPathBox != nullptr) {
-    mControls.Label(content, "Skin file path:", kX, y + 2, 90, 16);
+    Aligned(mControls.Label(content, "Skin file path:", kX, y + 2, 90, 16), kRight);
     mPathBox->SetPosition(Core::C2DPoint(kX + 100, y));
     mPathBox->SetSize(Core::C2DSize(500, 20));
     mPathBox->CreateNativeWindow(content);
@@ -108,9 +122,9 @@ bool CGeneralSettingsPane::CreateNativeWindow(GUI::IWidget* parent) {
     y += 30;
   }
   if (mRateParam != nullptr) {
-    mControls.Label(content, "Output data refresh rate:", kX, y + 2, 150, 16);
+    Aligned(mControls.Label(content, "Output data refresh rate:", kX, y + 2, 150, 16), kRight);
     mControls.Edit(content, mRateParam.get(), kX + 155, y, 35, 20);
-    mControls.Label(content, "Hz", kX + 195, y + 2, 30, 16);
+    Aligned(mControls.Label(content, "Hz", kX + 195, y + 2, 30, 16), kLeft);
   }
   UpdateEnabled();
   return true;
@@ -265,7 +279,7 @@ void CMIDICCSettingsPane::BuildTable(GUI::IWidget* content) {
   int y = 5;
   if (mUseGlobalParam != nullptr) {
     mControls.Check(content, mUseGlobalParam.get(), xName, y, 20, 20);
-    mControls.Label(content, "Use global setting", xName + 25, y + 2, 200, kLabelHeight);
+    Aligned(mControls.Label(content, "Use global setting", xName + 25, y + 2, 200, kLabelHeight), kLeft);
     y += 20 + 15;
   }
   // Titles bold; the channel and controller ranges below them regular.

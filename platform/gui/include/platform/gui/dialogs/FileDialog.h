@@ -67,6 +67,9 @@ public:
   MessageBox* question() const { return mQuestion.get(); }
 
   const std::string& folder() const { return mListing.folder; }
+  /// The folder as the line above the list shows it: cut in its middle
+  /// ("/home/.../Presets") when it is wider than the line.
+  std::string shownFolder() const;
   /// The entries shown, in order.
   std::vector<const FolderEntry*> shownEntries() const;
   /// Selected rows of shownEntries() (the first is the caret row); empty for none.
@@ -111,6 +114,7 @@ private:
   void focusEdit();
 
   Mode mMode = Mode::Open;
+  std::int32_t mCaption = 0; ///< the caption strip's height (none under a window manager)
   FileRequest mRequest;
   std::vector<int> mFilterOrder; // shown position -> request index
   FolderListing mListing;

@@ -74,6 +74,7 @@ private:
   Rect mIconRect;
   std::int32_t mTextLeft = 0;
   std::int32_t mTextTop = 0;
+  std::int32_t mCaption = 0; ///< the caption strip's height (none under a window manager)
   std::int32_t mLineHeight = 0;
 };
 

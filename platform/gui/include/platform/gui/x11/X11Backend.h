@@ -73,6 +73,8 @@ public:
   void setRootTitle(WindowHandle root, const std::string& title) override;
   /// _MOTIF_WM_HINTS of a top-level or popup root; embedded roots have none.
   void setRootFrame(WindowHandle root, const RootFrame& frame) override;
+  /// True while a window manager runs (_NET_SUPPORTING_WM_CHECK on the root).
+  bool framesRoots() override;
   SharedImage makeBackBuffer(WindowHandle root, std::int32_t width, std::int32_t height) override;
   void present(WindowHandle root, const SharedImage& back, const Region& damage) override;
   void flush() override;
