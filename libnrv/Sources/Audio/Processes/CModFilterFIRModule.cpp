@@ -35,6 +35,17 @@ bool roundedInt(double v, std::int32_t& out)
     return true;
 }
 
+// The fade's room is reserved for this rate, so a host that moves up to it
+// does not make the audio side allocate.
+constexpr double kFadeRoomRate = 192000.0;
+constexpr std::int32_t kMaxFadeSamples = 100000000;
+
+std::int32_t fadeSamples(double rate, double seconds)
+{
+    const double fade = std::round(rate * seconds);
+    return fade >= 1.0 ? (fade < double(kMaxFadeSamples) ? std::int32_t(fade) : kMaxFadeSamples) : 1;
+}
+
 bool isValid(const CAudioParamStorage* values)
 {
     return values && values->hasFormatSet() && (values->getGroupCount() > 0 || !values->getDefaults().empty());
@@ -75,9 +86,10 @@ void CModFilterFIRModule::init()
         return;
     mInitPending = false;
     const CAudioProcessDefBase* def = owner ? owner->definition : nullptr;
-    const double fadeTime = owner ? owner->getCrossFadeTime() : 0.0001;
-    const double fade = std::round(sampleRate * fadeTime);
-    mJob = new CModFilterFIRJob(fade >= 1.0 ? (fade < 1e8 ? std::int32_t(fade) : 100000000) : 1);
+    mFadeTime = owner ? owner->getCrossFadeTime() : 0.0001;
+    mJob = new CModFilterFIRJob(fadeSamples(sampleRate, mFadeTime));
+    const std::int32_t room = fadeSamples(kFadeRoomRate, mFadeTime);
+    mJob->handover.reserveFade(room < (1 << 16) ? room : (1 << 16));
     mJob->processName = narrowName(owner ? owner->name : nullptr);
     if (!def)
         return;
@@ -378,8 +390,11 @@ void CModFilterFIRModule::update()
 {
     if (!mJob)
         return;
-    if (fullUpdate)
+    if (fullUpdate) {
         reset();
+        // A new rate: the fade still lasts its time.
+        mJob->handover.setFadeLength(fadeSamples(sampleRate, mFadeTime));
+    }
     // The terminal may have reset the outputs' latencies; the running filter's stands.
     showLatency(shownLatency());
     CModFilterFIRRequest& request = mJob->backRequest();

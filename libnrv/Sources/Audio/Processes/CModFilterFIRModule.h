@@ -123,6 +123,7 @@ private:
     std::int32_t mElementSizeIndex = -1;
     std::int32_t mElementCountIndex[3] = {-1, -1, -1};
     CModFilterFIRJob* mJob = nullptr;
+    double mFadeTime = 0.0; ///< seconds, the definition's "xfade-length"
     bool mEverBuilt = false;
     /// Offers of snapshots below this sequence predate the filter designed
     /// on the spot and are refused.

@@ -123,7 +123,11 @@ std::int32_t CDSPFIREQ::instanceCount()
 bool CDSPFIREQ::create()
 {
     double low = mMinFreq, high = mMaxFreq;
-    if (high < low)
+    // A range given from the top runs its grid downwards: gain j still
+    // applies at the j-th frequency from the minimum, so the segments are
+    // laid out over the ascending grid with the gain indexes reversed.
+    const bool reversed = high < low;
+    if (reversed)
         std::swap(low, high);
     // A logarithmic grid needs a positive start; from 0 it is spaced linearly.
     const bool logSpacing = mLogSpacing && low > 0.0;
@@ -135,19 +139,24 @@ bool CDSPFIREQ::create()
         else
             d = (high - low) / double(count - 1);
     }
-    mGrid.setSize(std::uint32_t(count));
+    auto gainAt = [reversed, count](std::int32_t j) { return reversed ? count - 1 - j : j; };
+    CSmallArray<double, 16> ascending;
+    ascending.setSize(std::uint32_t(count));
     double f = low;
     for (std::int32_t j = 0; j < count; ++j) {
-        mGrid[std::uint32_t(j)] = 2.0 * f / mSampleRate;
+        ascending[std::uint32_t(j)] = 2.0 * f / mSampleRate;
         f = f * c + d;
     }
     if (low <= 0.0)
-        mGrid[0] = 0.0;
+        ascending[0] = 0.0;
+    mGrid.setSize(std::uint32_t(count));
+    for (std::int32_t j = 0; j < count; ++j)
+        mGrid[std::uint32_t(gainAt(j))] = ascending[std::uint32_t(j)];
     mHalf = std::int32_t(std::ceil(0.5 * mLength));
     mStride = mHalf + (mHalf % 2);
     mFull = 2 * mHalf;
-    mStartsAboveZero = mGrid[0] > 0.0;
-    mHasTail = mGrid[std::uint32_t(count - 1)] < 1.0;
+    mStartsAboveZero = ascending[0] > 0.0;
+    mHasTail = ascending[std::uint32_t(count - 1)] < 1.0;
 
     // Segments in order: head, interior, tail; zero-width ones carry nothing
     // (their rows would divide by zero) and are left out. The response is
@@ -165,11 +174,11 @@ bool CDSPFIREQ::create()
         mSegmentGainB.add(gb);
     };
     if (mStartsAboveZero)
-        addSegment(0.0, mGrid[0], 0, 0);
+        addSegment(0.0, ascending[0], gainAt(0), gainAt(0));
     for (std::int32_t j = 1; j < count; ++j)
-        addSegment(mGrid[std::uint32_t(j - 1)], mGrid[std::uint32_t(j)], j - 1, j);
+        addSegment(ascending[std::uint32_t(j - 1)], ascending[std::uint32_t(j)], gainAt(j - 1), gainAt(j));
     if (mHasTail)
-        addSegment(mGrid[std::uint32_t(count - 1)], 1.0, count - 1, count - 1);
+        addSegment(ascending[std::uint32_t(count - 1)], 1.0, gainAt(count - 1), gainAt(count - 1));
     mSegmentCount = std::int32_t(mSegmentA.size());
     const std::int64_t doubles = 2 * std::int64_t(mSegmentCount > 0 ? mSegmentCount : 1) * mStride;
     if (doubles * 8 > std::int64_t(0x7fffffc0))

@@ -79,6 +79,7 @@ public:
     std::int32_t half() const { return mHalf; }
     std::int32_t tapCount() const { return mFull - 1; }
     std::int32_t pointCount() const { return mPointCount; }
+    /// Where gain j applies (2 f / rate); descending when the range is given from the top.
     double gridFrequency(std::int32_t j) const { return mGrid[std::uint32_t(j)]; }
     /// Results cached now (tests).
     std::int32_t cachedCount();

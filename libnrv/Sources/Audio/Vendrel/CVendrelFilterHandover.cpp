@@ -4,6 +4,13 @@
 #include <cstring>
 
 namespace nrv {
+namespace {
+// Raised cosine: the new filter's weight rises from 0 towards 1.
+double rampWeight(std::int32_t position, std::int32_t length)
+{
+    return 0.5 - 0.5 * std::cos(M_PI * double(position) / double(length));
+}
+} // namespace
 
 CVendrelFilterHandover::CVendrelFilterHandover(std::int32_t fadeSamples, std::int32_t maxBlock,
                                                std::int32_t historySamples)
@@ -15,12 +22,10 @@ CVendrelFilterHandover::CVendrelFilterHandover(std::int32_t fadeSamples, std::in
         mHistory.setSize(std::uint32_t(historySamples));
         std::memset(mHistory.data(), 0, sizeof(double) * std::size_t(historySamples));
     }
-    mFadeLength = fadeSamples < 1 ? 1 : fadeSamples;
     mMaxBlock = maxBlock < 1 ? 1 : maxBlock;
-    mRamp.setSize(std::uint32_t(mFadeLength));
-    // Raised cosine: the new filter's weight rises from 0 towards 1.
-    for (std::int32_t i = 0; i < mFadeLength; ++i)
-        mRamp[std::uint32_t(i)] = 0.5 - 0.5 * std::cos(M_PI * double(i) / double(mFadeLength));
+    reserveFade(fadeSamples);
+    mFadeLength = 0;
+    setFadeLength(fadeSamples);
     mScratch.setSize(std::uint32_t(mMaxBlock));
     std::memset(mScratch.data(), 0, sizeof(double) * std::size_t(mMaxBlock));
 }
@@ -191,6 +196,24 @@ void CVendrelFilterHandover::restart()
         mOld->restart();
 }
 
+void CVendrelFilterHandover::reserveFade(std::int32_t samples)
+{
+    if (samples > 0)
+        mRamp.reserve(std::uint32_t(samples));
+}
+
+void CVendrelFilterHandover::setFadeLength(std::int32_t samples)
+{
+    samples = samples < 1 ? 1 : samples;
+    if (samples == mFadeLength)
+        return;
+    mFadeLength = samples;
+    const std::int32_t tabled = std::uint32_t(samples) <= mRamp.capacity() ? samples : 0;
+    mRamp.setSize(std::uint32_t(tabled));
+    for (std::int32_t i = 0; i < tabled; ++i)
+        mRamp[std::uint32_t(i)] = rampWeight(i, samples);
+}
+
 void CVendrelFilterHandover::processChunk(const double* input, double* output, std::int32_t n)
 {
     returnHeld();
@@ -204,7 +227,8 @@ void CVendrelFilterHandover::processChunk(const double* input, double* output, s
     run(mOld, input, old, n);
     std::int32_t i = 0;
     for (; i < n && mFadePosition < mFadeLength; ++i, ++mFadePosition) {
-        const double w = mRamp[std::uint32_t(mFadePosition)];
+        const double w = mFadePosition < std::int32_t(mRamp.size()) ? mRamp[std::uint32_t(mFadePosition)]
+                                                                    : rampWeight(mFadePosition, mFadeLength);
         output[i] = old[i] + w * (output[i] - old[i]);
     }
     if (mFadePosition < mFadeLength)

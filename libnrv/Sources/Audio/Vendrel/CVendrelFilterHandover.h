@@ -101,6 +101,14 @@ public:
     /// Consumer: restarts the current filter and one fading out; the input
     /// kept so far no longer counts as the stream's.
     void restart();
+    /// Set-up: room for the weights of fades up to samples long (allocates).
+    void reserveFade(std::int32_t samples);
+    /// Consumer, between blocks: the fades from now on last samples (at
+    /// least 1; a fade under way goes on along the new ramp). Allocates
+    /// nothing: beyond the reserved room the weights are computed as the
+    /// fade runs.
+    void setFadeLength(std::int32_t samples);
+    std::int32_t fadeLength() const { return mFadeLength; }
     /// Consumer: true when process would copy its input unchanged (no
     /// filter, no fade, nothing held for return).
     bool isPassThrough() const { return !mFading && !mCurrent && !mHeld; }

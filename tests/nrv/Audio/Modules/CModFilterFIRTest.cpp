@@ -601,3 +601,32 @@ TEST(CModFilterFIR, AnOfferFromBeforeANewRateNeverFadesIn)
     for (double v : f.run(2048))
         ASSERT_NEAR(v, fresh, 1e-12);
 }
+
+TEST(CModFilterFIR, TheCrossfadeLastsItsTimeAtTheRateTheHostMovedTo)
+{
+    ScriptGen::Script& s = ScriptGen::script();
+    s.tapFromGain = true;
+    struct Reset {
+        ScriptGen::Script& s;
+        ~Reset() { s.tapFromGain = false; }
+    } reset{s};
+    Fir f("test:fltgen-script", {{"is-zero-latency", "true"}});
+    f.param("gain", 4, "1");
+    ASSERT_EQ(f.build(), "");
+    f.rig.g.source.signal = [](int, long) { return 1.0; };
+    f.run(256);
+    // 0.025 s at 44100 Hz is round(1102.5) = 1103 samples, not the 1200 of 48 kHz.
+    f.rig.g.source.setFormat(44100.0, {desc(0)});
+    f.run(256);
+    const double from = 44100.0 / 48000.0, to = 2.0 * from;
+    f.rig.set("gain", 0, {2.0});
+    f.run(128);
+    f.waitForBuild();
+    const std::vector<double> out = f.run(1280);
+    for (int i : {0, 300, 600, 900, 1102}) {
+        const double w = 0.5 - 0.5 * std::cos(M_PI * double(i) / 1103.0);
+        EXPECT_NEAR(out[std::size_t(i)], from + w * (to - from), 1e-12) << i;
+    }
+    for (std::size_t i = 1103; i < out.size(); ++i)
+        ASSERT_NEAR(out[i], to, 1e-12) << i;
+}

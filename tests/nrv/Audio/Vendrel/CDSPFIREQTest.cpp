@@ -146,6 +146,28 @@ TEST(CDSPFIREQ, ResponseFollowsTheGainsAndHoldsTheEnds)
     EXPECT_NEAR(response(taps, half, 7000.0 / 24000), 1.3125, 1e-3);
 }
 
+TEST(CDSPFIREQ, AReversedRangePutsTheFirstGainAtTheMinimumFrequency)
+{
+    // From 18000 down to 2000 Hz: gain j applies at the j-th frequency from
+    // the top, so the design is the ascending grid's with the gains reversed.
+    for (const bool log : {false, true}) {
+        SCOPED_TRACE(log ? "log" : "linear");
+        InstanceHold down({48000, 4001, 9, 18000, 2000, log});
+        InstanceHold up({48000, 4001, 9, 2000, 18000, log});
+        std::vector<double> gains(9), reversed(9);
+        for (int j = 0; j < 9; ++j)
+            reversed[std::size_t(8 - j)] = gains[std::size_t(j)] = 1.0 + j * j / 64.0;
+        std::vector<double> tapsDown(std::size_t(down.eq->tapCount())), tapsUp(tapsDown.size());
+        ASSERT_TRUE(down.eq->build(gains.data(), tapsDown.data(), false, 0));
+        ASSERT_TRUE(up.eq->build(reversed.data(), tapsUp.data(), false, 0));
+        const std::int32_t half = down.eq->half();
+        EXPECT_NEAR(response(tapsDown, half, 18000.0 / 24000), gains[0], 1e-3);
+        EXPECT_NEAR(response(tapsDown, half, 2000.0 / 24000), gains[8], 1e-3);
+        for (std::size_t i = 0; i < tapsDown.size(); ++i)
+            ASSERT_NEAR(tapsDown[i], tapsUp[i], 1e-12) << i;
+    }
+}
+
 TEST(CDSPFIREQ, GridsReachingPastNyquistAreIntegratedUpToItOnly)
 {
     // The equalizer's grid (64 points, 20 Hz to 20 kHz, 12 ms) at rates

@@ -55,6 +55,26 @@ TEST(CVendrelFilterHandover, FadesANewFilterInWithARaisedCosine)
     EXPECT_EQ(handover.collect(), nullptr);  // pass-through had no filter to give back
 }
 
+TEST(CVendrelFilterHandover, ANewFadeLengthHoldsWithinAndBeyondTheReservedRoom)
+{
+    // Room for 1200: 1103 is tabled in place, 3000 is computed as it runs.
+    for (const std::int32_t fade : {1103, 3000}) {
+        SCOPED_TRACE(fade);
+        CVendrelFilterHandover handover(1200, 128);
+        handover.setFadeLength(fade);
+        EXPECT_EQ(handover.fadeLength(), fade);
+        EXPECT_EQ(handover.offer(gainFilter(2.0)), nullptr);
+        const auto x = ramp(4000);
+        std::vector<double> y(4000);
+        for (std::size_t pos = 0; pos < 4000; pos += 100)
+            handover.process(x.data() + pos, y.data() + pos, 100);
+        for (std::int32_t i = 0; i < 4000; ++i) {
+            const double w = i < fade ? 0.5 - 0.5 * std::cos(M_PI * i / fade) : 1.0;
+            ASSERT_NEAR(y[std::size_t(i)], x[std::size_t(i)] + w * x[std::size_t(i)], 1e-14) << i;
+        }
+    }
+}
+
 TEST(CVendrelFilterHandover, ALaterOfferReplacesOneNotYetTaken)
 {
     CVendrelFilterHandover handover(10, 16);
