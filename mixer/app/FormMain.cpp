@@ -10,6 +10,7 @@
 #include "Recording.h"
 #include "ScaleFunctions.h"
 #include "ShutdownRequest.h"
+#include "TreeLabelEditEnd.h"
 #include "SpecialFolders.h"
 
 #include <QAction>
@@ -183,12 +184,20 @@ void TFormMain::BuildWindow() {
             [this](QTreeWidgetItem* Item) { TreeViewInputDevicesChange(Item); });
     connect(TreeViewOutputDevices, &QTreeWidget::currentItemChanged, this,
             [this](QTreeWidgetItem* Item) { TreeViewOutputDevicesChange(Item); });
-    // Renaming changes the display name only; the Device ID stays.
+    // Renaming changes the display name only; the Device ID stays. The
+    // signal also comes for icons and tooltips, which rename nothing.
     for (QTreeWidget* Tree : {TreeViewInputDevices, TreeViewOutputDevices})
         connect(Tree, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* Item) {
-            if (TAudioDeviceStream* S = StreamOf(Item)) S->Name = Item->text(0).toStdString();
+            if (TAudioDeviceStream* S = StreamOf(Item); S && S->Name != Item->text(0).toStdString()) {
+                S->Name = Item->text(0).toStdString();
+                DeviceRenamed(*S);
+            }
             ShowWholeName(Item);
         });
+    // A press anywhere outside a name's edit box ends the edit, as a click
+    // that moves the focus does: the box never stays open over an edit that
+    // looks finished.
+    qApp->installEventFilter(new TTreeLabelEditEnd({TreeViewInputDevices, TreeViewOutputDevices}, this));
 
     BuildMenus();  // after the trees: their pop-up menus
 
@@ -262,7 +271,10 @@ bool TFormMain::eventFilter(QObject* Watched, QEvent* Event) {
     auto* Tree = qobject_cast<QTreeWidget*>(Watched);
     if (Tree && Event->type() == QEvent::KeyPress) {
         const int Key = static_cast<QKeyEvent*>(Event)->key();
-        if ((Key == Qt::Key_Return || Key == Qt::Key_Enter || Key == Qt::Key_Space) && StreamOf(Tree->currentItem())) {
+        // While a name is edited, Enter ends the edit (its box passes the
+        // key on to the tree) and switches nothing.
+        if ((Key == Qt::Key_Return || Key == Qt::Key_Enter || Key == Qt::Key_Space) && StreamOf(Tree->currentItem()) &&
+            !IsEditingLabel(*Tree)) {
             // Toggling the box runs its enable routine once.
             QCheckBox* Box = Tree == TreeViewInputDevices ? CheckBoxInputDeviceEnable : CheckBoxOutputDeviceEnable;
             Box->setChecked(!Box->isChecked());

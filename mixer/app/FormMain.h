@@ -107,6 +107,9 @@ public:
     void UpdateUIInputDeviceStream(TInputAudioDeviceStream* Stream);
     void UpdateUIOutputDeviceStream(TOutputAudioDeviceStream* Stream);
     void UpdateUIFXDeviceStream(TAudioDeviceStream* Stream);
+    /// A node's new name is its stream's: the panels that show the stream's
+    /// name (the selected input's and output's, the Device FX caption) show it.
+    void DeviceRenamed(const TAudioDeviceStream& Stream);
     void InputVolumeChange();
     void OutputVolumeChange();
     void EnableInputDeviceStream();

@@ -288,6 +288,18 @@ void TFormMain::UpdateUIFXDeviceStream(TAudioDeviceStream* S) {
     PanelFX->setTitle(Prefix + M.elidedText(QString::fromStdString(S->Name), Qt::ElideMiddle, std::max(Room, 40)) + " ");
 }
 
+void TFormMain::DeviceRenamed(const TAudioDeviceStream& S) {
+    // The input panel names the output of its first route.
+    if (&S == EditInputAudioDeviceStream) {
+        UpdateUIInputDeviceStream(EditInputAudioDeviceStream);
+        UpdateUIFXDeviceStream(EditFXAudioDeviceStream);
+    } else if (&S == EditOutputAudioDeviceStream) {
+        UpdateUIInputDeviceStream(EditInputAudioDeviceStream);
+        UpdateUIOutputDeviceStream(EditOutputAudioDeviceStream);
+        UpdateUIFXDeviceStream(EditFXAudioDeviceStream);
+    }
+}
+
 void TFormMain::InputVolumeChange() {
     TInputAudioDeviceStream* S = EditInputAudioDeviceStream;
     if (!S) return;
@@ -449,6 +461,8 @@ void TFormMain::MonitorOutputSelect(int Index) {
     TInputAudioDeviceStream* In = EditInputAudioDeviceStream;
     if (!In) return;
     auto* Out = reinterpret_cast<TOutputAudioDeviceStream*>(ComboBoxMonitorOutput->itemData(Index).value<quintptr>());
+    // The monitor already goes there: picking it again changes nothing.
+    if (Out && Out == In->OutputMonitorAudioDeviceStream) return;
     try {
         if (Index > 0 && Out) {
             if (Out->GetEnabled() && In->GetEnabled()) {

@@ -173,7 +173,15 @@ void TFrameRecording::FormatClicked(int Index) {
     const TRecordingFormat& F = kRecordingFormats[static_cast<std::size_t>(Index)];
     EditInputRecordingFileName->setText(
         QString::fromStdString(ChangeFileExtension(EditInputRecordingFileName->text().toStdString(), F.Extension)));
-    if (TAudioDeviceStream* S = mForm.EditFXAudioDeviceStream) S->DeviceRecording.EncodingPresetType = F.Type;
+    // A bit depth the format cannot write moves to one it can, as if chosen
+    // in the list: FLAC at the default "32 bit float" would refuse every take.
+    const int Depth = ComboBoxInputDeviceRecordBitDepth->currentIndex();
+    const TAudioBitDepth Fitting = BitDepthForFormat(F.Type, static_cast<TAudioBitDepth>(Depth));
+    if (Depth >= 0 && Fitting != Depth) ComboBoxInputDeviceRecordBitDepth->setCurrentIndex(Fitting);
+    if (TAudioDeviceStream* S = mForm.EditFXAudioDeviceStream) {
+        S->DeviceRecording.EncodingPresetType = F.Type;
+        if (Depth >= 0) S->DeviceRecording.BitDepth = Fitting;
+    }
 }
 
 void TFrameRecording::TakeCombos(TAudioDeviceStream& S) const {

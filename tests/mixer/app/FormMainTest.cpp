@@ -2,12 +2,16 @@
 // sinks, a JACK dummy server), driven with QTest and through the message-box
 // service: the device trees with their IDs and texts, the enable flows and
 // their messages, a route that sounds at the sink's monitor, the panels'
-// values, the tray, closing into the tray, and a restart that restores the
-// devices, the route and its matrix from "Last state.inisf".
+// values, renaming a device, the monitor choice, a FLAC take, the tray,
+// closing into the tray, and a restart that restores the devices, the route
+// and its matrix from "Last state.inisf".
 #include "AppServers.h"
+#include "PanelTestInput.h"
 
 #include "FormMain.h"
+#include "FrameRecording.h"
 #include "IniFile.h"
+#include "MixerPanels.h"
 #include "QtMessageService.h"
 #include "SpecialFolders.h"
 
@@ -27,11 +31,16 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
+#include <QRadioButton>
 #include <QSlider>
 #include <QSystemTrayIcon>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -50,8 +59,13 @@ namespace {
 
 constexpr int kRate = 48000;
 
+// lm_mon: a second output, for the monitor choice.
+const std::vector<lmx::peer::PulseNullSinkFixture::Sink> kSinks = {
+    {"lm_out", kRate, 2}, {"lm_src", kRate, 2}, {"lm_mon", kRate, 2}};
+
 // Every box answers Cancel (No for Yes/No), the default, unless a test says otherwise.
 lmx::apptest::TAppServers*& gServers = lmx::apptest::AddAppServers({
+    .Sinks = kSinks,
     .Tray = true,
     // Three capture ports: the odd last channel is listed nowhere.
     .Jack = lmx::peer::JackServerFixture::Config{kRate, 256, 3, 4},
@@ -118,6 +132,47 @@ std::string ListingReport(TFormMain& Form) {
 
 constexpr const char* kIn = "Input: WASAPI lm_src.monitor";
 constexpr const char* kOut = "Output: WASAPI lm_out";
+constexpr const char* kMonitor = "Output: WASAPI lm_mon";
+
+/// Starts without a saved state: what the tests before left is not loaded.
+struct TNoLastState {
+    TNoLastState() { fs::remove(GetLastStateFileName()); }
+};
+
+/// A shown main window with the loopback input routed into lm_out, both selected.
+struct TRoutedForm : TNoLastState {
+    TFormMain Form;
+    TInputAudioDeviceStream* In = nullptr;
+    TOutputAudioDeviceStream* Out = nullptr;
+
+    TRoutedForm() {
+        Form.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&Form));
+        Form.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&Form));
+        Out = static_cast<TOutputAudioDeviceStream*>(Form.StreamOf(Form.FindOutputItem(kOut)));
+        In = static_cast<TInputAudioDeviceStream*>(Form.StreamOf(Form.FindInputItem(kIn)));
+        Form.TreeViewOutputDevices->setCurrentItem(Form.FindOutputItem(kOut));
+        Click(Form.CheckBoxOutputDeviceEnable);
+        Form.TreeViewInputDevices->setCurrentItem(Form.FindInputItem(kIn));
+        Click(Form.CheckBoxInputDeviceEnable);
+        EXPECT_TRUE(In->Enabled(Out)) << (MessageBoxes().Messages.empty() ? "" : MessageBoxes().Messages.back());
+        MessageBoxes().Messages.clear();
+    }
+};
+
+/// Opens the name of `Item` for editing as F2 does and types `Name` over it;
+/// answers the edit box.
+QLineEdit* TypeName(QTreeWidget* Tree, QTreeWidgetItem* Item, const QString& Name) {
+    Tree->setFocus();
+    Tree->setCurrentItem(Item);
+    QTest::keyClick(Tree, Qt::Key_F2);
+    auto* Box = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    if (!Box) return nullptr;
+    Box->selectAll();
+    QTest::keyClicks(Box, Name);
+    return Box;
+}
 
 TEST(FormMainTest, FirstStart_CopiesTheDeliveredPresets_ALaterStartCopiesNothing) {
     {
@@ -352,6 +407,125 @@ TEST(FormMainTest, RouteSoundsAtTheSinkMonitor_PanelsShowTheirValues_RestartRest
         EXPECT_TRUE(MessageBoxes().Messages.empty());
     }
     Player.stop();
+}
+
+TEST(FormMainTest, RenamingWithEnter_TakesTheNameAndSwitchesNothing_ThePanelsShowIt) {
+    TRoutedForm R;
+    ASSERT_TRUE(R.In->Enabled(R.Out));
+    struct Case {
+        QTreeWidget* Tree;
+        QTreeWidgetItem* Item;
+        const char* Name;
+    };
+    const Case Cases[] = {
+        {R.Form.TreeViewOutputDevices, R.Form.FindOutputItem(kOut), "Studio monitors"},
+        {R.Form.TreeViewInputDevices, R.Form.FindInputItem(kIn), "Desk microphone"},
+    };
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        QPointer<QLineEdit> Box = TypeName(C.Tree, C.Item, C.Name);
+        ASSERT_TRUE(Box);
+        QTest::keyClick(Box, Qt::Key_Return);
+        QApplication::processEvents();
+        EXPECT_TRUE(!Box || !Box->isVisible());
+        EXPECT_EQ(C.Item->text(0).toStdString(), C.Name);
+        EXPECT_EQ(R.Form.StreamOf(C.Item)->Name, C.Name);
+        EXPECT_TRUE(R.Out->GetEnabled());
+        EXPECT_TRUE(R.In->Enabled(R.Out));
+        EXPECT_TRUE(R.Form.CheckBoxOutputDeviceEnable->isChecked());
+        EXPECT_TRUE(R.Form.CheckBoxInputDeviceEnable->isChecked());
+    }
+    EXPECT_EQ(MessageBoxes().Messages, std::vector<std::string>{});
+    // The input panel names its first route's output; the Device FX panel shows the input.
+    EXPECT_EQ(R.Form.LabelInputDeviceOutput->text().toStdString(), "Studio monitors");
+    EXPECT_TRUE(R.Form.PanelFX->title().contains("Desk microphone")) << R.Form.PanelFX->title().toStdString();
+
+    // Enter on the tree itself, with no name edited, still switches the box.
+    R.Form.TreeViewOutputDevices->setFocus();
+    R.Form.TreeViewOutputDevices->setCurrentItem(R.Form.FindOutputItem(kOut));
+    QTest::keyClick(R.Form.TreeViewOutputDevices, Qt::Key_Return);
+    EXPECT_FALSE(R.Out->GetEnabled());
+}
+
+TEST(FormMainTest, RenameEndedByAPressElsewhere_ClosesTheBox_ALaterEnterSwitchesNothing) {
+    TRoutedForm R;
+    ASSERT_TRUE(R.In->Enabled(R.Out));
+    QTreeWidgetItem* Item = R.Form.FindOutputItem(kOut);
+    struct Case {
+        const char* Where;
+        QWidget* Widget;
+        QPoint At;
+    };
+    QMenuBar* Bar = R.Form.menuBar();
+    const Case Cases[] = {
+        // The menu bar right of its menus takes no focus.
+        {"menu bar", Bar, QPoint(Bar->width() - 4, Bar->height() / 2)},
+        {"a panel's label", R.Form.LabelOutputSampleRate, QPoint(2, 2)},
+    };
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.Where);
+        const QString Name = QString("Speakers by ") + C.Where;
+        QPointer<QLineEdit> Box = TypeName(R.Form.TreeViewOutputDevices, Item, Name);
+        ASSERT_TRUE(Box);
+        QTest::mouseClick(C.Widget, Qt::LeftButton, {}, C.At);
+        QApplication::processEvents();
+        EXPECT_TRUE(!Box || !Box->isVisible());
+        EXPECT_EQ(Item->text(0).toStdString(), Name.toStdString());
+        QWidget* Focus = QApplication::focusWidget();
+        QTest::keyClick(Focus ? Focus : &R.Form, Qt::Key_Return);
+        QApplication::processEvents();
+        EXPECT_TRUE(R.Out->GetEnabled());
+        EXPECT_TRUE(R.In->Enabled(R.Out));
+    }
+    EXPECT_EQ(MessageBoxes().Messages, std::vector<std::string>{});
+}
+
+TEST(FormMainTest, PickingTheCurrentMonitorOutputAgain_ChangesNothingAndSaysNothing) {
+    TRoutedForm R;
+    ASSERT_TRUE(R.In->Enabled(R.Out));
+    auto* Monitor = static_cast<TOutputAudioDeviceStream*>(R.Form.StreamOf(R.Form.FindOutputItem(kMonitor)));
+    R.Form.TreeViewOutputDevices->setCurrentItem(R.Form.FindOutputItem(kMonitor));
+    Click(R.Form.CheckBoxOutputDeviceEnable);
+    ASSERT_TRUE(Monitor->GetEnabled());
+    QComboBox* Choice = R.Form.ComboBoxMonitorOutput;
+    const int Index = Choice->findData(QVariant::fromValue(reinterpret_cast<quintptr>(Monitor)));
+    ASSERT_GE(Index, 1);
+    for (int Pick = 0; Pick < 2; ++Pick) {
+        SCOPED_TRACE(Pick);
+        Choice->setCurrentIndex(Index);
+        emit Choice->activated(Index);
+        EXPECT_EQ(MessageBoxes().Messages, std::vector<std::string>{});
+        EXPECT_EQ(R.In->OutputMonitorAudioDeviceStream, Monitor);
+        EXPECT_EQ(Monitor->InputMonitorDevicesAssigned.size(), 1u);
+        EXPECT_EQ(Choice->currentIndex(), Index);
+    }
+}
+
+// The bits per sample of a FLAC file's stream information, 0 when it has none.
+int FlacBitsPerSample(const std::string& File) {
+    std::ifstream In(File, std::ios::binary);
+    unsigned char Head[22] = {};
+    if (!In.read(reinterpret_cast<char*>(Head), sizeof Head) || std::string(reinterpret_cast<char*>(Head), 4) != "fLaC") return 0;
+    return (((Head[20] & 1) << 4) | (Head[21] >> 4)) + 1;
+}
+
+TEST(FormMainTest, ChoosingFlacAtTheDefault32BitFloat_RecordsAt24Bit) {
+    lmx::test::TempFolder Dir;
+    TRoutedForm R;
+    ASSERT_TRUE(R.In->Enabled(R.Out));
+    TFrameRecording& Rec = *R.Form.Panels->Recording;
+    ASSERT_EQ(Rec.ComboBoxInputDeviceRecordBitDepth->currentText().toStdString(), "32 bit float");
+    Rec.EditInputRecordingFileName->setText(QString::fromStdString(Dir.file("take.wav")));
+    lmx::apptest::Click(Rec.FormatButtons[2]);  // FLAC
+    EXPECT_EQ(Rec.ComboBoxInputDeviceRecordBitDepth->currentText().toStdString(), "24 bit");
+    EXPECT_EQ(R.In->DeviceRecording.BitDepth, abd24bit);
+    lmx::apptest::Click(Rec.ToolButtonRecordInputDeviceStream);
+    ASSERT_TRUE(R.In->DeviceRecording.RecordingActive) << (MessageBoxes().Messages.empty() ? "" : MessageBoxes().Messages.back());
+    lmx::apptest::Settle(1000ms);
+    lmx::apptest::Click(Rec.ToolButtonRecordInputDeviceStream);
+    EXPECT_FALSE(R.In->DeviceRecording.RecordingActive);
+    EXPECT_EQ(MessageBoxes().Messages, std::vector<std::string>{});
+    EXPECT_EQ(FlacBitsPerSample(R.In->DeviceRecording.FileName), 24) << R.In->DeviceRecording.FileName;
 }
 
 TEST(FormMainTest, StateFiles_BrokenFileLoadsWhatItCan_FutureVersionAsks_SaveDropsStaleKeys) {
