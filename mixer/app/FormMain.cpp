@@ -4,14 +4,18 @@
 
 #include "DeviceIcons.h"
 #include "DeviceNameElision.h"
+#include "FrameEqualizer.h"
+#include "FrameMatrixMixing.h"
+#include "FrameRecording.h"
+#include "FrameVSTDSPPlugins.h"
 #include "IniFile.h"
 #include "MixerPanels.h"
 #include "QtMessageService.h"
 #include "Recording.h"
 #include "ScaleFunctions.h"
 #include "ShutdownRequest.h"
-#include "TreeLabelEditEnd.h"
 #include "SpecialFolders.h"
+#include "TreeLabelEditEnd.h"
 
 #include <QAction>
 #include <QApplication>
@@ -26,6 +30,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
@@ -67,6 +72,10 @@ QComboBox* FormatList(const QStringList& Items, int Selected) {
 
 TFormMain::TFormMain(QWidget* Parent) : QMainWindow(Parent) {
     setWindowTitle("Lanternmix");
+    // Minimise and close, no maximise: the panels keep their sizes and
+    // scroll, a larger window would show nothing more.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setObjectName("FormMain");
     MessageBoxes().Form = this;
     SetMessageService(&MessageBoxes());
@@ -470,8 +479,14 @@ void TFormMain::SaveWindowSettings() {
     Ini.SaveToFile(Name);
 }
 
+void TFormMain::showEvent(QShowEvent* Event) {
+    QMainWindow::showEvent(Event);
+    Panels->WindowShown();
+}
+
 void TFormMain::closeEvent(QCloseEvent* Event) {
     hide();
+    Panels->WindowClosed();
     Panels->SaveStateSettings();
     if (!DoNotSaveState) SaveState(GetLastStateFileName());
     Event->ignore();  // the program lives on in the tray
@@ -499,6 +514,10 @@ void TFormMain::keyPressEvent(QKeyEvent* Event) {
     case Qt::Key_F6: TreeViewOutputDevices->setFocus(); break;
     case Qt::Key_F7: CheckBoxInputDeviceEnable->setFocus(); break;
     case Qt::Key_F8: CheckBoxOutputDeviceEnable->setFocus(); break;
+    case Qt::Key_F9: Panels->MatrixMixing->CheckBoxInputDeviceEnableMatrixMixing->setFocus(); break;
+    case Qt::Key_F10: Panels->Recording->EditInputRecordingFileName->setFocus(); break;
+    case Qt::Key_F11: Panels->Equalizer->CheckBoxInputDeviceEnableEqualizer->setFocus(); break;
+    case Qt::Key_F12: Panels->VSTDSPPlugins->ListViewVSTDSP->setFocus(); break;
     default: break;
     }
     QMainWindow::keyPressEvent(Event);

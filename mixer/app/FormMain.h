@@ -161,6 +161,9 @@ public:
     int MonitorDPI = 96;
 
 protected:
+    /// The meters' timer runs and the peak meters sit on the selected streams
+    /// only while the window is shown (TMixerPanels::WindowShown).
+    void showEvent(QShowEvent* Event) override;
     void closeEvent(QCloseEvent* Event) override;
     void keyPressEvent(QKeyEvent* Event) override;
     /// Volume slider keys (keypad +, -, *) and double click, the trees' Enter

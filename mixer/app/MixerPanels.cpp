@@ -57,8 +57,8 @@ TMixerPanels::TMixerPanels(TFormMain& Form) : QObject(&Form), mForm(Form) {
 
     TimerUI = new QTimer(this);
     TimerUI->setInterval(kMeterTickMs);
+    // Started when the window is first shown: a start in the tray runs no meters.
     connect(TimerUI, &QTimer::timeout, this, &TMixerPanels::TimerUITick);
-    TimerUI->start();
     TimerSleep = new QTimer(this);
     TimerSleep->setInterval(1000);
     connect(TimerSleep, &QTimer::timeout, this, [this] {
@@ -125,6 +125,17 @@ void TMixerPanels::Started() {
             Trees[t]->topLevelItem(n)->setExpanded(!State.Hide[std::size_t(t * 3 + n)]);
     VSTDSPPlugins->FillList();
     Refresh();
+}
+
+void TMixerPanels::WindowShown() {
+    TimerUI->start();
+    Refresh();  // puts the peak meters back, from 0
+}
+
+void TMixerPanels::WindowClosed() {
+    TimerUI->stop();
+    RemovePeakDSP(mPeakInputStream, PeakInputHDSP);
+    RemovePeakDSP(mPeakOutputStream, PeakOutputHDSP);
 }
 
 void TMixerPanels::Refresh() {

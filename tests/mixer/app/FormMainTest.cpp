@@ -9,7 +9,10 @@
 #include "PanelTestInput.h"
 
 #include "FormMain.h"
+#include "FrameEqualizer.h"
+#include "FrameMatrixMixing.h"
 #include "FrameRecording.h"
+#include "FrameVSTDSPPlugins.h"
 #include "IniFile.h"
 #include "MixerPanels.h"
 #include "QtMessageService.h"
@@ -407,6 +410,54 @@ TEST(FormMainTest, RouteSoundsAtTheSinkMonitor_PanelsShowTheirValues_RestartRest
         EXPECT_TRUE(MessageBoxes().Messages.empty());
     }
     Player.stop();
+}
+
+TEST(FormMainTest, WindowKeysFocusTheirControls_MetersRunOnlyWhileShown_NoMaximiseButton) {
+    {
+        TNoLastState Fresh;
+        TFormMain Hidden;  // as "-startminimized" leaves it
+        EXPECT_FALSE(Hidden.Panels->TimerUI->isActive());
+    }
+    TRoutedForm R;
+    ASSERT_TRUE(R.In->Enabled(R.Out));
+    TMixerPanels& P = *R.Form.Panels;
+    EXPECT_FALSE(R.Form.windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_TRUE(R.Form.windowFlags() & Qt::WindowMinimizeButtonHint);
+    struct Case {
+        Qt::Key Key;
+        QWidget* Focused;
+    };
+    const Case Cases[] = {
+        {Qt::Key_F3, R.Form.SliderInputVolume},
+        {Qt::Key_F4, R.Form.SliderOutputVolume},
+        {Qt::Key_F5, R.Form.TreeViewInputDevices},
+        {Qt::Key_F6, R.Form.TreeViewOutputDevices},
+        {Qt::Key_F7, R.Form.CheckBoxInputDeviceEnable},
+        {Qt::Key_F8, R.Form.CheckBoxOutputDeviceEnable},
+        {Qt::Key_F9, P.MatrixMixing->CheckBoxInputDeviceEnableMatrixMixing},
+        {Qt::Key_F10, P.Recording->EditInputRecordingFileName},
+        {Qt::Key_F11, P.Equalizer->CheckBoxInputDeviceEnableEqualizer},
+        {Qt::Key_F12, P.VSTDSPPlugins->ListViewVSTDSP},
+    };
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.Focused->metaObject()->className());
+        QWidget* From = C.Focused == R.Form.TreeViewOutputDevices ? R.Form.TreeViewInputDevices : R.Form.TreeViewOutputDevices;
+        From->setFocus();
+        QTest::keyClick(From, C.Key);
+        EXPECT_EQ(QApplication::focusWidget(), C.Focused);
+    }
+
+    // Closed into the tray: no meter timer, no peak meter; shown again, both.
+    ASSERT_TRUE(P.TimerUI->isActive());
+    ASSERT_NE(P.PeakInputHDSP, 0u);
+    R.Form.close();
+    EXPECT_FALSE(P.TimerUI->isActive());
+    EXPECT_EQ(P.PeakInputHDSP, 0u);
+    EXPECT_EQ(P.PeakOutputHDSP, 0u);
+    R.Form.show();
+    EXPECT_TRUE(P.TimerUI->isActive());
+    EXPECT_NE(P.PeakInputHDSP, 0u);
+    EXPECT_NE(P.PeakOutputHDSP, 0u);
 }
 
 TEST(FormMainTest, RenamingWithEnter_TakesTheNameAndSwitchesNothing_ThePanelsShowIt) {
