@@ -193,6 +193,11 @@ void TFormMain::BuildWindow() {
             [this](QTreeWidgetItem* Item) { TreeViewInputDevicesChange(Item); });
     connect(TreeViewOutputDevices, &QTreeWidget::currentItemChanged, this,
             [this](QTreeWidgetItem* Item) { TreeViewOutputDevicesChange(Item); });
+    // A click on the node already selected refreshes everything from the streams.
+    connect(TreeViewInputDevices, &QTreeWidget::itemClicked, this,
+            [this] { TreeViewInputDevicesChange(TreeViewInputDevices->currentItem()); });
+    connect(TreeViewOutputDevices, &QTreeWidget::itemClicked, this,
+            [this] { TreeViewOutputDevicesChange(TreeViewOutputDevices->currentItem()); });
     // Renaming changes the display name only; the Device ID stays. The
     // signal also comes for icons and tooltips, which rename nothing.
     for (QTreeWidget* Tree : {TreeViewInputDevices, TreeViewOutputDevices})

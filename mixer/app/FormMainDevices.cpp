@@ -2,6 +2,7 @@
 // and output panels, enabling devices and routes, monitor, mute and solo.
 #include "FormMain.h"
 
+#include "FormSettings.h"
 #include "HelperQuarrin.h"
 #include "QtMessageService.h"
 
@@ -101,8 +102,9 @@ void ShowWholeName(QTreeWidgetItem* Item) {
 
 namespace {
 
+/// `ExpandPairs`: ASIO channel pairs open, their mono channels in view.
 template <class TNode>
-void FillTree(QTreeWidget* Tree, std::vector<TNode>& Nodes, const std::vector<QIcon>& Icons, int OffImage) {
+void FillTree(QTreeWidget* Tree, std::vector<TNode>& Nodes, const std::vector<QIcon>& Icons, int OffImage, bool ExpandPairs) {
     const std::pair<TDeviceType, const char*> Groups[] = {{dtDS, "Direct Sound"}, {dtWASAPI, "WASAPI"}, {dtASIO, "ASIO"}};
     for (const auto& [Type, Title] : Groups) {
         auto* Group = new QTreeWidgetItem(Tree, QStringList(Title));
@@ -117,9 +119,12 @@ void FillTree(QTreeWidget* Tree, std::vector<TNode>& Nodes, const std::vector<QI
             Item->setFlags(Item->flags() | Qt::ItemIsEditable);
             Item->setIcon(0, Icons[OffImage]);
             ShowWholeName(Item);
+            if (Node.Level == 1) Item->setExpanded(ExpandPairs);
             if (Node.Level < 2) Parents[Node.Level + 1] = Item;
         }
         if (Group->childCount() == 0) new QTreeWidgetItem(Group, QStringList("No compatible device found."));
+        // The devices open, each ASIO device showing its pairs; the groups the
+        // settings keep closed close once the state is loaded (TMixerPanels::Started).
         Group->setExpanded(true);
         for (int i = 0; i < Group->childCount(); ++i) Group->child(i)->setExpanded(true);
     }
@@ -130,7 +135,7 @@ void FillTree(QTreeWidget* Tree, std::vector<TNode>& Nodes, const std::vector<QI
 
 void TFormMain::ListInputDevices() {
     QSignalBlocker Block(TreeViewInputDevices);
-    FillTree(TreeViewInputDevices, mDevices.Inputs, mIcons, 6);
+    FillTree(TreeViewInputDevices, mDevices.Inputs, mIcons, 6, FormSettings().Values().ShowASIOMonoChannels);
 }
 
 void TFormMain::ListOutputDevices() {
@@ -148,7 +153,7 @@ void TFormMain::ListOutputDevices() {
                                        QVariant::fromValue(reinterpret_cast<quintptr>(S)));
     }
     ComboBoxMonitorOutput->setCurrentIndex(0);
-    FillTree(TreeViewOutputDevices, mDevices.Outputs, mIcons, 7);
+    FillTree(TreeViewOutputDevices, mDevices.Outputs, mIcons, 7, FormSettings().Values().ShowASIOMonoChannels);
 }
 
 QTreeWidgetItem* TFormMain::FindInputItem(const std::string& ID) const {
@@ -194,8 +199,11 @@ void TFormMain::UpdateAllOutputDeviceIcons() {
 void TFormMain::TreeViewInputDevicesChange(QTreeWidgetItem* Item) {
     auto* S = static_cast<TInputAudioDeviceStream*>(StreamOf(Item));
     if (!S) {
+        // The Device FX panel greys out even where it goes on naming the
+        // stream it showed (an output is selected): no input to edit there.
         EditInputAudioDeviceStream = nullptr;
         for (QWidget* W : PanelInput->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) W->setEnabled(false);
+        for (QWidget* W : PanelFX->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) W->setEnabled(false);
         if (!EditOutputAudioDeviceStream) {
             EditFXAudioDeviceStream = nullptr;
             PanelFX->setTitle(" Device FX: No device selected ");
@@ -220,6 +228,7 @@ void TFormMain::TreeViewOutputDevicesChange(QTreeWidgetItem* Item) {
         if (!EditInputAudioDeviceStream) {
             EditFXAudioDeviceStream = nullptr;
             PanelFX->setTitle(" Device FX: No device selected ");
+            for (QWidget* W : PanelFX->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) W->setEnabled(false);
         }
     } else {
         EditOutputAudioDeviceStream = S;

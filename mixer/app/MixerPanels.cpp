@@ -71,8 +71,10 @@ TMixerPanels::TMixerPanels(TFormMain& Form) : QObject(&Form), mForm(Form) {
     TimerSleep->start();
 
     // After the main window's own handlers (connected first), the panels follow.
-    for (QTreeWidget* Tree : {Form.TreeViewInputDevices, Form.TreeViewOutputDevices})
+    for (QTreeWidget* Tree : {Form.TreeViewInputDevices, Form.TreeViewOutputDevices}) {
         connect(Tree, &QTreeWidget::currentItemChanged, this, [this] { Refresh(); });
+        connect(Tree, &QTreeWidget::itemClicked, this, [this] { Refresh(); });
+    }
     for (QCheckBox* Box : {Form.CheckBoxInputDeviceEnable, Form.CheckBoxOutputDeviceEnable})
         connect(Box, &QCheckBox::toggled, this, [this] { Refresh(); });
 }

@@ -9,6 +9,7 @@
 #include "PanelTestInput.h"
 
 #include "FormMain.h"
+#include "FormSettings.h"
 #include "FrameEqualizer.h"
 #include "FrameMatrixMixing.h"
 #include "FrameRecording.h"
@@ -37,6 +38,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QPointer>
 #include <QRadioButton>
 #include <QSlider>
@@ -458,6 +460,55 @@ TEST(FormMainTest, WindowKeysFocusTheirControls_MetersRunOnlyWhileShown_NoMaximi
     EXPECT_TRUE(P.TimerUI->isActive());
     EXPECT_NE(P.PeakInputHDSP, 0u);
     EXPECT_NE(P.PeakOutputHDSP, 0u);
+}
+
+TEST(FormMainTest, AGroupNodeSelectedGreysTheDeviceFxPanel_WhichKeepsItsStream) {
+    TRoutedForm R;
+    ASSERT_TRUE(R.In->Enabled(R.Out));
+    const QString Shown = R.Form.PanelFX->title();
+    R.Form.TreeViewInputDevices->setCurrentItem(R.Form.TreeViewInputDevices->topLevelItem(0));
+    EXPECT_EQ(R.Form.PanelFX->title(), Shown);
+    TMixerPanels& P = *R.Form.Panels;
+    for (QWidget* W : std::initializer_list<QWidget*>{P.Equalizer, P.Recording, P.VSTDSPPlugins}) {
+        SCOPED_TRACE(W->metaObject()->className());
+        EXPECT_FALSE(W->isEnabled());
+    }
+    R.Form.TreeViewInputDevices->setCurrentItem(R.Form.FindInputItem(kIn));
+    EXPECT_TRUE(P.Equalizer->isEnabled());
+}
+
+TEST(FormMainTest, AClickOnTheSelectedNode_RefreshesThePanelsFromTheStream) {
+    TRoutedForm R;
+    ASSERT_TRUE(R.In->Enabled(R.Out));
+    R.In->Volume = 0.5f;
+    R.Out->Muted = true;
+    for (QTreeWidget* Tree : {R.Form.TreeViewInputDevices, R.Form.TreeViewOutputDevices}) {
+        const QRect Node = Tree->visualItemRect(Tree->currentItem());
+        QTest::mouseClick(Tree->viewport(), Qt::LeftButton, {}, Node.center());
+    }
+    EXPECT_EQ(R.Form.SliderInputVolume->value(), 500);
+    EXPECT_EQ(R.Form.LabelInputDeviceDB->text().toStdString(), "-6.0");
+    EXPECT_TRUE(R.Form.ButtonOutputDeviceMute->font().bold());
+    R.In->Volume = 1.0f;
+    R.Out->Muted = false;
+}
+
+TEST(FormMainTest, AsioPairsShowTheirMonoChannels_WhenTheSettingsSaySo) {
+    ASSERT_TRUE(AsioDeviceOpens()) << AsioOpenError();
+    QCheckBox* Setting = FormSettings().CheckBoxShowASIOMonoChannels;
+    for (const bool Expand : {true, false}) {
+        SCOPED_TRACE(Expand);
+        Setting->setChecked(Expand);
+        TNoLastState Fresh;
+        TFormMain Form;
+        QTreeWidgetItem* Asio = Group(Form.TreeViewInputDevices, "ASIO");
+        ASSERT_TRUE(Asio && Asio->childCount() > 0 && Asio->child(0)->childCount() > 0) << ListingReport(Form);
+        EXPECT_TRUE(Asio->child(0)->isExpanded());  // the device shows its pairs
+        EXPECT_EQ(Asio->child(0)->child(0)->isExpanded(), Expand);
+        QTreeWidgetItem* AsioOut = Group(Form.TreeViewOutputDevices, "ASIO");
+        ASSERT_TRUE(AsioOut && AsioOut->childCount() > 0 && AsioOut->child(0)->childCount() > 0) << ListingReport(Form);
+        EXPECT_EQ(AsioOut->child(0)->child(0)->isExpanded(), Expand);
+    }
 }
 
 TEST(FormMainTest, RenamingWithEnter_TakesTheNameAndSwitchesNothing_ThePanelsShowIt) {
