@@ -475,6 +475,9 @@ void TFormMain::MonitorOutputSelect(int Index) {
     try {
         if (Index > 0 && Out) {
             if (Out->GetEnabled() && In->GetEnabled()) {
+                // An input is monitored on one output at a time: the monitor
+                // moves (its split cannot feed two mixers).
+                if (In->OutputMonitorAudioDeviceStream) In->OutputMonitorAudioDeviceStream->RemoveInputMonitorDeviceStream(In);
                 Out->AddInputMonitorDeviceStream(In);
             } else {
                 ComboBoxMonitorOutput->setCurrentIndex(0);

@@ -582,7 +582,7 @@ TEST(FormMainTest, RenameEndedByAPressElsewhere_ClosesTheBox_ALaterEnterSwitches
     EXPECT_EQ(MessageBoxes().Messages, std::vector<std::string>{});
 }
 
-TEST(FormMainTest, PickingTheCurrentMonitorOutputAgain_ChangesNothingAndSaysNothing) {
+TEST(FormMainTest, PickingTheCurrentMonitorOutputAgain_ChangesNothingAndSaysNothing_AnotherOneMovesIt) {
     TRoutedForm R;
     ASSERT_TRUE(R.In->Enabled(R.Out));
     auto* Monitor = static_cast<TOutputAudioDeviceStream*>(R.Form.StreamOf(R.Form.FindOutputItem(kMonitor)));
@@ -601,6 +601,15 @@ TEST(FormMainTest, PickingTheCurrentMonitorOutputAgain_ChangesNothingAndSaysNoth
         EXPECT_EQ(Monitor->InputMonitorDevicesAssigned.size(), 1u);
         EXPECT_EQ(Choice->currentIndex(), Index);
     }
+    // Another output: the monitor moves there.
+    const int Other = Choice->findData(QVariant::fromValue(reinterpret_cast<quintptr>(R.Out)));
+    ASSERT_GE(Other, 1);
+    Choice->setCurrentIndex(Other);
+    emit Choice->activated(Other);
+    EXPECT_EQ(MessageBoxes().Messages, std::vector<std::string>{});
+    EXPECT_EQ(R.In->OutputMonitorAudioDeviceStream, R.Out);
+    EXPECT_TRUE(Monitor->InputMonitorDevicesAssigned.empty());
+    EXPECT_EQ(R.Out->InputMonitorDevicesAssigned.size(), 1u);
 }
 
 // The bits per sample of a FLAC file's stream information, 0 when it has none.
