@@ -6,6 +6,8 @@
 #include "HelperQuarrin.h"
 #include "QtMessageService.h"
 
+#include "bassasio.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -50,8 +52,27 @@ void CopyFormat(QComboBox* Rate, QComboBox* Depth, QComboBox* Chans, TAudioDevic
     S.BitDepth = Depth->currentIndex() == 0 ? abd16bit : abd32bitfloat;
 }
 
-void ShowActualFormat(QLabel* Rate, QLabel* Depth, QLabel* Chans, const TAudioDeviceStream& S) {
-    if (S.GetEnabled()) {
+/// The format of the open device. An ASIO stream shows its driver's: the
+/// device may be open through another of its streams, which also fixes the
+/// rate and bit depth, so their lists are disabled then.
+void ShowActualFormat(QLabel* Rate, QLabel* Depth, QLabel* Chans, const TAudioDeviceStream& S, QComboBox* RateList,
+                      QComboBox* DepthList) {
+    if (S.DeviceType == dtASIO) {
+        if (BASS_ASIO_SetDevice(static_cast<DWORD>(S.DeviceNumber))) {
+            Rate->setText(QString::number(static_cast<long long>(BASS_ASIO_GetRate())) + " Hz");
+            BASS_ASIO_CHANNELINFO Info{};
+            const bool Known = BASS_ASIO_ChannelGetInfo(S.IsInput(), 0, &Info);
+            const char* Names[] = {"16 bit", "24 bit", "32 bit", "32 bit float"};
+            Depth->setText(Known && Info.format >= BASS_ASIO_FORMAT_16BIT && Info.format <= BASS_ASIO_FORMAT_FLOAT
+                               ? Names[Info.format - BASS_ASIO_FORMAT_16BIT]
+                               : "Unknown");
+            RateList->setEnabled(false);
+            DepthList->setEnabled(false);
+        } else {
+            Rate->setText("Not active");
+            Depth->setText("Not active");
+        }
+    } else if (S.GetEnabled()) {
         Rate->setText(QString::number(S.ChannelInfo.freq) + " Hz");
         if (S.BitDepth == abd16bit) Depth->setText("16 bit");
         if (S.BitDepth == abd32bitfloat) Depth->setText("32 bit float");
@@ -238,8 +259,14 @@ void TFormMain::TreeViewOutputDevicesChange(QTreeWidgetItem* Item) {
         UpdateUIOutputDeviceStream(S);
         UpdateUIFXDeviceStream(S);
     }
-    // The input panel and the icons depend on the selected output.
-    TreeViewInputDevicesChange(TreeViewInputDevices->currentItem());
+    // The input panel and the icons depend on the selected output. With no
+    // node selected in the input tree the Device FX panel stays on the output.
+    if (TreeViewInputDevices->currentItem()) {
+        TreeViewInputDevicesChange(TreeViewInputDevices->currentItem());
+    } else {
+        UpdateAllInputDeviceIcons();
+        UpdateAllOutputDeviceIcons();
+    }
 }
 
 void TFormMain::UpdateUIInputDeviceStream(TInputAudioDeviceStream* S) {
@@ -256,7 +283,8 @@ void TFormMain::UpdateUIInputDeviceStream(TInputAudioDeviceStream* S) {
     ComboBoxInputDeviceSampleRate->setEnabled(Free);
     ComboBoxInputDeviceBitDepth->setEnabled(Free);
     ComboBoxInputDeviceChannels->setEnabled(Free);
-    ShowActualFormat(LabelInputSampleRate, LabelInputBitDepth, LabelInputChannels, *S);
+    ShowActualFormat(LabelInputSampleRate, LabelInputBitDepth, LabelInputChannels, *S, ComboBoxInputDeviceSampleRate,
+                     ComboBoxInputDeviceBitDepth);
     SliderInputVolume->setValue(static_cast<int>(std::lround(S->Volume * 1000.0)));
     LabelInputDeviceOutput->setText(
         S->OutputChannels.empty() || !S->OutputChannels.front().OutputAudioDeviceStream
@@ -264,7 +292,8 @@ void TFormMain::UpdateUIInputDeviceStream(TInputAudioDeviceStream* S) {
             : QString::fromStdString(S->OutputChannels.front().OutputAudioDeviceStream->Name));
     SetBold(ButtonInputDeviceMute, S->Muted);
     SetBold(ButtonInputDeviceSolo, S->SoloState == adssSoloing);
-    int Monitor = 0;
+    // A monitor output that is not among the choices selects none of them.
+    int Monitor = -1;
     for (int i = 1; i < ComboBoxMonitorOutput->count(); ++i)
         if (ComboBoxMonitorOutput->itemData(i).value<quintptr>() ==
             reinterpret_cast<quintptr>(S->OutputMonitorAudioDeviceStream))
@@ -281,7 +310,8 @@ void TFormMain::UpdateUIOutputDeviceStream(TOutputAudioDeviceStream* S) {
     SelectFormat(ComboBoxOutputDeviceSampleRate, ComboBoxOutputDeviceBitDepth, ComboBoxOutputDeviceChannels, *S);
     ComboBoxOutputDeviceSampleRate->setEnabled(true);
     ComboBoxOutputDeviceBitDepth->setEnabled(true);
-    ShowActualFormat(LabelOutputSampleRate, LabelOutputBitDepth, LabelOutputChannels, *S);
+    ShowActualFormat(LabelOutputSampleRate, LabelOutputBitDepth, LabelOutputChannels, *S, ComboBoxOutputDeviceSampleRate,
+                     ComboBoxOutputDeviceBitDepth);
     SliderOutputVolume->setValue(static_cast<int>(std::lround(S->Volume * 1000.0)));
     SetBold(ButtonOutputDeviceMute, S->Muted);
     SetBold(ButtonOutputDeviceSolo, S->SoloState == adssSoloing);

@@ -296,8 +296,14 @@ void TFrameRecording::UpdateFromStream() {
     if (R.BitDepth >= abd16bit && R.BitDepth <= abd32bitfloat) ComboBoxInputDeviceRecordBitDepth->setCurrentIndex(R.BitDepth);
     for (std::size_t i = 0; i < kRecordingBitRates.size(); ++i)
         if (kRecordingBitRates[i] == R.BitRate) ComboBoxRecordBitRate->setCurrentIndex(int(i));
+    // A stream without a format yet takes the first one. A button that comes
+    // on acts as a click: the file name's extension and the stream's format follow.
     for (std::size_t i = 0; i < kRecordingFormats.size(); ++i)
-        if (kRecordingFormats[i].Type == R.EncodingPresetType) FormatButtons[i]->setChecked(true);
+        if (kRecordingFormats[i].Type == R.EncodingPresetType || (i == 0 && R.EncodingPresetType == eptUnknown))
+            if (!FormatButtons[i]->isChecked()) {
+                FormatButtons[i]->setChecked(true);
+                FormatClicked(int(i));
+            }
     ShowRunning(R.RecordingActive);
 }
 

@@ -493,6 +493,85 @@ TEST(FormMainTest, AClickOnTheSelectedNode_RefreshesThePanelsFromTheStream) {
     R.Out->Muted = false;
 }
 
+TEST(FormMainTest, AnAsioDeviceOpenThroughAnyStream_ShowsTheDriversFormat_AndFixesRateAndDepth) {
+    ASSERT_TRUE(AsioDeviceOpens()) << AsioOpenError();
+    TNoLastState Fresh;
+    TFormMain Form;
+    Form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&Form));
+    QTreeWidgetItem* Out = Group(Form.TreeViewOutputDevices, "ASIO");
+    QTreeWidgetItem* In = Group(Form.TreeViewInputDevices, "ASIO");
+    ASSERT_TRUE(Out && Out->childCount() > 0 && Out->child(0)->childCount() > 0) << ListingReport(Form);
+    ASSERT_TRUE(In && In->childCount() > 0 && In->child(0)->childCount() > 0) << ListingReport(Form);
+    // The input pair first, its device closed; then the output pair opens the device at 48000 Hz.
+    Form.TreeViewInputDevices->setCurrentItem(In->child(0)->child(0));
+    EXPECT_EQ(Form.LabelInputSampleRate->text().toStdString(), "Not active");
+    EXPECT_TRUE(Form.ComboBoxInputDeviceSampleRate->isEnabled());
+    Form.TreeViewOutputDevices->setCurrentItem(Out->child(0)->child(0));
+    Form.ComboBoxOutputDeviceSampleRate->setCurrentIndex(1);
+    MessageBoxes().Messages.clear();
+    Click(Form.CheckBoxOutputDeviceEnable);
+    ASSERT_TRUE(Form.StreamOf(Out->child(0)->child(0))->GetEnabled())
+        << (MessageBoxes().Messages.empty() ? "" : MessageBoxes().Messages.back());
+    struct Case {
+        const char* Panel;
+        QLabel *Rate, *Depth;
+        QComboBox *RateList, *DepthList;
+    };
+    const Case Cases[] = {
+        {"output", Form.LabelOutputSampleRate, Form.LabelOutputBitDepth, Form.ComboBoxOutputDeviceSampleRate,
+         Form.ComboBoxOutputDeviceBitDepth},
+        // The input pair is not enabled, its device is open.
+        {"input", Form.LabelInputSampleRate, Form.LabelInputBitDepth, Form.ComboBoxInputDeviceSampleRate,
+         Form.ComboBoxInputDeviceBitDepth},
+    };
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.Panel);
+        EXPECT_EQ(C.Rate->text().toStdString(), "48000 Hz");
+        EXPECT_EQ(C.Depth->text().toStdString(), "32 bit float");
+        EXPECT_FALSE(C.RateList->isEnabled());
+        EXPECT_FALSE(C.DepthList->isEnabled());
+    }
+    EXPECT_TRUE(Form.ComboBoxOutputDeviceChannels->isEnabled());
+
+    // A monitor output that the choices do not offer (an ASIO device) selects none of them.
+    auto* Loopback = static_cast<TInputAudioDeviceStream*>(Form.StreamOf(Form.FindInputItem(kIn)));
+    Loopback->OutputMonitorAudioDeviceStream = static_cast<TOutputAudioDeviceStream*>(Form.StreamOf(Out->child(0)));
+    Form.TreeViewInputDevices->setCurrentItem(Form.FindInputItem(kIn));
+    EXPECT_EQ(Form.ComboBoxMonitorOutput->currentIndex(), -1);
+    Loopback->OutputMonitorAudioDeviceStream = nullptr;
+}
+
+TEST(FormMainTest, AStreamWithoutARecordingFormat_ShowsWavPcm_ItsOwnFormatComesBack) {
+    lmx::test::TempFolder Dir;
+    TRoutedForm R;
+    TFrameRecording& Rec = *R.Form.Panels->Recording;
+    Rec.EditInputRecordingFileName->setText(QString::fromStdString(Dir.file("take.wav")));
+    lmx::apptest::Click(Rec.FormatButtons[2]);  // FLAC
+    EXPECT_EQ(Rec.EditInputRecordingFileName->text().toStdString(), Dir.file("take.flac"));
+    QTreeWidgetItem* Other = R.Form.FindInputItem("Input: WASAPI lm_mon.monitor");
+    ASSERT_NE(Other, nullptr);
+    R.Form.TreeViewInputDevices->setCurrentItem(Other);
+    EXPECT_TRUE(Rec.FormatButtons[0]->isChecked());
+    EXPECT_EQ(Rec.EditInputRecordingFileName->text().toStdString(), Dir.file("take.wav"));
+    EXPECT_EQ(R.Form.StreamOf(Other)->DeviceRecording.EncodingPresetType, eptWAV);
+    R.Form.TreeViewInputDevices->setCurrentItem(R.Form.FindInputItem(kIn));
+    EXPECT_TRUE(Rec.FormatButtons[2]->isChecked());
+    EXPECT_EQ(Rec.EditInputRecordingFileName->text().toStdString(), Dir.file("take.flac"));
+}
+
+TEST(FormMainTest, AnOutputSelectedWithNoInputNode_ShowsItsDeviceFx) {
+    TNoLastState Fresh;
+    TFormMain Form;
+    Form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&Form));
+    ASSERT_EQ(Form.TreeViewInputDevices->currentItem(), nullptr);
+    Form.TreeViewOutputDevices->setCurrentItem(Form.FindOutputItem(kOut));
+    EXPECT_EQ(Form.EditFXAudioDeviceStream, Form.StreamOf(Form.FindOutputItem(kOut)));
+    EXPECT_TRUE(Form.Panels->Equalizer->isEnabled());
+    EXPECT_TRUE(Form.Panels->Recording->isEnabled());
+}
+
 TEST(FormMainTest, AsioPairsShowTheirMonoChannels_WhenTheSettingsSaySo) {
     ASSERT_TRUE(AsioDeviceOpens()) << AsioOpenError();
     QCheckBox* Setting = FormSettings().CheckBoxShowASIOMonoChannels;
