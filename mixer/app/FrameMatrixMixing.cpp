@@ -227,8 +227,11 @@ void TFrameMatrixMixing::UpdateMatrixMixingPanel() {
         StringGrid1->setRowCount(0);
         StringGrid1->setColumnCount(0);
         SetControlsEnabled(false);
-        if (!mForm.EditInputAudioDeviceStream || !mForm.EditOutputAudioDeviceStream)
-            LabelSpeakerConfiguration->setText("Not plugged into any output");
+        // An input not routed to the selected output still shows its own channels.
+        if (const TInputAudioDeviceStream* Input = mForm.EditInputAudioDeviceStream)
+            LabelMixingMatrixInputConfigurationValue->setText(
+                QString::fromStdString(GetChannelConfigurationName(Input->GetEnabled() ? int(Input->ChannelInfo.chans) : 0)));
+        LabelSpeakerConfiguration->setText("Not plugged into any output");
         LabelMatrixInputChannel->setText("No channel selected");
         LabelMatrixOutputChannel->setText("No channel selected");
         return;

@@ -38,6 +38,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTableWidget>
 #include <QPushButton>
 #include <QPointer>
 #include <QRadioButton>
@@ -570,6 +571,20 @@ TEST(FormMainTest, AnOutputSelectedWithNoInputNode_ShowsItsDeviceFx) {
     EXPECT_EQ(Form.EditFXAudioDeviceStream, Form.StreamOf(Form.FindOutputItem(kOut)));
     EXPECT_TRUE(Form.Panels->Equalizer->isEnabled());
     EXPECT_TRUE(Form.Panels->Recording->isEnabled());
+}
+
+TEST(FormMainTest, AnInputNotRoutedToTheSelectedOutput_ShowsItsChannelsAndNoOutputInTheMatrixPanel) {
+    TRoutedForm R;
+    ASSERT_TRUE(R.In->Enabled(R.Out));
+    TFrameMatrixMixing& M = *R.Form.Panels->MatrixMixing;
+    R.Form.TreeViewOutputDevices->setCurrentItem(R.Form.FindOutputItem(kMonitor));
+    EXPECT_EQ(M.LabelSpeakerConfiguration->text().toStdString(), "Not plugged into any output");
+    EXPECT_EQ(M.LabelMixingMatrixInputConfigurationValue->text().toStdString(), GetChannelConfigurationName(2));
+    EXPECT_EQ(M.LabelMatrixInputChannel->text().toStdString(), "No channel selected");
+    EXPECT_FALSE(M.StringGrid1->isEnabled());
+    // An input that is not open has no channels.
+    R.Form.TreeViewInputDevices->setCurrentItem(R.Form.FindInputItem("Input: WASAPI lm_mon.monitor"));
+    EXPECT_EQ(M.LabelMixingMatrixInputConfigurationValue->text().toStdString(), GetChannelConfigurationName(0));
 }
 
 TEST(FormMainTest, AsioPairsShowTheirMonoChannels_WhenTheSettingsSaySo) {
