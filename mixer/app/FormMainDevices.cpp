@@ -90,7 +90,7 @@ void SetBold(QPushButton* Button, bool Bold) {
 }
 
 char DecimalSeparator() {
-    const QString Point = QLocale::system().decimalPoint();
+    const QString Point = QLocale().decimalPoint();  // the system's unless the program sets another
     return Point.size() == 1 && Point[0].unicode() < 128 ? static_cast<char>(Point[0].unicode()) : '.';
 }
 

@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QLocale>
 #include <QSlider>
 #include <QStyle>
 #include <QTableWidget>
@@ -37,6 +38,11 @@ constexpr int kMatrixColumnWidth = 68;
 void Error(const std::string& Text) { MessageBoxes().ShowMessage(TMessageKind::Error, Text, TMessageButtons::Cancel); }
 void Warning(const std::string& Text) { MessageBoxes().ShowMessage(TMessageKind::Warning, Text, TMessageButtons::Cancel); }
 void Information(const std::string& Text) { MessageBoxes().ShowMessage(TMessageKind::Information, Text, TMessageButtons::Ok); }
+
+/// A number's text with the user's decimal separator (the texts are made with ".").
+QString LocalNumber(const std::string& Text) {
+    return QString::fromStdString(Text).replace('.', QLocale().decimalPoint());
+}
 
 }  // namespace
 
@@ -303,7 +309,7 @@ void TFrameMatrixMixing::ShowMixingMatrix(const TBASSMixingMatrix& M) {
     mFilling = true;
     for (std::size_t i = 0; i < M.size() && int(i) < StringGrid1->rowCount(); ++i)
         for (std::size_t j = 0; j < M[i].size() && int(j) < StringGrid1->columnCount(); ++j) {
-            const QString Text = QString::fromStdString(FormatMatrixCell(M[i][j]));
+            const QString Text = LocalNumber(FormatMatrixCell(M[i][j]));
             if (QTableWidgetItem* Item = StringGrid1->item(int(i), int(j)))
                 Item->setText(Text);
             else
@@ -321,7 +327,7 @@ void TFrameMatrixMixing::ReadMixingMatrix(TBASSMixingMatrix& M) const {
 }
 
 void TFrameMatrixMixing::SetLevelLabel(int Value) {
-    LabelInputDeviceMatrixChannelLevelDB->setText(QString::fromStdString(MatrixSliderLevelText(Value)));
+    LabelInputDeviceMatrixChannelLevelDB->setText(LocalNumber(MatrixSliderLevelText(Value)));
 }
 
 void TFrameMatrixMixing::CellSelected(int Row, int Column) {
@@ -350,7 +356,7 @@ void TFrameMatrixMixing::InputMatrixMixingChange(int Value) {
     const int Row = StringGrid1->currentRow(), Column = StringGrid1->currentColumn();
     if (Row >= 0 && Column >= 0) {
         mFilling = true;
-        const QString Text = QString::fromStdString(MatrixSliderCellText(Value));
+        const QString Text = LocalNumber(MatrixSliderCellText(Value));
         if (QTableWidgetItem* Item = StringGrid1->item(Row, Column))
             Item->setText(Text);
         else

@@ -587,6 +587,27 @@ TEST(FormMainTest, AnInputNotRoutedToTheSelectedOutput_ShowsItsChannelsAndNoOutp
     EXPECT_EQ(M.LabelMixingMatrixInputConfigurationValue->text().toStdString(), GetChannelConfigurationName(0));
 }
 
+TEST(FormMainTest, MatrixTexts_UseTheUsersDecimalSeparator) {
+    const QLocale Before;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    {
+        TRoutedForm R;
+        ASSERT_TRUE(R.In->Enabled(R.Out));
+        TFrameMatrixMixing& M = *R.Form.Panels->MatrixMixing;
+        M.StringGrid1->setCurrentCell(1, 0);
+        M.scGPSliderMixingMatrix->setValue(500);
+        EXPECT_EQ(M.StringGrid1->item(1, 0)->text().toStdString(), "0,50");
+        EXPECT_EQ(M.LabelInputDeviceMatrixChannelLevelDB->text().toStdString(), "-6,0 dB");
+        EXPECT_FLOAT_EQ(R.In->OutputChannels.at(0).MixingMatrix.at(1).at(0), 0.5f);
+        M.UpdateMatrixMixingPanel();
+        EXPECT_EQ(M.StringGrid1->item(1, 0)->text().toStdString(), "0,5");
+        // "." typed in a cell still reads as the separator it is.
+        M.StringGrid1->item(0, 1)->setText("0.25");
+        EXPECT_FLOAT_EQ(R.In->OutputChannels.at(0).MixingMatrix.at(0).at(1), 0.25f);
+    }
+    QLocale::setDefault(Before);
+}
+
 TEST(FormMainTest, AsioPairsShowTheirMonoChannels_WhenTheSettingsSaySo) {
     ASSERT_TRUE(AsioDeviceOpens()) << AsioOpenError();
     QCheckBox* Setting = FormSettings().CheckBoxShowASIOMonoChannels;
