@@ -40,6 +40,9 @@ inline constexpr const char* kMeterRowsProperty = "meterRows";
 /// Keeps a device tree item's tooltip on its whole name: the trees cut names
 /// longer than a typical one in the middle.
 void ShowWholeName(QTreeWidgetItem* Item);
+/// A text made with "." in its numbers (the panels' rules, ASCII) with the
+/// user's decimal separator there.
+QString LocalNumber(const std::string& Text);
 
 class TFormMain : public QMainWindow {
     Q_OBJECT

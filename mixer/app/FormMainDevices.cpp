@@ -20,6 +20,7 @@
 #include <QTreeWidgetItemIterator>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 
 namespace lanternmix {
@@ -115,6 +116,18 @@ std::vector<TStream*> TFormMain::TreeStreams(const QTreeWidget* Tree) const {
 }
 template std::vector<TInputAudioDeviceStream*> TFormMain::TreeStreams(const QTreeWidget*) const;
 template std::vector<TOutputAudioDeviceStream*> TFormMain::TreeStreams(const QTreeWidget*) const;
+
+QString LocalNumber(const std::string& Text) {
+    // Only a point between two digits: "0.5 oct." keeps its full stop.
+    QString Result;
+    for (std::size_t i = 0; i < Text.size(); ++i) {
+        const bool Separator = Text[i] == '.' && i > 0 && i + 1 < Text.size() &&
+                               std::isdigit(static_cast<unsigned char>(Text[i - 1])) &&
+                               std::isdigit(static_cast<unsigned char>(Text[i + 1]));
+        Result += Separator ? QLocale().decimalPoint() : QString(QChar(Text[i]));
+    }
+    return Result;
+}
 
 void ShowWholeName(QTreeWidgetItem* Item) {
     // Setting an equal tooltip again would only raise itemChanged once more.

@@ -17,7 +17,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QLocale>
 #include <QSlider>
 #include <QStyle>
 #include <QTableWidget>
@@ -38,11 +37,6 @@ constexpr int kMatrixColumnWidth = 68;
 void Error(const std::string& Text) { MessageBoxes().ShowMessage(TMessageKind::Error, Text, TMessageButtons::Cancel); }
 void Warning(const std::string& Text) { MessageBoxes().ShowMessage(TMessageKind::Warning, Text, TMessageButtons::Cancel); }
 void Information(const std::string& Text) { MessageBoxes().ShowMessage(TMessageKind::Information, Text, TMessageButtons::Ok); }
-
-/// A number's text with the user's decimal separator (the texts are made with ".").
-QString LocalNumber(const std::string& Text) {
-    return QString::fromStdString(Text).replace('.', QLocale().decimalPoint());
-}
 
 }  // namespace
 

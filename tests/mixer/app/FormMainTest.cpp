@@ -587,7 +587,7 @@ TEST(FormMainTest, AnInputNotRoutedToTheSelectedOutput_ShowsItsChannelsAndNoOutp
     EXPECT_EQ(M.LabelMixingMatrixInputConfigurationValue->text().toStdString(), GetChannelConfigurationName(0));
 }
 
-TEST(FormMainTest, MatrixTexts_UseTheUsersDecimalSeparator) {
+TEST(FormMainTest, MatrixAndBandwidthTexts_UseTheUsersDecimalSeparator) {
     const QLocale Before;
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     {
@@ -604,6 +604,8 @@ TEST(FormMainTest, MatrixTexts_UseTheUsersDecimalSeparator) {
         // "." typed in a cell still reads as the separator it is.
         M.StringGrid1->item(0, 1)->setText("0.25");
         EXPECT_FLOAT_EQ(R.In->OutputChannels.at(0).MixingMatrix.at(0).at(1), 0.25f);
+        R.Form.Panels->Equalizer->TrackBarEquzlizerBandwith->setValue(5);
+        EXPECT_EQ(R.Form.Panels->Equalizer->LabelBandwith->text().toStdString(), "0,5 oct.");
     }
     QLocale::setDefault(Before);
 }
