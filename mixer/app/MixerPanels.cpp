@@ -255,7 +255,7 @@ namespace {
 
 void ShowPeak(QLabel* Label, const TAudioDeviceStream& S) {
     const TPeakText T = PeakReadoutText(S.Peak.load(std::memory_order_relaxed));
-    const QString Text = QString::fromStdString(T.Text);
+    const QString Text = LocalNumber(T.Text);
     if (Label->text() == Text) return;
     Label->setText(Text);
     Label->setStyleSheet(T.Red ? "color: red" : QString());

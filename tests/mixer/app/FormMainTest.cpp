@@ -587,7 +587,7 @@ TEST(FormMainTest, AnInputNotRoutedToTheSelectedOutput_ShowsItsChannelsAndNoOutp
     EXPECT_EQ(M.LabelMixingMatrixInputConfigurationValue->text().toStdString(), GetChannelConfigurationName(0));
 }
 
-TEST(FormMainTest, MatrixAndBandwidthTexts_UseTheUsersDecimalSeparator) {
+TEST(FormMainTest, MatrixBandwidthAndPeakTexts_UseTheUsersDecimalSeparator) {
     const QLocale Before;
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     {
@@ -606,6 +606,10 @@ TEST(FormMainTest, MatrixAndBandwidthTexts_UseTheUsersDecimalSeparator) {
         EXPECT_FLOAT_EQ(R.In->OutputChannels.at(0).MixingMatrix.at(0).at(1), 0.25f);
         R.Form.Panels->Equalizer->TrackBarEquzlizerBandwith->setValue(5);
         EXPECT_EQ(R.Form.Panels->Equalizer->LabelBandwith->text().toStdString(), "0,5 oct.");
+        R.Form.Panels->RemovePeakDSP(R.In, R.Form.Panels->PeakInputHDSP);  // no block overwrites the peak
+        R.In->Peak.store(0.5f);
+        R.Form.Panels->UpdateInputPeak();
+        EXPECT_EQ(R.Form.Panels->LabelInputPeak->text().toStdString(), "-6,0 dB");
     }
     QLocale::setDefault(Before);
 }
