@@ -8,6 +8,7 @@
 #include "AppServers.h"
 #include "PanelTestInput.h"
 
+#include "FormBufferSizeGraph.h"
 #include "FormMain.h"
 #include "FormSettings.h"
 #include "FrameEqualizer.h"
@@ -612,6 +613,20 @@ TEST(FormMainTest, MatrixBandwidthAndPeakTexts_UseTheUsersDecimalSeparator) {
         EXPECT_EQ(R.Form.Panels->LabelInputPeak->text().toStdString(), "-6,0 dB");
     }
     QLocale::setDefault(Before);
+}
+
+TEST(FormMainTest, TheBufferGraphWindowOpensCentredOnTheMainWindow) {
+    TNoLastState Fresh;
+    TFormMain Form;
+    Form.move(120, 60);
+    Form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&Form));
+    auto* Graph = new TFormBufferSizeGraph(&Form);
+    Graph->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Graph));
+    const QPoint Offset = Graph->geometry().center() - Form.geometry().center();
+    EXPECT_LE(Offset.manhattanLength(), 2) << Offset.x() << ", " << Offset.y();
+    Graph->close();
 }
 
 TEST(FormMainTest, AsioPairsShowTheirMonoChannels_WhenTheSettingsSaySo) {
