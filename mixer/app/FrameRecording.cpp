@@ -275,7 +275,7 @@ void TFrameRecording::UpdateInputRecordingStatus() {
         for (QLabel* L : {LabelFileSizeV, LabelEstTimeV, LabelAverageBitRateValue}) L->clear();
         return;
     }
-    LabelFileSizeV->setText(QString::fromStdString(FormatByteSize(Status.Bytes)));
+    LabelFileSizeV->setText(LocalNumber(FormatByteSize(Status.Bytes)));
     if (!FreeKnown) return;  // a missing folder leaves the rest as it is
     LabelEstTimeV->setText(Status.RemainingMs < 0 ? QString(">24:00:00")
                                                   : "~" + QString::fromStdString(FormatMilliseconds(Status.RemainingMs)));

@@ -588,7 +588,7 @@ TEST(FormMainTest, AnInputNotRoutedToTheSelectedOutput_ShowsItsChannelsAndNoOutp
     EXPECT_EQ(M.LabelMixingMatrixInputConfigurationValue->text().toStdString(), GetChannelConfigurationName(0));
 }
 
-TEST(FormMainTest, MatrixBandwidthAndPeakTexts_UseTheUsersDecimalSeparator) {
+TEST(FormMainTest, MatrixBandwidthPeakAndFileSizeTexts_UseTheUsersDecimalSeparator) {
     const QLocale Before;
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     {
@@ -611,6 +611,18 @@ TEST(FormMainTest, MatrixBandwidthAndPeakTexts_UseTheUsersDecimalSeparator) {
         R.In->Peak.store(0.5f);
         R.Form.Panels->UpdateInputPeak();
         EXPECT_EQ(R.Form.Panels->LabelInputPeak->text().toStdString(), "-6,0 dB");
+
+        // A running take's size: 1.5 kB of data a second at the least.
+        lmx::test::TempFolder Dir;
+        TFrameRecording& Rec = *R.Form.Panels->Recording;
+        Rec.EditInputRecordingFileName->setText(QString::fromStdString(Dir.file("take.wav")));
+        lmx::apptest::Click(Rec.ToolButtonRecordInputDeviceStream);
+        ASSERT_TRUE(R.In->DeviceRecording.RecordingActive)
+            << (MessageBoxes().Messages.empty() ? "" : MessageBoxes().Messages.back());
+        EXPECT_TRUE(lmx::apptest::SettleUntil([&] { return Rec.LabelFileSizeV->text().endsWith(" KB"); }, 15000ms))
+            << Rec.LabelFileSizeV->text().toStdString();
+        EXPECT_TRUE(Rec.LabelFileSizeV->text().contains(',')) << Rec.LabelFileSizeV->text().toStdString();
+        lmx::apptest::Click(Rec.ToolButtonRecordInputDeviceStream);
     }
     QLocale::setDefault(Before);
 }
