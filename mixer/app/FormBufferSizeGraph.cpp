@@ -81,6 +81,8 @@ TFormBufferSizeGraph::TFormBufferSizeGraph(QWidget* Owner) : QWidget(Owner, Qt::
     });
     resize(1150, 562);
     ScaleForm(*this, ReadMonitorDpi());
+    // Centred on its owner; as its child window it stays in front of it.
+    if (Owner) move(Owner->geometry().center() - QPoint(width() / 2, height() / 2));
     DisplayHint();
     InitGraph();
 }

@@ -4,6 +4,10 @@
 
 #include "DeviceIcons.h"
 #include "DeviceNameElision.h"
+#include "FrameEqualizer.h"
+#include "FrameMatrixMixing.h"
+#include "FrameRecording.h"
+#include "FrameVSTDSPPlugins.h"
 #include "IniFile.h"
 #include "MixerPanels.h"
 #include "QtMessageService.h"
@@ -11,6 +15,7 @@
 #include "ScaleFunctions.h"
 #include "ShutdownRequest.h"
 #include "SpecialFolders.h"
+#include "TreeLabelEditEnd.h"
 
 #include <QAction>
 #include <QApplication>
@@ -25,6 +30,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
@@ -66,6 +72,10 @@ QComboBox* FormatList(const QStringList& Items, int Selected) {
 
 TFormMain::TFormMain(QWidget* Parent) : QMainWindow(Parent) {
     setWindowTitle("Lanternmix");
+    // Minimise and close, no maximise: the panels keep their sizes and
+    // scroll, a larger window would show nothing more.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setObjectName("FormMain");
     MessageBoxes().Form = this;
     SetMessageService(&MessageBoxes());
@@ -183,12 +193,25 @@ void TFormMain::BuildWindow() {
             [this](QTreeWidgetItem* Item) { TreeViewInputDevicesChange(Item); });
     connect(TreeViewOutputDevices, &QTreeWidget::currentItemChanged, this,
             [this](QTreeWidgetItem* Item) { TreeViewOutputDevicesChange(Item); });
-    // Renaming changes the display name only; the Device ID stays.
+    // A click on the node already selected refreshes everything from the streams.
+    connect(TreeViewInputDevices, &QTreeWidget::itemClicked, this,
+            [this] { TreeViewInputDevicesChange(TreeViewInputDevices->currentItem()); });
+    connect(TreeViewOutputDevices, &QTreeWidget::itemClicked, this,
+            [this] { TreeViewOutputDevicesChange(TreeViewOutputDevices->currentItem()); });
+    // Renaming changes the display name only; the Device ID stays. The
+    // signal also comes for icons and tooltips, which rename nothing.
     for (QTreeWidget* Tree : {TreeViewInputDevices, TreeViewOutputDevices})
         connect(Tree, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* Item) {
-            if (TAudioDeviceStream* S = StreamOf(Item)) S->Name = Item->text(0).toStdString();
+            if (TAudioDeviceStream* S = StreamOf(Item); S && S->Name != Item->text(0).toStdString()) {
+                S->Name = Item->text(0).toStdString();
+                DeviceRenamed(*S);
+            }
             ShowWholeName(Item);
         });
+    // A press anywhere outside a name's edit box ends the edit, as a click
+    // that moves the focus does: the box never stays open over an edit that
+    // looks finished.
+    qApp->installEventFilter(new TTreeLabelEditEnd({TreeViewInputDevices, TreeViewOutputDevices}, this));
 
     BuildMenus();  // after the trees: their pop-up menus
 
@@ -262,7 +285,10 @@ bool TFormMain::eventFilter(QObject* Watched, QEvent* Event) {
     auto* Tree = qobject_cast<QTreeWidget*>(Watched);
     if (Tree && Event->type() == QEvent::KeyPress) {
         const int Key = static_cast<QKeyEvent*>(Event)->key();
-        if ((Key == Qt::Key_Return || Key == Qt::Key_Enter || Key == Qt::Key_Space) && StreamOf(Tree->currentItem())) {
+        // While a name is edited, Enter ends the edit (its box passes the
+        // key on to the tree) and switches nothing.
+        if ((Key == Qt::Key_Return || Key == Qt::Key_Enter || Key == Qt::Key_Space) && StreamOf(Tree->currentItem()) &&
+            !IsEditingLabel(*Tree)) {
             // Toggling the box runs its enable routine once.
             QCheckBox* Box = Tree == TreeViewInputDevices ? CheckBoxInputDeviceEnable : CheckBoxOutputDeviceEnable;
             Box->setChecked(!Box->isChecked());
@@ -458,8 +484,14 @@ void TFormMain::SaveWindowSettings() {
     Ini.SaveToFile(Name);
 }
 
+void TFormMain::showEvent(QShowEvent* Event) {
+    QMainWindow::showEvent(Event);
+    Panels->WindowShown();
+}
+
 void TFormMain::closeEvent(QCloseEvent* Event) {
     hide();
+    Panels->WindowClosed();
     Panels->SaveStateSettings();
     if (!DoNotSaveState) SaveState(GetLastStateFileName());
     Event->ignore();  // the program lives on in the tray
@@ -487,6 +519,10 @@ void TFormMain::keyPressEvent(QKeyEvent* Event) {
     case Qt::Key_F6: TreeViewOutputDevices->setFocus(); break;
     case Qt::Key_F7: CheckBoxInputDeviceEnable->setFocus(); break;
     case Qt::Key_F8: CheckBoxOutputDeviceEnable->setFocus(); break;
+    case Qt::Key_F9: Panels->MatrixMixing->CheckBoxInputDeviceEnableMatrixMixing->setFocus(); break;
+    case Qt::Key_F10: Panels->Recording->EditInputRecordingFileName->setFocus(); break;
+    case Qt::Key_F11: Panels->Equalizer->CheckBoxInputDeviceEnableEqualizer->setFocus(); break;
+    case Qt::Key_F12: Panels->VSTDSPPlugins->ListViewVSTDSP->setFocus(); break;
     default: break;
     }
     QMainWindow::keyPressEvent(Event);

@@ -40,6 +40,9 @@ inline constexpr const char* kMeterRowsProperty = "meterRows";
 /// Keeps a device tree item's tooltip on its whole name: the trees cut names
 /// longer than a typical one in the middle.
 void ShowWholeName(QTreeWidgetItem* Item);
+/// A text made with "." in its numbers (the panels' rules, ASCII) with the
+/// user's decimal separator there.
+QString LocalNumber(const std::string& Text);
 
 class TFormMain : public QMainWindow {
     Q_OBJECT
@@ -107,6 +110,9 @@ public:
     void UpdateUIInputDeviceStream(TInputAudioDeviceStream* Stream);
     void UpdateUIOutputDeviceStream(TOutputAudioDeviceStream* Stream);
     void UpdateUIFXDeviceStream(TAudioDeviceStream* Stream);
+    /// A node's new name is its stream's: the panels that show the stream's
+    /// name (the selected input's and output's, the Device FX caption) show it.
+    void DeviceRenamed(const TAudioDeviceStream& Stream);
     void InputVolumeChange();
     void OutputVolumeChange();
     void EnableInputDeviceStream();
@@ -158,6 +164,9 @@ public:
     int MonitorDPI = 96;
 
 protected:
+    /// The meters' timer runs and the peak meters sit on the selected streams
+    /// only while the window is shown (TMixerPanels::WindowShown).
+    void showEvent(QShowEvent* Event) override;
     void closeEvent(QCloseEvent* Event) override;
     void keyPressEvent(QKeyEvent* Event) override;
     /// Volume slider keys (keypad +, -, *) and double click, the trees' Enter

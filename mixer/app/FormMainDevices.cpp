@@ -2,8 +2,11 @@
 // and output panels, enabling devices and routes, monitor, mute and solo.
 #include "FormMain.h"
 
+#include "FormSettings.h"
 #include "HelperQuarrin.h"
 #include "QtMessageService.h"
+
+#include "bassasio.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -17,6 +20,7 @@
 #include <QTreeWidgetItemIterator>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 
 namespace lanternmix {
@@ -49,8 +53,27 @@ void CopyFormat(QComboBox* Rate, QComboBox* Depth, QComboBox* Chans, TAudioDevic
     S.BitDepth = Depth->currentIndex() == 0 ? abd16bit : abd32bitfloat;
 }
 
-void ShowActualFormat(QLabel* Rate, QLabel* Depth, QLabel* Chans, const TAudioDeviceStream& S) {
-    if (S.GetEnabled()) {
+/// The format of the open device. An ASIO stream shows its driver's: the
+/// device may be open through another of its streams, which also fixes the
+/// rate and bit depth, so their lists are disabled then.
+void ShowActualFormat(QLabel* Rate, QLabel* Depth, QLabel* Chans, const TAudioDeviceStream& S, QComboBox* RateList,
+                      QComboBox* DepthList) {
+    if (S.DeviceType == dtASIO) {
+        if (BASS_ASIO_SetDevice(static_cast<DWORD>(S.DeviceNumber))) {
+            Rate->setText(QString::number(static_cast<long long>(BASS_ASIO_GetRate())) + " Hz");
+            BASS_ASIO_CHANNELINFO Info{};
+            const bool Known = BASS_ASIO_ChannelGetInfo(S.IsInput(), 0, &Info);
+            const char* Names[] = {"16 bit", "24 bit", "32 bit", "32 bit float"};
+            Depth->setText(Known && Info.format >= BASS_ASIO_FORMAT_16BIT && Info.format <= BASS_ASIO_FORMAT_FLOAT
+                               ? Names[Info.format - BASS_ASIO_FORMAT_16BIT]
+                               : "Unknown");
+            RateList->setEnabled(false);
+            DepthList->setEnabled(false);
+        } else {
+            Rate->setText("Not active");
+            Depth->setText("Not active");
+        }
+    } else if (S.GetEnabled()) {
         Rate->setText(QString::number(S.ChannelInfo.freq) + " Hz");
         if (S.BitDepth == abd16bit) Depth->setText("16 bit");
         if (S.BitDepth == abd32bitfloat) Depth->setText("32 bit float");
@@ -68,7 +91,7 @@ void SetBold(QPushButton* Button, bool Bold) {
 }
 
 char DecimalSeparator() {
-    const QString Point = QLocale::system().decimalPoint();
+    const QString Point = QLocale().decimalPoint();  // the system's unless the program sets another
     return Point.size() == 1 && Point[0].unicode() < 128 ? static_cast<char>(Point[0].unicode()) : '.';
 }
 
@@ -94,6 +117,18 @@ std::vector<TStream*> TFormMain::TreeStreams(const QTreeWidget* Tree) const {
 template std::vector<TInputAudioDeviceStream*> TFormMain::TreeStreams(const QTreeWidget*) const;
 template std::vector<TOutputAudioDeviceStream*> TFormMain::TreeStreams(const QTreeWidget*) const;
 
+QString LocalNumber(const std::string& Text) {
+    // Only a point between two digits: "0.5 oct." keeps its full stop.
+    QString Result;
+    for (std::size_t i = 0; i < Text.size(); ++i) {
+        const bool Separator = Text[i] == '.' && i > 0 && i + 1 < Text.size() &&
+                               std::isdigit(static_cast<unsigned char>(Text[i - 1])) &&
+                               std::isdigit(static_cast<unsigned char>(Text[i + 1]));
+        Result += Separator ? QLocale().decimalPoint() : QString(QChar(Text[i]));
+    }
+    return Result;
+}
+
 void ShowWholeName(QTreeWidgetItem* Item) {
     // Setting an equal tooltip again would only raise itemChanged once more.
     if (Item->toolTip(0) != Item->text(0)) Item->setToolTip(0, Item->text(0));
@@ -101,8 +136,9 @@ void ShowWholeName(QTreeWidgetItem* Item) {
 
 namespace {
 
+/// `ExpandPairs`: ASIO channel pairs open, their mono channels in view.
 template <class TNode>
-void FillTree(QTreeWidget* Tree, std::vector<TNode>& Nodes, const std::vector<QIcon>& Icons, int OffImage) {
+void FillTree(QTreeWidget* Tree, std::vector<TNode>& Nodes, const std::vector<QIcon>& Icons, int OffImage, bool ExpandPairs) {
     const std::pair<TDeviceType, const char*> Groups[] = {{dtDS, "Direct Sound"}, {dtWASAPI, "WASAPI"}, {dtASIO, "ASIO"}};
     for (const auto& [Type, Title] : Groups) {
         auto* Group = new QTreeWidgetItem(Tree, QStringList(Title));
@@ -117,9 +153,12 @@ void FillTree(QTreeWidget* Tree, std::vector<TNode>& Nodes, const std::vector<QI
             Item->setFlags(Item->flags() | Qt::ItemIsEditable);
             Item->setIcon(0, Icons[OffImage]);
             ShowWholeName(Item);
+            if (Node.Level == 1) Item->setExpanded(ExpandPairs);
             if (Node.Level < 2) Parents[Node.Level + 1] = Item;
         }
         if (Group->childCount() == 0) new QTreeWidgetItem(Group, QStringList("No compatible device found."));
+        // The devices open, each ASIO device showing its pairs; the groups the
+        // settings keep closed close once the state is loaded (TMixerPanels::Started).
         Group->setExpanded(true);
         for (int i = 0; i < Group->childCount(); ++i) Group->child(i)->setExpanded(true);
     }
@@ -130,7 +169,7 @@ void FillTree(QTreeWidget* Tree, std::vector<TNode>& Nodes, const std::vector<QI
 
 void TFormMain::ListInputDevices() {
     QSignalBlocker Block(TreeViewInputDevices);
-    FillTree(TreeViewInputDevices, mDevices.Inputs, mIcons, 6);
+    FillTree(TreeViewInputDevices, mDevices.Inputs, mIcons, 6, FormSettings().Values().ShowASIOMonoChannels);
 }
 
 void TFormMain::ListOutputDevices() {
@@ -148,7 +187,7 @@ void TFormMain::ListOutputDevices() {
                                        QVariant::fromValue(reinterpret_cast<quintptr>(S)));
     }
     ComboBoxMonitorOutput->setCurrentIndex(0);
-    FillTree(TreeViewOutputDevices, mDevices.Outputs, mIcons, 7);
+    FillTree(TreeViewOutputDevices, mDevices.Outputs, mIcons, 7, FormSettings().Values().ShowASIOMonoChannels);
 }
 
 QTreeWidgetItem* TFormMain::FindInputItem(const std::string& ID) const {
@@ -194,8 +233,11 @@ void TFormMain::UpdateAllOutputDeviceIcons() {
 void TFormMain::TreeViewInputDevicesChange(QTreeWidgetItem* Item) {
     auto* S = static_cast<TInputAudioDeviceStream*>(StreamOf(Item));
     if (!S) {
+        // The Device FX panel greys out even where it goes on naming the
+        // stream it showed (an output is selected): no input to edit there.
         EditInputAudioDeviceStream = nullptr;
         for (QWidget* W : PanelInput->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) W->setEnabled(false);
+        for (QWidget* W : PanelFX->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) W->setEnabled(false);
         if (!EditOutputAudioDeviceStream) {
             EditFXAudioDeviceStream = nullptr;
             PanelFX->setTitle(" Device FX: No device selected ");
@@ -220,6 +262,7 @@ void TFormMain::TreeViewOutputDevicesChange(QTreeWidgetItem* Item) {
         if (!EditInputAudioDeviceStream) {
             EditFXAudioDeviceStream = nullptr;
             PanelFX->setTitle(" Device FX: No device selected ");
+            for (QWidget* W : PanelFX->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) W->setEnabled(false);
         }
     } else {
         EditOutputAudioDeviceStream = S;
@@ -229,8 +272,14 @@ void TFormMain::TreeViewOutputDevicesChange(QTreeWidgetItem* Item) {
         UpdateUIOutputDeviceStream(S);
         UpdateUIFXDeviceStream(S);
     }
-    // The input panel and the icons depend on the selected output.
-    TreeViewInputDevicesChange(TreeViewInputDevices->currentItem());
+    // The input panel and the icons depend on the selected output. With no
+    // node selected in the input tree the Device FX panel stays on the output.
+    if (TreeViewInputDevices->currentItem()) {
+        TreeViewInputDevicesChange(TreeViewInputDevices->currentItem());
+    } else {
+        UpdateAllInputDeviceIcons();
+        UpdateAllOutputDeviceIcons();
+    }
 }
 
 void TFormMain::UpdateUIInputDeviceStream(TInputAudioDeviceStream* S) {
@@ -247,7 +296,8 @@ void TFormMain::UpdateUIInputDeviceStream(TInputAudioDeviceStream* S) {
     ComboBoxInputDeviceSampleRate->setEnabled(Free);
     ComboBoxInputDeviceBitDepth->setEnabled(Free);
     ComboBoxInputDeviceChannels->setEnabled(Free);
-    ShowActualFormat(LabelInputSampleRate, LabelInputBitDepth, LabelInputChannels, *S);
+    ShowActualFormat(LabelInputSampleRate, LabelInputBitDepth, LabelInputChannels, *S, ComboBoxInputDeviceSampleRate,
+                     ComboBoxInputDeviceBitDepth);
     SliderInputVolume->setValue(static_cast<int>(std::lround(S->Volume * 1000.0)));
     LabelInputDeviceOutput->setText(
         S->OutputChannels.empty() || !S->OutputChannels.front().OutputAudioDeviceStream
@@ -255,7 +305,8 @@ void TFormMain::UpdateUIInputDeviceStream(TInputAudioDeviceStream* S) {
             : QString::fromStdString(S->OutputChannels.front().OutputAudioDeviceStream->Name));
     SetBold(ButtonInputDeviceMute, S->Muted);
     SetBold(ButtonInputDeviceSolo, S->SoloState == adssSoloing);
-    int Monitor = 0;
+    // A monitor output that is not among the choices selects none of them.
+    int Monitor = -1;
     for (int i = 1; i < ComboBoxMonitorOutput->count(); ++i)
         if (ComboBoxMonitorOutput->itemData(i).value<quintptr>() ==
             reinterpret_cast<quintptr>(S->OutputMonitorAudioDeviceStream))
@@ -272,7 +323,8 @@ void TFormMain::UpdateUIOutputDeviceStream(TOutputAudioDeviceStream* S) {
     SelectFormat(ComboBoxOutputDeviceSampleRate, ComboBoxOutputDeviceBitDepth, ComboBoxOutputDeviceChannels, *S);
     ComboBoxOutputDeviceSampleRate->setEnabled(true);
     ComboBoxOutputDeviceBitDepth->setEnabled(true);
-    ShowActualFormat(LabelOutputSampleRate, LabelOutputBitDepth, LabelOutputChannels, *S);
+    ShowActualFormat(LabelOutputSampleRate, LabelOutputBitDepth, LabelOutputChannels, *S, ComboBoxOutputDeviceSampleRate,
+                     ComboBoxOutputDeviceBitDepth);
     SliderOutputVolume->setValue(static_cast<int>(std::lround(S->Volume * 1000.0)));
     SetBold(ButtonOutputDeviceMute, S->Muted);
     SetBold(ButtonOutputDeviceSolo, S->SoloState == adssSoloing);
@@ -286,6 +338,18 @@ void TFormMain::UpdateUIFXDeviceStream(TAudioDeviceStream* S) {
     const QFontMetrics M = PanelFX->fontMetrics();
     const int Room = PanelFX->layout()->minimumSize().width() - M.horizontalAdvance(Prefix + "  ") - 32;
     PanelFX->setTitle(Prefix + M.elidedText(QString::fromStdString(S->Name), Qt::ElideMiddle, std::max(Room, 40)) + " ");
+}
+
+void TFormMain::DeviceRenamed(const TAudioDeviceStream& S) {
+    // The input panel names the output of its first route.
+    if (&S == EditInputAudioDeviceStream) {
+        UpdateUIInputDeviceStream(EditInputAudioDeviceStream);
+        UpdateUIFXDeviceStream(EditFXAudioDeviceStream);
+    } else if (&S == EditOutputAudioDeviceStream) {
+        UpdateUIInputDeviceStream(EditInputAudioDeviceStream);
+        UpdateUIOutputDeviceStream(EditOutputAudioDeviceStream);
+        UpdateUIFXDeviceStream(EditFXAudioDeviceStream);
+    }
 }
 
 void TFormMain::InputVolumeChange() {
@@ -449,9 +513,14 @@ void TFormMain::MonitorOutputSelect(int Index) {
     TInputAudioDeviceStream* In = EditInputAudioDeviceStream;
     if (!In) return;
     auto* Out = reinterpret_cast<TOutputAudioDeviceStream*>(ComboBoxMonitorOutput->itemData(Index).value<quintptr>());
+    // The monitor already goes there: picking it again changes nothing.
+    if (Out && Out == In->OutputMonitorAudioDeviceStream) return;
     try {
         if (Index > 0 && Out) {
             if (Out->GetEnabled() && In->GetEnabled()) {
+                // An input is monitored on one output at a time: the monitor
+                // moves (its split cannot feed two mixers).
+                if (In->OutputMonitorAudioDeviceStream) In->OutputMonitorAudioDeviceStream->RemoveInputMonitorDeviceStream(In);
                 Out->AddInputMonitorDeviceStream(In);
             } else {
                 ComboBoxMonitorOutput->setCurrentIndex(0);

@@ -115,15 +115,7 @@ void TFormMain::ResetNameToDefaultClick(bool Input) {
         Item->setText(0, QString::fromStdString(S->DefaultName));
         ShowWholeName(Item);
     }
-    if (S == EditInputAudioDeviceStream) {
-        UpdateUIInputDeviceStream(EditInputAudioDeviceStream);
-        UpdateUIFXDeviceStream(EditFXAudioDeviceStream);
-    }
-    if (!Input && S == EditOutputAudioDeviceStream) {
-        UpdateUIInputDeviceStream(EditInputAudioDeviceStream);
-        UpdateUIOutputDeviceStream(EditOutputAudioDeviceStream);
-        UpdateUIFXDeviceStream(EditFXAudioDeviceStream);
-    }
+    DeviceRenamed(*S);
 }
 
 void TFormMain::ResetAllToDefaultClick() {

@@ -134,7 +134,7 @@ void TFrameEqualizer::ChangeEqualizer(int Band, TAudioDeviceStream* Stream) {
 }
 
 void TFrameEqualizer::BandwithChange() {
-    LabelBandwith->setText(QString::fromStdString(EqualizerBandwithText(TrackBarEquzlizerBandwith->value())));
+    LabelBandwith->setText(LocalNumber(EqualizerBandwithText(TrackBarEquzlizerBandwith->value())));
     ChangeEqualizer(0, mForm.EditFXAudioDeviceStream);
 }
 
@@ -154,7 +154,7 @@ void TFrameEqualizer::ApplyPresetToEqualizer(const TEqualizerSettings& Settings)
     for (int b = 0; b < TEqualizerSettings::kBandCount; ++b) Bands[b]->setValue(-Settings.Band(b));
     // A slider already at its value sends no change: its label must follow all the same.
     for (int b = 0; b < TEqualizerSettings::kBandCount; ++b) ChangeEqualizer(b, nullptr);
-    LabelBandwith->setText(QString::fromStdString(EqualizerBandwithText(TrackBarEquzlizerBandwith->value())));
+    LabelBandwith->setText(LocalNumber(EqualizerBandwithText(TrackBarEquzlizerBandwith->value())));
 }
 
 void TFrameEqualizer::ResetClick() {

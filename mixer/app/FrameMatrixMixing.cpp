@@ -227,8 +227,11 @@ void TFrameMatrixMixing::UpdateMatrixMixingPanel() {
         StringGrid1->setRowCount(0);
         StringGrid1->setColumnCount(0);
         SetControlsEnabled(false);
-        if (!mForm.EditInputAudioDeviceStream || !mForm.EditOutputAudioDeviceStream)
-            LabelSpeakerConfiguration->setText("Not plugged into any output");
+        // An input not routed to the selected output still shows its own channels.
+        if (const TInputAudioDeviceStream* Input = mForm.EditInputAudioDeviceStream)
+            LabelMixingMatrixInputConfigurationValue->setText(
+                QString::fromStdString(GetChannelConfigurationName(Input->GetEnabled() ? int(Input->ChannelInfo.chans) : 0)));
+        LabelSpeakerConfiguration->setText("Not plugged into any output");
         LabelMatrixInputChannel->setText("No channel selected");
         LabelMatrixOutputChannel->setText("No channel selected");
         return;
@@ -300,7 +303,7 @@ void TFrameMatrixMixing::ShowMixingMatrix(const TBASSMixingMatrix& M) {
     mFilling = true;
     for (std::size_t i = 0; i < M.size() && int(i) < StringGrid1->rowCount(); ++i)
         for (std::size_t j = 0; j < M[i].size() && int(j) < StringGrid1->columnCount(); ++j) {
-            const QString Text = QString::fromStdString(FormatMatrixCell(M[i][j]));
+            const QString Text = LocalNumber(FormatMatrixCell(M[i][j]));
             if (QTableWidgetItem* Item = StringGrid1->item(int(i), int(j)))
                 Item->setText(Text);
             else
@@ -318,7 +321,7 @@ void TFrameMatrixMixing::ReadMixingMatrix(TBASSMixingMatrix& M) const {
 }
 
 void TFrameMatrixMixing::SetLevelLabel(int Value) {
-    LabelInputDeviceMatrixChannelLevelDB->setText(QString::fromStdString(MatrixSliderLevelText(Value)));
+    LabelInputDeviceMatrixChannelLevelDB->setText(LocalNumber(MatrixSliderLevelText(Value)));
 }
 
 void TFrameMatrixMixing::CellSelected(int Row, int Column) {
@@ -347,7 +350,7 @@ void TFrameMatrixMixing::InputMatrixMixingChange(int Value) {
     const int Row = StringGrid1->currentRow(), Column = StringGrid1->currentColumn();
     if (Row >= 0 && Column >= 0) {
         mFilling = true;
-        const QString Text = QString::fromStdString(MatrixSliderCellText(Value));
+        const QString Text = LocalNumber(MatrixSliderCellText(Value));
         if (QTableWidgetItem* Item = StringGrid1->item(Row, Column))
             Item->setText(Text);
         else

@@ -173,7 +173,15 @@ void TFrameRecording::FormatClicked(int Index) {
     const TRecordingFormat& F = kRecordingFormats[static_cast<std::size_t>(Index)];
     EditInputRecordingFileName->setText(
         QString::fromStdString(ChangeFileExtension(EditInputRecordingFileName->text().toStdString(), F.Extension)));
-    if (TAudioDeviceStream* S = mForm.EditFXAudioDeviceStream) S->DeviceRecording.EncodingPresetType = F.Type;
+    // A bit depth the format cannot write moves to one it can, as if chosen
+    // in the list: FLAC at the default "32 bit float" would refuse every take.
+    const int Depth = ComboBoxInputDeviceRecordBitDepth->currentIndex();
+    const TAudioBitDepth Fitting = BitDepthForFormat(F.Type, static_cast<TAudioBitDepth>(Depth));
+    if (Depth >= 0 && Fitting != Depth) ComboBoxInputDeviceRecordBitDepth->setCurrentIndex(Fitting);
+    if (TAudioDeviceStream* S = mForm.EditFXAudioDeviceStream) {
+        S->DeviceRecording.EncodingPresetType = F.Type;
+        if (Depth >= 0) S->DeviceRecording.BitDepth = Fitting;
+    }
 }
 
 void TFrameRecording::TakeCombos(TAudioDeviceStream& S) const {
@@ -267,7 +275,7 @@ void TFrameRecording::UpdateInputRecordingStatus() {
         for (QLabel* L : {LabelFileSizeV, LabelEstTimeV, LabelAverageBitRateValue}) L->clear();
         return;
     }
-    LabelFileSizeV->setText(QString::fromStdString(FormatByteSize(Status.Bytes)));
+    LabelFileSizeV->setText(LocalNumber(FormatByteSize(Status.Bytes)));
     if (!FreeKnown) return;  // a missing folder leaves the rest as it is
     LabelEstTimeV->setText(Status.RemainingMs < 0 ? QString(">24:00:00")
                                                   : "~" + QString::fromStdString(FormatMilliseconds(Status.RemainingMs)));
@@ -288,8 +296,14 @@ void TFrameRecording::UpdateFromStream() {
     if (R.BitDepth >= abd16bit && R.BitDepth <= abd32bitfloat) ComboBoxInputDeviceRecordBitDepth->setCurrentIndex(R.BitDepth);
     for (std::size_t i = 0; i < kRecordingBitRates.size(); ++i)
         if (kRecordingBitRates[i] == R.BitRate) ComboBoxRecordBitRate->setCurrentIndex(int(i));
+    // A stream without a format yet takes the first one. A button that comes
+    // on acts as a click: the file name's extension and the stream's format follow.
     for (std::size_t i = 0; i < kRecordingFormats.size(); ++i)
-        if (kRecordingFormats[i].Type == R.EncodingPresetType) FormatButtons[i]->setChecked(true);
+        if (kRecordingFormats[i].Type == R.EncodingPresetType || (i == 0 && R.EncodingPresetType == eptUnknown))
+            if (!FormatButtons[i]->isChecked()) {
+                FormatButtons[i]->setChecked(true);
+                FormatClicked(int(i));
+            }
     ShowRunning(R.RecordingActive);
 }
 

@@ -57,8 +57,8 @@ TMixerPanels::TMixerPanels(TFormMain& Form) : QObject(&Form), mForm(Form) {
 
     TimerUI = new QTimer(this);
     TimerUI->setInterval(kMeterTickMs);
+    // Started when the window is first shown: a start in the tray runs no meters.
     connect(TimerUI, &QTimer::timeout, this, &TMixerPanels::TimerUITick);
-    TimerUI->start();
     TimerSleep = new QTimer(this);
     TimerSleep->setInterval(1000);
     connect(TimerSleep, &QTimer::timeout, this, [this] {
@@ -71,8 +71,10 @@ TMixerPanels::TMixerPanels(TFormMain& Form) : QObject(&Form), mForm(Form) {
     TimerSleep->start();
 
     // After the main window's own handlers (connected first), the panels follow.
-    for (QTreeWidget* Tree : {Form.TreeViewInputDevices, Form.TreeViewOutputDevices})
+    for (QTreeWidget* Tree : {Form.TreeViewInputDevices, Form.TreeViewOutputDevices}) {
         connect(Tree, &QTreeWidget::currentItemChanged, this, [this] { Refresh(); });
+        connect(Tree, &QTreeWidget::itemClicked, this, [this] { Refresh(); });
+    }
     for (QCheckBox* Box : {Form.CheckBoxInputDeviceEnable, Form.CheckBoxOutputDeviceEnable})
         connect(Box, &QCheckBox::toggled, this, [this] { Refresh(); });
 }
@@ -125,6 +127,17 @@ void TMixerPanels::Started() {
             Trees[t]->topLevelItem(n)->setExpanded(!State.Hide[std::size_t(t * 3 + n)]);
     VSTDSPPlugins->FillList();
     Refresh();
+}
+
+void TMixerPanels::WindowShown() {
+    TimerUI->start();
+    Refresh();  // puts the peak meters back, from 0
+}
+
+void TMixerPanels::WindowClosed() {
+    TimerUI->stop();
+    RemovePeakDSP(mPeakInputStream, PeakInputHDSP);
+    RemovePeakDSP(mPeakOutputStream, PeakOutputHDSP);
 }
 
 void TMixerPanels::Refresh() {
@@ -242,7 +255,7 @@ namespace {
 
 void ShowPeak(QLabel* Label, const TAudioDeviceStream& S) {
     const TPeakText T = PeakReadoutText(S.Peak.load(std::memory_order_relaxed));
-    const QString Text = QString::fromStdString(T.Text);
+    const QString Text = LocalNumber(T.Text);
     if (Label->text() == Text) return;
     Label->setText(Text);
     Label->setStyleSheet(T.Red ? "color: red" : QString());

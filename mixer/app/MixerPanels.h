@@ -53,6 +53,10 @@ public:
     std::string VSTDSPFolder() const;
     /// After the scan and the state restore: fills the plug-in list and refreshes.
     void Started();
+    /// The window is shown: the meters' timer starts, the peak meters go on the selected streams.
+    void WindowShown();
+    /// The window closed into the tray: the meters' timer stops, the peak meters come off.
+    void WindowClosed();
     /// Refreshes every panel from the current selections (the panel refreshes).
     void Refresh();
     /// The settings' state keys, at close and Exit.

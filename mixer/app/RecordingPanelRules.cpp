@@ -42,6 +42,11 @@ std::string CheckRecordingLimits(const TAudioDeviceRecording& R, bool IsASIORoot
     return {};
 }
 
+TAudioBitDepth BitDepthForFormat(TEncodingPresetType Format, TAudioBitDepth Depth) {
+    if (Format == eptFLAC && (Depth == abd32bit || Depth == abd32bitfloat)) return abd24bit;
+    return Depth;
+}
+
 std::string ChangeFileExtension(const std::string& FileName, const std::string& Extension) {
     const std::size_t Slash = FileName.find_last_of('/');
     const std::size_t Dot = FileName.rfind('.');

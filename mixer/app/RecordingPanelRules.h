@@ -24,6 +24,10 @@ extern const std::array<int, 4> kRecordingBitRates;
 /// The refusal message for recording `R` in its EncodingPresetType, or "" when
 /// the format takes these settings. `IsASIORoot` decides "Active pairs".
 std::string CheckRecordingLimits(const TAudioDeviceRecording& R, bool IsASIORoot);
+/// The bit depth a take in `Format` gets when `Depth` is chosen: `Depth` when
+/// the format writes it, else the nearest one it writes (FLAC: 24 bit for 32
+/// bit and 32 bit float).
+TAudioBitDepth BitDepthForFormat(TEncodingPresetType Format, TAudioBitDepth Depth);
 /// `FileName` with its extension (after the last "." of the file name part) replaced by `Extension`.
 std::string ChangeFileExtension(const std::string& FileName, const std::string& Extension);
 /// "hh:nn:ss" of a duration, the hours wrapping after 24.

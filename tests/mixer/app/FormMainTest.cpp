@@ -2,12 +2,21 @@
 // sinks, a JACK dummy server), driven with QTest and through the message-box
 // service: the device trees with their IDs and texts, the enable flows and
 // their messages, a route that sounds at the sink's monitor, the panels'
-// values, the tray, closing into the tray, and a restart that restores the
-// devices, the route and its matrix from "Last state.inisf".
+// values, renaming a device, the monitor choice, a FLAC take, the tray,
+// closing into the tray, and a restart that restores the devices, the route
+// and its matrix from "Last state.inisf".
 #include "AppServers.h"
+#include "PanelTestInput.h"
 
+#include "FormBufferSizeGraph.h"
 #include "FormMain.h"
+#include "FormSettings.h"
+#include "FrameEqualizer.h"
+#include "FrameMatrixMixing.h"
+#include "FrameRecording.h"
+#include "FrameVSTDSPPlugins.h"
 #include "IniFile.h"
+#include "MixerPanels.h"
 #include "QtMessageService.h"
 #include "SpecialFolders.h"
 
@@ -27,11 +36,18 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
+#include <QTableWidget>
+#include <QPushButton>
+#include <QPointer>
+#include <QRadioButton>
 #include <QSlider>
 #include <QSystemTrayIcon>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -50,8 +66,13 @@ namespace {
 
 constexpr int kRate = 48000;
 
+// lm_mon: a second output, for the monitor choice.
+const std::vector<lmx::peer::PulseNullSinkFixture::Sink> kSinks = {
+    {"lm_out", kRate, 2}, {"lm_src", kRate, 2}, {"lm_mon", kRate, 2}};
+
 // Every box answers Cancel (No for Yes/No), the default, unless a test says otherwise.
 lmx::apptest::TAppServers*& gServers = lmx::apptest::AddAppServers({
+    .Sinks = kSinks,
     .Tray = true,
     // Three capture ports: the odd last channel is listed nowhere.
     .Jack = lmx::peer::JackServerFixture::Config{kRate, 256, 3, 4},
@@ -118,6 +139,47 @@ std::string ListingReport(TFormMain& Form) {
 
 constexpr const char* kIn = "Input: WASAPI lm_src.monitor";
 constexpr const char* kOut = "Output: WASAPI lm_out";
+constexpr const char* kMonitor = "Output: WASAPI lm_mon";
+
+/// Starts without a saved state: what the tests before left is not loaded.
+struct TNoLastState {
+    TNoLastState() { fs::remove(GetLastStateFileName()); }
+};
+
+/// A shown main window with the loopback input routed into lm_out, both selected.
+struct TRoutedForm : TNoLastState {
+    TFormMain Form;
+    TInputAudioDeviceStream* In = nullptr;
+    TOutputAudioDeviceStream* Out = nullptr;
+
+    TRoutedForm() {
+        Form.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&Form));
+        Form.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&Form));
+        Out = static_cast<TOutputAudioDeviceStream*>(Form.StreamOf(Form.FindOutputItem(kOut)));
+        In = static_cast<TInputAudioDeviceStream*>(Form.StreamOf(Form.FindInputItem(kIn)));
+        Form.TreeViewOutputDevices->setCurrentItem(Form.FindOutputItem(kOut));
+        Click(Form.CheckBoxOutputDeviceEnable);
+        Form.TreeViewInputDevices->setCurrentItem(Form.FindInputItem(kIn));
+        Click(Form.CheckBoxInputDeviceEnable);
+        EXPECT_TRUE(In->Enabled(Out)) << (MessageBoxes().Messages.empty() ? "" : MessageBoxes().Messages.back());
+        MessageBoxes().Messages.clear();
+    }
+};
+
+/// Opens the name of `Item` for editing as F2 does and types `Name` over it;
+/// answers the edit box.
+QLineEdit* TypeName(QTreeWidget* Tree, QTreeWidgetItem* Item, const QString& Name) {
+    Tree->setFocus();
+    Tree->setCurrentItem(Item);
+    QTest::keyClick(Tree, Qt::Key_F2);
+    auto* Box = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    if (!Box) return nullptr;
+    Box->selectAll();
+    QTest::keyClicks(Box, Name);
+    return Box;
+}
 
 TEST(FormMainTest, FirstStart_CopiesTheDeliveredPresets_ALaterStartCopiesNothing) {
     {
@@ -352,6 +414,377 @@ TEST(FormMainTest, RouteSoundsAtTheSinkMonitor_PanelsShowTheirValues_RestartRest
         EXPECT_TRUE(MessageBoxes().Messages.empty());
     }
     Player.stop();
+}
+
+TEST(FormMainTest, WindowKeysFocusTheirControls_MetersRunOnlyWhileShown_NoMaximiseButton) {
+    {
+        TNoLastState Fresh;
+        TFormMain Hidden;  // as "-startminimized" leaves it
+        EXPECT_FALSE(Hidden.Panels->TimerUI->isActive());
+    }
+    TRoutedForm R;
+    ASSERT_TRUE(R.In->Enabled(R.Out));
+    TMixerPanels& P = *R.Form.Panels;
+    EXPECT_FALSE(R.Form.windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_TRUE(R.Form.windowFlags() & Qt::WindowMinimizeButtonHint);
+    struct Case {
+        Qt::Key Key;
+        QWidget* Focused;
+    };
+    const Case Cases[] = {
+        {Qt::Key_F3, R.Form.SliderInputVolume},
+        {Qt::Key_F4, R.Form.SliderOutputVolume},
+        {Qt::Key_F5, R.Form.TreeViewInputDevices},
+        {Qt::Key_F6, R.Form.TreeViewOutputDevices},
+        {Qt::Key_F7, R.Form.CheckBoxInputDeviceEnable},
+        {Qt::Key_F8, R.Form.CheckBoxOutputDeviceEnable},
+        {Qt::Key_F9, P.MatrixMixing->CheckBoxInputDeviceEnableMatrixMixing},
+        {Qt::Key_F10, P.Recording->EditInputRecordingFileName},
+        {Qt::Key_F11, P.Equalizer->CheckBoxInputDeviceEnableEqualizer},
+        {Qt::Key_F12, P.VSTDSPPlugins->ListViewVSTDSP},
+    };
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.Focused->metaObject()->className());
+        QWidget* From = C.Focused == R.Form.TreeViewOutputDevices ? R.Form.TreeViewInputDevices : R.Form.TreeViewOutputDevices;
+        From->setFocus();
+        QTest::keyClick(From, C.Key);
+        EXPECT_EQ(QApplication::focusWidget(), C.Focused);
+    }
+
+    // Closed into the tray: no meter timer, no peak meter; shown again, both.
+    ASSERT_TRUE(P.TimerUI->isActive());
+    ASSERT_NE(P.PeakInputHDSP, 0u);
+    R.Form.close();
+    EXPECT_FALSE(P.TimerUI->isActive());
+    EXPECT_EQ(P.PeakInputHDSP, 0u);
+    EXPECT_EQ(P.PeakOutputHDSP, 0u);
+    R.Form.show();
+    EXPECT_TRUE(P.TimerUI->isActive());
+    EXPECT_NE(P.PeakInputHDSP, 0u);
+    EXPECT_NE(P.PeakOutputHDSP, 0u);
+}
+
+TEST(FormMainTest, AGroupNodeSelectedGreysTheDeviceFxPanel_WhichKeepsItsStream) {
+    TRoutedForm R;
+    ASSERT_TRUE(R.In->Enabled(R.Out));
+    const QString Shown = R.Form.PanelFX->title();
+    R.Form.TreeViewInputDevices->setCurrentItem(R.Form.TreeViewInputDevices->topLevelItem(0));
+    EXPECT_EQ(R.Form.PanelFX->title(), Shown);
+    TMixerPanels& P = *R.Form.Panels;
+    for (QWidget* W : std::initializer_list<QWidget*>{P.Equalizer, P.Recording, P.VSTDSPPlugins}) {
+        SCOPED_TRACE(W->metaObject()->className());
+        EXPECT_FALSE(W->isEnabled());
+    }
+    R.Form.TreeViewInputDevices->setCurrentItem(R.Form.FindInputItem(kIn));
+    EXPECT_TRUE(P.Equalizer->isEnabled());
+}
+
+TEST(FormMainTest, AClickOnTheSelectedNode_RefreshesThePanelsFromTheStream) {
+    TRoutedForm R;
+    ASSERT_TRUE(R.In->Enabled(R.Out));
+    R.In->Volume = 0.5f;
+    R.Out->Muted = true;
+    for (QTreeWidget* Tree : {R.Form.TreeViewInputDevices, R.Form.TreeViewOutputDevices}) {
+        const QRect Node = Tree->visualItemRect(Tree->currentItem());
+        QTest::mouseClick(Tree->viewport(), Qt::LeftButton, {}, Node.center());
+    }
+    EXPECT_EQ(R.Form.SliderInputVolume->value(), 500);
+    EXPECT_EQ(R.Form.LabelInputDeviceDB->text().toStdString(), "-6.0");
+    EXPECT_TRUE(R.Form.ButtonOutputDeviceMute->font().bold());
+    R.In->Volume = 1.0f;
+    R.Out->Muted = false;
+}
+
+TEST(FormMainTest, AnAsioDeviceOpenThroughAnyStream_ShowsTheDriversFormat_AndFixesRateAndDepth) {
+    ASSERT_TRUE(AsioDeviceOpens()) << AsioOpenError();
+    TNoLastState Fresh;
+    TFormMain Form;
+    Form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&Form));
+    QTreeWidgetItem* Out = Group(Form.TreeViewOutputDevices, "ASIO");
+    QTreeWidgetItem* In = Group(Form.TreeViewInputDevices, "ASIO");
+    ASSERT_TRUE(Out && Out->childCount() > 0 && Out->child(0)->childCount() > 0) << ListingReport(Form);
+    ASSERT_TRUE(In && In->childCount() > 0 && In->child(0)->childCount() > 0) << ListingReport(Form);
+    // The input pair first, its device closed; then the output pair opens the device at 48000 Hz.
+    Form.TreeViewInputDevices->setCurrentItem(In->child(0)->child(0));
+    EXPECT_EQ(Form.LabelInputSampleRate->text().toStdString(), "Not active");
+    EXPECT_TRUE(Form.ComboBoxInputDeviceSampleRate->isEnabled());
+    Form.TreeViewOutputDevices->setCurrentItem(Out->child(0)->child(0));
+    Form.ComboBoxOutputDeviceSampleRate->setCurrentIndex(1);
+    MessageBoxes().Messages.clear();
+    Click(Form.CheckBoxOutputDeviceEnable);
+    ASSERT_TRUE(Form.StreamOf(Out->child(0)->child(0))->GetEnabled())
+        << (MessageBoxes().Messages.empty() ? "" : MessageBoxes().Messages.back());
+    struct Case {
+        const char* Panel;
+        QLabel *Rate, *Depth;
+        QComboBox *RateList, *DepthList;
+    };
+    const Case Cases[] = {
+        {"output", Form.LabelOutputSampleRate, Form.LabelOutputBitDepth, Form.ComboBoxOutputDeviceSampleRate,
+         Form.ComboBoxOutputDeviceBitDepth},
+        // The input pair is not enabled, its device is open.
+        {"input", Form.LabelInputSampleRate, Form.LabelInputBitDepth, Form.ComboBoxInputDeviceSampleRate,
+         Form.ComboBoxInputDeviceBitDepth},
+    };
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.Panel);
+        EXPECT_EQ(C.Rate->text().toStdString(), "48000 Hz");
+        EXPECT_EQ(C.Depth->text().toStdString(), "32 bit float");
+        EXPECT_FALSE(C.RateList->isEnabled());
+        EXPECT_FALSE(C.DepthList->isEnabled());
+    }
+    EXPECT_TRUE(Form.ComboBoxOutputDeviceChannels->isEnabled());
+
+    // A monitor output that the choices do not offer (an ASIO device) selects none of them.
+    auto* Loopback = static_cast<TInputAudioDeviceStream*>(Form.StreamOf(Form.FindInputItem(kIn)));
+    Loopback->OutputMonitorAudioDeviceStream = static_cast<TOutputAudioDeviceStream*>(Form.StreamOf(Out->child(0)));
+    Form.TreeViewInputDevices->setCurrentItem(Form.FindInputItem(kIn));
+    EXPECT_EQ(Form.ComboBoxMonitorOutput->currentIndex(), -1);
+    Loopback->OutputMonitorAudioDeviceStream = nullptr;
+}
+
+TEST(FormMainTest, AStreamWithoutARecordingFormat_ShowsWavPcm_ItsOwnFormatComesBack) {
+    lmx::test::TempFolder Dir;
+    TRoutedForm R;
+    TFrameRecording& Rec = *R.Form.Panels->Recording;
+    Rec.EditInputRecordingFileName->setText(QString::fromStdString(Dir.file("take.wav")));
+    lmx::apptest::Click(Rec.FormatButtons[2]);  // FLAC
+    EXPECT_EQ(Rec.EditInputRecordingFileName->text().toStdString(), Dir.file("take.flac"));
+    QTreeWidgetItem* Other = R.Form.FindInputItem("Input: WASAPI lm_mon.monitor");
+    ASSERT_NE(Other, nullptr);
+    R.Form.TreeViewInputDevices->setCurrentItem(Other);
+    EXPECT_TRUE(Rec.FormatButtons[0]->isChecked());
+    EXPECT_EQ(Rec.EditInputRecordingFileName->text().toStdString(), Dir.file("take.wav"));
+    EXPECT_EQ(R.Form.StreamOf(Other)->DeviceRecording.EncodingPresetType, eptWAV);
+    R.Form.TreeViewInputDevices->setCurrentItem(R.Form.FindInputItem(kIn));
+    EXPECT_TRUE(Rec.FormatButtons[2]->isChecked());
+    EXPECT_EQ(Rec.EditInputRecordingFileName->text().toStdString(), Dir.file("take.flac"));
+}
+
+TEST(FormMainTest, AnOutputSelectedWithNoInputNode_ShowsItsDeviceFx) {
+    TNoLastState Fresh;
+    TFormMain Form;
+    Form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&Form));
+    ASSERT_EQ(Form.TreeViewInputDevices->currentItem(), nullptr);
+    Form.TreeViewOutputDevices->setCurrentItem(Form.FindOutputItem(kOut));
+    EXPECT_EQ(Form.EditFXAudioDeviceStream, Form.StreamOf(Form.FindOutputItem(kOut)));
+    EXPECT_TRUE(Form.Panels->Equalizer->isEnabled());
+    EXPECT_TRUE(Form.Panels->Recording->isEnabled());
+}
+
+TEST(FormMainTest, AnInputNotRoutedToTheSelectedOutput_ShowsItsChannelsAndNoOutputInTheMatrixPanel) {
+    TRoutedForm R;
+    ASSERT_TRUE(R.In->Enabled(R.Out));
+    TFrameMatrixMixing& M = *R.Form.Panels->MatrixMixing;
+    R.Form.TreeViewOutputDevices->setCurrentItem(R.Form.FindOutputItem(kMonitor));
+    EXPECT_EQ(M.LabelSpeakerConfiguration->text().toStdString(), "Not plugged into any output");
+    EXPECT_EQ(M.LabelMixingMatrixInputConfigurationValue->text().toStdString(), GetChannelConfigurationName(2));
+    EXPECT_EQ(M.LabelMatrixInputChannel->text().toStdString(), "No channel selected");
+    EXPECT_FALSE(M.StringGrid1->isEnabled());
+    // An input that is not open has no channels.
+    R.Form.TreeViewInputDevices->setCurrentItem(R.Form.FindInputItem("Input: WASAPI lm_mon.monitor"));
+    EXPECT_EQ(M.LabelMixingMatrixInputConfigurationValue->text().toStdString(), GetChannelConfigurationName(0));
+}
+
+TEST(FormMainTest, MatrixBandwidthPeakAndFileSizeTexts_UseTheUsersDecimalSeparator) {
+    const QLocale Before;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    {
+        TRoutedForm R;
+        ASSERT_TRUE(R.In->Enabled(R.Out));
+        TFrameMatrixMixing& M = *R.Form.Panels->MatrixMixing;
+        M.StringGrid1->setCurrentCell(1, 0);
+        M.scGPSliderMixingMatrix->setValue(500);
+        EXPECT_EQ(M.StringGrid1->item(1, 0)->text().toStdString(), "0,50");
+        EXPECT_EQ(M.LabelInputDeviceMatrixChannelLevelDB->text().toStdString(), "-6,0 dB");
+        EXPECT_FLOAT_EQ(R.In->OutputChannels.at(0).MixingMatrix.at(1).at(0), 0.5f);
+        M.UpdateMatrixMixingPanel();
+        EXPECT_EQ(M.StringGrid1->item(1, 0)->text().toStdString(), "0,5");
+        // "." typed in a cell still reads as the separator it is.
+        M.StringGrid1->item(0, 1)->setText("0.25");
+        EXPECT_FLOAT_EQ(R.In->OutputChannels.at(0).MixingMatrix.at(0).at(1), 0.25f);
+        R.Form.Panels->Equalizer->TrackBarEquzlizerBandwith->setValue(5);
+        EXPECT_EQ(R.Form.Panels->Equalizer->LabelBandwith->text().toStdString(), "0,5 oct.");
+        R.Form.Panels->RemovePeakDSP(R.In, R.Form.Panels->PeakInputHDSP);  // no block overwrites the peak
+        R.In->Peak.store(0.5f);
+        R.Form.Panels->UpdateInputPeak();
+        EXPECT_EQ(R.Form.Panels->LabelInputPeak->text().toStdString(), "-6,0 dB");
+
+        // A running take's size: 1.5 kB of data a second at the least.
+        lmx::test::TempFolder Dir;
+        TFrameRecording& Rec = *R.Form.Panels->Recording;
+        Rec.EditInputRecordingFileName->setText(QString::fromStdString(Dir.file("take.wav")));
+        lmx::apptest::Click(Rec.ToolButtonRecordInputDeviceStream);
+        ASSERT_TRUE(R.In->DeviceRecording.RecordingActive)
+            << (MessageBoxes().Messages.empty() ? "" : MessageBoxes().Messages.back());
+        EXPECT_TRUE(lmx::apptest::SettleUntil([&] { return Rec.LabelFileSizeV->text().endsWith(" KB"); }, 15000ms))
+            << Rec.LabelFileSizeV->text().toStdString();
+        EXPECT_TRUE(Rec.LabelFileSizeV->text().contains(',')) << Rec.LabelFileSizeV->text().toStdString();
+        lmx::apptest::Click(Rec.ToolButtonRecordInputDeviceStream);
+    }
+    QLocale::setDefault(Before);
+}
+
+TEST(FormMainTest, TheBufferGraphWindowOpensCentredOnTheMainWindow) {
+    TNoLastState Fresh;
+    TFormMain Form;
+    Form.move(120, 60);
+    Form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&Form));
+    auto* Graph = new TFormBufferSizeGraph(&Form);
+    Graph->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Graph));
+    const QPoint Offset = Graph->geometry().center() - Form.geometry().center();
+    EXPECT_LE(Offset.manhattanLength(), 2) << Offset.x() << ", " << Offset.y();
+    Graph->close();
+}
+
+TEST(FormMainTest, AsioPairsShowTheirMonoChannels_WhenTheSettingsSaySo) {
+    ASSERT_TRUE(AsioDeviceOpens()) << AsioOpenError();
+    QCheckBox* Setting = FormSettings().CheckBoxShowASIOMonoChannels;
+    for (const bool Expand : {true, false}) {
+        SCOPED_TRACE(Expand);
+        Setting->setChecked(Expand);
+        TNoLastState Fresh;
+        TFormMain Form;
+        QTreeWidgetItem* Asio = Group(Form.TreeViewInputDevices, "ASIO");
+        ASSERT_TRUE(Asio && Asio->childCount() > 0 && Asio->child(0)->childCount() > 0) << ListingReport(Form);
+        EXPECT_TRUE(Asio->child(0)->isExpanded());  // the device shows its pairs
+        EXPECT_EQ(Asio->child(0)->child(0)->isExpanded(), Expand);
+        QTreeWidgetItem* AsioOut = Group(Form.TreeViewOutputDevices, "ASIO");
+        ASSERT_TRUE(AsioOut && AsioOut->childCount() > 0 && AsioOut->child(0)->childCount() > 0) << ListingReport(Form);
+        EXPECT_EQ(AsioOut->child(0)->child(0)->isExpanded(), Expand);
+    }
+}
+
+TEST(FormMainTest, RenamingWithEnter_TakesTheNameAndSwitchesNothing_ThePanelsShowIt) {
+    TRoutedForm R;
+    ASSERT_TRUE(R.In->Enabled(R.Out));
+    struct Case {
+        QTreeWidget* Tree;
+        QTreeWidgetItem* Item;
+        const char* Name;
+    };
+    const Case Cases[] = {
+        {R.Form.TreeViewOutputDevices, R.Form.FindOutputItem(kOut), "Studio monitors"},
+        {R.Form.TreeViewInputDevices, R.Form.FindInputItem(kIn), "Desk microphone"},
+    };
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        QPointer<QLineEdit> Box = TypeName(C.Tree, C.Item, C.Name);
+        ASSERT_TRUE(Box);
+        QTest::keyClick(Box, Qt::Key_Return);
+        QApplication::processEvents();
+        EXPECT_TRUE(!Box || !Box->isVisible());
+        EXPECT_EQ(C.Item->text(0).toStdString(), C.Name);
+        EXPECT_EQ(R.Form.StreamOf(C.Item)->Name, C.Name);
+        EXPECT_TRUE(R.Out->GetEnabled());
+        EXPECT_TRUE(R.In->Enabled(R.Out));
+        EXPECT_TRUE(R.Form.CheckBoxOutputDeviceEnable->isChecked());
+        EXPECT_TRUE(R.Form.CheckBoxInputDeviceEnable->isChecked());
+    }
+    EXPECT_EQ(MessageBoxes().Messages, std::vector<std::string>{});
+    // The input panel names its first route's output; the Device FX panel shows the input.
+    EXPECT_EQ(R.Form.LabelInputDeviceOutput->text().toStdString(), "Studio monitors");
+    EXPECT_TRUE(R.Form.PanelFX->title().contains("Desk microphone")) << R.Form.PanelFX->title().toStdString();
+
+    // Enter on the tree itself, with no name edited, still switches the box.
+    R.Form.TreeViewOutputDevices->setFocus();
+    R.Form.TreeViewOutputDevices->setCurrentItem(R.Form.FindOutputItem(kOut));
+    QTest::keyClick(R.Form.TreeViewOutputDevices, Qt::Key_Return);
+    EXPECT_FALSE(R.Out->GetEnabled());
+}
+
+TEST(FormMainTest, RenameEndedByAPressElsewhere_ClosesTheBox_ALaterEnterSwitchesNothing) {
+    TRoutedForm R;
+    ASSERT_TRUE(R.In->Enabled(R.Out));
+    QTreeWidgetItem* Item = R.Form.FindOutputItem(kOut);
+    struct Case {
+        const char* Where;
+        QWidget* Widget;
+        QPoint At;
+    };
+    QMenuBar* Bar = R.Form.menuBar();
+    const Case Cases[] = {
+        // The menu bar right of its menus takes no focus.
+        {"menu bar", Bar, QPoint(Bar->width() - 4, Bar->height() / 2)},
+        {"a panel's label", R.Form.LabelOutputSampleRate, QPoint(2, 2)},
+    };
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.Where);
+        const QString Name = QString("Speakers by ") + C.Where;
+        QPointer<QLineEdit> Box = TypeName(R.Form.TreeViewOutputDevices, Item, Name);
+        ASSERT_TRUE(Box);
+        QTest::mouseClick(C.Widget, Qt::LeftButton, {}, C.At);
+        QApplication::processEvents();
+        EXPECT_TRUE(!Box || !Box->isVisible());
+        EXPECT_EQ(Item->text(0).toStdString(), Name.toStdString());
+        QWidget* Focus = QApplication::focusWidget();
+        QTest::keyClick(Focus ? Focus : &R.Form, Qt::Key_Return);
+        QApplication::processEvents();
+        EXPECT_TRUE(R.Out->GetEnabled());
+        EXPECT_TRUE(R.In->Enabled(R.Out));
+    }
+    EXPECT_EQ(MessageBoxes().Messages, std::vector<std::string>{});
+}
+
+TEST(FormMainTest, PickingTheCurrentMonitorOutputAgain_ChangesNothingAndSaysNothing_AnotherOneMovesIt) {
+    TRoutedForm R;
+    ASSERT_TRUE(R.In->Enabled(R.Out));
+    auto* Monitor = static_cast<TOutputAudioDeviceStream*>(R.Form.StreamOf(R.Form.FindOutputItem(kMonitor)));
+    R.Form.TreeViewOutputDevices->setCurrentItem(R.Form.FindOutputItem(kMonitor));
+    Click(R.Form.CheckBoxOutputDeviceEnable);
+    ASSERT_TRUE(Monitor->GetEnabled());
+    QComboBox* Choice = R.Form.ComboBoxMonitorOutput;
+    const int Index = Choice->findData(QVariant::fromValue(reinterpret_cast<quintptr>(Monitor)));
+    ASSERT_GE(Index, 1);
+    for (int Pick = 0; Pick < 2; ++Pick) {
+        SCOPED_TRACE(Pick);
+        Choice->setCurrentIndex(Index);
+        emit Choice->activated(Index);
+        EXPECT_EQ(MessageBoxes().Messages, std::vector<std::string>{});
+        EXPECT_EQ(R.In->OutputMonitorAudioDeviceStream, Monitor);
+        EXPECT_EQ(Monitor->InputMonitorDevicesAssigned.size(), 1u);
+        EXPECT_EQ(Choice->currentIndex(), Index);
+    }
+    // Another output: the monitor moves there.
+    const int Other = Choice->findData(QVariant::fromValue(reinterpret_cast<quintptr>(R.Out)));
+    ASSERT_GE(Other, 1);
+    Choice->setCurrentIndex(Other);
+    emit Choice->activated(Other);
+    EXPECT_EQ(MessageBoxes().Messages, std::vector<std::string>{});
+    EXPECT_EQ(R.In->OutputMonitorAudioDeviceStream, R.Out);
+    EXPECT_TRUE(Monitor->InputMonitorDevicesAssigned.empty());
+    EXPECT_EQ(R.Out->InputMonitorDevicesAssigned.size(), 1u);
+}
+
+// The bits per sample of a FLAC file's stream information, 0 when it has none.
+int FlacBitsPerSample(const std::string& File) {
+    std::ifstream In(File, std::ios::binary);
+    unsigned char Head[22] = {};
+    if (!In.read(reinterpret_cast<char*>(Head), sizeof Head) || std::string(reinterpret_cast<char*>(Head), 4) != "fLaC") return 0;
+    return (((Head[20] & 1) << 4) | (Head[21] >> 4)) + 1;
+}
+
+TEST(FormMainTest, ChoosingFlacAtTheDefault32BitFloat_RecordsAt24Bit) {
+    lmx::test::TempFolder Dir;
+    TRoutedForm R;
+    ASSERT_TRUE(R.In->Enabled(R.Out));
+    TFrameRecording& Rec = *R.Form.Panels->Recording;
+    ASSERT_EQ(Rec.ComboBoxInputDeviceRecordBitDepth->currentText().toStdString(), "32 bit float");
+    Rec.EditInputRecordingFileName->setText(QString::fromStdString(Dir.file("take.wav")));
+    lmx::apptest::Click(Rec.FormatButtons[2]);  // FLAC
+    EXPECT_EQ(Rec.ComboBoxInputDeviceRecordBitDepth->currentText().toStdString(), "24 bit");
+    EXPECT_EQ(R.In->DeviceRecording.BitDepth, abd24bit);
+    lmx::apptest::Click(Rec.ToolButtonRecordInputDeviceStream);
+    ASSERT_TRUE(R.In->DeviceRecording.RecordingActive) << (MessageBoxes().Messages.empty() ? "" : MessageBoxes().Messages.back());
+    lmx::apptest::Settle(1000ms);
+    lmx::apptest::Click(Rec.ToolButtonRecordInputDeviceStream);
+    EXPECT_FALSE(R.In->DeviceRecording.RecordingActive);
+    EXPECT_EQ(MessageBoxes().Messages, std::vector<std::string>{});
+    EXPECT_EQ(FlacBitsPerSample(R.In->DeviceRecording.FileName), 24) << R.In->DeviceRecording.FileName;
 }
 
 TEST(FormMainTest, StateFiles_BrokenFileLoadsWhatItCan_FutureVersionAsks_SaveDropsStaleKeys) {
