@@ -14,6 +14,7 @@
 #include "Wicker/AppEngine/CSkinUIElementsHandler.h"
 #include "Wicker/AppEngine/ISkinModel.h"
 #include "Wicker/AppEngine/TConnectCommand.h"
+#include "Wicker/DataModel/TCaptureValueWrapper.h"
 #include "Wicker/GUI/SkinWidgets/CGUIGraphWidgets.h"
 #include "Wicker/GUI/SkinWidgets/GraphSampling.h"
 
@@ -256,7 +257,7 @@ bool CSkinUIElementsHandler::StartCurveGraph(const TAttributes& attributes) {
   if (const char* id = NonEmptyId(attributes))
     result = PublishValue(
                  std::string(id) + ".anti_alias", "graph", "anti_alias", [&g] { return g.GetAntiAlias() ? 1.0 : 0.0; },
-                 [&g](double v) { g.SetAntiAlias(v >= 0.5); }, 0, 1) &&
+                 [&g](double v) { g.SetAntiAlias(DataModel::ParamToBool(v)); }, 0, 1) &&
              result;
   return PlaceGraphWidget(widget, attributes, result);
 }
@@ -286,7 +287,7 @@ bool CSkinUIElementsHandler::StartXYCurvesGraph(const TAttributes& attributes) {
     const std::string base = std::string(id) + ".";
     result = PublishValue(
                  base + "anti_alias", "graph", "anti_alias", [&g] { return g.GetAntiAlias() ? 1.0 : 0.0; },
-                 [&g](double v) { g.SetAntiAlias(v >= 0.5); }, 0, 1) &&
+                 [&g](double v) { g.SetAntiAlias(DataModel::ParamToBool(v)); }, 0, 1) &&
              result;
     result = PublishValue(
                  base + "graph_style", "xy_graph", "graph_style", [&g] { return double(g.GetGraphStyle()); },
@@ -394,7 +395,7 @@ bool CSkinUIElementsHandler::StartCurveOverTimeColorMap(const TAttributes& attri
   if (const char* id = NonEmptyId(attributes))
     result = PublishValue(
                  std::string(id) + ".paused", "color_map", "paused", [&g] { return g.IsPaused() ? 1.0 : 0.0; },
-                 [&g](double v) { g.SetPaused(v >= 0.5); }, 0, 1) &&
+                 [&g](double v) { g.SetPaused(DataModel::ParamToBool(v)); }, 0, 1) &&
              result;
   return PlaceGraphWidget(widget, attributes, result);
 }

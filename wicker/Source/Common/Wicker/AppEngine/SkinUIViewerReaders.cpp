@@ -6,6 +6,7 @@
 #include "Wicker/AppEngine/CSkinUIElementsHandler.h"
 #include "Wicker/DataModel/Controls/CParamViewerConfig.h"
 #include "Wicker/DataModel/Objects/ResponseCurves.h"
+#include "Wicker/DataModel/TCaptureValueWrapper.h"
 #include "Wicker/GUI/OpenGL/I3DObject.h"
 
 namespace Wicker::AppEngine {
@@ -139,7 +140,7 @@ bool CSkinUIElementsHandler::Read3DObjectAttributes(GUI::OpenGL::I3DObject& obje
       [o](double v) { o->SetOpacity(float(v)); }, 0, 1);
   const bool visible = PublishValue(
       std::string(id) + ".visible", "object_3d", "visible", [o] { return o->IsVisible() ? 1.0 : 0.0; },
-      [o](double v) { o->SetVisible(v >= 0.5); }, 0, 1);
+      [o](double v) { o->SetVisible(DataModel::ParamToBool(v)); }, 0, 1);
   return opacity && visible;
 }
 

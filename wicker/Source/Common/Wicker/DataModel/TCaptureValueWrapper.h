@@ -50,6 +50,13 @@ template <> struct TWrappedConversion<const char*> {
   }
 };
 
+/// A parameter value written to a boolean property: any number but 0.0 and
+/// -0.0 is true (NaN, which has no truth value, gives false). For the
+/// properties published through accessors rather than a wrapper.
+inline bool ParamToBool(double x) {
+  return x != 0.0 && !std::isnan(x);
+}
+
 template <class IConstInfo> struct TWrappedKind;
 template <> struct TWrappedKind<Objects::IConstParamInfo> {
   using TValue = double;
