@@ -48,7 +48,11 @@ bool CSkinUIElementsHandler::ReadParamViewerConfig(DataModel::Controls::IParamVi
   result =
       PublishValue(
           base + "positions_count", "viewer_config", "positions_count", [c] { return double(c->GetPositionsCount()); },
-          [c](double v) { c->SetPositionsCount(int(std::clamp(v, 0.0, 2147483647.0))); }, 0, 2147483647.0) &&
+          [c](double v) {
+            if (int n = 0; DataModel::ParamToInt(v, n))
+              c->SetPositionsCount(std::max(n, 0));
+          },
+          0, 2147483647.0) &&
       result;
   const double maxZoom = GetFloatAttribute(attributes, name("max_zoom").c_str(), 10.0f);
   result = PublishValue(

@@ -384,9 +384,15 @@ void RegisterPluginObjects(CAudioPluginInternals& core, IPluginSkinModel& model,
       } fields[] = {
           {"channel",
            Info(kParamTypeInteger, 0, 16, 0, name + " Channel", "", new CParamValueToText("%.0f", false, "{value}")),
-           [s] { return double(s->GetChannel()); }, locked([s](double v) { s->SetChannel(int(v)); })},
+           [s] { return double(s->GetChannel()); }, locked([s](double v) {
+             if (int n = 0; DataModel::ParamToInt(v, n))
+               s->SetChannel(n);
+           })},
           {"cc", Info(kParamTypeInteger, 0, 127, 65, name + " CC", "", new CParamValueToText("%.0f", false, "{value}")),
-           [s] { return double(s->GetNumber()); }, locked([s](double v) { s->SetNumber(int(v)); })},
+           [s] { return double(s->GetNumber()); }, locked([s](double v) {
+             if (int n = 0; DataModel::ParamToInt(v, n))
+               s->SetNumber(n);
+           })},
           {"min", copyInfo(" min"), [s] { return s->GetMin(); }, locked([s](double v) { s->SetMin(v); })},
           {"max", copyInfo(" max"), [s] { return s->GetMax(); }, locked([s](double v) { s->SetMax(v); })},
           {"enabled", Info(kParamTypeBoolean, 0, 1, 0, name + " Enabled", "", new CEnumToText("Off;On", 0)),
