@@ -109,13 +109,21 @@ TEST(CSkinModelSubObjects, StringLengthFollowsTheText) {
   length->GetValueChangedEvent()->RemoveListener(&changed);
 }
 
+TEST(CSkinModelSubObjects, CapturingOfAnUnnamedObjectIsNamedAfterItsId) {
+  SModel m;
+  ASSERT_TRUE(m.model.AddParam("y", MakeParam("", 0, 1, 0), nullptr, true));
+  auto* capturing = m.As<IConstCaptureParam>("y.capturing");
+  ASSERT_NE(capturing, nullptr);
+  EXPECT_STREQ(capturing->GetInfo()->GetName(), "y Capturing");
+}
+
 TEST(CSkinModelSubObjects, CapturingFollowsBothCaptures) {
   SModel m;
   DataModel::Objects::CCaptureParam* x = MakeParam("X", 0, 1, 0);
   ASSERT_TRUE(m.model.AddParam("x", x, nullptr, true));
   auto* capturing = m.As<IConstCaptureParam>("x.capturing");
   ASSERT_NE(capturing, nullptr);
-  EXPECT_STREQ(capturing->GetInfo()->GetName(), "x Capturing");
+  EXPECT_STREQ(capturing->GetInfo()->GetName(), "X Capturing") << "the object's display name";
   EXPECT_EQ(capturing->GetInfo()->GetType(), 0);
   CCounter changed;
   capturing->GetValueChangedEvent()->AddListener(&changed);

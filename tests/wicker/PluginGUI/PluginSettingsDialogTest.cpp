@@ -163,6 +163,12 @@ TEST_F(PluginSettingsDialogTest, AllParametersSetsAColumnOfEveryRowWithTheCodesO
   out.GetAllParam("automationEnabled")->SetValue(1);
   for (auto& s : controller.outputs)
     EXPECT_TRUE(s.IsAutomationEnabled());
+  // Any number but zero switches a flag on.
+  for (const double written : {0.0, 0.25, -0.0, -1.0}) {
+    out.GetAllParam("automationEnabled")->SetValue(written);
+    for (auto& s : controller.outputs)
+      EXPECT_EQ(s.IsAutomationEnabled(), written != 0.0) << written;
+  }
 }
 
 TEST_F(PluginSettingsDialogTest, OneRowLearnsAtATimeAndUseGlobalGreysTheTable) {

@@ -1,6 +1,8 @@
 // The graph elements: each builds its graph widget bound to the skin
 // model's curve, surface or parameter, takes its drawing attributes and
 // its sizes, and warns of what it cannot honour.
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 #include "SkinUITestSupport.h"
@@ -175,6 +177,16 @@ TEST(SkinUIGraphElements, PublishedValuesReadAndWriteTheirWidgets) {
   EXPECT_FALSE(t->GetGraph().IsPaused());
   s.Param("g.y_subdiv_count")->SetValue(5);
   EXPECT_EQ(g->GetGraph().GetYSubdivCount(), 5);
+  // A count takes a written value truncated; a NaN names no count and
+  // changes nothing. A flag is set by any number but zero.
+  s.Param("g.y_subdiv_count")->SetValue(std::nan(""));
+  EXPECT_EQ(g->GetGraph().GetYSubdivCount(), 5);
+  s.Param("g.y_subdiv_count")->SetValue(7.9);
+  EXPECT_EQ(g->GetGraph().GetYSubdivCount(), 7);
+  s.Param("xy.positions_count")->SetValue(std::nan(""));
+  EXPECT_EQ(xy->GetGraph().GetPositionsCount(), 2147483647);
+  s.Param("t.paused")->SetValue(0.25);
+  EXPECT_TRUE(t->GetGraph().IsPaused());
   EXPECT_EQ(s.Param("g.y_extra_pixels"), nullptr) << "read only";
 }
 

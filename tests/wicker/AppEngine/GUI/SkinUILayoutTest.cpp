@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "../../DataModel/Counter.h"
 #include "SkinUITestSupport.h"
 #include "Wicker/GUI/CLightWidget.h"
 #include "Wicker/GUI/CLightWidgetAdapter.h"
@@ -269,6 +270,53 @@ TEST(SkinUICellPublication, OnlyReferredPropertiesArePublishedAndWriteTheCell) {
   writable->SetValue(9.0);
   EXPECT_EQ(dynamic_cast<Layout::IGroupLayoutCell*>(f.ui.Cell("r"))->GetHMargin(), 9);
   EXPECT_EQ(Param(f, "r.width")->GetValue(), 18.0) << "the margins around nothing";
+}
+
+// Written values reach the cell as its own types take them: integers
+// truncated toward zero, booleans true for any number but zero.
+TEST(SkinUICellPublication, WrittenValuesAreTruncatedAndAnyNonZeroIsTrue) {
+  const struct {
+    const char* name;
+    double written;
+    double read;
+  } cases[] = {{"r.h_margin", -2.9, -2.0},  {"r.h_margin", 80.9, 80.0}, {"r.internal_h_align", 1.9, 1.0},
+               {"r.layout_type", 1.9, 1.0}, {"r.display", 0.3, 1.0},    {"r.display", -1.0, 1.0},
+               {"r.display", -0.0, 0.0},    {"r.reflow", 0.25, 1.0},    {"r.min_width", 12.7, 12.0}};
+  for (const auto& c : cases) {
+    SSkinFixture f;
+    ASSERT_TRUE(f.factory->ParseSkinString(Referring(c.name, "<ROW id=\"r\" min_width=\"3\"/>").c_str(), nullptr))
+        << f.log.Lines(0);
+    auto* object = Runtime::GetInterface<DataModel::ICaptureParam>(f.ui.model.GetObjects().FindObject(c.name));
+    ASSERT_NE(object, nullptr) << c.name;
+    object->SetValue(c.written);
+    EXPECT_EQ(object->GetValue(), c.read) << c.name << " written " << c.written;
+  }
+}
+
+// The size and position objects follow the cell: a change that a layout
+// pass makes is announced as one a skin writes.
+TEST(SkinUICellPublication, SizeAndPositionObjectsHearTheCellsEvents) {
+  SSkinFixture f;
+  ASSERT_TRUE(f.factory->ParseSkinString(Referring("r.width", "<ROW id=\"row\"><CELL id=\"a\"/><CELL id=\"r\"/></ROW>"
+                                                              "<PARAM_TEXT param_id=\"r.h_position\"/>")
+                                             .c_str(),
+                                         nullptr))
+      << f.log.Lines(0);
+  auto object = [&f](const char* id) {
+    return Runtime::GetInterface<DataModel::IConstCaptureParam>(f.ui.model.GetObjects().FindObject(id));
+  };
+  DataModel::Testing::CCounter width(object("r.width")->GetValueChangedEvent());
+  DataModel::Testing::CCounter position(object("r.h_position")->GetValueChangedEvent());
+  Layout::ILayoutCell* cell = f.ui.Cell("r");
+  cell->SetSize(Core::C2DSize(cell->GetSize().GetWidth() + 30, cell->GetSize().GetHeight()));
+  EXPECT_EQ(width.count, 1);
+  EXPECT_EQ(Param(f, "r.width")->GetValue(), double(cell->GetSize().GetWidth()));
+  // A wider left neighbour moves the cell.
+  const double before = Param(f, "r.h_position")->GetValue();
+  f.ui.Cell("a")->SetMinSize(Core::C2DSize(int(before) + 7, -1));
+  f.ui.Cell("row")->Relayout();
+  EXPECT_EQ(Param(f, "r.h_position")->GetValue(), before + 7.0);
+  EXPECT_EQ(position.count, 1);
 }
 
 TEST(SkinUICellPublication, ScalingsRangeAndAnInvalidOneSkipsEveryPublication) {

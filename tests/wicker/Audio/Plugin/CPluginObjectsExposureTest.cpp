@@ -135,4 +135,9 @@ TEST(PluginObjectsExposure, ObjectsPausedAndReadOnlyProperties) {
   EXPECT_EQ(paused->GetValue(), 0.0);
   paused->SetValue(1.0);
   EXPECT_EQ(paused->GetValue(), 1.0);
+  // Any number but zero pauses, as every flag the skin writes.
+  for (const double written : {0.0, 0.3, -0.0, -1.0}) {
+    paused->SetValue(written);
+    EXPECT_EQ(paused->GetValue(), written != 0.0 ? 1.0 : 0.0) << written;
+  }
 }

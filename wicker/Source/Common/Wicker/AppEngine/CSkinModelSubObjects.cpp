@@ -179,14 +179,17 @@ bool CSkinModel::AddParamInfoObjects(const char* id, const IConstParamInfo* info
   return ok;
 }
 
-bool CSkinModel::AddCapturing(const char* id, Core::IConstCapture* capture, const char*, TFilter* filter) {
+bool CSkinModel::AddCapturing(const char* id, Core::IConstCapture* capture, const char* ownerName, TFilter* filter) {
   const std::string sub = std::string(id) + ".capturing";
   if (capture == nullptr || !Wanted(filter, sub))
     return true;
   auto* mux = new CoreUtilities::CEventProviderMux(*capture->GetBeginCaptureEvent(), *capture->GetEndCaptureEvent());
   auto* w = new TConstCaptureValueWrapper<Core::IConstCapture, IConstParamInfo, CParamInfo, bool>(
       capture, &Core::IConstCapture::IsCapturing, mux, nullptr);
-  DescribeSwitch(w->GetEditableInfo(), std::string(id) + " Capturing");
+  // Named after the object's display name, as the other companions are; an
+  // object without one lends its published name.
+  const bool named = ownerName != nullptr && *ownerName != 0;
+  DescribeSwitch(w->GetEditableInfo(), std::string(named ? ownerName : id) + " Capturing");
   if (!Register(sub.c_str(), mObjectBuilder.BuildConstParam(w, 0))) {
     delete w;
     delete mux;

@@ -17,6 +17,7 @@
 #include "Wicker/AppEngine/PublishedProperties.h"
 #include "Wicker/AppEngine/SkinModelSwitchParam.h"
 #include "Wicker/DataModel/Objects/CParamInfo.h"
+#include "Wicker/DataModel/TCaptureValueWrapper.h"
 #include "Wicker/Graphics/CFont.h"
 #include "Wicker/Graphics/CFontDescription.h"
 #include "Wicker/Layout/CGroupLayoutCell.h"
@@ -389,8 +390,7 @@ bool CSkinUIElementsHandler::ReadGroupCellAttributes(Layout::CGroupLayoutCell& c
   Layout::CGroupLayoutCell* c = &cell;
   bool published = PublishValue(
       base + "layout_type", "group_cell", "layout_type", [c] { return double(c->GetLayoutType()); },
-      [c](double v) { c->SetLayoutType(static_cast<Layout::ELayoutType>(std::clamp(int(std::lround(v)), 0, 2))); }, 0,
-      2);
+      [c](double v) { c->SetLayoutType(static_cast<Layout::ELayoutType>(std::clamp(ClampExtent(v), 0, 2))); }, 0, 2);
   published = published &&
               PublishValue(
                   base + "spacing", "group_cell", "spacing", [c] { return double(c->GetSpacing()); },
@@ -398,14 +398,16 @@ bool CSkinUIElementsHandler::ReadGroupCellAttributes(Layout::CGroupLayoutCell& c
                   GetExtentAttribute(attributes, "max_spacing", 100));
   published = published && PublishValue(
                                base + "reflow", "group_cell", "reflow", [c] { return c->GetReflow() ? 1.0 : 0.0; },
-                               [c](double v) { c->SetReflow(v >= 0.5); }, 0, 1);
+                               [c](double v) { c->SetReflow(DataModel::ParamToBool(v)); }, 0, 1);
   return published;
 }
 
 int CSkinUIElementsHandler::ClampExtent(double value) {
   if (!std::isfinite(value))
     return 0;
-  return static_cast<int>(std::lround(std::clamp(value, double(-kMaxExtent), double(kMaxExtent))));
+  // Integer properties take a written value truncated toward zero, as every
+  // wrapped int property does (80.9 gives 80, -2.9 gives -2).
+  return static_cast<int>(std::trunc(std::clamp(value, double(-kMaxExtent), double(kMaxExtent))));
 }
 
 bool CSkinUIElementsHandler::PublishValue(const std::string& name, const char* group, const char* word,
@@ -444,7 +446,12 @@ bool CSkinUIElementsHandler::PublishCellGeometry(Layout::IGroupLayoutCell& cell,
     double min, max;
     TGet get;
     TSet set;
+    // The cell's own event, for the values a layout pass changes; without
+    // one the object announces only its own writes.
+    Core::IEventProvider* changed = nullptr;
   };
+  Core::IEventProvider* sizeChanged = c->GetSizeChangedEvent();
+  Core::IEventProvider* positionChanged = c->GetPositionChangedEvent();
   const SRowValue rows[] = {
       {"h_margin", nullptr, double(GetExtentAttribute(attributes, "min_h_margin", -100)),
        double(GetExtentAttribute(attributes, "max_h_margin", 100)), [c] { return double(c->GetHMargin()); },
@@ -453,20 +460,20 @@ bool CSkinUIElementsHandler::PublishCellGeometry(Layout::IGroupLayoutCell& cell,
        double(GetExtentAttribute(attributes, "max_v_margin", 100)), [c] { return double(c->GetVMargin()); },
        [c](double v) { c->SetVMargin(ClampExtent(v)); }},
       {"internal_h_align", nullptr, 0, 2, [c] { return double(c->GetInternalHAlign()); },
-       [c](double v) { c->SetInternalHAlign(std::clamp(int(std::lround(v)), 0, 2)); }},
+       [c](double v) { c->SetInternalHAlign(std::clamp(ClampExtent(v), 0, 2)); }},
       {"internal_v_align", nullptr, 0, 2, [c] { return double(c->GetInternalVAlign()); },
-       [c](double v) { c->SetInternalVAlign(std::clamp(int(std::lround(v)), 0, 2)); }},
+       [c](double v) { c->SetInternalVAlign(std::clamp(ClampExtent(v), 0, 2)); }},
       {"display", nullptr, 0, 1, [c] { return c->GetDisplay() ? 1.0 : 0.0; },
-       [c](double v) { c->SetDisplay(v >= 0.5); }},
+       [c](double v) { c->SetDisplay(DataModel::ParamToBool(v)); }},
       {"scaling", nullptr, 0, std::max(100.0, c->GetScaling()), [c] { return c->GetScaling(); },
        [c](double v) {
          if (std::isfinite(v) && v > 0.0)
            c->SetScaling(std::min(v, kMaxScaling));
        }},
       {"width", "Width", 0, kIntMax, [c] { return double(c->GetSize().GetWidth()); },
-       [c](double v) { c->SetSize(Core::C2DSize(ClampExtent(v), c->GetSize().GetHeight())); }},
+       [c](double v) { c->SetSize(Core::C2DSize(ClampExtent(v), c->GetSize().GetHeight())); }, sizeChanged},
       {"height", "Height", 0, kIntMax, [c] { return double(c->GetSize().GetHeight()); },
-       [c](double v) { c->SetSize(Core::C2DSize(c->GetSize().GetWidth(), ClampExtent(v))); }},
+       [c](double v) { c->SetSize(Core::C2DSize(c->GetSize().GetWidth(), ClampExtent(v))); }, sizeChanged},
       {"min_width", "Min Width", -1, kIntMax, [c] { return double(c->GetMinSize().GetWidth()); },
        [c](double v) { c->SetMinSize(Core::C2DSize(ClampExtent(v), c->GetMinSize().GetHeight())); }},
       {"min_height", "Min Height", -1, kIntMax, [c] { return double(c->GetMinSize().GetHeight()); },
@@ -475,8 +482,10 @@ bool CSkinUIElementsHandler::PublishCellGeometry(Layout::IGroupLayoutCell& cell,
        [c](double v) { c->SetMaxSize(Core::C2DSize(ClampExtent(v), c->GetMaxSize().GetHeight())); }},
       {"max_height", "Max Height", -1, kIntMax, [c] { return double(c->GetMaxSize().GetHeight()); },
        [c](double v) { c->SetMaxSize(Core::C2DSize(c->GetMaxSize().GetWidth(), ClampExtent(v))); }},
-      {"h_position", "H Position", 0, kIntMax, [c] { return double(c->GetPosition().GetX()); }, nullptr},
-      {"v_position", "V Position", 0, kIntMax, [c] { return double(c->GetPosition().GetY()); }, nullptr},
+      {"h_position", "H Position", 0, kIntMax, [c] { return double(c->GetPosition().GetX()); }, nullptr,
+       positionChanged},
+      {"v_position", "V Position", 0, kIntMax, [c] { return double(c->GetPosition().GetY()); }, nullptr,
+       positionChanged},
       {"h_offset", "Horizontal Offset", 0, kIntMax, [c] { return double(c->GetOffset().GetX()); },
        [c](double v) { c->SetOffset(Core::C2DVector(ClampExtent(v), c->GetOffset().GetY())); }},
       {"v_offset", "Vertical Offset", 0, kIntMax, [c] { return double(c->GetOffset().GetY()); },
@@ -486,7 +495,7 @@ bool CSkinUIElementsHandler::PublishCellGeometry(Layout::IGroupLayoutCell& cell,
     // The offsets describe 0 as their default whatever the cell holds.
     const bool offset = std::strcmp(row.word + 2, "offset") == 0;
     if (!PublishValue(base + row.word, "layout_cell", row.word, row.get, row.set, row.min, row.max, row.displayName,
-                      offset ? 0.0 : std::nan("")))
+                      offset ? 0.0 : std::nan(""), row.changed))
       return false;
   }
   return true;
@@ -500,11 +509,11 @@ bool CSkinUIElementsHandler::PublishLayoutOptions(Layout::ILayoutOptions* option
   Layout::ILayoutOptions* o = options;
   if (!PublishValue(
           base + "h_align", "layout_options", "h_align", [o] { return double(o->GetHAlign()); },
-          [o](double v) { o->SetHAlign(std::clamp(int(std::lround(v)), 0, 2)); }, 0, 2))
+          [o](double v) { o->SetHAlign(std::clamp(ClampExtent(v), 0, 2)); }, 0, 2))
     return false;
   const bool vAlign = PublishValue(
       base + "v_align", "layout_options", "v_align", [o] { return double(o->GetVAlign()); },
-      [o](double v) { o->SetVAlign(std::clamp(int(std::lround(v)), 0, 2)); }, 0, 2);
+      [o](double v) { o->SetVAlign(std::clamp(ClampExtent(v), 0, 2)); }, 0, 2);
   return vAlign && PublishValue(
                        base + "flex", "layout_options", "flex", [o] { return double(o->GetFlex()); },
                        [o](double v) { o->SetFlex(static_cast<float>(v)); }, 0, 100);

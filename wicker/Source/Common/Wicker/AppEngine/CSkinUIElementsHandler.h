@@ -258,7 +258,7 @@ public:
   /// Warns (level 1) of a window's or widget's "width" or "height" that
   /// GetExtentAttribute will clamp, naming the element and the value.
   void WarnOfClampedSize(const TAttributes& attributes);
-  /// A published value written back to a cell: rounded, clamped into
+  /// A published value written back to a cell: truncated toward zero, clamped into
   /// +-kMaxExtent, 0 for NaN.
   static int ClampExtent(double value);
   /// 20 significant digits, general format, C locale.

@@ -364,7 +364,10 @@ bool CSkinUIElementsHandler::StartColorSurface3D(const TAttributes& attributes) 
     result =
         Publish3DValue(
             std::string(id) + ".draw_style", 1, 1, 2, "wireframe;solid", 1, [s] { return double(s->GetDrawStyle()); },
-            [s](double v) { s->SetDrawStyle(int(std::lround(std::clamp(v, 1.0, 2.0)))); }) &&
+            [s](double v) {
+              if (int n = 0; DataModel::ParamToInt(v, n))
+                s->SetDrawStyle(std::clamp(n, 1, 2));
+            }) &&
         result;
   }
   return result;
@@ -418,7 +421,10 @@ bool CSkinUIElementsHandler::StartXYCurves3D(const TAttributes& attributes) {
     result = Publish3DValue(
                  std::string(id) + ".positions_count", 1, 0, 2147483647, nullptr, 0,
                  [c] { return double(c->GetPositionsCount()); },
-                 [c](double v) { c->SetPositionsCount(int(std::clamp(v, 0.0, 2147483647.0))); }) &&
+                 [c](double v) {
+                   if (int n = 0; DataModel::ParamToInt(v, n))
+                     c->SetPositionsCount(std::max(n, 0));
+                 }) &&
              result;
   }
   return result;

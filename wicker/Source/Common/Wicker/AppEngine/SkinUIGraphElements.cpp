@@ -14,6 +14,7 @@
 #include "Wicker/AppEngine/CSkinUIElementsHandler.h"
 #include "Wicker/AppEngine/ISkinModel.h"
 #include "Wicker/AppEngine/TConnectCommand.h"
+#include "Wicker/DataModel/TCaptureValueWrapper.h"
 #include "Wicker/GUI/SkinWidgets/CGUIGraphWidgets.h"
 #include "Wicker/GUI/SkinWidgets/GraphSampling.h"
 
@@ -224,11 +225,19 @@ bool CSkinUIElementsHandler::StartGrid(const TAttributes& attributes) {
     const std::string base = std::string(id) + ".";
     result = PublishValue(
                  base + "x_subdiv_count", "grid", "x_subdiv_count", [&g] { return double(g.GetXSubdivCount()); },
-                 [&g](double v) { g.SetXSubdivCount(int(v)); }, 0, 2147483647) &&
+                 [&g](double v) {
+                   if (int n = 0; DataModel::ParamToInt(v, n))
+                     g.SetXSubdivCount(n);
+                 },
+                 0, 2147483647) &&
              result;
     result = PublishValue(
                  base + "y_subdiv_count", "grid", "y_subdiv_count", [&g] { return double(g.GetYSubdivCount()); },
-                 [&g](double v) { g.SetYSubdivCount(int(v)); }, 0, 2147483647) &&
+                 [&g](double v) {
+                   if (int n = 0; DataModel::ParamToInt(v, n))
+                     g.SetYSubdivCount(n);
+                 },
+                 0, 2147483647) &&
              result;
   }
   return PlaceGraphWidget(widget, attributes, result);
@@ -256,7 +265,7 @@ bool CSkinUIElementsHandler::StartCurveGraph(const TAttributes& attributes) {
   if (const char* id = NonEmptyId(attributes))
     result = PublishValue(
                  std::string(id) + ".anti_alias", "graph", "anti_alias", [&g] { return g.GetAntiAlias() ? 1.0 : 0.0; },
-                 [&g](double v) { g.SetAntiAlias(v >= 0.5); }, 0, 1) &&
+                 [&g](double v) { g.SetAntiAlias(DataModel::ParamToBool(v)); }, 0, 1) &&
              result;
   return PlaceGraphWidget(widget, attributes, result);
 }
@@ -286,17 +295,25 @@ bool CSkinUIElementsHandler::StartXYCurvesGraph(const TAttributes& attributes) {
     const std::string base = std::string(id) + ".";
     result = PublishValue(
                  base + "anti_alias", "graph", "anti_alias", [&g] { return g.GetAntiAlias() ? 1.0 : 0.0; },
-                 [&g](double v) { g.SetAntiAlias(v >= 0.5); }, 0, 1) &&
+                 [&g](double v) { g.SetAntiAlias(DataModel::ParamToBool(v)); }, 0, 1) &&
              result;
     result = PublishValue(
                  base + "graph_style", "xy_graph", "graph_style", [&g] { return double(g.GetGraphStyle()); },
-                 [&g](double v) { g.SetGraphStyle(int(v)); }, 0, 1) &&
+                 [&g](double v) {
+                   if (int n = 0; DataModel::ParamToInt(v, n))
+                     g.SetGraphStyle(n);
+                 },
+                 0, 1) &&
              result;
     // A script may write any count: the drawing holds it to the bound.
     result =
         PublishValue(
             base + "positions_count", "xy_graph", "positions_count", [&g] { return double(g.GetPositionsCount()); },
-            [&g](double v) { g.SetPositionsCount(int(v)); }, 0, 2147483647) &&
+            [&g](double v) {
+              if (int n = 0; DataModel::ParamToInt(v, n))
+                g.SetPositionsCount(n);
+            },
+            0, 2147483647) &&
         result;
   }
   return PlaceGraphWidget(widget, attributes, result);
@@ -394,7 +411,7 @@ bool CSkinUIElementsHandler::StartCurveOverTimeColorMap(const TAttributes& attri
   if (const char* id = NonEmptyId(attributes))
     result = PublishValue(
                  std::string(id) + ".paused", "color_map", "paused", [&g] { return g.IsPaused() ? 1.0 : 0.0; },
-                 [&g](double v) { g.SetPaused(v >= 0.5); }, 0, 1) &&
+                 [&g](double v) { g.SetPaused(DataModel::ParamToBool(v)); }, 0, 1) &&
              result;
   return PlaceGraphWidget(widget, attributes, result);
 }

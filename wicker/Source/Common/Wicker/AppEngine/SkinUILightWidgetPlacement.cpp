@@ -16,6 +16,7 @@
 #include "Wicker/AppEngine/ISkinUI.h"
 #include "Wicker/AppEngine/SkinUICustomWidgetParser.h"
 #include "Wicker/DataModel/GUIWidgets/CPushableWidgetState.h"
+#include "Wicker/DataModel/TCaptureValueWrapper.h"
 #include "Wicker/GUI/CCursor.h"
 #include "Wicker/GUI/CLightWidget.h"
 #include "Wicker/GUI/CLightWidgetAdapter.h"
@@ -134,7 +135,7 @@ Layout::CGroupLayoutCell* CSkinUIElementsHandler::CreateLightGroupCell(GUI::CLig
     GUI::CLightWidgetLayoutCell* c = cell;
     ok = PublishValue(
         std::string(id) + ".visible", "widget_cell", "visible", [c] { return c->GetShown() ? 1.0 : 0.0; },
-        [c](double v) { c->SetShown(v >= 0.5); }, 0, 1);
+        [c](double v) { c->SetShown(DataModel::ParamToBool(v)); }, 0, 1);
   }
   return ok ? cell : nullptr;
 }
@@ -157,7 +158,7 @@ Layout::CGroupLayoutCell* CSkinUIElementsHandler::CreateNativeGroupCell(GUI::IWi
     GUI::CWidgetLayoutCell* c = cell;
     ok = PublishValue(
         std::string(id) + ".visible", "widget_cell", "visible", [c] { return c->GetShown() ? 1.0 : 0.0; },
-        [c](double v) { c->SetShown(v >= 0.5); }, 0, 1);
+        [c](double v) { c->SetShown(DataModel::ParamToBool(v)); }, 0, 1);
   }
   return ok ? cell : nullptr;
 }
@@ -251,7 +252,7 @@ bool CSkinUIElementsHandler::ExposePushedState(DataModel::GUIWidgets::CPushableW
   DataModel::GUIWidgets::CPushableWidgetState* s = &state;
   return PublishValue(
       std::string(id) + ".pushed", "pushable", "pushed", [s] { return s->IsPushed() ? 1.0 : 0.0; },
-      [s](double v) { s->SetPushed(v >= 0.5); }, 0, 1, "Pushed", state.IsPushed() ? 1.0 : 0.0,
+      [s](double v) { s->SetPushed(DataModel::ParamToBool(v)); }, 0, 1, "Pushed", state.IsPushed() ? 1.0 : 0.0,
       state.GetPushedChangedEvent());
 }
 

@@ -12,6 +12,7 @@
 #include "Wicker/AppEngine/CRecursiveWidgetGraphics.h"
 #include "Wicker/AppEngine/CSkinUIElementsHandler.h"
 #include "Wicker/AppEngine/ISkinUI.h"
+#include "Wicker/DataModel/TCaptureValueWrapper.h"
 #include "Wicker/GUI/CCursor.h"
 #include "Wicker/GUI/CWidget.h"
 #include "Wicker/GUI/CWindow.h"
@@ -58,8 +59,9 @@ bool CSkinUIElementsHandler::ReadWidgetAttributes(GUI::IWidgetBase& widget, cons
     return false;
   const std::string focus = base + "focus";
   if (!PublishValue(
-          focus, "object", "focus", [w] { return w->HasFocus() ? 1.0 : 0.0; }, [w](double v) { w->SetFocus(v >= 0.5); },
-          0, 1, focus.c_str(), 0.0, widget.GetFocusChangedEvent()))
+          focus, "object", "focus", [w] { return w->HasFocus() ? 1.0 : 0.0; },
+          [w](double v) { w->SetFocus(DataModel::ParamToBool(v)); }, 0, 1, focus.c_str(), 0.0,
+          widget.GetFocusChangedEvent()))
     return false;
   const std::string opacity = base + "opacity";
   return PublishValue(

@@ -18,6 +18,7 @@
 #include "Wicker/AppEngine/AttributeReaders.h"
 #include "Wicker/AppEngine/CSkinUIElementsHandler.h"
 #include "Wicker/Core/IEnable.h"
+#include "Wicker/DataModel/TCaptureValueWrapper.h"
 #include "Wicker/GUI/SkinWidgets/CGUIImageParamButton.h"
 #include "Wicker/GUI/SkinWidgets/CGUIImageParamDropDownList.h"
 #include "Wicker/GUI/SkinWidgets/CGUIImageParamJoystick.h"
@@ -172,7 +173,7 @@ bool CSkinUIElementsHandler::PublishLoop(GW::CButtonUserControl& control, const 
   GW::CButtonUserControl* c = &control;
   return PublishValue(
       std::string(attributes.GetValue("id")) + ".loop", "param_button", "loop",
-      [c] { return c->GetLoop() ? 1.0 : 0.0; }, [c](double v) { c->SetLoop(v >= 0.5); }, 0, 1, "Loop");
+      [c] { return c->GetLoop() ? 1.0 : 0.0; }, [c](double v) { c->SetLoop(DataModel::ParamToBool(v)); }, 0, 1, "Loop");
 }
 
 bool CSkinUIElementsHandler::PublishPixelRange(GW::CParamScratchPad& pad, const TAttributes& attributes, int axis) {

@@ -6,6 +6,7 @@
 #include "Wicker/AppEngine/CSkinUIElementsHandler.h"
 #include "Wicker/DataModel/Controls/CParamViewerConfig.h"
 #include "Wicker/DataModel/Objects/ResponseCurves.h"
+#include "Wicker/DataModel/TCaptureValueWrapper.h"
 #include "Wicker/GUI/OpenGL/I3DObject.h"
 
 namespace Wicker::AppEngine {
@@ -47,7 +48,11 @@ bool CSkinUIElementsHandler::ReadParamViewerConfig(DataModel::Controls::IParamVi
   result =
       PublishValue(
           base + "positions_count", "viewer_config", "positions_count", [c] { return double(c->GetPositionsCount()); },
-          [c](double v) { c->SetPositionsCount(int(std::clamp(v, 0.0, 2147483647.0))); }, 0, 2147483647.0) &&
+          [c](double v) {
+            if (int n = 0; DataModel::ParamToInt(v, n))
+              c->SetPositionsCount(std::max(n, 0));
+          },
+          0, 2147483647.0) &&
       result;
   const double maxZoom = GetFloatAttribute(attributes, name("max_zoom").c_str(), 10.0f);
   result = PublishValue(
@@ -139,7 +144,7 @@ bool CSkinUIElementsHandler::Read3DObjectAttributes(GUI::OpenGL::I3DObject& obje
       [o](double v) { o->SetOpacity(float(v)); }, 0, 1);
   const bool visible = PublishValue(
       std::string(id) + ".visible", "object_3d", "visible", [o] { return o->IsVisible() ? 1.0 : 0.0; },
-      [o](double v) { o->SetVisible(v >= 0.5); }, 0, 1);
+      [o](double v) { o->SetVisible(DataModel::ParamToBool(v)); }, 0, 1);
   return opacity && visible;
 }
 

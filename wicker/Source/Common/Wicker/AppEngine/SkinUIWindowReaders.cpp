@@ -140,7 +140,7 @@ bool CSkinUIElementsHandler::ReadWidgetObjectAttributes(GUI::IObject& object, co
   GUI::IObject* o = &object;
   if (!PublishValue(
           base + "focus", "object", "focus", [o] { return o->HasFocus() ? 1.0 : 0.0; },
-          [o](double v) { o->SetFocus(v >= 0.5); }, 0, 1, id, 0.0, object.GetFocusChangedEvent()))
+          [o](double v) { o->SetFocus(DataModel::ParamToBool(v)); }, 0, 1, id, 0.0, object.GetFocusChangedEvent()))
     return false;
   return PublishValue(
       base + "opacity", "object", "opacity", [o] { return double(o->GetOpacity()); },
@@ -258,7 +258,7 @@ CWindowController* CSkinUIElementsHandler::ReadWindowAttributes(GUI::IWindow& wi
   CWindowController* c = controller;
   if (!PublishValue(
           base + "focus", "object", "focus", [w] { return w->HasFocus() ? 1.0 : 0.0; },
-          [w](double v) { w->SetFocus(v >= 0.5); }, 0, 1, id, 0.0, window.GetFocusChangedEvent())) {
+          [w](double v) { w->SetFocus(DataModel::ParamToBool(v)); }, 0, 1, id, 0.0, window.GetFocusChangedEvent())) {
     result = false;
     return controller;
   }
@@ -268,11 +268,11 @@ CWindowController* CSkinUIElementsHandler::ReadWindowAttributes(GUI::IWindow& wi
       std::numeric_limits<double>::quiet_NaN(), window.GetOpacityChangedEvent());
   result = result && PublishValue(
                          base + "visible", "window", "visible", [c] { return c->GetVisible() ? 1.0 : 0.0; },
-                         [c](double v) { c->SetVisible(v >= 0.5); }, 0, 1, id, std::numeric_limits<double>::quiet_NaN(),
-                         window.GetVisibleChangedEvent());
+                         [c](double v) { c->SetVisible(DataModel::ParamToBool(v)); }, 0, 1, id,
+                         std::numeric_limits<double>::quiet_NaN(), window.GetVisibleChangedEvent());
   result = result && PublishValue(
                          base + "modal", "window", "modal", [c] { return c->GetModal() ? 1.0 : 0.0; },
-                         [c](double v) { c->SetModal(v >= 0.5); }, 0, 1, id);
+                         [c](double v) { c->SetModal(DataModel::ParamToBool(v)); }, 0, 1, id);
   result = result && PublishWindowTitle(window, base + "title", id);
   constexpr double kIntMax = 2147483647.0;
   auto setX = [w](double v) {

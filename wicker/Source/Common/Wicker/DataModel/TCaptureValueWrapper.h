@@ -50,6 +50,19 @@ template <> struct TWrappedConversion<const char*> {
   }
 };
 
+/// A parameter value written to a boolean property: any number but 0.0 and
+/// -0.0 is true (NaN, which has no truth value, gives false). For the
+/// properties published through accessors rather than a wrapper.
+inline bool ParamToBool(double x) {
+  return x != 0.0 && !std::isnan(x);
+}
+/// A parameter value written to an integer property: truncated toward zero
+/// (2.9 gives 2, -2.9 gives -2) and saturated; false for NaN, which names no
+/// integer and is not written.
+inline bool ParamToInt(double x, int& out) {
+  return TWrappedConversion<int>::FromValue(x, out);
+}
+
 template <class IConstInfo> struct TWrappedKind;
 template <> struct TWrappedKind<Objects::IConstParamInfo> {
   using TValue = double;

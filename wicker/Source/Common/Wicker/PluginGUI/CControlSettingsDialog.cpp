@@ -1,6 +1,7 @@
 #include "Wicker/PluginGUI/CControlSettingsDialog.h"
 
 #include "Wicker/DataModel/Objects/CEnumToText.h"
+#include "Wicker/DataModel/TCaptureValueWrapper.h"
 #include "Wicker/GUI/NativeWindow.h"
 
 #include <platform/gui/controls/Control.h>
@@ -31,7 +32,8 @@ CGUIControlSetupDialog::CGUIControlSetupDialog(CMIDICCSetting* setting, IConstMI
   DataModel::Objects::CParamInfo learn(DataModel::Objects::kParamTypeBoolean, 0, 1, 0, "Learn", "", "",
                                        new DataModel::Objects::CEnumToText("Off;On", 0));
   mLearn = std::make_unique<CEditorParam>(
-      learn, [this] { return mLearner.IsEnabled() ? 1.0 : 0.0; }, [this](double v) { mLearner.SetEnabled(v >= 0.5); });
+      learn, [this] { return mLearner.IsEnabled() ? 1.0 : 0.0; },
+      [this](double v) { mLearner.SetEnabled(DataModel::ParamToBool(v)); });
   mLearn->Follow(mLearner.GetEnabledChangedEvent());
 }
 

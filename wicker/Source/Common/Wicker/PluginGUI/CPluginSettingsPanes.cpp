@@ -2,6 +2,7 @@
 
 #include "Wicker/DataModel/Objects/CEnumToText.h"
 #include "Wicker/DataModel/Objects/CParamValueToText.h"
+#include "Wicker/DataModel/TCaptureValueWrapper.h"
 #include "Wicker/GUI/Dialogs/CFileDialog.h"
 #include "Wicker/Graphics/CTextDrawer.h"
 #include "Wicker/PluginGUI/MidiLearnCurveNames.h"
@@ -67,7 +68,7 @@ CGeneralSettingsPane::CGeneralSettingsPane(DataModel::CCaptureText* skinPath, Co
     Core::TValue<bool>* value = mUseGlobalSkin;
     mUseGlobalParam = std::make_unique<CEditorParam>(
         BooleanInfo("Use global skin"), [value] { return value->GetValue() ? 1.0 : 0.0; },
-        [value](double v) { value->SetValue(v >= 0.5); });
+        [value](double v) { value->SetValue(DataModel::ParamToBool(v)); });
     mUseGlobalParam->Follow(value->GetValueChangedEvent());
     value->GetValueChangedEvent()->AddListener(&mEnableCommand);
   }
@@ -180,7 +181,7 @@ CMIDICCSettingsPane::CMIDICCSettingsPane(IConstMIDICCMessage* lastMessage,
     CMIDILearner* learner = row.learner.get();
     row.learn = std::make_unique<CEditorParam>(
         BooleanInfo("Learn"), [learner] { return learner->IsEnabled() ? 1.0 : 0.0; },
-        [this, i](double v) { SetLearning(i, v >= 0.5); });
+        [this, i](double v) { SetLearning(i, DataModel::ParamToBool(v)); });
     row.learn->Follow(learner->GetEnabledChangedEvent());
     mRows.push_back(std::move(row));
   }
@@ -196,7 +197,7 @@ CMIDICCSettingsPane::CMIDICCSettingsPane(IConstMIDICCMessage* lastMessage,
     Core::TValue<bool>* value = mUseGlobal;
     mUseGlobalParam = std::make_unique<CEditorParam>(
         BooleanInfo("Use global setting"), [value] { return value->GetValue() ? 1.0 : 0.0; },
-        [value](double v) { value->SetValue(v >= 0.5); });
+        [value](double v) { value->SetValue(DataModel::ParamToBool(v)); });
     mUseGlobalParam->Follow(value->GetValueChangedEvent());
     value->GetValueChangedEvent()->AddListener(&mEnableCommand);
   }

@@ -2,6 +2,7 @@
 
 #include "Wicker/DataModel/Objects/CEnumToText.h"
 #include "Wicker/DataModel/Objects/CParamValueToText.h"
+#include "Wicker/DataModel/TCaptureValueWrapper.h"
 #include "Wicker/PluginGUI/MidiLearnCurveNames.h"
 
 #include <cmath>
@@ -56,12 +57,12 @@ CMIDICCSettingParams::CMIDICCSettingParams(CMIDICCSetting* s, IMIDICCSettingsGua
   if (output) {
     automation = std::make_unique<CEditorParam>(
         Boolean("Automation"), [s] { return s->IsAutomationEnabled() ? 1.0 : 0.0; },
-        locked([s](double v) { s->SetAutomationEnabled(v >= 0.5); }));
+        locked([s](double v) { s->SetAutomationEnabled(DataModel::ParamToBool(v)); }));
     follow(automation);
   }
   midi = std::make_unique<CEditorParam>(
       Boolean("MIDI"), [s] { return s->IsMidiEnabled() ? 1.0 : 0.0; },
-      locked([s](double v) { s->SetMidiEnabled(v >= 0.5); }));
+      locked([s](double v) { s->SetMidiEnabled(DataModel::ParamToBool(v)); }));
   const int low = MinMIDIChannel(output);
   channel = std::make_unique<CEditorParam>(
       Integer(low, 16, low, "Channel"), [s] { return double(s->GetChannel()); }, locked([s, low](double v) {

@@ -7,6 +7,7 @@
 #include "Wicker/DataModel/Objects/CEnumToText.h"
 #include "Wicker/DataModel/Objects/CParamValueToText.h"
 #include "Wicker/DataModel/TCaptureObjectTimerProxy.h"
+#include "Wicker/DataModel/TCaptureValueWrapper.h"
 #include "Wicker/PluginInfo/CFilterProductInfo.h"
 #include "Wicker/PluginInfo/CIOConfiguration.h"
 #include "Wicker/Runtime/CDynamicObject.h"
@@ -133,7 +134,7 @@ struct CRegistrar {
     auto* p = Own(model, new CFunctionParam(
                              Info(DataModel::Objects::kParamTypeBoolean, 0, 1, 0, pausedId),
                              [proxy] { return proxy->IsPaused() ? 1.0 : 0.0; },
-                             [proxy](double v) { proxy->SetPaused(v >= 0.5); }));
+                             [proxy](double v) { proxy->SetPaused(DataModel::ParamToBool(v)); }));
     model.AddObject(ESkinObjectKind::kParam, pausedId.c_str(), static_cast<DataModel::ICaptureParam*>(p));
   }
   template <class TFactory, class TProxy, class TConstProxy>
@@ -381,14 +382,22 @@ void RegisterPluginObjects(CAudioPluginInternals& core, IPluginSkinModel& model,
         std::function<double()> get;
         std::function<void(double)> set;
       } fields[] = {
-          {"channel", Info(kParamTypeInteger, 0, 16, 0, name + " Channel", "", new CParamValueToText("%.0f", false, "{value}")),
-           [s] { return double(s->GetChannel()); }, locked([s](double v) { s->SetChannel(int(v)); })},
+          {"channel",
+           Info(kParamTypeInteger, 0, 16, 0, name + " Channel", "", new CParamValueToText("%.0f", false, "{value}")),
+           [s] { return double(s->GetChannel()); }, locked([s](double v) {
+             if (int n = 0; DataModel::ParamToInt(v, n))
+               s->SetChannel(n);
+           })},
           {"cc", Info(kParamTypeInteger, 0, 127, 65, name + " CC", "", new CParamValueToText("%.0f", false, "{value}")),
-           [s] { return double(s->GetNumber()); }, locked([s](double v) { s->SetNumber(int(v)); })},
+           [s] { return double(s->GetNumber()); }, locked([s](double v) {
+             if (int n = 0; DataModel::ParamToInt(v, n))
+               s->SetNumber(n);
+           })},
           {"min", copyInfo(" min"), [s] { return s->GetMin(); }, locked([s](double v) { s->SetMin(v); })},
           {"max", copyInfo(" max"), [s] { return s->GetMax(); }, locked([s](double v) { s->SetMax(v); })},
           {"enabled", Info(kParamTypeBoolean, 0, 1, 0, name + " Enabled", "", new CEnumToText("Off;On", 0)),
-           [s] { return s->IsMidiEnabled() ? 1.0 : 0.0; }, locked([s](double v) { s->SetMidiEnabled(v >= 0.5); })},
+           [s] { return s->IsMidiEnabled() ? 1.0 : 0.0; },
+           locked([s](double v) { s->SetMidiEnabled(DataModel::ParamToBool(v)); })},
       };
       for (Field& f : fields) {
         const std::string id = base + f.field;
