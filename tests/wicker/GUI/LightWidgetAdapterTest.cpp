@@ -202,13 +202,15 @@ protected:
   Testing::CWidgetScene scene;
   Testing::CRecordingWidget editor;
   Window* top = nullptr;
+  // The boxes' event targets outlive the adapter: its window's end tells
+  // them their modes are over.
+  std::vector<std::string> log;
+  CLog logA{"A", &log};
+  CLog logB{"B", &log};
   std::unique_ptr<CLightWidgetAdapter> adapter;
   Window* host = nullptr;
   CBox* a = nullptr;
   CBox* b = nullptr;
-  std::vector<std::string> log;
-  CLog logA{"A", &log};
-  CLog logB{"B", &log};
 };
 
 TEST_F(LightWidgetAdapterTest, NativeClicksReachTheWidgetsInTheirOwnCoordinates) {
