@@ -5,6 +5,9 @@
 
 #include "NrvTagRegistration.h"
 #include "UI/Controls/CButton.h"
+#include "UI/Params/CControlArray.h"
+#include "UI/Params/CMinMax.h"
+#include "UI/Params/CPluginControl.h"
 
 #include <fstream>
 #include <set>
@@ -172,6 +175,34 @@ public:
     CError* releaseChild(CAttrMap&) override { return failure(); }
 };
 
+// The classes' own start (templates, bound parameters) is not what the
+// thunks are about: these start as their base does.
+class CFailingControlArray : public CControlArray {
+public:
+    static CObject* create() { return new CFailingControlArray; }
+    CError* init() override { return CView::init(); }
+    CError* initChilds() override { return CView::initChilds(); }
+    CError* attrElement(CAttrValue*) override { return failure(); }
+    CError* attrSelectedObject(CAttrValue*) override { return failure(); }
+    CError* onObjectValueListUpdate() override { return failure(); }
+    CError* onToggleDefaultValue(CAttrMap&) override { return failure(); }
+};
+
+class CFailingMinMax : public CMinMax {
+public:
+    static CObject* create() { return new CFailingMinMax; }
+    CError* attrMax(CAttrValue*) override { return failure(); }
+};
+
+class CFailingPluginControl : public CPluginControl {
+public:
+    static CObject* create() { return new CFailingPluginControl; }
+    CError* init() override { return CObject::init(); }
+    CError* initChilds() override { return CObject::initChilds(); }
+    CError* onReset() override { return failure(); }
+    CError* onDefaultPresetUpdate() override { return failure(); }
+};
+
 void registerFailingView()
 {
     static const std::string refused =
@@ -261,11 +292,16 @@ TEST(HandlerThunks, AFailureIsLocatedAtTheDeclarationAndASuccessStaysNull)
     static const std::string refused = nrvtest::registerTags({
         {"test:failing-button", &CFailingButton::create, &CButton::registerHandlers},
         {"test:failing-object", &CFailingObject::create, &registerObjectClass},
+        {"test:failing-control-array", &CFailingControlArray::create, &CControlArray::registerClass},
+        {"test:failing-min-max", &CFailingMinMax::create, &CMinMax::registerClass},
+        {"test:failing-plugin-control", &CFailingPluginControl::create, &CPluginControl::registerClass},
     });
     ASSERT_EQ(refused, "");
     ViewTree tree("RegThunks.xml", R"(<ui:view name="root" is-root-view="true">
         <test:failing-button name="b"/><ui:button-base name="plain"/>
-        <test:failing-object name="o"/><core:object name="p"><core:object name="c"/></core:object></ui:view>)");
+        <test:failing-object name="o"/><core:object name="p"><core:object name="c"/></core:object>
+        <test:failing-control-array name="ca"/><test:failing-min-max name="mm"/>
+        <test:failing-plugin-control name="pc"/></ui:view>)");
     ASSERT_TRUE(tree.errors.empty()) << tree.errors[0];
     struct Row {
         const char* object;
@@ -276,6 +312,9 @@ TEST(HandlerThunks, AFailureIsLocatedAtTheDeclarationAndASuccessStaysNull)
     };
     const char* const button = "libnrv/Sources/UI/Controls/CButton.h";
     const char* const object = "libnrv/Sources/Core/CObject.h";
+    const char* const controlArray = "libnrv/Sources/UI/Params/CControlArray.h";
+    const char* const minMax = "libnrv/Sources/UI/Params/CMinMax.h";
+    const char* const pluginControl = "libnrv/Sources/UI/Params/CPluginControl.h";
     const Row rows[] = {
         {"b", "image-set-index", attribute, button, "attrImageSetIndex"},
         {"b", "ui-style-shadow-hidden", attribute, button, "attrUiStyleShadowHidden"},
@@ -283,6 +322,13 @@ TEST(HandlerThunks, AFailureIsLocatedAtTheDeclarationAndASuccessStaysNull)
         {"b", "popup-toggle-check-press", argEvent, button, "onPopupToggleCheckPress"},
         {"b", "shared-attr-toggle", plainEvent, button, "onSharedAttrToggle"},
         {"o", "release-child-bridged", argEvent, object, "releaseChild"},
+        {"ca", "element", attribute, controlArray, "attrElement"},
+        {"ca", "selected-object", attribute, controlArray, "attrSelectedObject"},
+        {"ca", "object-value-list-update", plainEvent, controlArray, "onObjectValueListUpdate"},
+        {"ca", "toggle-default-value", argEvent, controlArray, "onToggleDefaultValue"},
+        {"mm", "max", attribute, minMax, "attrMax"},
+        {"pc", "on-reset", plainEvent, pluginControl, "onReset"},
+        {"pc", "default-preset-update", plainEvent, pluginControl, "onDefaultPresetUpdate"},
     };
     for (const Row& r : rows) {
         CObject* target = tree.find<CObject>(std::string("ui.root.") + r.object);
