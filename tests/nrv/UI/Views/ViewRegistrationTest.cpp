@@ -8,6 +8,9 @@
 #include "UI/Params/CControlArray.h"
 #include "UI/Params/CMinMax.h"
 #include "UI/Params/CPluginControl.h"
+#include "UI/Window/CIntervalTimer.h"
+#include "UI/Window/CUpdateTimer.h"
+#include "UI/Window/CUpdateTimerGroup.h"
 
 #include <fstream>
 #include <set>
@@ -203,6 +206,28 @@ public:
     CError* onDefaultPresetUpdate() override { return failure(); }
 };
 
+class CFailingUpdateTimer : public CUpdateTimer {
+public:
+    static CObject* create() { return new CFailingUpdateTimer; }
+    CError* attrFps(CAttrValue*) override { return failure(); }
+    CError* attrInterval(CAttrValue*) override { return failure(); }
+};
+
+class CFailingTimerGroup : public CUpdateTimerGroup {
+public:
+    static CObject* create() { return new CFailingTimerGroup; }
+    CError* init() override { return CObject::init(); }
+    CError* onSystemTimerTick() override { return failure(); }
+};
+
+class CFailingIntervalTimer : public CIntervalTimer {
+public:
+    static CObject* create() { return new CFailingIntervalTimer; }
+    CError* initChilds() override { return CObject::initChilds(); }
+    CError* attrInterval(CAttrValue*) override { return failure(); }
+    CError* onUpdateTimer() override { return failure(); }
+};
+
 void registerFailingView()
 {
     static const std::string refused =
@@ -295,13 +320,17 @@ TEST(HandlerThunks, AFailureIsLocatedAtTheDeclarationAndASuccessStaysNull)
         {"test:failing-control-array", &CFailingControlArray::create, &CControlArray::registerClass},
         {"test:failing-min-max", &CFailingMinMax::create, &CMinMax::registerClass},
         {"test:failing-plugin-control", &CFailingPluginControl::create, &CPluginControl::registerClass},
+        {"test:failing-update-timer", &CFailingUpdateTimer::create, &CUpdateTimer::registerHandlers},
+        {"test:failing-timer-group", &CFailingTimerGroup::create, &CUpdateTimerGroup::registerHandlers},
+        {"test:failing-interval-timer", &CFailingIntervalTimer::create, &CIntervalTimer::registerHandlers},
     });
     ASSERT_EQ(refused, "");
     ViewTree tree("RegThunks.xml", R"(<ui:view name="root" is-root-view="true">
         <test:failing-button name="b"/><ui:button-base name="plain"/>
         <test:failing-object name="o"/><core:object name="p"><core:object name="c"/></core:object>
         <test:failing-control-array name="ca"/><test:failing-min-max name="mm"/>
-        <test:failing-plugin-control name="pc"/></ui:view>)");
+        <test:failing-plugin-control name="pc"/><test:failing-update-timer name="ut"/>
+        <test:failing-timer-group name="tg"/><test:failing-interval-timer name="it"/></ui:view>)");
     ASSERT_TRUE(tree.errors.empty()) << tree.errors[0];
     struct Row {
         const char* object;
@@ -315,6 +344,9 @@ TEST(HandlerThunks, AFailureIsLocatedAtTheDeclarationAndASuccessStaysNull)
     const char* const controlArray = "libnrv/Sources/UI/Params/CControlArray.h";
     const char* const minMax = "libnrv/Sources/UI/Params/CMinMax.h";
     const char* const pluginControl = "libnrv/Sources/UI/Params/CPluginControl.h";
+    const char* const updateTimer = "libnrv/Sources/UI/Window/CUpdateTimer.h";
+    const char* const timerGroup = "libnrv/Sources/UI/Window/CUpdateTimerGroup.h";
+    const char* const intervalTimer = "libnrv/Sources/UI/Window/CIntervalTimer.h";
     const Row rows[] = {
         {"b", "image-set-index", attribute, button, "attrImageSetIndex"},
         {"b", "ui-style-shadow-hidden", attribute, button, "attrUiStyleShadowHidden"},
@@ -329,6 +361,11 @@ TEST(HandlerThunks, AFailureIsLocatedAtTheDeclarationAndASuccessStaysNull)
         {"mm", "max", attribute, minMax, "attrMax"},
         {"pc", "on-reset", plainEvent, pluginControl, "onReset"},
         {"pc", "default-preset-update", plainEvent, pluginControl, "onDefaultPresetUpdate"},
+        {"ut", "fps", attribute, updateTimer, "attrFps"},
+        {"ut", "interval", attribute, updateTimer, "attrInterval"},
+        {"tg", "system-timer-tick", plainEvent, timerGroup, "onSystemTimerTick"},
+        {"it", "interval", attribute, intervalTimer, "attrInterval"},
+        {"it", "update-timer", plainEvent, intervalTimer, "onUpdateTimer"},
     };
     for (const Row& r : rows) {
         CObject* target = tree.find<CObject>(std::string("ui.root.") + r.object);
