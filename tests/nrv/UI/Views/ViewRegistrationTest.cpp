@@ -4,6 +4,10 @@
 #include "ViewTreeSupport.h"
 
 #include "NrvTagRegistration.h"
+#include "Audio/Interface/CAudioInterfaceBase.h"
+#include "Audio/Interface/CAudioInterfaceClient.h"
+#include "Audio/Interface/CParamInterfaceClientConnectorUni.h"
+#include "Audio/Params/Converters/CAudioParamConverterEnum.h"
 #include "UI/Controls/CButton.h"
 #include "UI/Params/CControlArray.h"
 #include "UI/Params/CMinMax.h"
@@ -228,6 +232,39 @@ public:
     CError* onUpdateTimer() override { return failure(); }
 };
 
+class CFailingInterfaceBase : public CAudioInterfaceBase {
+public:
+    static CObject* create() { return new CFailingInterfaceBase; }
+    CError* init() override { return CObject::init(); }
+    CError* onCreateUndoData() override { return failure(); }
+    CError* onUpdateShadowPreset() override { return failure(); }
+    CError* onRequestSampleRate() override { return failure(); }
+};
+
+class CFailingInterfaceClient : public CAudioInterfaceClient {
+public:
+    static CObject* create() { return new CFailingInterfaceClient; }
+    CError* init() override { return CObject::init(); }
+    CError* onUpdateParam() override { return failure(); }
+    CError* onUpdateSampleRate() override { return failure(); }
+    CError* onImportChannelLabels() override { return failure(); }
+};
+
+class CFailingEnum : public CAudioParamConverterEnum {
+public:
+    static CObject* create() { return new CFailingEnum; }
+    CError* attrStateNames(const CTextString&) override { return failure(); }
+};
+
+class CFailingConnector : public CParamInterfaceClientConnectorUni {
+public:
+    static CObject* create() { return new CFailingConnector; }
+    CError* init() override { return CObject::init(); }
+    CError* onProcessBaseData() override { return failure(); }
+    CError* attrFps(CAttrValue*) override { return failure(); }
+    CError* onTimer() override { return failure(); }
+};
+
 void registerFailingView()
 {
     static const std::string refused =
@@ -323,6 +360,10 @@ TEST(HandlerThunks, AFailureIsLocatedAtTheDeclarationAndASuccessStaysNull)
         {"test:failing-update-timer", &CFailingUpdateTimer::create, &CUpdateTimer::registerHandlers},
         {"test:failing-timer-group", &CFailingTimerGroup::create, &CUpdateTimerGroup::registerHandlers},
         {"test:failing-interval-timer", &CFailingIntervalTimer::create, &CIntervalTimer::registerHandlers},
+        {"test:failing-interface-base", &CFailingInterfaceBase::create, &CAudioInterfaceBase::registerClass},
+        {"test:failing-interface-client", &CFailingInterfaceClient::create, &CAudioInterfaceClient::registerClass},
+        {"test:failing-connector", &CFailingConnector::create, &CParamInterfaceClientConnectorUni::registerClass},
+        {"test:failing-enum", &CFailingEnum::create, &CAudioParamConverterEnum::registerClass},
     });
     ASSERT_EQ(refused, "");
     ViewTree tree("RegThunks.xml", R"(<ui:view name="root" is-root-view="true">
@@ -330,7 +371,9 @@ TEST(HandlerThunks, AFailureIsLocatedAtTheDeclarationAndASuccessStaysNull)
         <test:failing-object name="o"/><core:object name="p"><core:object name="c"/></core:object>
         <test:failing-control-array name="ca"/><test:failing-min-max name="mm"/>
         <test:failing-plugin-control name="pc"/><test:failing-update-timer name="ut"/>
-        <test:failing-timer-group name="tg"/><test:failing-interval-timer name="it"/></ui:view>)");
+        <test:failing-timer-group name="tg"/><test:failing-interval-timer name="it"/>
+        <test:failing-interface-base name="ib"/><test:failing-interface-client name="ic"/>
+        <test:failing-connector name="cc"/><test:failing-enum name="en"/></ui:view>)");
     ASSERT_TRUE(tree.errors.empty()) << tree.errors[0];
     struct Row {
         const char* object;
@@ -347,6 +390,13 @@ TEST(HandlerThunks, AFailureIsLocatedAtTheDeclarationAndASuccessStaysNull)
     const char* const updateTimer = "libnrv/Sources/UI/Window/CUpdateTimer.h";
     const char* const timerGroup = "libnrv/Sources/UI/Window/CUpdateTimerGroup.h";
     const char* const intervalTimer = "libnrv/Sources/UI/Window/CIntervalTimer.h";
+    const char* const paramBase = "libnrv/Sources/Audio/Interface/CParamInterfaceBase.h";
+    const char* const audioBase = "libnrv/Sources/Audio/Interface/CAudioInterfaceBase.h";
+    const char* const paramClient = "libnrv/Sources/Audio/Interface/CParamInterfaceClient.h";
+    const char* const audioClient = "libnrv/Sources/Audio/Interface/CAudioInterfaceClient.h";
+    const char* const connector = "libnrv/Sources/Audio/Interface/CParamInterfaceClientConnector.h";
+    const char* const connectorUni = "libnrv/Sources/Audio/Interface/CParamInterfaceClientConnectorUni.h";
+    const char* const enumConverter = "libnrv/Sources/Audio/Params/Converters/CAudioParamConverterEnum.h";
     const Row rows[] = {
         {"b", "image-set-index", attribute, button, "attrImageSetIndex"},
         {"b", "ui-style-shadow-hidden", attribute, button, "attrUiStyleShadowHidden"},
@@ -366,6 +416,16 @@ TEST(HandlerThunks, AFailureIsLocatedAtTheDeclarationAndASuccessStaysNull)
         {"tg", "system-timer-tick", plainEvent, timerGroup, "onSystemTimerTick"},
         {"it", "interval", attribute, intervalTimer, "attrInterval"},
         {"it", "update-timer", plainEvent, intervalTimer, "onUpdateTimer"},
+        {"ib", "create-undo-data", plainEvent, paramBase, "onCreateUndoData"},
+        {"ib", "update-shadow-preset", plainEvent, paramBase, "onUpdateShadowPreset"},
+        {"ib", "request-sample-rate", plainEvent, audioBase, "onRequestSampleRate"},
+        {"ic", "update-param", plainEvent, paramClient, "onUpdateParam"},
+        {"ic", "update-sample-rate", plainEvent, audioClient, "onUpdateSampleRate"},
+        {"ic", "import-channel-labels", plainEvent, audioClient, "onImportChannelLabels"},
+        {"cc", "process-base-data", plainEvent, connector, "onProcessBaseData"},
+        {"cc", "fps", attribute, connectorUni, "attrFps"},
+        {"cc", "timer", plainEvent, connectorUni, "onTimer"},
+        {"en", "state-names", attribute, enumConverter, "attrStateNames"},
     };
     for (const Row& r : rows) {
         CObject* target = tree.find<CObject>(std::string("ui.root.") + r.object);
