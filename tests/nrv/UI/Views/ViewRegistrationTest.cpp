@@ -9,7 +9,12 @@
 #include "Audio/Interface/CParamInterfaceClientConnectorUni.h"
 #include "Audio/Params/Converters/CAudioParamConverterEnum.h"
 #include "UI/Controls/CButton.h"
+#include "Core/CTimer.h"
 #include "UI/Params/CControlArray.h"
+#include "UI/Params/CDynListValueList.h"
+#include "UI/Params/CParamGroupSelector.h"
+#include "UI/Params/CUIParam.h"
+#include "UI/Params/CValueList.h"
 #include "UI/Params/CMinMax.h"
 #include "UI/Params/CPluginControl.h"
 #include "UI/Window/CIntervalTimer.h"
@@ -256,6 +261,47 @@ public:
     CError* attrStateNames(const CTextString&) override { return failure(); }
 };
 
+class CFailingTimer : public CTimer {
+public:
+    static CObject* create() { return new CFailingTimer; }
+    CError* attrFps(CAttrValue*) override { return failure(); }
+    CError* attrInterval(CAttrValue*) override { return failure(); }
+};
+
+class CFailingValueList : public CValueList {
+public:
+    static CObject* create() { return new CFailingValueList; }
+    CError* initChilds() override { return CObject::initChilds(); }
+    CError* attrMaxCapacity(CAttrValue*) override { return failure(); }
+    CError* onUpdateValues() override { return failure(); }
+};
+
+class CFailingDynListValueList : public CDynListValueList {
+public:
+    static CObject* create() { return new CFailingDynListValueList; }
+    CError* init() override { return CObject::init(); }
+    CError* onValuesChanged() override { return failure(); }
+};
+
+class CFailingGroupSelector : public CParamGroupSelector {
+public:
+    static CObject* create() { return new CFailingGroupSelector; }
+    CError* init() override { return CObject::init(); }
+    CError* initChilds() override { return CObject::initChilds(); }
+    CError* attrGroupIndex(CAttrValue*) override { return failure(); }
+    CError* onUpdateGroupCount() override { return failure(); }
+};
+
+class CFailingUIParam : public CUIParam {
+public:
+    static CObject* create() { return new CFailingUIParam; }
+    CError* init() override { return CObject::init(); }
+    CError* initChilds() override { return CObject::initChilds(); }
+    CError* attrBridge(CAttrValue*) override { return failure(); }
+    CError* attrSharedAttributeValue(CAttrValue*) override { return failure(); }
+    CError* onParamChange(CAttrMap&) override { return failure(); }
+};
+
 class CFailingConnector : public CParamInterfaceClientConnectorUni {
 public:
     static CObject* create() { return new CFailingConnector; }
@@ -364,6 +410,11 @@ TEST(HandlerThunks, AFailureIsLocatedAtTheDeclarationAndASuccessStaysNull)
         {"test:failing-interface-client", &CFailingInterfaceClient::create, &CAudioInterfaceClient::registerClass},
         {"test:failing-connector", &CFailingConnector::create, &CParamInterfaceClientConnectorUni::registerClass},
         {"test:failing-enum", &CFailingEnum::create, &CAudioParamConverterEnum::registerClass},
+        {"test:failing-timer", &CFailingTimer::create, &CTimer::registerClass},
+        {"test:failing-value-list", &CFailingValueList::create, &CValueList::registerClass},
+        {"test:failing-dyn-value-list", &CFailingDynListValueList::create, &CDynListValueList::registerClass},
+        {"test:failing-group-selector", &CFailingGroupSelector::create, &CParamGroupSelector::registerClass},
+        {"test:failing-ui-param", &CFailingUIParam::create, &CUIParam::registerClass},
     });
     ASSERT_EQ(refused, "");
     ViewTree tree("RegThunks.xml", R"(<ui:view name="root" is-root-view="true">
@@ -373,7 +424,10 @@ TEST(HandlerThunks, AFailureIsLocatedAtTheDeclarationAndASuccessStaysNull)
         <test:failing-plugin-control name="pc"/><test:failing-update-timer name="ut"/>
         <test:failing-timer-group name="tg"/><test:failing-interval-timer name="it"/>
         <test:failing-interface-base name="ib"/><test:failing-interface-client name="ic"/>
-        <test:failing-connector name="cc"/><test:failing-enum name="en"/></ui:view>)");
+        <test:failing-connector name="cc"/><test:failing-enum name="en"/>
+        <test:failing-timer name="ti"/><test:failing-value-list name="vl"/>
+        <test:failing-dyn-value-list name="dv"/><test:failing-group-selector name="gs"/>
+        <test:failing-ui-param name="up"/></ui:view>)");
     ASSERT_TRUE(tree.errors.empty()) << tree.errors[0];
     struct Row {
         const char* object;
@@ -397,6 +451,11 @@ TEST(HandlerThunks, AFailureIsLocatedAtTheDeclarationAndASuccessStaysNull)
     const char* const connector = "libnrv/Sources/Audio/Interface/CParamInterfaceClientConnector.h";
     const char* const connectorUni = "libnrv/Sources/Audio/Interface/CParamInterfaceClientConnectorUni.h";
     const char* const enumConverter = "libnrv/Sources/Audio/Params/Converters/CAudioParamConverterEnum.h";
+    const char* const timer = "libnrv/Sources/Core/CTimer.h";
+    const char* const valueList = "libnrv/Sources/UI/Params/CValueList.h";
+    const char* const dynValueList = "libnrv/Sources/UI/Params/CDynListValueList.h";
+    const char* const groupSelector = "libnrv/Sources/UI/Params/CParamGroupSelector.h";
+    const char* const uiParam = "libnrv/Sources/UI/Params/CUIParam.h";
     const Row rows[] = {
         {"b", "image-set-index", attribute, button, "attrImageSetIndex"},
         {"b", "ui-style-shadow-hidden", attribute, button, "attrUiStyleShadowHidden"},
@@ -426,6 +485,16 @@ TEST(HandlerThunks, AFailureIsLocatedAtTheDeclarationAndASuccessStaysNull)
         {"cc", "fps", attribute, connectorUni, "attrFps"},
         {"cc", "timer", plainEvent, connectorUni, "onTimer"},
         {"en", "state-names", attribute, enumConverter, "attrStateNames"},
+        {"ti", "fps", attribute, timer, "attrFps"},
+        {"ti", "interval", attribute, timer, "attrInterval"},
+        {"vl", "max-capacity", attribute, valueList, "attrMaxCapacity"},
+        {"vl", "update-values", plainEvent, valueList, "onUpdateValues"},
+        {"dv", "values-changed", plainEvent, dynValueList, "onValuesChanged"},
+        {"gs", "group-index", attribute, groupSelector, "attrGroupIndex"},
+        {"gs", "update-group-count", plainEvent, groupSelector, "onUpdateGroupCount"},
+        {"up", "bridge", attribute, uiParam, "attrBridge"},
+        {"up", "shared-attribute-value", attribute, uiParam, "attrSharedAttributeValue"},
+        {"up", "param-change", argEvent, uiParam, "onParamChange"},
     };
     for (const Row& r : rows) {
         CObject* target = tree.find<CObject>(std::string("ui.root.") + r.object);
