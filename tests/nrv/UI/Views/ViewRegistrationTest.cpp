@@ -9,7 +9,9 @@
 #include "Audio/Interface/CParamInterfaceClientConnectorUni.h"
 #include "Audio/Params/Converters/CAudioParamConverterEnum.h"
 #include "UI/Controls/CButton.h"
+#include "Core/CSharedAttribute.h"
 #include "Core/CTimer.h"
+#include "UI/Params/CParamBridge.h"
 #include "UI/Params/CControlArray.h"
 #include "UI/Params/CDynListValueList.h"
 #include "UI/Params/CParamGroupSelector.h"
@@ -302,6 +304,29 @@ public:
     CError* onParamChange(CAttrMap&) override { return failure(); }
 };
 
+class CFailingSharedAttribute : public CSharedAttribute {
+public:
+    static CObject* create() { return new CFailingSharedAttribute; }
+    CError* init() override { return CObject::init(); }
+    CError* load() override { return failure(); }
+};
+
+class CFailingDoubler : public CAttrDoubler {
+public:
+    static CObject* create() { return new CFailingDoubler; }
+    CError* init() override { return CObject::init(); }
+    CError* copyValue() override { return failure(); }
+};
+
+class CFailingBridge : public CParamBridge {
+public:
+    static CObject* create() { return new CFailingBridge; }
+    CError* init() override { return CObject::init(); }
+    CError* initChilds() override { return CObject::initChilds(); }
+    CError* attrParam(const CTextString&) override { return failure(); }
+    CError* onReset(CAttrMap&) override { return failure(); }
+};
+
 class CFailingConnector : public CParamInterfaceClientConnectorUni {
 public:
     static CObject* create() { return new CFailingConnector; }
@@ -415,6 +440,9 @@ TEST(HandlerThunks, AFailureIsLocatedAtTheDeclarationAndASuccessStaysNull)
         {"test:failing-dyn-value-list", &CFailingDynListValueList::create, &CDynListValueList::registerClass},
         {"test:failing-group-selector", &CFailingGroupSelector::create, &CParamGroupSelector::registerClass},
         {"test:failing-ui-param", &CFailingUIParam::create, &CUIParam::registerClass},
+        {"test:failing-shared-attribute", &CFailingSharedAttribute::create, &CSharedAttribute::registerClass},
+        {"test:failing-doubler", &CFailingDoubler::create, &CAttrDoubler::registerClass},
+        {"test:failing-bridge", &CFailingBridge::create, &CParamBridge::registerClass},
     });
     ASSERT_EQ(refused, "");
     ViewTree tree("RegThunks.xml", R"(<ui:view name="root" is-root-view="true">
@@ -427,7 +455,8 @@ TEST(HandlerThunks, AFailureIsLocatedAtTheDeclarationAndASuccessStaysNull)
         <test:failing-connector name="cc"/><test:failing-enum name="en"/>
         <test:failing-timer name="ti"/><test:failing-value-list name="vl"/>
         <test:failing-dyn-value-list name="dv"/><test:failing-group-selector name="gs"/>
-        <test:failing-ui-param name="up"/></ui:view>)");
+        <test:failing-ui-param name="up"/><test:failing-shared-attribute name="sa"/>
+        <test:failing-doubler name="ad"/><test:failing-bridge name="pb"/></ui:view>)");
     ASSERT_TRUE(tree.errors.empty()) << tree.errors[0];
     struct Row {
         const char* object;
@@ -456,6 +485,8 @@ TEST(HandlerThunks, AFailureIsLocatedAtTheDeclarationAndASuccessStaysNull)
     const char* const dynValueList = "libnrv/Sources/UI/Params/CDynListValueList.h";
     const char* const groupSelector = "libnrv/Sources/UI/Params/CParamGroupSelector.h";
     const char* const uiParam = "libnrv/Sources/UI/Params/CUIParam.h";
+    const char* const sharedAttribute = "libnrv/Sources/Core/CSharedAttribute.h";
+    const char* const paramBridge = "libnrv/Sources/UI/Params/CParamBridge.h";
     const Row rows[] = {
         {"b", "image-set-index", attribute, button, "attrImageSetIndex"},
         {"b", "ui-style-shadow-hidden", attribute, button, "attrUiStyleShadowHidden"},
@@ -495,6 +526,10 @@ TEST(HandlerThunks, AFailureIsLocatedAtTheDeclarationAndASuccessStaysNull)
         {"up", "bridge", attribute, uiParam, "attrBridge"},
         {"up", "shared-attribute-value", attribute, uiParam, "attrSharedAttributeValue"},
         {"up", "param-change", argEvent, uiParam, "onParamChange"},
+        {"sa", "update", plainEvent, sharedAttribute, "load"},
+        {"ad", "value", attribute, sharedAttribute, "copyValue"},
+        {"pb", "param", attribute, paramBridge, "attrParam"},
+        {"pb", "reset", argEvent, paramBridge, "onReset"},
     };
     for (const Row& r : rows) {
         CObject* target = tree.find<CObject>(std::string("ui.root.") + r.object);
