@@ -17,6 +17,9 @@
 #include "UI/Params/CParamGroupSelector.h"
 #include "UI/Params/CUIParam.h"
 #include "UI/Params/CValueList.h"
+#include "UI/Params/CValueListAudio.h"
+#include "UI/Params/CVizExchange.h"
+#include "UI/Controls/CColorPicker.h"
 #include "UI/Params/CMinMax.h"
 #include "UI/Params/CPluginControl.h"
 #include "UI/Window/CIntervalTimer.h"
@@ -327,6 +330,32 @@ public:
     CError* onReset(CAttrMap&) override { return failure(); }
 };
 
+class CFailingAudioValueList : public CValueListAudio {
+public:
+    static CObject* create() { return new CFailingAudioValueList; }
+    CError* init() override { return CObject::init(); }
+    CError* initChilds() override { return CObject::initChilds(); }
+    CError* attrValueCount(CAttrValue*) override { return failure(); }
+    CError* onGroupChange(CAttrMap&) override { return failure(); }
+};
+
+class CFailingVizExchange : public CVizExchange {
+public:
+    static CObject* create() { return new CFailingVizExchange; }
+    CError* init() override { return CObject::init(); }
+    CError* initChilds() override { return CObject::initChilds(); }
+    CError* attrFps(CAttrValue*) override { return failure(); }
+};
+
+class CFailingColorPicker : public CColorPicker {
+public:
+    static CObject* create() { return new CFailingColorPicker; }
+    CError* init() override { return CView::init(); }
+    CError* initChilds() override { return CView::initChilds(); }
+    CError* onContrastUpdate() override { return failure(); }
+    CError* onUpdateTimer() override { return failure(); }
+};
+
 class CFailingConnector : public CParamInterfaceClientConnectorUni {
 public:
     static CObject* create() { return new CFailingConnector; }
@@ -443,6 +472,9 @@ TEST(HandlerThunks, AFailureIsLocatedAtTheDeclarationAndASuccessStaysNull)
         {"test:failing-shared-attribute", &CFailingSharedAttribute::create, &CSharedAttribute::registerClass},
         {"test:failing-doubler", &CFailingDoubler::create, &CAttrDoubler::registerClass},
         {"test:failing-bridge", &CFailingBridge::create, &CParamBridge::registerClass},
+        {"test:failing-audio-value-list", &CFailingAudioValueList::create, &CValueListAudio::registerClass},
+        {"test:failing-viz-exchange", &CFailingVizExchange::create, &CVizExchange::registerClass},
+        {"test:failing-color-picker", &CFailingColorPicker::create, &CColorPicker::registerHandlers},
     });
     ASSERT_EQ(refused, "");
     ViewTree tree("RegThunks.xml", R"(<ui:view name="root" is-root-view="true">
@@ -456,7 +488,9 @@ TEST(HandlerThunks, AFailureIsLocatedAtTheDeclarationAndASuccessStaysNull)
         <test:failing-timer name="ti"/><test:failing-value-list name="vl"/>
         <test:failing-dyn-value-list name="dv"/><test:failing-group-selector name="gs"/>
         <test:failing-ui-param name="up"/><test:failing-shared-attribute name="sa"/>
-        <test:failing-doubler name="ad"/><test:failing-bridge name="pb"/></ui:view>)");
+        <test:failing-doubler name="ad"/><test:failing-bridge name="pb"/>
+        <test:failing-audio-value-list name="av"/><test:failing-viz-exchange name="vx"/>
+        <test:failing-color-picker name="cp"/></ui:view>)");
     ASSERT_TRUE(tree.errors.empty()) << tree.errors[0];
     struct Row {
         const char* object;
@@ -487,6 +521,9 @@ TEST(HandlerThunks, AFailureIsLocatedAtTheDeclarationAndASuccessStaysNull)
     const char* const uiParam = "libnrv/Sources/UI/Params/CUIParam.h";
     const char* const sharedAttribute = "libnrv/Sources/Core/CSharedAttribute.h";
     const char* const paramBridge = "libnrv/Sources/UI/Params/CParamBridge.h";
+    const char* const audioValueList = "libnrv/Sources/UI/Params/CValueListAudio.h";
+    const char* const vizExchange = "libnrv/Sources/UI/Params/CVizExchange.h";
+    const char* const colorPicker = "libnrv/Sources/UI/Controls/CColorPicker.h";
     const Row rows[] = {
         {"b", "image-set-index", attribute, button, "attrImageSetIndex"},
         {"b", "ui-style-shadow-hidden", attribute, button, "attrUiStyleShadowHidden"},
@@ -530,6 +567,11 @@ TEST(HandlerThunks, AFailureIsLocatedAtTheDeclarationAndASuccessStaysNull)
         {"ad", "value", attribute, sharedAttribute, "copyValue"},
         {"pb", "param", attribute, paramBridge, "attrParam"},
         {"pb", "reset", argEvent, paramBridge, "onReset"},
+        {"av", "value-count", attribute, audioValueList, "attrValueCount"},
+        {"av", "group-change", argEvent, audioValueList, "onGroupChange"},
+        {"vx", "fps", attribute, vizExchange, "attrFps"},
+        {"cp", "contrast-update", plainEvent, colorPicker, "onContrastUpdate"},
+        {"cp", "update-timer", plainEvent, colorPicker, "onUpdateTimer"},
     };
     for (const Row& r : rows) {
         CObject* target = tree.find<CObject>(std::string("ui.root.") + r.object);
