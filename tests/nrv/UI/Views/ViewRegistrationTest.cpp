@@ -20,6 +20,33 @@
 #include "UI/Params/CValueListAudio.h"
 #include "UI/Params/CVizExchange.h"
 #include "UI/Controls/CColorPicker.h"
+#include "UI/Controls/CButtonAB.h"
+#include "UI/Controls/CButtonOK.h"
+#include "UI/Controls/CGroupLabel.h"
+#include "UI/Controls/CHistory.h"
+#include "UI/Controls/CKnob.h"
+#include "UI/Controls/CKnobLabels.h"
+#include "UI/Controls/CLastCheckDate.h"
+#include "UI/Controls/CParamGroupController.h"
+#include "UI/Controls/CQuickPresetSelector.h"
+#include "UI/Controls/CScreenshotSaver.h"
+#include "UI/Controls/CScrollerBar.h"
+#include "UI/Controls/CSelector.h"
+#include "UI/Controls/CSelectorFPS.h"
+#include "UI/Controls/CSelectorGroup.h"
+#include "UI/Controls/CSelectorScale.h"
+#include "UI/Controls/CSimpleSlider.h"
+#include "UI/Controls/CUIParamController.h"
+#include "UI/Palette/CDynamicColor.h"
+#include "UI/Params/CDynListPresets.h"
+#include "UI/Ruler/CRuler.h"
+#include "UI/Views/CPluginInfoList.h"
+#include "UI/Views/CWinDrag.h"
+#include "UI/Views/CWinErrorMessage.h"
+#include "UI/Views/CWinKeyboard.h"
+#include "UI/Window/CURLOpener.h"
+#include "UI/Window/CWindowCloser.h"
+#include "UI/Window/CWindowOpener.h"
 #include "UI/Params/CMinMax.h"
 #include "UI/Params/CPluginControl.h"
 #include "UI/Window/CIntervalTimer.h"
@@ -27,6 +54,7 @@
 #include "UI/Window/CUpdateTimerGroup.h"
 
 #include <fstream>
+#include <type_traits>
 #include <set>
 
 using namespace nrv;
@@ -356,6 +384,63 @@ public:
     CError* onUpdateTimer() override { return failure(); }
 };
 
+// Starts as its base view or object does: a class's own start (targets,
+// templates, timers) is not what the thunks are about.
+template <typename C> class Quiet : public C {
+public:
+    CError* init() override
+    {
+        if constexpr (std::is_base_of_v<CView, C>)
+            return CView::init();
+        else
+            return CObject::init();
+    }
+    CError* initChilds() override
+    {
+        if constexpr (std::is_base_of_v<CView, C>)
+            return CView::initChilds();
+        else
+            return CObject::initChilds();
+    }
+};
+
+template <typename C> class Failing;
+// A class whose one handler fails.
+#define FAILING_HANDLER(C, Handler, Signature)                                                                         \
+    template <> class Failing<C> : public Quiet<C> {                                                                   \
+    public:                                                                                                            \
+        static CObject* create() { return new Failing<C>; }                                                            \
+        CError* Handler Signature override { return failure(); }                                                       \
+    }
+FAILING_HANDLER(CButtonAB, onCopyButtonReady, ());
+FAILING_HANDLER(CButtonOK, onShowOkTitle, ());
+FAILING_HANDLER(CGroupLabel, onAudioRoutingChange, ());
+FAILING_HANDLER(CHistory, onUndoClicked, ());
+FAILING_HANDLER(CKnob, onLabelValuesChange, ());
+FAILING_HANDLER(CKnobLabels, onScaleValuesChange, ());
+FAILING_HANDLER(CLastCheckDate, onCheck, ());
+FAILING_HANDLER(CParamGroupController, onResetGroup, ());
+FAILING_HANDLER(CQuickPresetSelector, reloadLists, ());
+FAILING_HANDLER(CScreenshotSaver, onTakeScreenshot, ());
+FAILING_HANDLER(CScrollerBar, onUpdateScroller, ());
+FAILING_HANDLER(CSelector, onRebuildButtons, ());
+FAILING_HANDLER(CSelectorFPS, attrValue, (CAttrValue*));
+FAILING_HANDLER(CSelectorGroup, onGroupChange, (CAttrMap&));
+FAILING_HANDLER(CSelectorScale, onSelectScale, (CAttrMap&));
+FAILING_HANDLER(CSimpleSlider, attrUiStyleShadowHidden, (CAttrValue*));
+FAILING_HANDLER(CUIParamController, onUpdateTimer, ());
+FAILING_HANDLER(CDynamicColor, attrColorValue, (CAttrValue*));
+FAILING_HANDLER(CDynListPresets, reloadStores, ());
+FAILING_HANDLER(CRuler, onUpdateRuler, ());
+FAILING_HANDLER(CPluginInfoList, onSelPrev, ());
+FAILING_HANDLER(CWinDrag, onConfirmed, ());
+FAILING_HANDLER(CWinErrorMessage, onCopyToClipboard, ());
+FAILING_HANDLER(CWinKeyboard, onKeyEnter, ());
+FAILING_HANDLER(CURLOpener, onOpenUrl, ());
+FAILING_HANDLER(CWindowCloser, onDenyCloseWindow, (CAttrMap&));
+FAILING_HANDLER(CWindowOpener, onUpdateTimer, ());
+#undef FAILING_HANDLER
+
 class CFailingConnector : public CParamInterfaceClientConnectorUni {
 public:
     static CObject* create() { return new CFailingConnector; }
@@ -475,8 +560,67 @@ TEST(HandlerThunks, AFailureIsLocatedAtTheDeclarationAndASuccessStaysNull)
         {"test:failing-audio-value-list", &CFailingAudioValueList::create, &CValueListAudio::registerClass},
         {"test:failing-viz-exchange", &CFailingVizExchange::create, &CVizExchange::registerClass},
         {"test:failing-color-picker", &CFailingColorPicker::create, &CColorPicker::registerHandlers},
+        {"test:failing-buttonab", &Failing<CButtonAB>::create, &CButtonAB::registerHandlers},
+        {"test:failing-buttonok", &Failing<CButtonOK>::create, &CButtonOK::registerHandlers},
+        {"test:failing-grouplabel", &Failing<CGroupLabel>::create, &CGroupLabel::registerHandlers},
+        {"test:failing-history", &Failing<CHistory>::create, &CHistory::registerHandlers},
+        {"test:failing-knob", &Failing<CKnob>::create, &CKnob::registerHandlers},
+        {"test:failing-knoblabels", &Failing<CKnobLabels>::create, &CKnobLabels::registerHandlers},
+        {"test:failing-lastcheckdate", &Failing<CLastCheckDate>::create, &CLastCheckDate::registerHandlers},
+        {"test:failing-paramgroupcontroller", &Failing<CParamGroupController>::create,
+         &CParamGroupController::registerClass},
+        {"test:failing-quickpresetselector", &Failing<CQuickPresetSelector>::create,
+         &CQuickPresetSelector::registerHandlers},
+        {"test:failing-screenshotsaver", &Failing<CScreenshotSaver>::create, &CScreenshotSaver::registerClass},
+        {"test:failing-scrollerbar", &Failing<CScrollerBar>::create, &CScrollerBar::registerHandlers},
+        {"test:failing-selector", &Failing<CSelector>::create, &CSelector::registerHandlers},
+        {"test:failing-selectorfps", &Failing<CSelectorFPS>::create, &CSelectorFPS::registerHandlers},
+        {"test:failing-selectorgroup", &Failing<CSelectorGroup>::create, &CSelectorGroup::registerHandlers},
+        {"test:failing-selectorscale", &Failing<CSelectorScale>::create, &CSelectorScale::registerHandlers},
+        {"test:failing-simpleslider", &Failing<CSimpleSlider>::create, &CSimpleSlider::registerHandlers},
+        {"test:failing-uiparamcontroller", &Failing<CUIParamController>::create, &CUIParamController::registerHandlers},
+        {"test:failing-dynamiccolor", &Failing<CDynamicColor>::create, &CDynamicColor::registerClass},
+        {"test:failing-dynlistpresets", &Failing<CDynListPresets>::create, &CDynListPresets::registerClass},
+        {"test:failing-ruler", &Failing<CRuler>::create, &CRuler::registerHandlers},
+        {"test:failing-plugininfolist", &Failing<CPluginInfoList>::create, &CPluginInfoList::registerHandlers},
+        {"test:failing-windrag", &Failing<CWinDrag>::create, &CWinDrag::registerHandlers},
+        {"test:failing-winerrormessage", &Failing<CWinErrorMessage>::create, &CWinErrorMessage::registerHandlers},
+        {"test:failing-winkeyboard", &Failing<CWinKeyboard>::create, &CWinKeyboard::registerHandlers},
+        {"test:failing-urlopener", &Failing<CURLOpener>::create, &CURLOpener::registerHandlers},
+        {"test:failing-windowcloser", &Failing<CWindowCloser>::create, &CWindowCloser::registerHandlers},
+        {"test:failing-windowopener", &Failing<CWindowOpener>::create, &CWindowOpener::registerHandlers},
     });
     ASSERT_EQ(refused, "");
+    // One object of each class with a single failing handler.
+    std::string failingXml;
+    for (const char* name : {"buttonab",
+                             "buttonok",
+                             "grouplabel",
+                             "history",
+                             "knob",
+                             "knoblabels",
+                             "lastcheckdate",
+                             "paramgroupcontroller",
+                             "quickpresetselector",
+                             "screenshotsaver",
+                             "scrollerbar",
+                             "selector",
+                             "selectorfps",
+                             "selectorgroup",
+                             "selectorscale",
+                             "simpleslider",
+                             "uiparamcontroller",
+                             "dynamiccolor",
+                             "dynlistpresets",
+                             "ruler",
+                             "plugininfolist",
+                             "windrag",
+                             "winerrormessage",
+                             "winkeyboard",
+                             "urlopener",
+                             "windowcloser",
+                             "windowopener"})
+        failingXml += std::string("<test:failing-") + name + " name=\"f-" + name + "\"/>";
     ViewTree tree("RegThunks.xml", R"(<ui:view name="root" is-root-view="true">
         <test:failing-button name="b"/><ui:button-base name="plain"/>
         <test:failing-object name="o"/><core:object name="p"><core:object name="c"/></core:object>
@@ -490,7 +634,8 @@ TEST(HandlerThunks, AFailureIsLocatedAtTheDeclarationAndASuccessStaysNull)
         <test:failing-ui-param name="up"/><test:failing-shared-attribute name="sa"/>
         <test:failing-doubler name="ad"/><test:failing-bridge name="pb"/>
         <test:failing-audio-value-list name="av"/><test:failing-viz-exchange name="vx"/>
-        <test:failing-color-picker name="cp"/></ui:view>)");
+        <test:failing-color-picker name="cp"/>)" +
+                                       failingXml + "</ui:view>");
     ASSERT_TRUE(tree.errors.empty()) << tree.errors[0];
     struct Row {
         const char* object;
@@ -572,6 +717,44 @@ TEST(HandlerThunks, AFailureIsLocatedAtTheDeclarationAndASuccessStaysNull)
         {"vx", "fps", attribute, vizExchange, "attrFps"},
         {"cp", "contrast-update", plainEvent, colorPicker, "onContrastUpdate"},
         {"cp", "update-timer", plainEvent, colorPicker, "onUpdateTimer"},
+        {"f-buttonab", "copy-button-ready", plainEvent, "libnrv/Sources/UI/Controls/CButtonAB.h", "onCopyButtonReady"},
+        {"f-buttonok", "show-ok-title", plainEvent, "libnrv/Sources/UI/Controls/CButtonOK.h", "onShowOkTitle"},
+        {"f-grouplabel", "audio-routing-change", plainEvent, "libnrv/Sources/UI/Controls/CGroupLabel.h",
+         "onAudioRoutingChange"},
+        {"f-history", "undo-clicked", plainEvent, "libnrv/Sources/UI/Controls/CHistory.h", "onUndoClicked"},
+        {"f-knob", "knob-label-values-change", plainEvent, "libnrv/Sources/UI/Controls/CKnob.h", "onLabelValuesChange"},
+        {"f-knoblabels", "scale-values-change", plainEvent, "libnrv/Sources/UI/Controls/CKnobLabels.h",
+         "onScaleValuesChange"},
+        {"f-lastcheckdate", "check", plainEvent, "libnrv/Sources/UI/Controls/CLastCheckDate.h", "onCheck"},
+        {"f-paramgroupcontroller", "reset-group", plainEvent, "libnrv/Sources/UI/Controls/CParamGroupController.h",
+         "onResetGroup"},
+        {"f-quickpresetselector", "shared-banks-update", plainEvent,
+         "libnrv/Sources/UI/Controls/CQuickPresetSelector.h", "reloadLists"},
+        {"f-screenshotsaver", "take-screenshot", plainEvent, "libnrv/Sources/UI/Controls/CScreenshotSaver.h",
+         "onTakeScreenshot"},
+        {"f-scrollerbar", "update-scroller", plainEvent, "libnrv/Sources/UI/Controls/CScrollerBar.h",
+         "onUpdateScroller"},
+        {"f-selector", "rebuild-buttons", plainEvent, "libnrv/Sources/UI/Controls/CSelector.h", "onRebuildButtons"},
+        {"f-selectorfps", "value", attribute, "libnrv/Sources/UI/Controls/CSelectorFPS.h", "attrValue"},
+        {"f-selectorgroup", "group-change", argEvent, "libnrv/Sources/UI/Controls/CSelectorGroup.h", "onGroupChange"},
+        {"f-selectorscale", "select-scale", argEvent, "libnrv/Sources/UI/Controls/CSelectorScale.h", "onSelectScale"},
+        {"f-simpleslider", "ui-style-shadow-hidden", attribute, "libnrv/Sources/UI/Controls/CSimpleSlider.h",
+         "attrUiStyleShadowHidden"},
+        {"f-uiparamcontroller", "update-timer", plainEvent, "libnrv/Sources/UI/Controls/CUIParamController.h",
+         "onUpdateTimer"},
+        {"f-dynamiccolor", "tone3", attribute, "libnrv/Sources/UI/Palette/CDynamicColor.h", "attrColorValue"},
+        {"f-dynlistpresets", "shared-banks-update", plainEvent, "libnrv/Sources/UI/Params/CDynListPresets.h",
+         "reloadStores"},
+        {"f-ruler", "update-ruler", plainEvent, "libnrv/Sources/UI/Ruler/CRuler.h", "onUpdateRuler"},
+        {"f-plugininfolist", "sel-prev", plainEvent, "libnrv/Sources/UI/Views/CPluginInfoList.h", "onSelPrev"},
+        {"f-windrag", "confirmed", plainEvent, "libnrv/Sources/UI/Views/CWinDrag.h", "onConfirmed"},
+        {"f-winerrormessage", "copy-to-clipboard", plainEvent, "libnrv/Sources/UI/Views/CWinErrorMessage.h",
+         "onCopyToClipboard"},
+        {"f-winkeyboard", "key-enter", plainEvent, "libnrv/Sources/UI/Views/CWinKeyboard.h", "onKeyEnter"},
+        {"f-urlopener", "open-url", plainEvent, "libnrv/Sources/UI/Window/CURLOpener.h", "onOpenUrl"},
+        {"f-windowcloser", "deny-close-window", argEvent, "libnrv/Sources/UI/Window/CWindowCloser.h",
+         "onDenyCloseWindow"},
+        {"f-windowopener", "update-timer", plainEvent, "libnrv/Sources/UI/Window/CWindowOpener.h", "onUpdateTimer"},
     };
     for (const Row& r : rows) {
         CObject* target = tree.find<CObject>(std::string("ui.root.") + r.object);
