@@ -20,6 +20,8 @@
 #include "UI/Params/CValueListAudio.h"
 #include "UI/Params/CVizExchange.h"
 #include "UI/Controls/CColorPicker.h"
+#include "UI/Views/CCaption.h"
+#include "UI/Window/CWindowRenderer.h"
 #include "UI/Controls/CButtonAB.h"
 #include "UI/Controls/CButtonOK.h"
 #include "UI/Controls/CGroupLabel.h"
@@ -439,6 +441,16 @@ FAILING_HANDLER(CWinKeyboard, onKeyEnter, ());
 FAILING_HANDLER(CURLOpener, onOpenUrl, ());
 FAILING_HANDLER(CWindowCloser, onDenyCloseWindow, (CAttrMap&));
 FAILING_HANDLER(CWindowOpener, onUpdateTimer, ());
+FAILING_HANDLER(CCaption, attrTitle, (CAttrValue*));
+
+// The renderer's handlers are declared far apart: one near the anchor and
+// one far from it.
+template <> class Failing<CWindowRenderer> : public Quiet<CWindowRenderer> {
+public:
+    static CObject* create() { return new Failing<CWindowRenderer>; }
+    CError* attrIsRetinaMode(CAttrValue*) override { return failure(); }
+    CError* onPerformCloseWindow() override { return failure(); }
+};
 #undef FAILING_HANDLER
 
 class CFailingConnector : public CParamInterfaceClientConnectorUni {
@@ -560,6 +572,8 @@ TEST(HandlerThunks, AFailureIsLocatedAtTheDeclarationAndASuccessStaysNull)
         {"test:failing-audio-value-list", &CFailingAudioValueList::create, &CValueListAudio::registerClass},
         {"test:failing-viz-exchange", &CFailingVizExchange::create, &CVizExchange::registerClass},
         {"test:failing-color-picker", &CFailingColorPicker::create, &CColorPicker::registerHandlers},
+        {"test:failing-caption", &Failing<CCaption>::create, &CCaption::registerHandlers},
+        {"test:failing-windowrenderer", &Failing<CWindowRenderer>::create, &CWindowRenderer::registerHandlers},
         {"test:failing-buttonab", &Failing<CButtonAB>::create, &CButtonAB::registerHandlers},
         {"test:failing-buttonok", &Failing<CButtonOK>::create, &CButtonOK::registerHandlers},
         {"test:failing-grouplabel", &Failing<CGroupLabel>::create, &CGroupLabel::registerHandlers},
@@ -619,7 +633,9 @@ TEST(HandlerThunks, AFailureIsLocatedAtTheDeclarationAndASuccessStaysNull)
                              "winkeyboard",
                              "urlopener",
                              "windowcloser",
-                             "windowopener"})
+                             "windowopener",
+                             "caption",
+                             "windowrenderer"})
         failingXml += std::string("<test:failing-") + name + " name=\"f-" + name + "\"/>";
     ViewTree tree("RegThunks.xml", R"(<ui:view name="root" is-root-view="true">
         <test:failing-button name="b"/><ui:button-base name="plain"/>
@@ -717,6 +733,11 @@ TEST(HandlerThunks, AFailureIsLocatedAtTheDeclarationAndASuccessStaysNull)
         {"vx", "fps", attribute, vizExchange, "attrFps"},
         {"cp", "contrast-update", plainEvent, colorPicker, "onContrastUpdate"},
         {"cp", "update-timer", plainEvent, colorPicker, "onUpdateTimer"},
+        {"f-caption", "title", attribute, "libnrv/Sources/UI/Views/CCaption.h", "attrTitle"},
+        {"f-windowrenderer", "is-retina-mode", attribute, "libnrv/Sources/UI/Window/CWindowRenderer.h",
+         "attrIsRetinaMode"},
+        {"f-windowrenderer", "perform-close-window", plainEvent, "libnrv/Sources/UI/Window/CWindowRenderer.h",
+         "onPerformCloseWindow"},
         {"f-buttonab", "copy-button-ready", plainEvent, "libnrv/Sources/UI/Controls/CButtonAB.h", "onCopyButtonReady"},
         {"f-buttonok", "show-ok-title", plainEvent, "libnrv/Sources/UI/Controls/CButtonOK.h", "onShowOkTitle"},
         {"f-grouplabel", "audio-routing-change", plainEvent, "libnrv/Sources/UI/Controls/CGroupLabel.h",
