@@ -21,6 +21,8 @@
 #include "UI/Params/CVizExchange.h"
 #include "UI/Controls/CColorPicker.h"
 #include "UI/Views/CCaption.h"
+#include "UI/Presets/CPresetManager.h"
+#include "UI/Window/CStyle.h"
 #include "UI/Window/CWindowRenderer.h"
 #include "UI/Controls/CButtonAB.h"
 #include "UI/Controls/CButtonOK.h"
@@ -442,6 +444,8 @@ FAILING_HANDLER(CURLOpener, onOpenUrl, ());
 FAILING_HANDLER(CWindowCloser, onDenyCloseWindow, (CAttrMap&));
 FAILING_HANDLER(CWindowOpener, onUpdateTimer, ());
 FAILING_HANDLER(CCaption, attrTitle, (CAttrValue*));
+FAILING_HANDLER(CPresetManager, onSharedBanksUpdate, ());
+FAILING_HANDLER(CStyle, attrUiTextures, (CAttrValue*));
 
 // The renderer's handlers are declared far apart: one near the anchor and
 // one far from it.
@@ -573,6 +577,8 @@ TEST(HandlerThunks, AFailureIsLocatedAtTheDeclarationAndASuccessStaysNull)
         {"test:failing-viz-exchange", &CFailingVizExchange::create, &CVizExchange::registerClass},
         {"test:failing-color-picker", &CFailingColorPicker::create, &CColorPicker::registerHandlers},
         {"test:failing-caption", &Failing<CCaption>::create, &CCaption::registerHandlers},
+        {"test:failing-presetmanager", &Failing<CPresetManager>::create, &CPresetManager::registerHandlers},
+        {"test:failing-style", &Failing<CStyle>::create, &CStyle::registerHandlers},
         {"test:failing-windowrenderer", &Failing<CWindowRenderer>::create, &CWindowRenderer::registerHandlers},
         {"test:failing-buttonab", &Failing<CButtonAB>::create, &CButtonAB::registerHandlers},
         {"test:failing-buttonok", &Failing<CButtonOK>::create, &CButtonOK::registerHandlers},
@@ -635,7 +641,9 @@ TEST(HandlerThunks, AFailureIsLocatedAtTheDeclarationAndASuccessStaysNull)
                              "windowcloser",
                              "windowopener",
                              "caption",
-                             "windowrenderer"})
+                             "windowrenderer",
+                             "presetmanager",
+                             "style"})
         failingXml += std::string("<test:failing-") + name + " name=\"f-" + name + "\"/>";
     ViewTree tree("RegThunks.xml", R"(<ui:view name="root" is-root-view="true">
         <test:failing-button name="b"/><ui:button-base name="plain"/>
@@ -734,6 +742,9 @@ TEST(HandlerThunks, AFailureIsLocatedAtTheDeclarationAndASuccessStaysNull)
         {"cp", "contrast-update", plainEvent, colorPicker, "onContrastUpdate"},
         {"cp", "update-timer", plainEvent, colorPicker, "onUpdateTimer"},
         {"f-caption", "title", attribute, "libnrv/Sources/UI/Views/CCaption.h", "attrTitle"},
+        {"f-presetmanager", "shared-banks-update", plainEvent, "libnrv/Sources/UI/Presets/CPresetManager.h",
+         "onSharedBanksUpdate"},
+        {"f-style", "ui-textures", attribute, "libnrv/Sources/UI/Window/CStyle.h", "attrUiTextures"},
         {"f-windowrenderer", "is-retina-mode", attribute, "libnrv/Sources/UI/Window/CWindowRenderer.h",
          "attrIsRetinaMode"},
         {"f-windowrenderer", "perform-close-window", plainEvent, "libnrv/Sources/UI/Window/CWindowRenderer.h",
