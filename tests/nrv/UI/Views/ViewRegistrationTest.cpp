@@ -21,6 +21,9 @@
 #include "UI/Params/CVizExchange.h"
 #include "UI/Controls/CColorPicker.h"
 #include "UI/Views/CCaption.h"
+#include "UI/Controls/CInstancePresetSelector.h"
+#include "UI/Controls/CReadOut.h"
+#include "UI/Text/CTextViewAutoScroll.h"
 #include "UI/Presets/CPresetManager.h"
 #include "UI/Window/CStyle.h"
 #include "UI/Window/CWindowRenderer.h"
@@ -446,6 +449,9 @@ FAILING_HANDLER(CWindowOpener, onUpdateTimer, ());
 FAILING_HANDLER(CCaption, attrTitle, (CAttrValue*));
 FAILING_HANDLER(CPresetManager, onSharedBanksUpdate, ());
 FAILING_HANDLER(CStyle, attrUiTextures, (CAttrValue*));
+FAILING_HANDLER(CInstancePresetSelector, onPrevPreset, ());
+FAILING_HANDLER(CReadOut, attrElement, (CAttrValue*));
+FAILING_HANDLER(CTextViewAutoScroll, onAutoScrollTimer, ());
 
 // The renderer's handlers are declared far apart: one near the anchor and
 // one far from it.
@@ -579,6 +585,11 @@ TEST(HandlerThunks, AFailureIsLocatedAtTheDeclarationAndASuccessStaysNull)
         {"test:failing-caption", &Failing<CCaption>::create, &CCaption::registerHandlers},
         {"test:failing-presetmanager", &Failing<CPresetManager>::create, &CPresetManager::registerHandlers},
         {"test:failing-style", &Failing<CStyle>::create, &CStyle::registerHandlers},
+        {"test:failing-instancepresetselector", &Failing<CInstancePresetSelector>::create,
+         &CInstancePresetSelector::registerHandlers},
+        {"test:failing-readout", &Failing<CReadOut>::create, &CReadOut::registerHandlers},
+        {"test:failing-textviewautoscroll", &Failing<CTextViewAutoScroll>::create,
+         &CTextViewAutoScroll::registerHandlers},
         {"test:failing-windowrenderer", &Failing<CWindowRenderer>::create, &CWindowRenderer::registerHandlers},
         {"test:failing-buttonab", &Failing<CButtonAB>::create, &CButtonAB::registerHandlers},
         {"test:failing-buttonok", &Failing<CButtonOK>::create, &CButtonOK::registerHandlers},
@@ -643,7 +654,10 @@ TEST(HandlerThunks, AFailureIsLocatedAtTheDeclarationAndASuccessStaysNull)
                              "caption",
                              "windowrenderer",
                              "presetmanager",
-                             "style"})
+                             "style",
+                             "instancepresetselector",
+                             "readout",
+                             "textviewautoscroll"})
         failingXml += std::string("<test:failing-") + name + " name=\"f-" + name + "\"/>";
     ViewTree tree("RegThunks.xml", R"(<ui:view name="root" is-root-view="true">
         <test:failing-button name="b"/><ui:button-base name="plain"/>
@@ -745,6 +759,11 @@ TEST(HandlerThunks, AFailureIsLocatedAtTheDeclarationAndASuccessStaysNull)
         {"f-presetmanager", "shared-banks-update", plainEvent, "libnrv/Sources/UI/Presets/CPresetManager.h",
          "onSharedBanksUpdate"},
         {"f-style", "ui-textures", attribute, "libnrv/Sources/UI/Window/CStyle.h", "attrUiTextures"},
+        {"f-instancepresetselector", "prev-preset", plainEvent, "libnrv/Sources/UI/Controls/CInstancePresetSelector.h",
+         "onPrevPreset"},
+        {"f-readout", "element", attribute, "libnrv/Sources/UI/Controls/CReadOut.h", "attrElement"},
+        {"f-textviewautoscroll", "auto-scroll-timer", plainEvent, "libnrv/Sources/UI/Text/CTextViewAutoScroll.h",
+         "onAutoScrollTimer"},
         {"f-windowrenderer", "is-retina-mode", attribute, "libnrv/Sources/UI/Window/CWindowRenderer.h",
          "attrIsRetinaMode"},
         {"f-windowrenderer", "perform-close-window", plainEvent, "libnrv/Sources/UI/Window/CWindowRenderer.h",
