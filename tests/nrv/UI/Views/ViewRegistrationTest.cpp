@@ -21,6 +21,7 @@
 #include "UI/Params/CVizExchange.h"
 #include "UI/Controls/CColorPicker.h"
 #include "UI/Views/CCaption.h"
+#include "UI/Surface/CControlSurfaceEvents.h"
 #include "UI/Controls/CInstancePresetSelector.h"
 #include "UI/Controls/CReadOut.h"
 #include "UI/Text/CTextViewAutoScroll.h"
@@ -461,6 +462,17 @@ public:
     CError* attrIsRetinaMode(CAttrValue*) override { return failure(); }
     CError* onPerformCloseWindow() override { return failure(); }
 };
+
+// The surface's entries come from two headers: the model's and the pointer side's.
+template <> class Failing<CControlSurfaceEvents> : public Quiet<CControlSurfaceEvents> {
+public:
+    static CObject* create() { return new Failing<CControlSurfaceEvents>; }
+    CError* attrSliderMode(CAttrValue*) override { return failure(); }
+    CError* onUnholdTimer() override { return failure(); }
+    CError* onUpdateTimer() override { return failure(); }
+    CError* onToggleFreeformDrawing(CAttrMap&) override { return failure(); }
+    CError* onReset(CAttrMap&) override { return failure(); }
+};
 #undef FAILING_HANDLER
 
 class CFailingConnector : public CParamInterfaceClientConnectorUni {
@@ -585,6 +597,8 @@ TEST(HandlerThunks, AFailureIsLocatedAtTheDeclarationAndASuccessStaysNull)
         {"test:failing-caption", &Failing<CCaption>::create, &CCaption::registerHandlers},
         {"test:failing-presetmanager", &Failing<CPresetManager>::create, &CPresetManager::registerHandlers},
         {"test:failing-style", &Failing<CStyle>::create, &CStyle::registerHandlers},
+        {"test:failing-controlsurfaceevents", &Failing<CControlSurfaceEvents>::create,
+         &CControlSurfaceEvents::registerClass},
         {"test:failing-instancepresetselector", &Failing<CInstancePresetSelector>::create,
          &CInstancePresetSelector::registerHandlers},
         {"test:failing-readout", &Failing<CReadOut>::create, &CReadOut::registerHandlers},
@@ -657,7 +671,8 @@ TEST(HandlerThunks, AFailureIsLocatedAtTheDeclarationAndASuccessStaysNull)
                              "style",
                              "instancepresetselector",
                              "readout",
-                             "textviewautoscroll"})
+                             "textviewautoscroll",
+                             "controlsurfaceevents"})
         failingXml += std::string("<test:failing-") + name + " name=\"f-" + name + "\"/>";
     ViewTree tree("RegThunks.xml", R"(<ui:view name="root" is-root-view="true">
         <test:failing-button name="b"/><ui:button-base name="plain"/>
@@ -762,6 +777,15 @@ TEST(HandlerThunks, AFailureIsLocatedAtTheDeclarationAndASuccessStaysNull)
         {"f-instancepresetselector", "prev-preset", plainEvent, "libnrv/Sources/UI/Controls/CInstancePresetSelector.h",
          "onPrevPreset"},
         {"f-readout", "element", attribute, "libnrv/Sources/UI/Controls/CReadOut.h", "attrElement"},
+        {"f-controlsurfaceevents", "is-slider-mode", attribute, "libnrv/Sources/UI/Surface/CControlSurface.h",
+         "attrSliderMode"},
+        {"f-controlsurfaceevents", "unhold-timer", plainEvent, "libnrv/Sources/UI/Surface/CControlSurface.h",
+         "onUnholdTimer"},
+        {"f-controlsurfaceevents", "update-timer", plainEvent, "libnrv/Sources/UI/Surface/CControlSurfaceEvents.h",
+         "onUpdateTimer"},
+        {"f-controlsurfaceevents", "toggle-freeform-drawing", argEvent,
+         "libnrv/Sources/UI/Surface/CControlSurfaceEvents.h", "onToggleFreeformDrawing"},
+        {"f-controlsurfaceevents", "reset", argEvent, "libnrv/Sources/UI/Surface/CControlSurfaceEvents.h", "onReset"},
         {"f-textviewautoscroll", "auto-scroll-timer", plainEvent, "libnrv/Sources/UI/Text/CTextViewAutoScroll.h",
          "onAutoScrollTimer"},
         {"f-windowrenderer", "is-retina-mode", attribute, "libnrv/Sources/UI/Window/CWindowRenderer.h",
