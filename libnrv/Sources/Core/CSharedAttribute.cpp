@@ -1,4 +1,5 @@
 #include "Core/CSharedAttribute.h"
+#include "Core/CHandlerThunk.h"
 #include "Core/CModuleUnload.h"
 
 #include "Core/CMemoryReader.h"
@@ -17,18 +18,14 @@ CTextString& productName()
     return name;
 }
 
-CError* runLoad(CObject* object)
-{
-    if (CError* error = static_cast<CSharedAttribute*>(object)->load())
-        return addError(error, kSharedSource, __LINE__, object->getFullName(), sharedEmptyString());
-    return nullptr;
-}
+constexpr CHandlerSite kLoadSite{"libnrv/Sources/Core/CSharedAttribute.h",
+                                 CSharedAttribute::kSharedAttributeEventsLine + 1};
 
+// The handler of "value" reads the attribute itself, not the value.
 CError* runCopyValue(CObject* object, CAttrValue*)
 {
-    if (CError* error = static_cast<CAttrDoubler*>(object)->copyValue())
-        return addError(error, kDoublerSource, __LINE__, object->getFullName(), sharedEmptyString());
-    return nullptr;
+    return locateHandlerError(static_cast<CAttrDoubler*>(object)->copyValue(), "libnrv/Sources/Core/CSharedAttribute.h",
+                              CAttrDoubler::kAttrDoublerAttrsLine + 1);
 }
 
 std::uint64_t topicOf(const CTextString& name)
@@ -94,7 +91,7 @@ CObject* CSharedAttribute::create()
 void CSharedAttribute::registerClass(CClassRecord& record)
 {
     registerObjectClass(record);
-    record.addEvent("update", &runLoad);
+    record.addEvent("update", &plainHandlerThunk<CSharedAttribute, &CSharedAttribute::load, kLoadSite>);
 }
 
 CError* CSharedAttribute::init()

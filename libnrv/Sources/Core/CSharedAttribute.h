@@ -25,7 +25,9 @@ public:
     ~CSharedAttribute() override;
     CError* init() override;
     void unlistenAll() override;
-    /// Slot 10: reads the item (or the default) into the attached attribute.
+    /// Slot 10: reads the item (or the default) into the attached attribute;
+    /// the handler of "update".
+    static constexpr int kSharedAttributeEventsLine = __LINE__;
     virtual CError* load();
     /// Stores a new value; every shared attribute of the item reloads. Always null.
     CError* storeString(const CTextString& text);
@@ -49,6 +51,7 @@ class CAttrDoubler : public CObject {
 public:
     CError* init() override;
     /// Slot 10: the handler of "value".
+    static constexpr int kAttrDoublerAttrsLine = __LINE__;
     virtual CError* copyValue();
 
     std::uint32_t targetCount() const { return mTargets.size(); }

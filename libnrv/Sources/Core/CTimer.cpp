@@ -1,4 +1,5 @@
 #include "Core/CTimer.h"
+#include "Core/CHandlerThunk.h"
 #include "Core/CModuleUnload.h"
 
 #include "Core/CCriticalSection.h"
@@ -33,15 +34,8 @@ TimerTable& timerTable()
     return *table;
 }
 
-CError* fpsHandler(CObject* object, CAttrValue* value)
-{
-    return static_cast<CTimer*>(object)->attrFps(value);
-}
-
-CError* intervalHandler(CObject* object, CAttrValue* value)
-{
-    return static_cast<CTimer*>(object)->attrInterval(value);
-}
+constexpr CHandlerSite kFpsSite{"libnrv/Sources/Core/CTimer.h", CTimer::kTimerAttrsLine + 2};
+constexpr CHandlerSite kIntervalSite{"libnrv/Sources/Core/CTimer.h", CTimer::kTimerAttrsLine + 4};
 } // namespace
 
 CObject* CTimer::create()
@@ -52,8 +46,8 @@ CObject* CTimer::create()
 void CTimer::registerClass(CClassRecord& record)
 {
     registerObjectClass(record);
-    record.addAttrHandler("fps", &fpsHandler);
-    record.addAttrHandler("interval", &intervalHandler);
+    record.addAttrHandler("fps", &attrHandlerThunk<CTimer, &CTimer::attrFps, kFpsSite>);
+    record.addAttrHandler("interval", &attrHandlerThunk<CTimer, &CTimer::attrInterval, kIntervalSite>);
 }
 
 CTimer::~CTimer()

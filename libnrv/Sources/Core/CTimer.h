@@ -19,6 +19,7 @@ public:
     CTimer() = default;
     ~CTimer() override;
     void unlistenAll() override;
+    static constexpr int kTimerAttrsLine = __LINE__;
     /// Slot 10: handler of "fps".
     virtual CError* attrFps(CAttrValue* value);
     /// Slot 11: handler of "interval" (seconds).

@@ -1,28 +1,32 @@
 #include "Audio/Interface/CAudioInterfaceBase.h"
 
+#include "Core/CHandlerThunk.h"
+
 namespace nrv {
 namespace {
 constexpr const char* kSourcePath = "libnrv/Sources/Audio/CAudioInterfaceBase";
 
-template <CError* (CAudioInterfaceBase::*Handler)()>
-CError* command(CObject* object)
-{
-    return (static_cast<CAudioInterfaceBase*>(object)->*Handler)();
-}
+constexpr const char* kHeader = "libnrv/Sources/Audio/Interface/CAudioInterfaceBase.h";
+
+// An event's thunk; Offset is its declaration's line after the anchor.
+template <int Offset>
+constexpr CHandlerSite kEventSite{kHeader, CAudioInterfaceBase::kAudioInterfaceBaseEventsLine + 1 + Offset};
+template <CError* (CAudioInterfaceBase::*Handler)(), int Offset> constexpr auto command =
+    &plainHandlerThunk<CAudioInterfaceBase, Handler, kEventSite<Offset>>;
 } // namespace
 
 void CAudioInterfaceBase::registerClass(CClassRecord& record)
 {
     CParamInterfaceBase::registerClass(record);
-    record.addEvent("listen-viz", &command<&CAudioInterfaceBase::onListenViz>);
-    record.addEvent("unlisten-viz", &command<&CAudioInterfaceBase::onUnlistenViz>);
-    record.addEvent("request-viz-data", &command<&CAudioInterfaceBase::onRequestVizData>);
-    record.addEvent("request-export-slot-names", &command<&CAudioInterfaceBase::onRequestExportSlotNames>);
-    record.addEvent("request-internal-channel-count", &command<&CAudioInterfaceBase::onRequestInternalChannelCount>);
-    record.addEvent("request-group-count", &command<&CAudioInterfaceBase::onRequestGroupCount>);
-    record.addEvent("request-io-channel-counts", &command<&CAudioInterfaceBase::onRequestIoChannelCounts>);
-    record.addEvent("request-sample-rate", &command<&CAudioInterfaceBase::onRequestSampleRate>);
-    record.addEvent("import-channel-labels", &command<&CAudioInterfaceBase::onImportChannelLabels>);
+    record.addEvent("listen-viz", command<&CAudioInterfaceBase::onListenViz, 0>);
+    record.addEvent("unlisten-viz", command<&CAudioInterfaceBase::onUnlistenViz, 1>);
+    record.addEvent("request-viz-data", command<&CAudioInterfaceBase::onRequestVizData, 2>);
+    record.addEvent("request-export-slot-names", command<&CAudioInterfaceBase::onRequestExportSlotNames, 3>);
+    record.addEvent("request-internal-channel-count", command<&CAudioInterfaceBase::onRequestInternalChannelCount, 4>);
+    record.addEvent("request-group-count", command<&CAudioInterfaceBase::onRequestGroupCount, 5>);
+    record.addEvent("request-io-channel-counts", command<&CAudioInterfaceBase::onRequestIoChannelCounts, 6>);
+    record.addEvent("request-sample-rate", command<&CAudioInterfaceBase::onRequestSampleRate, 7>);
+    record.addEvent("import-channel-labels", command<&CAudioInterfaceBase::onImportChannelLabels, 8>);
 }
 
 CAudioInterfaceBase::~CAudioInterfaceBase()

@@ -34,6 +34,8 @@ public:
     void onParamEditBegin(CAudioParam* param, std::int32_t group, std::int32_t element) override;
     void onParamEditEnd(CAudioParam* param, std::int32_t group, std::int32_t element) override;
 
+    // Events, located at their declaration line after the anchor.
+    static constexpr int kAudioInterfaceBaseEventsLine = __LINE__;
     virtual CError* onListenViz();
     virtual CError* onUnlistenViz();
     virtual CError* onRequestVizData();

@@ -1,5 +1,7 @@
 #include "Audio/Interface/CAudioInterfaceClient.h"
 
+#include "Core/CHandlerThunk.h"
+
 #include "Audio/Params/CAudioParamConverter.h"
 #include "Core/NumberText.h"
 
@@ -7,26 +9,28 @@ namespace nrv {
 namespace {
 constexpr const char* kSourcePath = "libnrv/Sources/Audio/CAudioInterfaceClient";
 
-template <CError* (CAudioInterfaceClient::*Handler)()>
-CError* command(CObject* object)
-{
-    return (static_cast<CAudioInterfaceClient*>(object)->*Handler)();
-}
+constexpr const char* kHeader = "libnrv/Sources/Audio/Interface/CAudioInterfaceClient.h";
+
+// An event's thunk; Offset is its declaration's line after the anchor.
+template <int Offset>
+constexpr CHandlerSite kEventSite{kHeader, CAudioInterfaceClient::kAudioInterfaceClientEventsLine + 1 + Offset};
+template <CError* (CAudioInterfaceClient::*Handler)(), int Offset> constexpr auto command =
+    &plainHandlerThunk<CAudioInterfaceClient, Handler, kEventSite<Offset>>;
 } // namespace
 
 void CAudioInterfaceClient::registerClass(CClassRecord& record)
 {
     CParamInterfaceClient::registerClass(record);
-    record.addEvent("clear-client", &command<&CAudioInterfaceClient::onClearClient>);
-    record.addEvent("start-viz", &command<&CAudioInterfaceClient::onStartViz>);
-    record.addEvent("stop-viz", &command<&CAudioInterfaceClient::onStopViz>);
-    record.addEvent("update-internal-channel-count", &command<&CAudioInterfaceClient::onUpdateInternalChannelCount>);
-    record.addEvent("update-group-count", &command<&CAudioInterfaceClient::onUpdateGroupCount>);
-    record.addEvent("update-io-channel-counts", &command<&CAudioInterfaceClient::onUpdateIoChannelCounts>);
-    record.addEvent("update-sample-rate", &command<&CAudioInterfaceClient::onUpdateSampleRate>);
-    record.addEvent("viz-data", &command<&CAudioInterfaceClient::onVizData>);
-    record.addEvent("export-slot-names", &command<&CAudioInterfaceClient::onExportSlotNames>);
-    record.addEvent("import-channel-labels", &command<&CAudioInterfaceClient::onImportChannelLabels>);
+    record.addEvent("clear-client", command<&CAudioInterfaceClient::onClearClient, 0>);
+    record.addEvent("start-viz", command<&CAudioInterfaceClient::onStartViz, 1>);
+    record.addEvent("stop-viz", command<&CAudioInterfaceClient::onStopViz, 2>);
+    record.addEvent("update-internal-channel-count", command<&CAudioInterfaceClient::onUpdateInternalChannelCount, 3>);
+    record.addEvent("update-group-count", command<&CAudioInterfaceClient::onUpdateGroupCount, 4>);
+    record.addEvent("update-io-channel-counts", command<&CAudioInterfaceClient::onUpdateIoChannelCounts, 5>);
+    record.addEvent("update-sample-rate", command<&CAudioInterfaceClient::onUpdateSampleRate, 7>);
+    record.addEvent("viz-data", command<&CAudioInterfaceClient::onVizData, 8>);
+    record.addEvent("export-slot-names", command<&CAudioInterfaceClient::onExportSlotNames, 9>);
+    record.addEvent("import-channel-labels", command<&CAudioInterfaceClient::onImportChannelLabels, 11>);
 }
 
 CAudioInterfaceClient::~CAudioInterfaceClient()

@@ -32,6 +32,8 @@ public:
     /// "unlisten-viz" for every registered key, then the client's unlistenAll.
     void unlistenAll() override;
 
+    // Events, located at their declaration line after the anchor.
+    static constexpr int kAudioInterfaceClientEventsLine = __LINE__;
     virtual CError* onClearClient();
     virtual CError* onStartViz();
     virtual CError* onStopViz();

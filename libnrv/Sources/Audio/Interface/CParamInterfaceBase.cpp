@@ -1,5 +1,7 @@
 #include "Audio/Interface/CParamInterfaceBase.h"
 
+#include "Core/CHandlerThunk.h"
+
 #include "Audio/Params/CAudioParam.h"
 #include "Audio/Params/CAudioParamCollector.h"
 #include "Audio/Params/CAudioParamInfo.h"
@@ -9,11 +11,13 @@ namespace nrv {
 namespace {
 constexpr const char* kSourcePath = "libnrv/Sources/Other/CParamInterfaceBase";
 
-template <CError* (CParamInterfaceBase::*Handler)()>
-CError* command(CObject* object)
-{
-    return (static_cast<CParamInterfaceBase*>(object)->*Handler)();
-}
+constexpr const char* kHeader = "libnrv/Sources/Audio/Interface/CParamInterfaceBase.h";
+
+// An event's thunk; Offset is its declaration's line after the anchor.
+template <int Offset>
+constexpr CHandlerSite kEventSite{kHeader, CParamInterfaceBase::kParamInterfaceBaseEventsLine + 1 + Offset};
+template <CError* (CParamInterfaceBase::*Handler)(), int Offset> constexpr auto command =
+    &plainHandlerThunk<CParamInterfaceBase, Handler, kEventSite<Offset>>;
 
 /// Groups a client may address: one bit each in a change mask, 8 bits in a touched key.
 bool isChannelGroup(std::int32_t group)
@@ -25,27 +29,27 @@ bool isChannelGroup(std::int32_t group)
 void CParamInterfaceBase::registerClass(CClassRecord& record)
 {
     registerObjectClass(record);
-    record.addEvent("create-undo-data", &command<&CParamInterfaceBase::onCreateUndoData>);
-    record.addEvent("remove-undo-data", &command<&CParamInterfaceBase::onRemoveUndoData>);
-    record.addEvent("submit-undo-data", &command<&CParamInterfaceBase::onSubmitUndoData>);
-    record.addEvent("request-undo-history", &command<&CParamInterfaceBase::onRequestUndoHistory>);
-    record.addEvent("set-undo-history-pos", &command<&CParamInterfaceBase::onSetUndoHistoryPos>);
-    record.addEvent("listen-param", &command<&CParamInterfaceBase::onListenParam>);
-    record.addEvent("unlisten-param", &command<&CParamInterfaceBase::onUnlistenParam>);
-    record.addEvent("change-param", &command<&CParamInterfaceBase::onChangeParam>);
-    record.addEvent("reset-param", &command<&CParamInterfaceBase::onResetParam>);
-    record.addEvent("listen-registry", &command<&CParamInterfaceBase::onListenRegistry>);
-    record.addEvent("unlisten-registry", &command<&CParamInterfaceBase::onUnlistenRegistry>);
-    record.addEvent("set-current-program", &command<&CParamInterfaceBase::onSetCurrentProgram>);
-    record.addEvent("rename-preset", &command<&CParamInterfaceBase::onRenamePreset>);
-    record.addEvent("activate-factory-preset", &command<&CParamInterfaceBase::onActivateFactoryPreset>);
-    record.addEvent("activate-preset", &command<&CParamInterfaceBase::onActivatePreset>);
-    record.addEvent("request-preset", &command<&CParamInterfaceBase::onRequestPreset>);
-    record.addEvent("request-bank", &command<&CParamInterfaceBase::onRequestBank>);
-    record.addEvent("set-default-preset", &command<&CParamInterfaceBase::onSetDefaultPreset>);
-    record.addEvent("activate-default-preset", &command<&CParamInterfaceBase::onActivateDefaultPreset>);
-    record.addEvent("exchange-shadow-preset", &command<&CParamInterfaceBase::onExchangeShadowPreset>);
-    record.addEvent("update-shadow-preset", &command<&CParamInterfaceBase::onUpdateShadowPreset>);
+    record.addEvent("create-undo-data", command<&CParamInterfaceBase::onCreateUndoData, 0>);
+    record.addEvent("remove-undo-data", command<&CParamInterfaceBase::onRemoveUndoData, 1>);
+    record.addEvent("submit-undo-data", command<&CParamInterfaceBase::onSubmitUndoData, 2>);
+    record.addEvent("request-undo-history", command<&CParamInterfaceBase::onRequestUndoHistory, 3>);
+    record.addEvent("set-undo-history-pos", command<&CParamInterfaceBase::onSetUndoHistoryPos, 4>);
+    record.addEvent("listen-param", command<&CParamInterfaceBase::onListenParam, 5>);
+    record.addEvent("unlisten-param", command<&CParamInterfaceBase::onUnlistenParam, 6>);
+    record.addEvent("change-param", command<&CParamInterfaceBase::onChangeParam, 7>);
+    record.addEvent("reset-param", command<&CParamInterfaceBase::onResetParam, 8>);
+    record.addEvent("listen-registry", command<&CParamInterfaceBase::onListenRegistry, 9>);
+    record.addEvent("unlisten-registry", command<&CParamInterfaceBase::onUnlistenRegistry, 10>);
+    record.addEvent("set-current-program", command<&CParamInterfaceBase::onSetCurrentProgram, 11>);
+    record.addEvent("rename-preset", command<&CParamInterfaceBase::onRenamePreset, 12>);
+    record.addEvent("activate-factory-preset", command<&CParamInterfaceBase::onActivateFactoryPreset, 13>);
+    record.addEvent("activate-preset", command<&CParamInterfaceBase::onActivatePreset, 14>);
+    record.addEvent("request-preset", command<&CParamInterfaceBase::onRequestPreset, 15>);
+    record.addEvent("request-bank", command<&CParamInterfaceBase::onRequestBank, 16>);
+    record.addEvent("set-default-preset", command<&CParamInterfaceBase::onSetDefaultPreset, 17>);
+    record.addEvent("activate-default-preset", command<&CParamInterfaceBase::onActivateDefaultPreset, 18>);
+    record.addEvent("exchange-shadow-preset", command<&CParamInterfaceBase::onExchangeShadowPreset, 19>);
+    record.addEvent("update-shadow-preset", command<&CParamInterfaceBase::onUpdateShadowPreset, 20>);
 }
 
 CParamInterfaceBase::~CParamInterfaceBase()

@@ -65,6 +65,7 @@ public:
     // removed.
 
     // Commands (client to base); each reads its payload from the reader.
+    static constexpr int kParamInterfaceBaseEventsLine = __LINE__;
     virtual CError* onCreateUndoData();
     virtual CError* onRemoveUndoData();
     virtual CError* onSubmitUndoData();

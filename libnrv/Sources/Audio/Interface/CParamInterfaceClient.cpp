@@ -1,5 +1,7 @@
 #include "Audio/Interface/CParamInterfaceClient.h"
 
+#include "Core/CHandlerThunk.h"
+
 #include "Audio/Params/CAudioPreset.h"
 #include "Audio/Params/CAudioPresetBank.h"
 #include "Audio/Interface/CParamInterfaceClientConnector.h"
@@ -10,21 +12,23 @@ namespace nrv {
 namespace {
 constexpr const char* kSourcePath = "libnrv/Sources/Other/CParamInterfaceClient";
 
-template <CError* (CParamInterfaceClient::*Handler)()>
-CError* command(CObject* object)
-{
-    return (static_cast<CParamInterfaceClient*>(object)->*Handler)();
-}
+constexpr const char* kHeader = "libnrv/Sources/Audio/Interface/CParamInterfaceClient.h";
+
+// An event's thunk; Offset is its declaration's line after the anchor.
+template <int Offset>
+constexpr CHandlerSite kEventSite{kHeader, CParamInterfaceClient::kParamInterfaceClientEventsLine + 1 + Offset};
+template <CError* (CParamInterfaceClient::*Handler)(), int Offset> constexpr auto command =
+    &plainHandlerThunk<CParamInterfaceClient, Handler, kEventSite<Offset>>;
 } // namespace
 
 void CParamInterfaceClient::registerClass(CClassRecord& record)
 {
     registerObjectClass(record);
-    record.addEvent("update-undo-history", &command<&CParamInterfaceClient::onUpdateUndoHistory>);
-    record.addEvent("update-param-info", &command<&CParamInterfaceClient::onUpdateParamInfo>);
-    record.addEvent("update-param", &command<&CParamInterfaceClient::onUpdateParam>);
-    record.addEvent("update-registry", &command<&CParamInterfaceClient::onUpdateRegistry>);
-    record.addEvent("registry-data", &command<&CParamInterfaceClient::onRegistryData>);
+    record.addEvent("update-undo-history", command<&CParamInterfaceClient::onUpdateUndoHistory, 0>);
+    record.addEvent("update-param-info", command<&CParamInterfaceClient::onUpdateParamInfo, 1>);
+    record.addEvent("update-param", command<&CParamInterfaceClient::onUpdateParam, 2>);
+    record.addEvent("update-registry", command<&CParamInterfaceClient::onUpdateRegistry, 3>);
+    record.addEvent("registry-data", command<&CParamInterfaceClient::onRegistryData, 4>);
 }
 
 CParamInterfaceClient::~CParamInterfaceClient()

@@ -31,6 +31,7 @@ public:
     void unlistenAll() override;
 
     // Base to client handlers.
+    static constexpr int kParamInterfaceClientEventsLine = __LINE__;
     virtual CError* onUpdateUndoHistory();
     virtual CError* onUpdateParamInfo();
     virtual CError* onUpdateParam();

@@ -2,17 +2,21 @@
 
 #include "Audio/Interface/CParamInterfaceClient.h"
 #include "Core/CDebugLog.h"
+#include "Core/CHandlerThunk.h"
 
 namespace nrv {
 namespace {
 constexpr const char* kSourcePath = "libnrv/Sources/Other/CParamInterface";
+constexpr CHandlerSite kProcessSite{"libnrv/Sources/Audio/Interface/CParamInterfaceClientConnector.h",
+                                    CParamInterfaceClientConnector::kConnectorEventsLine + 1};
 }
 
 void CParamInterfaceClientConnector::registerClass(CClassRecord& record)
 {
     registerObjectClass(record);
     record.addEvent("process-base-data",
-                    [](CObject* o) { return static_cast<CParamInterfaceClientConnector*>(o)->onProcessBaseData(); });
+                    &plainHandlerThunk<CParamInterfaceClientConnector,
+                                       &CParamInterfaceClientConnector::onProcessBaseData, kProcessSite>);
 }
 
 CParamInterfaceClientConnector::~CParamInterfaceClientConnector() = default;

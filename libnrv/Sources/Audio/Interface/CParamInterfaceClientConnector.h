@@ -30,6 +30,7 @@ public:
     /// Runs every queued block on the client in order; the first error stops
     /// the batch (the rest is dropped) and is returned. Without a client:
     /// "No client object defined." and the blocks are dropped.
+    static constexpr int kConnectorEventsLine = __LINE__;
     virtual CError* onProcessBaseData();
 
     /// Queues the block's contents, then raises "process-base-data-proxy"

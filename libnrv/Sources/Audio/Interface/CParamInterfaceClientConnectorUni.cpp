@@ -2,6 +2,7 @@
 
 #include "Audio/Interface/CParamInterfaceBaseConnectorUni.h"
 #include "Core/CDebugLog.h"
+#include "Core/CHandlerThunk.h"
 #include "Core/CIdleWatch.h"
 #include "Core/CSortedMap.h"
 #include "Core/CTimer.h"
@@ -9,6 +10,9 @@
 namespace nrv {
 namespace {
 constexpr const char* kSourcePath = "libnrv/Sources/Other/CParamInterfaceUni";
+constexpr const char* kHeader = "libnrv/Sources/Audio/Interface/CParamInterfaceClientConnectorUni.h";
+template <int Offset>
+constexpr CHandlerSite kSite{kHeader, CParamInterfaceClientConnectorUni::kConnectorUniHandlersLine + 1 + Offset};
 // The message a queued block posts to the client's thread.
 constexpr std::uint32_t kWakeMessage = 0x0401;
 
@@ -35,10 +39,9 @@ CObject* const* findRootPtr(const CObject* uiRoot)
 void CParamInterfaceClientConnectorUni::registerClass(CClassRecord& record)
 {
     CParamInterfaceClientConnector::registerClass(record);
-    record.addAttrHandler("fps", [](CObject* o, CAttrValue* value) {
-        return static_cast<CParamInterfaceClientConnectorUni*>(o)->attrFps(value);
-    });
-    record.addEvent("timer", [](CObject* o) { return static_cast<CParamInterfaceClientConnectorUni*>(o)->onTimer(); });
+    using Uni = CParamInterfaceClientConnectorUni;
+    record.addAttrHandler("fps", &attrHandlerThunk<Uni, &Uni::attrFps, kSite<0>>);
+    record.addEvent("timer", &plainHandlerThunk<Uni, &Uni::onTimer, kSite<1>>);
 }
 
 void CParamInterfaceClientConnectorUni::setBaseConnectorRootPtr(const CObject* uiRoot, CObject* const* audioRootVariable)

@@ -37,9 +37,10 @@ public:
     /// Repeats until this client's queue is empty: take one block under the
     /// queue lock, release it, run the block.
     std::int32_t poll() override;
-    /// Handler of "fps".
+    /// attrFps: handler of "fps"; onTimer: of the event "timer" (bound to
+    /// the timer's "tick"), which polls.
+    static constexpr int kConnectorUniHandlersLine = __LINE__;
     virtual CError* attrFps(CAttrValue* value);
-    /// Handler of the event "timer" (bound to the timer's "tick"): poll.
     virtual CError* onTimer();
 
     CParamInterfaceBaseConnectorUni* getBaseConnector() const { return baseConnector; }

@@ -1,4 +1,5 @@
 #include "UI/Controls/CButtonAB.h"
+#include "Core/CHandlerThunk.h"
 
 #include "UI/Params/CUIParam.h"
 
@@ -6,13 +7,11 @@
 
 namespace nrv {
 namespace {
+// A handler's declaration: the anchor line plus its offset.
+template <int Offset> constexpr CHandlerSite kHandlerSite{"libnrv/Sources/UI/Controls/CButtonAB.h",
+                                                          CButtonAB::kButtonABHandlersLine + 1 + Offset};
 
 constexpr const char* kSourcePath = "libnrv/Sources/UI/Controls/CButtonAB";
-
-CButtonAB* self(CObject* object)
-{
-    return static_cast<CButtonAB*>(object);
-}
 
 } // namespace
 
@@ -24,7 +23,7 @@ CObject* CButtonAB::create()
 void CButtonAB::registerHandlers(CClassRecord& record)
 {
     CButton::registerHandlers(record);
-    record.addEvent("copy-button-ready", [](CObject* o) { return self(o)->onCopyButtonReady(); });
+    record.addEvent("copy-button-ready", &plainHandlerThunk<CButtonAB, &CButtonAB::onCopyButtonReady, kHandlerSite<0>>);
 }
 
 CButtonAB::~CButtonAB()

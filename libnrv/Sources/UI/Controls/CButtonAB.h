@@ -37,6 +37,7 @@ public:
     /// when it changed. Then the look. The first error stops.
     CError* setAState(bool a, bool fromUser);
     /// Applies the look again to a copy button that has just become ready.
+    static constexpr int kButtonABHandlersLine = __LINE__;
     virtual CError* onCopyButtonReady();
 
     CError* onMouseRelease(CAttrMap& args) override;

@@ -1,16 +1,15 @@
 #include "UI/Controls/CButtonOK.h"
+#include "Core/CHandlerThunk.h"
 
 #include "UI/ViewArea/CViewArea.h"
 
 namespace nrv {
 namespace {
+// A handler's declaration: the anchor line plus its offset.
+template <int Offset> constexpr CHandlerSite kHandlerSite{"libnrv/Sources/UI/Controls/CButtonOK.h",
+                                                          CButtonOK::kButtonOKHandlersLine + 1 + Offset};
 
 constexpr const char* kSourcePath = "libnrv/Sources/UI/Controls/CButtonOK";
-
-CButtonOK* self(CObject* object)
-{
-    return static_cast<CButtonOK*>(object);
-}
 
 } // namespace
 
@@ -22,8 +21,8 @@ CObject* CButtonOK::create()
 void CButtonOK::registerHandlers(CClassRecord& record)
 {
     CButton::registerHandlers(record);
-    record.addEvent("hide-ok-title", [](CObject* o) { return self(o)->onHideOkTitle(); });
-    record.addEvent("show-ok-title", [](CObject* o) { return self(o)->onShowOkTitle(); });
+    record.addEvent("hide-ok-title", &plainHandlerThunk<CButtonOK, &CButtonOK::onHideOkTitle, kHandlerSite<0>>);
+    record.addEvent("show-ok-title", &plainHandlerThunk<CButtonOK, &CButtonOK::onShowOkTitle, kHandlerSite<3>>);
 }
 
 CButtonOK::~CButtonOK()

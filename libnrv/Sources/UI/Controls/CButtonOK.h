@@ -21,6 +21,7 @@ public:
     ~CButtonOK() override;
 
     /// Releases the timer, then stores the saved title and width.
+    static constexpr int kButtonOKHandlersLine = __LINE__;
     virtual CError* onHideOkTitle();
     /// Saves title and width, freezes the width, shows the confirmation
     /// text and makes the timer.

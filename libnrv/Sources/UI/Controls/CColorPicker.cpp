@@ -1,4 +1,5 @@
 #include "UI/Controls/CColorPicker.h"
+#include "Core/CHandlerThunk.h"
 
 #include "Core/CColorRamp.h"
 #include "Core/CDebugLog.h"
@@ -11,6 +12,9 @@
 
 namespace nrv {
 namespace {
+// A handler's declaration: the anchor line plus its offset.
+template <int Offset> constexpr CHandlerSite kHandlerSite{"libnrv/Sources/UI/Controls/CColorPicker.h",
+                                                          CColorPicker::kColorPickerHandlersLine + 1 + Offset};
 
 constexpr const char* kSourcePath = "libnrv/Sources/UI/Controls/CColorPicker";
 // The side of the square and the height of the strip, unscaled pixels.
@@ -18,11 +22,6 @@ constexpr double kSide = 256.0;
 // A point on a picture's edge counts as inside it.
 constexpr double kTolerance = 0.01;
 constexpr double kEpsilon = 0x1p-52;
-
-CColorPicker* self(CObject* object)
-{
-    return static_cast<CColorPicker*>(object);
-}
 
 bool same(double a, double b)
 {
@@ -46,12 +45,17 @@ CObject* CColorPicker::create()
 void CColorPicker::registerHandlers(CClassRecord& record)
 {
     CView::registerHandlers(record);
-    record.addEvent("color-readout-changed", [](CObject* o) { return self(o)->onColorReadoutChanged(); });
-    record.addEvent("color-index-update", [](CObject* o) { return self(o)->onColorIndexUpdate(); });
-    record.addEvent("contrast-update", [](CObject* o) { return self(o)->onContrastUpdate(); });
-    record.addEvent("opacity-update", [](CObject* o) { return self(o)->onOpacityUpdate(); });
-    record.addEvent("palette-updated-from-param", [](CObject* o) { return self(o)->onPaletteUpdatedFromParam(); });
-    record.addEvent("update-timer", [](CObject* o) { return self(o)->onUpdateTimer(); });
+    record.addEvent("color-readout-changed",
+                    &plainHandlerThunk<CColorPicker, &CColorPicker::onColorReadoutChanged, kHandlerSite<0>>);
+    record.addEvent("color-index-update",
+                    &plainHandlerThunk<CColorPicker, &CColorPicker::onColorIndexUpdate, kHandlerSite<1>>);
+    record.addEvent("contrast-update",
+                    &plainHandlerThunk<CColorPicker, &CColorPicker::onContrastUpdate, kHandlerSite<2>>);
+    record.addEvent("opacity-update",
+                    &plainHandlerThunk<CColorPicker, &CColorPicker::onOpacityUpdate, kHandlerSite<3>>);
+    record.addEvent("palette-updated-from-param",
+                    &plainHandlerThunk<CColorPicker, &CColorPicker::onPaletteUpdatedFromParam, kHandlerSite<4>>);
+    record.addEvent("update-timer", &plainHandlerThunk<CColorPicker, &CColorPicker::onUpdateTimer, kHandlerSite<6>>);
 }
 
 CColorPicker::~CColorPicker()

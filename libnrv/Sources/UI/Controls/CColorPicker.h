@@ -56,13 +56,14 @@ public:
     CError* onMouseMove(CAttrMap& args) override;
     CError* onMouseRelease(CAttrMap& args) override;
 
-    CError* onColorReadoutChanged();
-    CError* onColorIndexUpdate();
-    CError* onContrastUpdate();
-    CError* onOpacityUpdate();
-    CError* onPaletteUpdatedFromParam();
+    static constexpr int kColorPickerHandlersLine = __LINE__;
+    virtual CError* onColorReadoutChanged();
+    virtual CError* onColorIndexUpdate();
+    virtual CError* onContrastUpdate();
+    virtual CError* onOpacityUpdate();
+    virtual CError* onPaletteUpdatedFromParam();
     /// The pending writes: tone (read-out first), contrast, opacity.
-    CError* onUpdateTimer();
+    virtual CError* onUpdateTimer();
 
     /// A point in the hue strip, window pixels from its top at window
     /// scale: sets the hue colour, the fill and the marker.

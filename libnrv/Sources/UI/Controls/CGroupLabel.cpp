@@ -1,7 +1,11 @@
 #include "UI/Controls/CGroupLabel.h"
+#include "Core/CHandlerThunk.h"
 
 namespace nrv {
 namespace {
+// A handler's declaration: the anchor line plus its offset.
+template <int Offset> constexpr CHandlerSite kHandlerSite{"libnrv/Sources/UI/Controls/CGroupLabel.h",
+                                                          CGroupLabel::kGroupLabelHandlersLine + 1 + Offset};
 
 constexpr const char* kSourcePath = "libnrv/Sources/UI/Controls/CGroupLabel";
 
@@ -16,7 +20,7 @@ void CGroupLabel::registerHandlers(CClassRecord& record)
 {
     CView::registerHandlers(record);
     record.addEvent("audio-routing-change",
-                    [](CObject* o) { return static_cast<CGroupLabel*>(o)->onAudioRoutingChange(); });
+                    &plainHandlerThunk<CGroupLabel, &CGroupLabel::onAudioRoutingChange, kHandlerSite<0>>);
 }
 
 CError* CGroupLabel::initChilds()

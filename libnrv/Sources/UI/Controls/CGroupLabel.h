@@ -23,6 +23,7 @@ public:
     /// CView's, then the list reference with its change event, then the title.
     CError* initChilds() override;
     /// Computes and stores the title (handlers run).
+    static constexpr int kGroupLabelHandlersLine = __LINE__;
     virtual CError* onAudioRoutingChange();
 
 private:

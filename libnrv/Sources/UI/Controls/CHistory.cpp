@@ -1,24 +1,23 @@
 #include "UI/Controls/CHistory.h"
+#include "Core/CHandlerThunk.h"
 
 #include "UI/Params/CValueList.h"
 
 namespace nrv {
 
 namespace {
+// A handler's declaration: the anchor line plus its offset.
+template <int Offset> constexpr CHandlerSite kHandlerSite{"libnrv/Sources/UI/Controls/CHistory.h",
+                                                          CHistory::kHistoryHandlersLine + 1 + Offset};
 constexpr const char* kSourcePath = "libnrv/Sources/UI/Controls/CHistory";
-
-CHistory* self(CObject* o)
-{
-    return static_cast<CHistory*>(o);
-}
 } // namespace
 
 void CHistory::registerHandlers(CClassRecord& record)
 {
     CView::registerHandlers(record);
-    record.addEvent("history-change", [](CObject* o) { return self(o)->onHistoryChange(); });
-    record.addEvent("redo-clicked", [](CObject* o) { return self(o)->onRedoClicked(); });
-    record.addEvent("undo-clicked", [](CObject* o) { return self(o)->onUndoClicked(); });
+    record.addEvent("history-change", &plainHandlerThunk<CHistory, &CHistory::onHistoryChange, kHandlerSite<0>>);
+    record.addEvent("redo-clicked", &plainHandlerThunk<CHistory, &CHistory::onRedoClicked, kHandlerSite<1>>);
+    record.addEvent("undo-clicked", &plainHandlerThunk<CHistory, &CHistory::onUndoClicked, kHandlerSite<2>>);
 }
 
 CError* CHistory::initChilds()

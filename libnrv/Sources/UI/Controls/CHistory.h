@@ -24,9 +24,10 @@ public:
     /// "index" of the change log's popup: asked for unchanged.
     CError* onPopupResult(CAttrMap& args) override;
 
-    CError* onHistoryChange();
-    CError* onRedoClicked();
-    CError* onUndoClicked();
+    static constexpr int kHistoryHandlersLine = __LINE__;
+    virtual CError* onHistoryChange();
+    virtual CError* onRedoClicked();
+    virtual CError* onUndoClicked();
 
     CObject* undoButton() const { return mUndoButton; }
     CObject* redoButton() const { return mRedoButton; }

@@ -1,4 +1,5 @@
 #include "UI/Controls/CInstancePresetSelector.h"
+#include "Core/CHandlerThunk.h"
 
 #include "Core/CDebugLog.h"
 
@@ -7,18 +8,33 @@ namespace nrv {
 namespace {
 constexpr const char* kSourcePath = "libnrv/Sources/UI/Controls/CInstancePresetSelector";
 
-CInstancePresetSelector* self(CObject* o)
-{
-    return static_cast<CInstancePresetSelector*>(o);
-}
+template <int Index>
+constexpr CHandlerSite kSite{"libnrv/Sources/UI/Controls/CInstancePresetSelector.h",
+                             CInstancePresetSelector::kInstancePresetSelectorHandlersLine + 1 + Index};
+using Selector = CInstancePresetSelector;
 } // namespace
 
 void CInstancePresetSelector::registerHandlers(CClassRecord& record)
 {
     CView::registerHandlers(record);
-    record.addEvent("next-preset", [](CObject* o) { return self(o)->selectPreset(1); });
-    record.addEvent("prev-preset", [](CObject* o) { return self(o)->selectPreset(-1); });
-    record.addEvent("text-changed", [](CObject* o) { return self(o)->renameCurrent(); });
+    record.addEvent("next-preset", &plainHandlerThunk<Selector, &Selector::onNextPreset, kSite<0>>);
+    record.addEvent("prev-preset", &plainHandlerThunk<Selector, &Selector::onPrevPreset, kSite<1>>);
+    record.addEvent("text-changed", &plainHandlerThunk<Selector, &Selector::onTextChanged, kSite<2>>);
+}
+
+CError* CInstancePresetSelector::onNextPreset()
+{
+    return selectPreset(1);
+}
+
+CError* CInstancePresetSelector::onPrevPreset()
+{
+    return selectPreset(-1);
+}
+
+CError* CInstancePresetSelector::onTextChanged()
+{
+    return renameCurrent();
 }
 
 CError* CInstancePresetSelector::init()

@@ -36,6 +36,11 @@ public:
     CError* selectPreset(std::int32_t step);
     /// Sends the read-out's title as the current program's name.
     CError* renameCurrent();
+    /// Handlers: one program on, one back, the read-out's title as the name.
+    static constexpr int kInstancePresetSelectorHandlersLine = __LINE__;
+    virtual CError* onNextPreset();
+    virtual CError* onPrevPreset();
+    virtual CError* onTextChanged();
     /// The current name after its registry prefix, or "" without a current program.
     CTextString currentTitle() const;
 

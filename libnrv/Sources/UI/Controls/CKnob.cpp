@@ -1,4 +1,5 @@
 #include "UI/Controls/CKnob.h"
+#include "Core/CHandlerThunk.h"
 
 #include "Core/CDebugLog.h"
 #include "Core/NumberText.h"
@@ -18,14 +19,12 @@
 
 namespace nrv {
 namespace {
+// A handler's declaration: the anchor line plus its offset.
+template <int Offset>
+constexpr CHandlerSite kHandlerSite{"libnrv/Sources/UI/Controls/CKnob.h", CKnob::kKnobHandlersLine + 1 + Offset};
 
 constexpr const char* kSourcePath = "libnrv/Sources/UI/Knob/CKnob";
 constexpr double kEpsilon = 2.220446049250313e-16;
-
-CKnob* self(CObject* object)
-{
-    return static_cast<CKnob*>(object);
-}
 
 /// The last component of a full name (the whole name without a ".").
 CTextString lastComponent(const CTextString& name)
@@ -45,8 +44,9 @@ CObject* CKnob::create()
 void CKnob::registerHandlers(CClassRecord& record)
 {
     CView::registerHandlers(record);
-    record.addAttrHandler("element", [](CObject* o, CAttrValue* v) { return self(o)->onElementChanged(v); });
-    record.addEvent("knob-label-values-change", [](CObject* o) { return self(o)->onLabelValuesChange(); });
+    record.addAttrHandler("element", &attrHandlerThunk<CKnob, &CKnob::onElementChanged, kHandlerSite<0>>);
+    record.addEvent("knob-label-values-change",
+                    &plainHandlerThunk<CKnob, &CKnob::onLabelValuesChange, kHandlerSite<1>>);
 }
 
 CKnob::~CKnob() = default;

@@ -81,6 +81,7 @@ public:
     void drawContent(CSectorDrawContext& context) const override;
 
     // Handlers (one a line).
+    static constexpr int kKnobHandlersLine = __LINE__;
     virtual CError* onElementChanged(CAttrValue* value);
     virtual CError* onLabelValuesChange();
 

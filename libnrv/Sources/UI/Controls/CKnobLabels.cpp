@@ -1,4 +1,5 @@
 #include "UI/Controls/CKnobLabels.h"
+#include "Core/CHandlerThunk.h"
 
 #include "UI/ViewArea/CViewArea.h"
 #include "UI/Controls/KnobMath.h"
@@ -6,6 +7,9 @@
 
 namespace nrv {
 namespace {
+// A handler's declaration: the anchor line plus its offset.
+template <int Offset> constexpr CHandlerSite kHandlerSite{"libnrv/Sources/UI/Controls/CKnobLabels.h",
+                                                          CKnobLabels::kKnobLabelsHandlersLine + 1 + Offset};
 
 constexpr const char* kSourcePath = "libnrv/Sources/UI/Knob/CKnobLabels";
 
@@ -20,7 +24,7 @@ void CKnobLabels::registerHandlers(CClassRecord& record)
 {
     CPicture::registerHandlers(record);
     record.addEvent("scale-values-change",
-                    [](CObject* o) { return static_cast<CKnobLabels*>(o)->onScaleValuesChange(); });
+                    &plainHandlerThunk<CKnobLabels, &CKnobLabels::onScaleValuesChange, kHandlerSite<0>>);
 }
 
 CError* CKnobLabels::located(CError* error, int line) const

@@ -32,6 +32,7 @@ public:
     void drawContent(CSectorDrawContext& context) const override;
 
     /// Releases the labels and creates one per scale text.
+    static constexpr int kKnobLabelsHandlersLine = __LINE__;
     virtual CError* onScaleValuesChange();
 
     /// In value order; null where a value gets no label.

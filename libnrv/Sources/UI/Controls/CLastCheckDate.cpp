@@ -1,4 +1,5 @@
 #include "UI/Controls/CLastCheckDate.h"
+#include "Core/CHandlerThunk.h"
 
 #include "Core/CAppData.h"
 #include "Core/CMemoryReader.h"
@@ -12,6 +13,9 @@
 
 namespace nrv {
 namespace {
+// A handler's declaration: the anchor line plus its offset.
+template <int Offset> constexpr CHandlerSite kHandlerSite{"libnrv/Sources/UI/Controls/CLastCheckDate.h",
+                                                          CLastCheckDate::kLastCheckDateHandlersLine + 1 + Offset};
 
 constexpr const char* kSourcePath = "libnrv/Sources/UI/Controls/CLastCheckDate";
 constexpr const char* kItem = "last-check-date";
@@ -20,11 +24,6 @@ CAppData* gStore = nullptr;
 CAppData& store()
 {
     return gStore ? *gStore : appDataLocal();
-}
-
-CLastCheckDate* self(CObject* object)
-{
-    return static_cast<CLastCheckDate*>(object);
 }
 
 bool isBlank(char c)
@@ -42,7 +41,7 @@ CObject* CLastCheckDate::create()
 void CLastCheckDate::registerHandlers(CClassRecord& record)
 {
     CTextView::registerHandlers(record);
-    record.addEvent("check", [](CObject* o) { return self(o)->onCheck(); });
+    record.addEvent("check", &plainHandlerThunk<CLastCheckDate, &CLastCheckDate::onCheck, kHandlerSite<0>>);
 }
 
 CLastCheckDate::~CLastCheckDate()

@@ -27,7 +27,8 @@ public:
     CError* initChilds() override;
     /// The page opened (when the opener resolves) and the date of the
     /// local clock recorded.
-    CError* onCheck();
+    static constexpr int kLastCheckDateHandlersLine = __LINE__;
+    virtual CError* onCheck();
     /// The date of a clock text in the C library's fixed form ("Thu Mar  7
     /// 12:00:00 2024\n") recorded and shown; another form keeps the date.
     CError* recordCheck(const char* clockText);

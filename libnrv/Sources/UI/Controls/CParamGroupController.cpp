@@ -1,22 +1,25 @@
 #include "UI/Controls/CParamGroupController.h"
+#include "Core/CHandlerThunk.h"
 
 namespace nrv {
 
 namespace {
+// A handler's declaration: the anchor line plus its offset.
+template <int Offset>
+constexpr CHandlerSite kHandlerSite{"libnrv/Sources/UI/Controls/CParamGroupController.h",
+                                    CParamGroupController::kParamGroupControllerHandlersLine + 1 + Offset};
 constexpr const char* kSourcePath = "libnrv/Sources/UI/Controls/CParamGroupController";
-
-CParamGroupController* self(CObject* o)
-{
-    return static_cast<CParamGroupController*>(o);
-}
 } // namespace
 
 void CParamGroupController::registerClass(CClassRecord& record)
 {
     registerObjectClass(record);
-    record.addArgEvent("group-change", [](CObject* o, CAttrMap& a) { return self(o)->onGroupChange(a); });
-    record.addArgEvent("copy-group", [](CObject* o, CAttrMap& a) { return self(o)->onCopyGroup(a); });
-    record.addEvent("reset-group", [](CObject* o) { return self(o)->onResetGroup(); });
+    record.addArgEvent("group-change",
+                       &argHandlerThunk<CParamGroupController, &CParamGroupController::onGroupChange, kHandlerSite<0>>);
+    record.addArgEvent("copy-group",
+                       &argHandlerThunk<CParamGroupController, &CParamGroupController::onCopyGroup, kHandlerSite<1>>);
+    record.addEvent("reset-group",
+                    &plainHandlerThunk<CParamGroupController, &CParamGroupController::onResetGroup, kHandlerSite<2>>);
 }
 
 void CParamGroupController::addBridge(CObject* owner, const CTextString& path)

@@ -27,9 +27,10 @@ public:
     CError* initChilds() override;
     void unlistenAll() override;
 
-    CError* onGroupChange(CAttrMap& args);
-    CError* onCopyGroup(CAttrMap& args);
-    CError* onResetGroup();
+    static constexpr int kParamGroupControllerHandlersLine = __LINE__;
+    virtual CError* onGroupChange(CAttrMap& args);
+    virtual CError* onCopyGroup(CAttrMap& args);
+    virtual CError* onResetGroup();
 
     /// The undo step names of the commands.
     CTextString copyName(std::int32_t destination);

@@ -1,4 +1,5 @@
 #include "UI/Controls/CQuickPresetSelector.h"
+#include "Core/CHandlerThunk.h"
 
 #include "Core/CDebugLog.h"
 #include "Core/CMemoryReader.h"
@@ -10,14 +11,13 @@
 namespace nrv {
 
 namespace {
+// A handler's declaration: the anchor line plus its offset.
+template <int Offset>
+constexpr CHandlerSite kHandlerSite{"libnrv/Sources/UI/Controls/CQuickPresetSelector.h",
+                                    CQuickPresetSelector::kQuickPresetSelectorHandlersLine + 1 + Offset};
 constexpr const char* kSourcePath = "libnrv/Sources/UI/Controls/CQuickPresetSelector";
 
 CAppData* gStoreOverride = nullptr;
-
-CQuickPresetSelector* self(CObject* o)
-{
-    return static_cast<CQuickPresetSelector*>(o);
-}
 
 std::uint64_t topicOf(const CTextString& name)
 {
@@ -70,13 +70,23 @@ bool CQuickPresetSelector::matchesWildcard(const CTextString& text, const CTextS
 void CQuickPresetSelector::registerHandlers(CClassRecord& record)
 {
     CButton::registerHandlers(record);
-    record.addAttrHandler("forced-title", [](CObject* o, CAttrValue* v) { return self(o)->attrForcedTitle(v); });
-    record.addAttrHandler("forced-title-filter", [](CObject* o, CAttrValue* v) { return self(o)->attrForcedTitle(v); });
-    record.addEvent("load-preset", [](CObject* o) { return self(o)->openLoadDialog(); });
-    record.addArgEvent("perform-load-preset", [](CObject* o, CAttrMap& a) { return self(o)->loadPresetFile(a); });
-    record.addEvent("save-preset", [](CObject* o) { return self(o)->openSaveDialog(); });
-    record.addArgEvent("perform-save-preset", [](CObject* o, CAttrMap& a) { return self(o)->requestPresetForSave(a); });
-    record.addEvent("shared-banks-update", [](CObject* o) { return self(o)->reloadLists(); });
+    record.addAttrHandler(
+        "forced-title",
+        &attrHandlerThunk<CQuickPresetSelector, &CQuickPresetSelector::attrForcedTitle, kHandlerSite<0>>);
+    record.addAttrHandler(
+        "forced-title-filter",
+        &attrHandlerThunk<CQuickPresetSelector, &CQuickPresetSelector::attrForcedTitle, kHandlerSite<0>>);
+    record.addEvent("load-preset",
+                    &plainHandlerThunk<CQuickPresetSelector, &CQuickPresetSelector::openLoadDialog, kHandlerSite<1>>);
+    record.addArgEvent("perform-load-preset",
+                       &argHandlerThunk<CQuickPresetSelector, &CQuickPresetSelector::loadPresetFile, kHandlerSite<3>>);
+    record.addEvent("save-preset",
+                    &plainHandlerThunk<CQuickPresetSelector, &CQuickPresetSelector::openSaveDialog, kHandlerSite<2>>);
+    record.addArgEvent(
+        "perform-save-preset",
+        &argHandlerThunk<CQuickPresetSelector, &CQuickPresetSelector::requestPresetForSave, kHandlerSite<4>>);
+    record.addEvent("shared-banks-update",
+                    &plainHandlerThunk<CQuickPresetSelector, &CQuickPresetSelector::reloadLists, kHandlerSite<5>>);
 }
 
 CQuickPresetSelector::~CQuickPresetSelector()

@@ -64,12 +64,13 @@ public:
     void onRegistryConnected() override {}
     CError* onPresetData(std::int32_t requestId, const CAudioPreset& preset) override;
 
-    CError* attrForcedTitle(CAttrValue* value);
-    CError* openLoadDialog();
-    CError* openSaveDialog();
-    CError* loadPresetFile(CAttrMap& args);
-    CError* requestPresetForSave(CAttrMap& args);
-    CError* reloadLists();
+    static constexpr int kQuickPresetSelectorHandlersLine = __LINE__;
+    virtual CError* attrForcedTitle(CAttrValue* value);
+    virtual CError* openLoadDialog();
+    virtual CError* openSaveDialog();
+    virtual CError* loadPresetFile(CAttrMap& args);
+    virtual CError* requestPresetForSave(CAttrMap& args);
+    virtual CError* reloadLists();
     CError* updateTitle();
 
     /// One store for both kinds of app data, for tests; null: the plug-in's.

@@ -1,4 +1,5 @@
 #include "UI/Controls/CReadOut.h"
+#include "Core/CHandlerThunk.h"
 
 #include "Core/CDebugLog.h"
 #include "UI/Controls/CUIParamController.h"
@@ -16,6 +17,8 @@ void putText(CAttrMap& map, const char* name, const CTextString& text)
     map.obtain(CTextString(name))->value.setText(text);
 }
 
+constexpr CHandlerSite kElementSite{"libnrv/Sources/UI/Controls/CReadOut.h", CReadOut::kReadOutAttrsLine + 1};
+
 } // namespace
 
 CObject* CReadOut::create()
@@ -26,12 +29,15 @@ CObject* CReadOut::create()
 void CReadOut::registerHandlers(CClassRecord& record)
 {
     CTextView::registerHandlers(record);
-    record.addAttrHandler("element", [](CObject* o, CAttrValue* v) -> CError* {
-        std::int32_t e = 0;
-        if (!v || !v->toInteger(e))
-            e = 0;
-        return static_cast<CReadOut*>(o)->setElement(e);
-    });
+    record.addAttrHandler("element", &attrHandlerThunk<CReadOut, &CReadOut::attrElement, kElementSite>);
+}
+
+CError* CReadOut::attrElement(CAttrValue* value)
+{
+    std::int32_t e = 0;
+    if (!value || !value->toInteger(e))
+        e = 0;
+    return setElement(e);
 }
 
 CError* CReadOut::located(CError* error, int line) const

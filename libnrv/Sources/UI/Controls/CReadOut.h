@@ -39,6 +39,9 @@ public:
 
     /// Shows another element: the text and the disabled state follow.
     CError* setElement(std::int32_t element);
+    /// Handler of "element": setElement with the integer (0 when not one).
+    static constexpr int kReadOutAttrsLine = __LINE__;
+    virtual CError* attrElement(CAttrValue* value);
     /// Writes a typed text (trimmed; empty is "default-value") when it
     /// differs from the shown value, then raises "text-changed" when asked.
     CError* commitText(const CTextString& typed, bool raise = true);

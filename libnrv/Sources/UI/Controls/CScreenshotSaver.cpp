@@ -1,4 +1,5 @@
 #include "UI/Controls/CScreenshotSaver.h"
+#include "Core/CHandlerThunk.h"
 
 #include "Core/CAppData.h"
 #include "Core/CMemoryReader.h"
@@ -19,6 +20,9 @@
 
 namespace nrv {
 namespace {
+// A handler's declaration: the anchor line plus its offset.
+template <int Offset> constexpr CHandlerSite kHandlerSite{"libnrv/Sources/UI/Controls/CScreenshotSaver.h",
+                                                          CScreenshotSaver::kScreenshotSaverHandlersLine + 1 + Offset};
 
 constexpr const char* kSourcePath = "libnrv/Sources/UI/Controls/CScreenshotSaver";
 constexpr std::int32_t kSectorWidth = 256;
@@ -26,11 +30,6 @@ constexpr std::int32_t kSectorHeight = 128;
 
 platform::gui::Clipboard* gClipboard = nullptr;
 CAppData* gStore = nullptr;
-
-CScreenshotSaver* self(CObject* object)
-{
-    return static_cast<CScreenshotSaver*>(object);
-}
 
 platform::gui::Clipboard* systemClipboard()
 {
@@ -50,8 +49,10 @@ CObject* CScreenshotSaver::create()
 void CScreenshotSaver::registerClass(CClassRecord& record)
 {
     registerObjectClass(record);
-    record.addEvent("notification-timeout", [](CObject* o) { return self(o)->onNotificationTimeout(); });
-    record.addEvent("take-screenshot", [](CObject* o) { return self(o)->onTakeScreenshot(); });
+    record.addEvent("notification-timeout",
+                    &plainHandlerThunk<CScreenshotSaver, &CScreenshotSaver::onNotificationTimeout, kHandlerSite<0>>);
+    record.addEvent("take-screenshot",
+                    &plainHandlerThunk<CScreenshotSaver, &CScreenshotSaver::onTakeScreenshot, kHandlerSite<2>>);
 }
 
 CScreenshotSaver::~CScreenshotSaver()

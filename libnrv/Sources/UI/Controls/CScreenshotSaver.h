@@ -33,9 +33,10 @@ public:
     ~CScreenshotSaver() override;
 
     CError* init() override;
-    CError* onNotificationTimeout();
+    static constexpr int kScreenshotSaverHandlersLine = __LINE__;
+    virtual CError* onNotificationTimeout();
     /// copyScreenshot, then (when it worked) showNotification.
-    CError* onTakeScreenshot();
+    virtual CError* onTakeScreenshot();
     CError* copyScreenshot();
     CError* showNotification();
 

@@ -1,4 +1,5 @@
 #include "UI/Controls/CScrollerBar.h"
+#include "Core/CHandlerThunk.h"
 
 #include "Core/CDebugLog.h"
 #include "UI/ViewArea/CViewArea.h"
@@ -12,14 +13,12 @@
 
 namespace nrv {
 namespace {
+// A handler's declaration: the anchor line plus its offset.
+template <int Offset> constexpr CHandlerSite kHandlerSite{"libnrv/Sources/UI/Controls/CScrollerBar.h",
+                                                          CScrollerBar::kScrollerBarHandlersLine + 1 + Offset};
 
 constexpr const char* kSourcePath = "libnrv/Sources/UI/Controls/CScrollerBar";
 constexpr double kEpsilon = std::numeric_limits<double>::epsilon();
-
-CScrollerBar* self(CObject* object)
-{
-    return static_cast<CScrollerBar*>(object);
-}
 
 double roundHalfAway(double v)
 {
@@ -55,13 +54,17 @@ CObject* CScrollerBar::create()
 void CScrollerBar::registerHandlers(CClassRecord& record)
 {
     CView::registerHandlers(record);
-    record.addArgEvent("change-ratio-by", [](CObject* o, CAttrMap& a) { return self(o)->onChangeRatioBy(a); });
-    record.addArgEvent("scroll-start", [](CObject* o, CAttrMap& a) { return self(o)->onScrollStart(a); });
-    record.addEvent("scroll-stop", [](CObject* o) { return self(o)->onScrollStop(); });
-    record.addEvent("scroll-timer", [](CObject* o) { return self(o)->onScrollTimer(); });
-    record.addEvent("scrolled-view-changed", [](CObject* o) { return self(o)->onScrolledViewChanged(); });
-    record.addEvent("switch-snapshot", [](CObject* o) { return self(o)->onSwitchSnapshot(); });
-    record.addEvent("update-scroller", [](CObject* o) { return self(o)->onUpdateScroller(); });
+    record.addArgEvent("change-ratio-by",
+                       &argHandlerThunk<CScrollerBar, &CScrollerBar::onChangeRatioBy, kHandlerSite<0>>);
+    record.addArgEvent("scroll-start", &argHandlerThunk<CScrollerBar, &CScrollerBar::onScrollStart, kHandlerSite<1>>);
+    record.addEvent("scroll-stop", &plainHandlerThunk<CScrollerBar, &CScrollerBar::onScrollStop, kHandlerSite<2>>);
+    record.addEvent("scroll-timer", &plainHandlerThunk<CScrollerBar, &CScrollerBar::onScrollTimer, kHandlerSite<3>>);
+    record.addEvent("scrolled-view-changed",
+                    &plainHandlerThunk<CScrollerBar, &CScrollerBar::onScrolledViewChanged, kHandlerSite<4>>);
+    record.addEvent("switch-snapshot",
+                    &plainHandlerThunk<CScrollerBar, &CScrollerBar::onSwitchSnapshot, kHandlerSite<5>>);
+    record.addEvent("update-scroller",
+                    &plainHandlerThunk<CScrollerBar, &CScrollerBar::onUpdateScroller, kHandlerSite<6>>);
 }
 
 CError* CScrollerBar::located(CError* error, int line) const

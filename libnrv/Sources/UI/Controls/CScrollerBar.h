@@ -60,6 +60,7 @@ public:
     CError* syncFromView();
     CError* switchSnapshot();
 
+    static constexpr int kScrollerBarHandlersLine = __LINE__;
     virtual CError* onChangeRatioBy(CAttrMap& args);
     virtual CError* onScrollStart(CAttrMap& args);
     virtual CError* onScrollStop();

@@ -1,4 +1,5 @@
 #include "UI/Controls/CSelector.h"
+#include "Core/CHandlerThunk.h"
 
 #include "Core/CDebugLog.h"
 #include "UI/ViewArea/CViewArea.h"
@@ -7,13 +8,11 @@
 
 namespace nrv {
 namespace {
+// A handler's declaration: the anchor line plus its offset.
+template <int Offset> constexpr CHandlerSite kHandlerSite{"libnrv/Sources/UI/Controls/CSelector.h",
+                                                          CSelector::kSelectorHandlersLine + 1 + Offset};
 
 constexpr const char* kSourcePath = "libnrv/Sources/UI/Controls/CSelector";
-
-CSelector* self(CObject* object)
-{
-    return static_cast<CSelector*>(object);
-}
 
 void put(CAttrMap& map, const char* name, const CTextString& text)
 {
@@ -56,15 +55,17 @@ CObject* CSelector::create()
 void CSelector::registerHandlers(CClassRecord& record)
 {
     CView::registerHandlers(record);
-    record.addAttrHandler("active-button", [](CObject* o, CAttrValue* v) { return self(o)->attrActiveButton(v); });
-    record.addArgEvent("button-released", [](CObject* o, CAttrMap& a) { return self(o)->onButtonReleased(a); });
-    record.addArgEvent("button-enter", [](CObject* o, CAttrMap& a) { return self(o)->onButtonEnter(a); });
-    record.addArgEvent("button-exit", [](CObject* o, CAttrMap& a) { return self(o)->onButtonExit(a); });
-    record.addArgEvent("button-cancelled-r", [](CObject* o, CAttrMap& a) { return self(o)->onButtonCancelledR(a); });
-    record.addArgEvent("button-pressed-r", [](CObject* o, CAttrMap& a) { return self(o)->onButtonPressedR(a); });
-    record.addArgEvent("button-released-r", [](CObject* o, CAttrMap& a) { return self(o)->onButtonReleasedR(a); });
-    record.addArgEvent("button-xbutton", [](CObject* o, CAttrMap& a) { return self(o)->onButtonXButton(a); });
-    record.addEvent("rebuild-buttons", [](CObject* o) { return self(o)->onRebuildButtons(); });
+    record.addAttrHandler("active-button", &attrHandlerThunk<CSelector, &CSelector::attrActiveButton, kHandlerSite<0>>);
+    record.addArgEvent("button-released", &argHandlerThunk<CSelector, &CSelector::onButtonReleased, kHandlerSite<6>>);
+    record.addArgEvent("button-enter", &argHandlerThunk<CSelector, &CSelector::onButtonEnter, kHandlerSite<1>>);
+    record.addArgEvent("button-exit", &argHandlerThunk<CSelector, &CSelector::onButtonExit, kHandlerSite<2>>);
+    record.addArgEvent("button-cancelled-r",
+                       &argHandlerThunk<CSelector, &CSelector::onButtonCancelledR, kHandlerSite<3>>);
+    record.addArgEvent("button-pressed-r", &argHandlerThunk<CSelector, &CSelector::onButtonPressedR, kHandlerSite<4>>);
+    record.addArgEvent("button-released-r",
+                       &argHandlerThunk<CSelector, &CSelector::onButtonReleasedR, kHandlerSite<7>>);
+    record.addArgEvent("button-xbutton", &argHandlerThunk<CSelector, &CSelector::onButtonXButton, kHandlerSite<8>>);
+    record.addEvent("rebuild-buttons", &plainHandlerThunk<CSelector, &CSelector::onRebuildButtons, kHandlerSite<9>>);
 }
 
 CError* CSelector::located(CError* error, int line) const

@@ -37,6 +37,7 @@ public:
     /// Sets "is-active" of every button: 1 on index, else 0. An index
     /// outside the row leaves none active (index -1).
     virtual CError* setActiveButton(std::int32_t index, bool fromUser);
+    static constexpr int kSelectorHandlersLine = __LINE__;
     virtual CError* attrActiveButton(CAttrValue* value);
     virtual CError* onButtonEnter(CAttrMap& args);
     virtual CError* onButtonExit(CAttrMap& args);

@@ -1,16 +1,15 @@
 #include "UI/Controls/CSelectorFPS.h"
+#include "Core/CHandlerThunk.h"
 
 #include "Core/NumberText.h"
 
 namespace nrv {
 namespace {
+// A handler's declaration: the anchor line plus its offset.
+template <int Offset> constexpr CHandlerSite kHandlerSite{"libnrv/Sources/UI/Controls/CSelectorFPS.h",
+                                                          CSelectorFPS::kSelectorFPSHandlersLine + 1 + Offset};
 
 constexpr const char* kSourcePath = "libnrv/Sources/UI/Controls/CSelectorFPS";
-
-CSelectorFPS* self(CObject* object)
-{
-    return static_cast<CSelectorFPS*>(object);
-}
 
 std::int32_t integerOf(const CTextString& text)
 {
@@ -29,7 +28,7 @@ CObject* CSelectorFPS::create()
 void CSelectorFPS::registerHandlers(CClassRecord& record)
 {
     CSelector::registerHandlers(record);
-    record.addAttrHandler("value", [](CObject* o, CAttrValue* v) { return self(o)->attrValue(v); });
+    record.addAttrHandler("value", &attrHandlerThunk<CSelectorFPS, &CSelectorFPS::attrValue, kHandlerSite<0>>);
 }
 
 CSelectorFPS::~CSelectorFPS()

@@ -22,6 +22,7 @@ public:
     CError* initChilds() override;
     /// The base's, then a click on another button stores its title.
     CError* setActiveButton(std::int32_t index, bool fromUser) override;
+    static constexpr int kSelectorFPSHandlersLine = __LINE__;
     virtual CError* attrValue(CAttrValue* value);
     /// "active-button" := the first button whose title equals "value" as
     /// integers (a title that is no number reads 0), else -1.

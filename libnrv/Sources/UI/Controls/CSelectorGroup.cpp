@@ -1,4 +1,5 @@
 #include "UI/Controls/CSelectorGroup.h"
+#include "Core/CHandlerThunk.h"
 
 #include "Core/CDebugLog.h"
 
@@ -6,6 +7,9 @@
 
 namespace nrv {
 namespace {
+// A handler's declaration: the anchor line plus its offset.
+template <int Offset> constexpr CHandlerSite kHandlerSite{"libnrv/Sources/UI/Controls/CSelectorGroup.h",
+                                                          CSelectorGroup::kSelectorGroupHandlersLine + 1 + Offset};
 
 constexpr const char* kSourcePath = "libnrv/Sources/UI/Controls/CSelectorGroup";
 
@@ -25,7 +29,7 @@ void CSelectorGroup::registerHandlers(CClassRecord& record)
 {
     CSelector::registerHandlers(record);
     record.addArgEvent("group-change",
-                       [](CObject* o, CAttrMap& a) { return static_cast<CSelectorGroup*>(o)->onGroupChange(a); });
+                       &argHandlerThunk<CSelectorGroup, &CSelectorGroup::onGroupChange, kHandlerSite<0>>);
 }
 
 std::int32_t CSelectorGroup::groupOfTitle(const CTextString& title)

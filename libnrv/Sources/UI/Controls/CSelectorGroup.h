@@ -31,6 +31,7 @@ public:
     CError* onButtonCancelledR(CAttrMap& args) override;
     CError* onButtonPressedR(CAttrMap& args) override;
     CError* onButtonReleasedR(CAttrMap& args) override;
+    static constexpr int kSelectorGroupHandlersLine = __LINE__;
     virtual CError* onGroupChange(CAttrMap& args);
 
     /// Activates the first button of that group; none matching changes

@@ -1,4 +1,5 @@
 #include "UI/Controls/CSelectorScale.h"
+#include "Core/CHandlerThunk.h"
 
 #include "Core/NumberText.h"
 #include "UI/Window/CWindowRenderer.h"
@@ -8,13 +9,11 @@
 
 namespace nrv {
 namespace {
+// A handler's declaration: the anchor line plus its offset.
+template <int Offset> constexpr CHandlerSite kHandlerSite{"libnrv/Sources/UI/Controls/CSelectorScale.h",
+                                                          CSelectorScale::kSelectorScaleHandlersLine + 1 + Offset};
 
 constexpr const char* kSourcePath = "libnrv/Sources/UI/Controls/CSelectorScale";
-
-CSelectorScale* self(CObject* object)
-{
-    return static_cast<CSelectorScale*>(object);
-}
 
 } // namespace
 
@@ -26,10 +25,12 @@ CObject* CSelectorScale::create()
 void CSelectorScale::registerHandlers(CClassRecord& record)
 {
     CView::registerHandlers(record);
-    record.addAttrHandler("scale", [](CObject* o, CAttrValue* v) { return self(o)->attrScale(v); });
-    record.addAttrHandler("scale2", [](CObject* o, CAttrValue* v) { return self(o)->attrScale2(v); });
-    record.addAttrHandler("scale-usesr", [](CObject* o, CAttrValue* v) { return self(o)->attrScaleUseSecond(v); });
-    record.addArgEvent("select-scale", [](CObject* o, CAttrMap& args) { return self(o)->onSelectScale(args); });
+    record.addAttrHandler("scale", &attrHandlerThunk<CSelectorScale, &CSelectorScale::attrScale, kHandlerSite<0>>);
+    record.addAttrHandler("scale2", &attrHandlerThunk<CSelectorScale, &CSelectorScale::attrScale2, kHandlerSite<1>>);
+    record.addAttrHandler("scale-usesr",
+                          &attrHandlerThunk<CSelectorScale, &CSelectorScale::attrScaleUseSecond, kHandlerSite<2>>);
+    record.addArgEvent("select-scale",
+                       &argHandlerThunk<CSelectorScale, &CSelectorScale::onSelectScale, kHandlerSite<3>>);
 }
 
 CSelectorScale::~CSelectorScale()

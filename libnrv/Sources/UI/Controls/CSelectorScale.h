@@ -31,6 +31,7 @@ public:
     /// Binds the button and both shared attributes, then shows the title.
     CError* initChilds() override;
 
+    static constexpr int kSelectorScaleHandlersLine = __LINE__;
     virtual CError* attrScale(CAttrValue* value);
     virtual CError* attrScale2(CAttrValue* value);
     virtual CError* attrScaleUseSecond(CAttrValue* value);

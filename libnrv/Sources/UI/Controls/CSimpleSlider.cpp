@@ -1,4 +1,5 @@
 #include "UI/Controls/CSimpleSlider.h"
+#include "Core/CHandlerThunk.h"
 
 #include "Core/CDebugLog.h"
 #include "UI/ViewArea/CViewArea.h"
@@ -12,6 +13,9 @@
 
 namespace nrv {
 namespace {
+// A handler's declaration: the anchor line plus its offset.
+template <int Offset> constexpr CHandlerSite kHandlerSite{"libnrv/Sources/UI/Controls/CSimpleSlider.h",
+                                                          CSimpleSlider::kSimpleSliderHandlersLine + 1 + Offset};
 
 constexpr const char* kSourcePath = "libnrv/Sources/UI/Controls/CSimpleSlider";
 
@@ -30,9 +34,8 @@ CObject* CSimpleSlider::create()
 void CSimpleSlider::registerHandlers(CClassRecord& record)
 {
     CView::registerHandlers(record);
-    record.addAttrHandler("ui-style-shadow-hidden", [](CObject* o, CAttrValue* v) {
-        return static_cast<CSimpleSlider*>(o)->attrUiStyleShadowHidden(v);
-    });
+    record.addAttrHandler("ui-style-shadow-hidden",
+                          &attrHandlerThunk<CSimpleSlider, &CSimpleSlider::attrUiStyleShadowHidden, kHandlerSite<0>>);
 }
 
 CError* CSimpleSlider::located(CError* error, int line) const

@@ -55,6 +55,7 @@ public:
     CError* handleViewAreaUpdate(const CRealRect& total, const CRealRect& clip) override;
     CError* updateCompactSize() override;
 
+    static constexpr int kSimpleSliderHandlersLine = __LINE__;
     virtual CError* attrUiStyleShadowHidden(CAttrValue* value);
 
     void onUIParamConnected(CUIParam* param) override;

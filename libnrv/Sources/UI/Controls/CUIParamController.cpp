@@ -1,4 +1,5 @@
 #include "UI/Controls/CUIParamController.h"
+#include "Core/CHandlerThunk.h"
 
 #include "Core/CDebugLog.h"
 #include "UI/Views/CDragModifier.h"
@@ -14,14 +15,12 @@
 
 namespace nrv {
 namespace {
+// A handler's declaration: the anchor line plus its offset.
+template <int Offset> constexpr CHandlerSite kHandlerSite{
+    "libnrv/Sources/UI/Controls/CUIParamController.h", CUIParamController::kUIParamControllerHandlersLine + 1 + Offset};
 
 constexpr const char* kSourcePath = "libnrv/Sources/UI/Controls/CUIParamController";
 constexpr double kEpsilon = std::numeric_limits<double>::epsilon();
-
-CUIParamController* self(CObject* object)
-{
-    return static_cast<CUIParamController*>(object);
-}
 
 double roundHalfAway(double v)
 {
@@ -63,15 +62,23 @@ CObject* CUIParamController::create()
 void CUIParamController::registerHandlers(CClassRecord& record)
 {
     CView::registerHandlers(record);
-    record.addAttrHandler("update-fps", [](CObject* o, CAttrValue* v) { return self(o)->attrUpdateFps(v); });
-    record.addArgEvent("advance-scale", [](CObject* o, CAttrMap& args) { return self(o)->onAdvance(args); });
-    record.addArgEvent("advance-shift", [](CObject* o, CAttrMap& args) { return self(o)->onAdvance(args); });
-    record.addEvent("finish-scale", [](CObject* o) { return self(o)->onFinishScale(); });
-    record.addEvent("finish-shift", [](CObject* o) { return self(o)->onFinishShift(); });
-    record.addArgEvent("scale", [](CObject* o, CAttrMap& args) { return self(o)->onScale(args); });
-    record.addArgEvent("start-scale", [](CObject* o, CAttrMap& args) { return self(o)->onStartScale(args); });
-    record.addArgEvent("start-shift", [](CObject* o, CAttrMap& args) { return self(o)->onStartShift(args); });
-    record.addEvent("update-timer", [](CObject* o) { return self(o)->onUpdateTimer(); });
+    record.addAttrHandler("update-fps",
+                          &attrHandlerThunk<CUIParamController, &CUIParamController::attrUpdateFps, kHandlerSite<0>>);
+    record.addArgEvent("advance-scale",
+                       &argHandlerThunk<CUIParamController, &CUIParamController::onAdvance, kHandlerSite<1>>);
+    record.addArgEvent("advance-shift",
+                       &argHandlerThunk<CUIParamController, &CUIParamController::onAdvance, kHandlerSite<1>>);
+    record.addEvent("finish-scale",
+                    &plainHandlerThunk<CUIParamController, &CUIParamController::onFinishScale, kHandlerSite<2>>);
+    record.addEvent("finish-shift",
+                    &plainHandlerThunk<CUIParamController, &CUIParamController::onFinishShift, kHandlerSite<3>>);
+    record.addArgEvent("scale", &argHandlerThunk<CUIParamController, &CUIParamController::onScale, kHandlerSite<4>>);
+    record.addArgEvent("start-scale",
+                       &argHandlerThunk<CUIParamController, &CUIParamController::onStartScale, kHandlerSite<5>>);
+    record.addArgEvent("start-shift",
+                       &argHandlerThunk<CUIParamController, &CUIParamController::onStartShift, kHandlerSite<6>>);
+    record.addEvent("update-timer",
+                    &plainHandlerThunk<CUIParamController, &CUIParamController::onUpdateTimer, kHandlerSite<7>>);
 }
 
 CError* CUIParamController::located(CError* error, int line) const

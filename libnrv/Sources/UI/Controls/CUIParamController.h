@@ -84,6 +84,7 @@ public:
     const std::map<std::int32_t, double>& pendingValues() const { return mPendingValues; }
 
     // Handlers (one a line).
+    static constexpr int kUIParamControllerHandlersLine = __LINE__;
     virtual CError* attrUpdateFps(CAttrValue* value);
     virtual CError* onAdvance(CAttrMap& args);
     virtual CError* onFinishScale();

@@ -1,4 +1,5 @@
 #include "UI/Palette/CDynamicColor.h"
+#include "Core/CHandlerThunk.h"
 
 #include "Core/NumberText.h"
 #include "UI/Palette/CDynamicPalette.h"
@@ -6,6 +7,9 @@
 namespace nrv {
 
 namespace {
+// A handler's declaration: the anchor line plus its offset.
+template <int Offset> constexpr CHandlerSite kHandlerSite{"libnrv/Sources/UI/Palette/CDynamicColor.h",
+                                                          CDynamicColor::kDynamicColorHandlersLine + 1 + Offset};
 constexpr const char* kSourcePath = "libnrv/Sources/UI/Palette/CDynamicColor";
 }
 
@@ -13,8 +17,7 @@ void CDynamicColor::registerClass(CClassRecord& record)
 {
     registerObjectClass(record);
     for (const char* attr : {"brightness", "contrast", "opacity", "tone", "tone2", "tone3"})
-        record.addAttrHandler(
-            attr, [](CObject* o, CAttrValue* v) { return static_cast<CDynamicColor*>(o)->attrColorValue(v); });
+        record.addAttrHandler(attr, &attrHandlerThunk<CDynamicColor, &CDynamicColor::attrColorValue, kHandlerSite<0>>);
 }
 
 std::int32_t CDynamicColor::parseTone(const CTextString& text)

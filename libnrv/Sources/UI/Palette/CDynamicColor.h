@@ -26,7 +26,8 @@ public:
     /// Leaves the palette's maps.
     ~CDynamicColor() override;
     CError* init() override;
-    CError* attrColorValue(CAttrValue* value);
+    static constexpr int kDynamicColorHandlersLine = __LINE__;
+    virtual CError* attrColorValue(CAttrValue* value);
     /// Rebuilds the ramps from the current attributes when they changed and
     /// tells the palette; a copy does nothing.
     CError* update();

@@ -2,6 +2,7 @@
 
 #include "Audio/Interface/CAudioInterfaceClient.h"
 #include "Core/CError.h"
+#include "Core/CHandlerThunk.h"
 #include "Core/NumberText.h"
 #include "UI/Params/CDynListValueList.h"
 #include "UI/Params/CUIParam.h"
@@ -18,10 +19,15 @@ constexpr double kSameValue = 2.220446049250313e-16;
 /// The object core's stage once a subtree is fully built.
 constexpr std::int32_t kBuiltStage = 4;
 
-CControlArray* self(CObject* o)
-{
-    return static_cast<CControlArray*>(o);
-}
+constexpr const char* kHeader = "libnrv/Sources/UI/Params/CControlArray.h";
+
+template <int Index> constexpr CHandlerSite kSite{kHeader, CControlArray::kControlArrayHandlersLine + 1 + Index};
+template <CError* (CControlArray::*Handler)(CAttrValue*), int Index> constexpr auto attrThunk =
+    &attrHandlerThunk<CControlArray, Handler, kSite<Index>>;
+template <CError* (CControlArray::*Handler)(), int Index> constexpr auto eventThunk =
+    &plainHandlerThunk<CControlArray, Handler, kSite<Index>>;
+template <CError* (CControlArray::*Handler)(CAttrMap&), int Index> constexpr auto argEventThunk =
+    &argHandlerThunk<CControlArray, Handler, kSite<Index>>;
 
 std::int32_t roundedInt(double x)
 {
@@ -49,13 +55,12 @@ int lastIndexOf(const CTextString& text, const CTextString& needle)
 void CControlArray::registerClass(CClassRecord& record)
 {
     CView::registerHandlers(record);
-    record.addAttrHandler("element", [](CObject* o, CAttrValue* v) { return self(o)->attrElement(v); });
-    record.addEvent("object-title-list-update", [](CObject* o) { return self(o)->onObjectTitleListUpdate(); });
-    record.addEvent("object-value-list-update", [](CObject* o) { return self(o)->onObjectValueListUpdate(); });
-    record.addArgEvent("set-object-value-by-string",
-                       [](CObject* o, CAttrMap& a) { return self(o)->onSetObjectValueByString(a); });
-    record.addArgEvent("toggle-default-value",
-                       [](CObject* o, CAttrMap& a) { return self(o)->onToggleDefaultValue(a); });
+    record.addAttrHandler("element", attrThunk<&CControlArray::attrElement, 0>);
+    record.addAttrHandler("selected-object", attrThunk<&CControlArray::attrSelectedObject, 1>);
+    record.addEvent("object-title-list-update", eventThunk<&CControlArray::onObjectTitleListUpdate, 2>);
+    record.addEvent("object-value-list-update", eventThunk<&CControlArray::onObjectValueListUpdate, 3>);
+    record.addArgEvent("set-object-value-by-string", argEventThunk<&CControlArray::onSetObjectValueByString, 4>);
+    record.addArgEvent("toggle-default-value", argEventThunk<&CControlArray::onToggleDefaultValue, 5>);
 }
 
 CError* CControlArray::init()
@@ -319,6 +324,16 @@ CError* CControlArray::attrElement(CAttrValue* value)
 {
     std::int32_t v = 0;
     element = value && value->toInteger(v) ? v : 0;
+    return nullptr;
+}
+
+CError* CControlArray::attrSelectedObject(CAttrValue* value)
+{
+    // A bound selected-object parameter drives the selection.
+    if (selectedObjectParam)
+        return nullptr;
+    std::int32_t v = 0;
+    selectedObject = value && value->toInteger(v) ? v : 0;
     return nullptr;
 }
 

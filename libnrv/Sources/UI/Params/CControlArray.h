@@ -41,7 +41,8 @@ public:
     using CView::operator delete;
 
     static CObject* create() { return new CControlArray; }
-    /// The view's tables, then "element" and the array's events.
+    /// The view's tables, then "element", "selected-object" and the array's
+    /// events.
     static void registerClass(CClassRecord& record);
 
     /// The view's init, the interface client of the undo group, the flags
@@ -56,7 +57,11 @@ public:
     CError* onDisabledChanged() override;
     CError* onPopupResult(CAttrMap& args) override;
 
+    // Handlers, one per line after the anchor. "selected-object" changes
+    // nothing while a selected-object UI parameter drives the selection.
+    static constexpr int kControlArrayHandlersLine = __LINE__;
     virtual CError* attrElement(CAttrValue* value);
+    virtual CError* attrSelectedObject(CAttrValue* value);
     virtual CError* onObjectTitleListUpdate();
     virtual CError* onObjectValueListUpdate();
     virtual CError* onSetObjectValueByString(CAttrMap& args);
@@ -89,6 +94,8 @@ public:
     std::int32_t areaUpdateRequests() const { return mAreaUpdateRequests; }
 
     std::int32_t element = 0;
+    /// The selected object's index, -1 for none.
+    std::int32_t selectedObject = -1;
     CTarget<CAudioInterfaceClient*> interfaceClient;
     bool isAttrMode = false;
     bool isCallPopupResult = false;

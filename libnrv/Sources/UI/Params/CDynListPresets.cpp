@@ -1,4 +1,5 @@
 #include "UI/Params/CDynListPresets.h"
+#include "Core/CHandlerThunk.h"
 
 #include "Audio/Params/CAudioParamRegistry.h"
 #include "Core/CDebugLog.h"
@@ -8,6 +9,9 @@
 namespace nrv {
 
 namespace {
+// A handler's declaration: the anchor line plus its offset.
+template <int Offset> constexpr CHandlerSite kHandlerSite{"libnrv/Sources/UI/Params/CDynListPresets.h",
+                                                          CDynListPresets::kDynListPresetsHandlersLine + 1 + Offset};
 constexpr const char* kSourcePath = "libnrv/Sources/UI/Params/CDynListPresets";
 /// The smallest stored bank: an empty name and a preset count.
 constexpr std::uint64_t kMinBankBytes = 8;
@@ -17,11 +21,6 @@ CAppData* gStoreOverride = nullptr;
 std::uint64_t topicOf(const CTextString& name)
 {
     return std::uint64_t(reinterpret_cast<std::uintptr_t>(&name));
-}
-
-CDynListPresets* self(CObject* o)
-{
-    return static_cast<CDynListPresets*>(o);
 }
 } // namespace
 
@@ -41,8 +40,10 @@ void CDynListPresets::setStoreOverride(CAppData* store)
 void CDynListPresets::registerClass(CClassRecord& record)
 {
     registerObjectClass(record);
-    record.addArgEvent("activate-preset", [](CObject* o, CAttrMap& args) { return self(o)->activatePreset(args); });
-    record.addEvent("shared-banks-update", [](CObject* o) { return self(o)->reloadStores(); });
+    record.addArgEvent("activate-preset",
+                       &argHandlerThunk<CDynListPresets, &CDynListPresets::activatePreset, kHandlerSite<0>>);
+    record.addEvent("shared-banks-update",
+                    &plainHandlerThunk<CDynListPresets, &CDynListPresets::reloadStores, kHandlerSite<1>>);
 }
 
 CDynListPresets::~CDynListPresets()

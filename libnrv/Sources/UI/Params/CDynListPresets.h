@@ -54,8 +54,9 @@ public:
     void onRegistryConnected() override {}
     void onRegistryUpdate(bool factory, const CTextString& registryId, const CTextStringArray& names,
                           std::int32_t current) override;
-    CError* activatePreset(CAttrMap& args);
-    CError* reloadStores();
+    static constexpr int kDynListPresetsHandlersLine = __LINE__;
+    virtual CError* activatePreset(CAttrMap& args);
+    virtual CError* reloadStores();
     CError* loadStore(const CTextString& storeName, Banks& banks);
 
     /// Reads an "alst" bank list into banks (emptied first); the banks read

@@ -1,10 +1,13 @@
 #include "UI/Params/CDynListValueList.h"
+#include "Core/CHandlerThunk.h"
 
 #include "Core/NumberText.h"
 
 namespace nrv {
 
 namespace {
+constexpr CHandlerSite kValuesChangedSite{"libnrv/Sources/UI/Params/CDynListValueList.h",
+                                          CDynListValueList::kDynListValueListEventsLine + 1};
 constexpr const char* kSourcePath = "libnrv/Sources/UI/Params/CDynListValueList";
 
 /// The index of the last occurrence of pattern in text (code units), or -1;
@@ -26,7 +29,8 @@ std::int64_t findLast(const CTextString& text, const CTextString& pattern)
 void CDynListValueList::registerClass(CClassRecord& record)
 {
     registerObjectClass(record);
-    record.addEvent("values-changed", [](CObject* o) { return static_cast<CDynListValueList*>(o)->onValuesChanged(); });
+    record.addEvent("values-changed",
+                    &plainHandlerThunk<CDynListValueList, &CDynListValueList::onValuesChanged, kValuesChangedSite>);
 }
 
 CError* CDynListValueList::init()

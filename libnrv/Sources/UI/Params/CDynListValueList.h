@@ -23,7 +23,8 @@ public:
     static constexpr const char* kWrapperName = "dynlist-value-list";
 
     CError* init() override;
-    CError* onValuesChanged();
+    static constexpr int kDynListValueListEventsLine = __LINE__;
+    virtual CError* onValuesChanged();
     void getItems(std::int32_t listId, CTextStringArray& items) override;
 
     /// Binds reference to the list the owner's attribute attrName names: a

@@ -1,6 +1,7 @@
 #include "UI/Params/CMinMax.h"
 
 #include "Core/CDebugLog.h"
+#include "Core/CHandlerThunk.h"
 #include "UI/Params/CUIParam.h"
 
 #include <cmath>
@@ -11,6 +12,11 @@ namespace nrv {
 namespace {
 constexpr const char* kSourcePath = "libnrv/Sources/UI/Params/CMinMax";
 constexpr double kEpsilon = std::numeric_limits<double>::epsilon();
+constexpr const char* kHeader = "libnrv/Sources/UI/Params/CMinMax.h";
+
+template <int Index> constexpr CHandlerSite kAttrSite{kHeader, CMinMax::kMinMaxAttrsLine + 1 + Index};
+template <CError* (CMinMax::*Handler)(CAttrValue*), int Index> constexpr auto attrThunk =
+    &attrHandlerThunk<CMinMax, Handler, kAttrSite<Index>>;
 
 double realOf(CAttrValue* value)
 {
@@ -22,8 +28,8 @@ double realOf(CAttrValue* value)
 void CMinMax::registerClass(CClassRecord& record)
 {
     registerObjectClass(record);
-    record.addAttrHandler("min", [](CObject* o, CAttrValue* v) { return static_cast<CMinMax*>(o)->attrMin(v); });
-    record.addAttrHandler("max", [](CObject* o, CAttrValue* v) { return static_cast<CMinMax*>(o)->attrMax(v); });
+    record.addAttrHandler("min", attrThunk<&CMinMax::attrMin, 0>);
+    record.addAttrHandler("max", attrThunk<&CMinMax::attrMax, 1>);
 }
 
 CError* CMinMax::init()

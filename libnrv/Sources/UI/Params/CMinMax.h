@@ -16,8 +16,10 @@ class CMinMax : public CObject, public CUIParamUpdateHandler {
 public:
     CError* init() override;
     CError* initChilds() override;
-    CError* attrMin(CAttrValue* value);
-    CError* attrMax(CAttrValue* value);
+    // Attribute handlers, one per line after the anchor.
+    static constexpr int kMinMaxAttrsLine = __LINE__;
+    virtual CError* attrMin(CAttrValue* value);
+    virtual CError* attrMax(CAttrValue* value);
 
     void onUIParamCreated(CUIParam* param) override;
     void onUIParamConnected(CUIParam* param) override;

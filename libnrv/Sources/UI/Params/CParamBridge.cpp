@@ -1,4 +1,5 @@
 #include "UI/Params/CParamBridge.h"
+#include "Core/CHandlerThunk.h"
 
 #include "Audio/Interface/CParamInterfaceClientConnector.h"
 #include "Audio/Params/CAudioParamConverter.h"
@@ -14,14 +15,14 @@ namespace nrv {
 namespace {
 constexpr const char* kSourcePath = "libnrv/Sources/UI/Params/CParamBridge";
 
+constexpr const char* kHeader = "libnrv/Sources/UI/Params/CParamBridge.h";
+constexpr CHandlerSite kResetSite{kHeader, CParamBridge::kParamBridgeHandlersLine + 2};
+
+// The handler of "param" takes the value's text.
 CError* attrParamHandler(CObject* object, CAttrValue* value)
 {
-    return static_cast<CParamBridge*>(object)->attrParam(value ? value->getText() : CTextString());
-}
-
-CError* resetHandler(CObject* object, CAttrMap& args)
-{
-    return static_cast<CParamBridge*>(object)->onReset(args);
+    return locateHandlerError(static_cast<CParamBridge*>(object)->attrParam(value ? value->getText() : CTextString()),
+                              kHeader, CParamBridge::kParamBridgeHandlersLine + 1);
 }
 
 double clamp01(double x)
@@ -35,7 +36,7 @@ void CParamBridge::registerClass(CClassRecord& record)
 {
     registerObjectClass(record);
     record.addAttrHandler("param", &attrParamHandler);
-    record.addArgEvent("reset", &resetHandler);
+    record.addArgEvent("reset", &argHandlerThunk<CParamBridge, &CParamBridge::onReset, kResetSite>);
 }
 
 CParamBridge::~CParamBridge()

@@ -45,12 +45,13 @@ public:
     /// Unlistens the parameter and drops a held undo step, then the base.
     void unlistenAll() override;
 
-    /// Handler of "param": stops listening (dropping the information), then
-    /// listens to the new path when it is not empty.
-    CError* attrParam(const CTextString& path);
-    /// Event "reset": "group", "element", "undo-id" (-1 when missing),
-    /// "do-create-undo", "use-first-element".
-    CError* onReset(CAttrMap& args);
+    /// attrParam, handler of "param": stops listening (dropping the
+    /// information), then listens to the new path when it is not empty.
+    /// onReset, event "reset": "group", "element", "undo-id" (-1 when
+    /// missing), "do-create-undo", "use-first-element".
+    static constexpr int kParamBridgeHandlersLine = __LINE__;
+    virtual CError* attrParam(const CTextString& path);
+    virtual CError* onReset(CAttrMap& args);
     /// Reads the has-info flag and, when set, the information record; a
     /// cleared flag drops the information and the local copy.
     CError* onParamInfo(CParamInterfaceReader& reader);

@@ -1,4 +1,5 @@
 #include "UI/Params/CParamGroupSelector.h"
+#include "Core/CHandlerThunk.h"
 
 #include "Core/NumberText.h"
 #include "UI/Params/CUIParam.h"
@@ -8,19 +9,18 @@
 namespace nrv {
 
 namespace {
+constexpr const char* kHeader = "libnrv/Sources/UI/Params/CParamGroupSelector.h";
+template <int Index> constexpr CHandlerSite kSite{kHeader, CParamGroupSelector::kGroupSelectorHandlersLine + 1 + Index};
 constexpr const char* kSourcePath = "libnrv/Sources/UI/Params/CParamGroupSelector";
-
-CParamGroupSelector* self(CObject* o)
-{
-    return static_cast<CParamGroupSelector*>(o);
-}
 } // namespace
 
 void CParamGroupSelector::registerClass(CClassRecord& record)
 {
     registerObjectClass(record);
-    record.addAttrHandler("group-index", [](CObject* o, CAttrValue* v) { return self(o)->attrGroupIndex(v); });
-    record.addEvent("update-group-count", [](CObject* o) { return self(o)->onUpdateGroupCount(); });
+    record.addAttrHandler("group-index",
+                          &attrHandlerThunk<CParamGroupSelector, &CParamGroupSelector::attrGroupIndex, kSite<0>>);
+    record.addEvent("update-group-count",
+                    &plainHandlerThunk<CParamGroupSelector, &CParamGroupSelector::onUpdateGroupCount, kSite<1>>);
 }
 
 CError* CParamGroupSelector::init()

@@ -21,8 +21,10 @@ class CParamGroupSelector : public CObject, public CUIParamUpdateHandler {
 public:
     CError* init() override;
     CError* initChilds() override;
-    CError* attrGroupIndex(CAttrValue* value);
-    CError* onUpdateGroupCount() { return updateGroup(); }
+    // Handlers, one per line after the anchor.
+    static constexpr int kGroupSelectorHandlersLine = __LINE__;
+    virtual CError* attrGroupIndex(CAttrValue* value);
+    virtual CError* onUpdateGroupCount() { return updateGroup(); }
     CError* onUIParamChange(const Change& change) override;
 
     /// The chosen group restricted to the active groups (see the header).

@@ -1,5 +1,6 @@
 #include "UI/Params/CPluginControl.h"
 
+#include "Core/CHandlerThunk.h"
 #include "Core/CMemoryReader.h"
 #include "Core/CSharedAttribute.h"
 
@@ -17,10 +18,11 @@ const CTextString& itemName()
     return name;
 }
 
-CPluginControl* self(CObject* o)
-{
-    return static_cast<CPluginControl*>(o);
-}
+constexpr const char* kHeader = "libnrv/Sources/UI/Params/CPluginControl.h";
+
+template <int Index> constexpr CHandlerSite kEventSite{kHeader, CPluginControl::kPluginControlEventsLine + 1 + Index};
+template <CError* (CPluginControl::*Handler)(), int Index> constexpr auto eventThunk =
+    &plainHandlerThunk<CPluginControl, Handler, kEventSite<Index>>;
 } // namespace
 
 void CPluginControlDefPresetListener::onUpdate(const CUpdateRecord&)
@@ -44,10 +46,10 @@ CAppData& CPluginControl::presetStore()
 void CPluginControl::registerClass(CClassRecord& record)
 {
     registerObjectClass(record);
-    record.addEvent("on-ab", [](CObject* o) { return self(o)->onAB(); });
-    record.addEvent("on-copy", [](CObject* o) { return self(o)->onCopy(); });
-    record.addEvent("on-reset", [](CObject* o) { return self(o)->onReset(); });
-    record.addEvent("default-preset-update", [](CObject* o) { return self(o)->onDefaultPresetUpdate(); });
+    record.addEvent("on-ab", eventThunk<&CPluginControl::onAB, 0>);
+    record.addEvent("on-copy", eventThunk<&CPluginControl::onCopy, 1>);
+    record.addEvent("on-reset", eventThunk<&CPluginControl::onReset, 2>);
+    record.addEvent("default-preset-update", eventThunk<&CPluginControl::onDefaultPresetUpdate, 3>);
 }
 
 CPluginControl::CPluginControl() : defaultPreset(std::make_unique<CAudioPreset>()) {}

@@ -42,10 +42,12 @@ public:
     CError* initChilds() override;
     void unlistenAll() override;
 
-    CError* onAB();
-    CError* onCopy();
-    CError* onReset();
-    CError* onDefaultPresetUpdate();
+    // Events, one per line after the anchor.
+    static constexpr int kPluginControlEventsLine = __LINE__;
+    virtual CError* onAB();
+    virtual CError* onCopy();
+    virtual CError* onReset();
+    virtual CError* onDefaultPresetUpdate();
     /// Re-sends the default preset to a registry listened to again.
     void onRegistryConnected() override;
     void onRegistryListen() { onRegistryConnected(); }

@@ -1,4 +1,5 @@
 #include "UI/Params/CUIParam.h"
+#include "Core/CHandlerThunk.h"
 
 #include "Audio/Params/CAudioParamConverter.h"
 #include "Core/CDebugLog.h"
@@ -13,12 +14,9 @@
 namespace nrv {
 
 namespace {
+constexpr const char* kHeader = "libnrv/Sources/UI/Params/CUIParam.h";
+template <int Index> constexpr CHandlerSite kSite{kHeader, CUIParam::kUIParamHandlersLine + 1 + Index};
 constexpr const char* kSourcePath = "libnrv/Sources/UI/Params/CUIParam";
-
-CUIParam* self(CObject* object)
-{
-    return static_cast<CUIParam*>(object);
-}
 
 /// The real with 4 decimals, rounded half away from zero ("0.5000").
 CTextString formatValue(double value)
@@ -34,12 +32,12 @@ CTextString formatValue(double value)
 void CUIParam::registerClass(CClassRecord& record)
 {
     registerObjectClass(record);
-    record.addAttrHandler("bridge", [](CObject* o, CAttrValue*) { return self(o)->attrBridge(); });
-    record.addAttrHandler("element", [](CObject* o, CAttrValue* v) { return self(o)->attrElement(v); });
+    record.addAttrHandler("bridge", &attrHandlerThunk<CUIParam, &CUIParam::attrBridge, kSite<0>>);
+    record.addAttrHandler("element", &attrHandlerThunk<CUIParam, &CUIParam::attrElement, kSite<1>>);
     record.addAttrHandler("shared-attribute-value",
-                          [](CObject* o, CAttrValue* v) { return self(o)->attrSharedAttributeValue(v); });
-    record.addArgEvent("group-change", [](CObject* o, CAttrMap& a) { return self(o)->onGroupChange(a); });
-    record.addArgEvent("param-change", [](CObject* o, CAttrMap& a) { return self(o)->onParamChange(a); });
+                          &attrHandlerThunk<CUIParam, &CUIParam::attrSharedAttributeValue, kSite<2>>);
+    record.addArgEvent("group-change", &argHandlerThunk<CUIParam, &CUIParam::onGroupChange, kSite<3>>);
+    record.addArgEvent("param-change", &argHandlerThunk<CUIParam, &CUIParam::onParamChange, kSite<4>>);
 }
 
 CError* CUIParam::init()
@@ -102,7 +100,7 @@ CError* CUIParam::initChilds()
     return nullptr;
 }
 
-CError* CUIParam::attrBridge()
+CError* CUIParam::attrBridge(CAttrValue*)
 {
     // Before the children stage, init reads the attribute itself.
     if (getInitStage() < 3 || !handler)

@@ -39,11 +39,14 @@ public:
     /// whole-parameter update, then notifies "ui-param-ready".
     CError* initChilds() override;
 
-    CError* attrBridge();
-    CError* attrElement(CAttrValue* value);
-    CError* attrSharedAttributeValue(CAttrValue* value);
-    CError* onGroupChange(CAttrMap& args);
-    CError* onParamChange(CAttrMap& args);
+    // Handlers, one per line after the anchor; "bridge" reads the attribute
+    // itself, not the value.
+    static constexpr int kUIParamHandlersLine = __LINE__;
+    virtual CError* attrBridge(CAttrValue* value);
+    virtual CError* attrElement(CAttrValue* value);
+    virtual CError* attrSharedAttributeValue(CAttrValue* value);
+    virtual CError* onGroupChange(CAttrMap& args);
+    virtual CError* onParamChange(CAttrMap& args);
 
     // Readers.
     Values getValues(std::int32_t element, std::int32_t group = -1);

@@ -1,8 +1,11 @@
 #include "UI/Params/CValueList.h"
+#include "Core/CHandlerThunk.h"
 
 namespace nrv {
 
 namespace {
+constexpr const char* kHeader = "libnrv/Sources/UI/Params/CValueList.h";
+template <int Index> constexpr CHandlerSite kSite{kHeader, CValueList::kValueListHandlersLine + 1 + Index};
 constexpr const char* kSourcePath = "libnrv/Sources/UI/Params/CValueList";
 
 /// The index of the last occurrence of pattern in text (code units), or -1.
@@ -64,9 +67,8 @@ void collect(const CObject* object, CTextStringArray& items)
 void CValueList::registerClass(CClassRecord& record)
 {
     registerObjectClass(record);
-    record.addAttrHandler("max-capacity",
-                          [](CObject* o, CAttrValue* v) { return static_cast<CValueList*>(o)->attrMaxCapacity(v); });
-    record.addEvent("update-values", [](CObject* o) { return static_cast<CValueList*>(o)->onUpdateValues(); });
+    record.addAttrHandler("max-capacity", &attrHandlerThunk<CValueList, &CValueList::attrMaxCapacity, kSite<0>>);
+    record.addEvent("update-values", &plainHandlerThunk<CValueList, &CValueList::onUpdateValues, kSite<1>>);
 }
 
 CError* CValueList::init()

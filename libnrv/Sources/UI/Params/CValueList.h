@@ -24,8 +24,10 @@ public:
     CError* init() override;
     /// Builds the list, then notifies "value-list-ready".
     CError* initChilds() override;
-    CError* attrMaxCapacity(CAttrValue* value);
-    CError* onUpdateValues() { return updateValues(); }
+    // Handlers, one per line after the anchor.
+    static constexpr int kValueListHandlersLine = __LINE__;
+    virtual CError* attrMaxCapacity(CAttrValue* value);
+    virtual CError* onUpdateValues() { return updateValues(); }
     /// Appends the list's own items; the base appends the manual items
     /// unless they were added as fixed items.
     virtual CError* fillValues(CTextStringArray& items);

@@ -1,4 +1,5 @@
 #include "UI/Params/CValueListAudio.h"
+#include "Core/CHandlerThunk.h"
 
 #include "Core/CDebugLog.h"
 #include "Core/NumberText.h"
@@ -11,6 +12,9 @@
 namespace nrv {
 
 namespace {
+// A handler's declaration: the anchor line plus its offset.
+template <int Offset> constexpr CHandlerSite kHandlerSite{"libnrv/Sources/UI/Params/CValueListAudio.h",
+                                                          CValueListAudio::kValueListAudioHandlersLine + 1 + Offset};
 constexpr const char* kSourcePath = "libnrv/Sources/UI/Params/CValueListAudio";
 /// The enumeration bound that stands for "no range".
 constexpr std::int32_t kNoRange = 8388608;
@@ -31,11 +35,6 @@ constexpr const char* kModeNames[] = {"manual",           "audio-groups",      "
                                       "audio-ins",        "audio-min-max",     "audio-outs",     "audio-routing-labels",
                                       "audio-enum-value", "audio-param-values"};
 
-CValueListAudio* self(CObject* o)
-{
-    return static_cast<CValueListAudio*>(o);
-}
-
 CTextString question(const CTextString& text)
 {
     return text.empty() ? CTextString("?") : text;
@@ -46,9 +45,11 @@ void CValueListAudio::registerClass(CClassRecord& record)
 {
     CValueList::registerClass(record);
     record.addAttrHandler("routing-label-show-all-groups",
-                          [](CObject* o, CAttrValue* v) { return self(o)->attrShowAllGroups(v); });
-    record.addAttrHandler("value-count", [](CObject* o, CAttrValue* v) { return self(o)->attrValueCount(v); });
-    record.addArgEvent("group-change", [](CObject* o, CAttrMap& args) { return self(o)->onGroupChange(args); });
+                          &attrHandlerThunk<CValueListAudio, &CValueListAudio::attrShowAllGroups, kHandlerSite<0>>);
+    record.addAttrHandler("value-count",
+                          &attrHandlerThunk<CValueListAudio, &CValueListAudio::attrValueCount, kHandlerSite<1>>);
+    record.addArgEvent("group-change",
+                       &argHandlerThunk<CValueListAudio, &CValueListAudio::onGroupChange, kHandlerSite<2>>);
 }
 
 CError* CValueListAudio::init()

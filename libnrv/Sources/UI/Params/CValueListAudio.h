@@ -67,9 +67,10 @@ public:
 
     CError* init() override;
     CError* fillValues(CTextStringArray& items) override;
-    CError* attrShowAllGroups(CAttrValue* value);
-    CError* attrValueCount(CAttrValue* value);
-    CError* onGroupChange(CAttrMap& args);
+    static constexpr int kValueListAudioHandlersLine = __LINE__;
+    virtual CError* attrShowAllGroups(CAttrValue* value);
+    virtual CError* attrValueCount(CAttrValue* value);
+    virtual CError* onGroupChange(CAttrMap& args);
 
     void onUIParamCreated(CUIParam* param) override;
     void onUIParamConnected(CUIParam* param) override;

@@ -1,4 +1,5 @@
 #include "UI/Params/CVizExchange.h"
+#include "Core/CHandlerThunk.h"
 
 #include "Core/CIdleWatch.h"
 
@@ -7,6 +8,9 @@
 namespace nrv {
 
 namespace {
+// A handler's declaration: the anchor line plus its offset.
+template <int Offset> constexpr CHandlerSite kHandlerSite{"libnrv/Sources/UI/Params/CVizExchange.h",
+                                                          CVizExchange::kVizExchangeHandlersLine + 1 + Offset};
 constexpr const char* kSourcePath = "libnrv/Sources/UI/CVizExchange";
 
 bool matches(const CVizListenerEntry& entry, const CAudioVizData& data)
@@ -22,7 +26,7 @@ bool matches(const CVizListenerEntry& entry, const CAudioVizData& data)
 void CVizExchange::registerClass(CClassRecord& record)
 {
     registerObjectClass(record);
-    record.addAttrHandler("fps", [](CObject* o, CAttrValue* v) { return static_cast<CVizExchange*>(o)->attrFps(v); });
+    record.addAttrHandler("fps", &attrHandlerThunk<CVizExchange, &CVizExchange::attrFps, kHandlerSite<0>>);
     record.addEvent("on-timer", [](CObject* o) -> CError* {
         static_cast<CVizExchange*>(o)->onFrame();
         return nullptr;

@@ -79,7 +79,8 @@ public:
     void unlistenAll() override;
     /// The rate, the inactive-frame count and the frame timer; "Run-time
     /// template '%1' does not exist." for a "timer-tag" naming none.
-    CError* attrFps(CAttrValue* value);
+    static constexpr int kVizExchangeHandlersLine = __LINE__;
+    virtual CError* attrFps(CAttrValue* value);
 
     /// One frame: inactivity counting (while active), then the request.
     void onFrame();

@@ -1,4 +1,5 @@
 #include "UI/Presets/CPresetManager.h"
+#include "Core/CHandlerThunk.h"
 
 #include "Audio/Params/CAudioParamRegistry.h"
 #include "Core/CDebugLog.h"
@@ -12,17 +13,15 @@
 namespace nrv {
 
 namespace {
+// A handler's declaration: the anchor line plus its offset.
+template <int Offset> constexpr CHandlerSite kHandlerSite{"libnrv/Sources/UI/Presets/CPresetManager.h",
+                                                          CPresetManager::kPresetManagerHandlersLine + 1 + Offset};
 constexpr const char* kSourcePath = "libnrv/Sources/UI/Presets/CPresetManager";
 /// "[N/A]" marks an item that cannot be selected; "(n/a) " tells why.
 constexpr const char* kNotAvailable = "[N/A](n/a) ";
 
 CAppData* gStoreOverride = nullptr;
 CPresetManager::FileDialogOpener gFileDialogOpener = nullptr;
-
-CPresetManager* self(CObject* o)
-{
-    return static_cast<CPresetManager*>(o);
-}
 
 std::uint64_t topicOf(const CTextString& name)
 {
@@ -71,27 +70,40 @@ CObject* CPresetManager::create()
 void CPresetManager::registerHandlers(CClassRecord& record)
 {
     CFrame::registerHandlers(record);
-    record.addArgEvent("bank-add", [](CObject* o, CAttrMap& a) { return self(o)->onBankAdd(a); });
-    record.addEvent("bank-can-rename", [](CObject* o) { return self(o)->onBankCanRename(); });
-    record.addEvent("bank-delete", [](CObject* o) { return self(o)->onBankDelete(); });
-    record.addEvent("bank-load", [](CObject* o) { return self(o)->onBankLoad(); });
-    record.addEvent("bank-rename", [](CObject* o) { return self(o)->onBankRename(); });
-    record.addEvent("bank-save", [](CObject* o) { return self(o)->onBankSave(); });
-    record.addArgEvent("perform-bank-load", [](CObject* o, CAttrMap& a) { return self(o)->onPerformBankLoad(a); });
-    record.addArgEvent("perform-bank-save", [](CObject* o, CAttrMap& a) { return self(o)->onPerformBankSave(a); });
-    record.addArgEvent("perform-preset-load", [](CObject* o, CAttrMap& a) { return self(o)->onPerformPresetLoad(a); });
-    record.addArgEvent("perform-preset-save", [](CObject* o, CAttrMap& a) { return self(o)->onPerformPresetSave(a); });
-    record.addEvent("preset-activate", [](CObject* o) { return self(o)->onPresetActivate(); });
-    record.addArgEvent("preset-add", [](CObject* o, CAttrMap& a) { return self(o)->onPresetAdd(a); });
-    record.addEvent("preset-can-rename", [](CObject* o) { return self(o)->onPresetCanRename(); });
-    record.addEvent("preset-delete", [](CObject* o) { return self(o)->onPresetDelete(); });
-    record.addEvent("preset-load", [](CObject* o) { return self(o)->onPresetLoad(); });
-    record.addArgEvent("preset-rename", [](CObject* o, CAttrMap& a) { return self(o)->onPresetRename(a); });
-    record.addEvent("preset-replace", [](CObject* o) { return self(o)->onPresetReplace(); });
-    record.addEvent("preset-save", [](CObject* o) { return self(o)->onPresetSave(); });
-    record.addEvent("preset-set-default", [](CObject* o) { return self(o)->onPresetSetDefault(); });
-    record.addEvent("preset-update", [](CObject* o) { return self(o)->onPresetUpdate(); });
-    record.addEvent("shared-banks-update", [](CObject* o) { return self(o)->onSharedBanksUpdate(); });
+    record.addArgEvent("bank-add", &argHandlerThunk<CPresetManager, &CPresetManager::onBankAdd, kHandlerSite<0>>);
+    record.addEvent("bank-can-rename",
+                    &plainHandlerThunk<CPresetManager, &CPresetManager::onBankCanRename, kHandlerSite<1>>);
+    record.addEvent("bank-delete", &plainHandlerThunk<CPresetManager, &CPresetManager::onBankDelete, kHandlerSite<2>>);
+    record.addEvent("bank-load", &plainHandlerThunk<CPresetManager, &CPresetManager::onBankLoad, kHandlerSite<3>>);
+    record.addEvent("bank-rename", &plainHandlerThunk<CPresetManager, &CPresetManager::onBankRename, kHandlerSite<4>>);
+    record.addEvent("bank-save", &plainHandlerThunk<CPresetManager, &CPresetManager::onBankSave, kHandlerSite<5>>);
+    record.addArgEvent("perform-bank-load",
+                       &argHandlerThunk<CPresetManager, &CPresetManager::onPerformBankLoad, kHandlerSite<6>>);
+    record.addArgEvent("perform-bank-save",
+                       &argHandlerThunk<CPresetManager, &CPresetManager::onPerformBankSave, kHandlerSite<7>>);
+    record.addArgEvent("perform-preset-load",
+                       &argHandlerThunk<CPresetManager, &CPresetManager::onPerformPresetLoad, kHandlerSite<8>>);
+    record.addArgEvent("perform-preset-save",
+                       &argHandlerThunk<CPresetManager, &CPresetManager::onPerformPresetSave, kHandlerSite<9>>);
+    record.addEvent("preset-activate",
+                    &plainHandlerThunk<CPresetManager, &CPresetManager::onPresetActivate, kHandlerSite<10>>);
+    record.addArgEvent("preset-add", &argHandlerThunk<CPresetManager, &CPresetManager::onPresetAdd, kHandlerSite<11>>);
+    record.addEvent("preset-can-rename",
+                    &plainHandlerThunk<CPresetManager, &CPresetManager::onPresetCanRename, kHandlerSite<12>>);
+    record.addEvent("preset-delete",
+                    &plainHandlerThunk<CPresetManager, &CPresetManager::onPresetDelete, kHandlerSite<13>>);
+    record.addEvent("preset-load", &plainHandlerThunk<CPresetManager, &CPresetManager::onPresetLoad, kHandlerSite<14>>);
+    record.addArgEvent("preset-rename",
+                       &argHandlerThunk<CPresetManager, &CPresetManager::onPresetRename, kHandlerSite<15>>);
+    record.addEvent("preset-replace",
+                    &plainHandlerThunk<CPresetManager, &CPresetManager::onPresetReplace, kHandlerSite<16>>);
+    record.addEvent("preset-save", &plainHandlerThunk<CPresetManager, &CPresetManager::onPresetSave, kHandlerSite<17>>);
+    record.addEvent("preset-set-default",
+                    &plainHandlerThunk<CPresetManager, &CPresetManager::onPresetSetDefault, kHandlerSite<18>>);
+    record.addEvent("preset-update",
+                    &plainHandlerThunk<CPresetManager, &CPresetManager::onPresetUpdate, kHandlerSite<20>>);
+    record.addEvent("shared-banks-update",
+                    &plainHandlerThunk<CPresetManager, &CPresetManager::onSharedBanksUpdate, kHandlerSite<21>>);
 }
 
 CPresetManager::CPresetManager() = default;

@@ -112,28 +112,29 @@ public:
     CError* onBankData(std::int32_t requestId, const CAudioPresetBank& bank) override;
 
     // Commands (the events of the same names).
-    CError* onBankAdd(CAttrMap& args);
-    CError* onBankCanRename();
-    CError* onBankDelete();
-    CError* onBankLoad();
-    CError* onBankRename();
-    CError* onBankSave();
-    CError* onPerformBankLoad(CAttrMap& args);
-    CError* onPerformBankSave(CAttrMap& args);
-    CError* onPerformPresetLoad(CAttrMap& args);
-    CError* onPerformPresetSave(CAttrMap& args);
-    CError* onPresetActivate();
-    CError* onPresetAdd(CAttrMap& args);
-    CError* onPresetCanRename();
-    CError* onPresetDelete();
-    CError* onPresetLoad();
-    CError* onPresetRename(CAttrMap& args);
-    CError* onPresetReplace();
-    CError* onPresetSave();
-    CError* onPresetSetDefault();
+    static constexpr int kPresetManagerHandlersLine = __LINE__;
+    virtual CError* onBankAdd(CAttrMap& args);
+    virtual CError* onBankCanRename();
+    virtual CError* onBankDelete();
+    virtual CError* onBankLoad();
+    virtual CError* onBankRename();
+    virtual CError* onBankSave();
+    virtual CError* onPerformBankLoad(CAttrMap& args);
+    virtual CError* onPerformBankSave(CAttrMap& args);
+    virtual CError* onPerformPresetLoad(CAttrMap& args);
+    virtual CError* onPerformPresetSave(CAttrMap& args);
+    virtual CError* onPresetActivate();
+    virtual CError* onPresetAdd(CAttrMap& args);
+    virtual CError* onPresetCanRename();
+    virtual CError* onPresetDelete();
+    virtual CError* onPresetLoad();
+    virtual CError* onPresetRename(CAttrMap& args);
+    virtual CError* onPresetReplace();
+    virtual CError* onPresetSave();
+    virtual CError* onPresetSetDefault();
     /// The refresh: both lists and the button states.
-    CError* onPresetUpdate();
-    CError* onSharedBanksUpdate();
+    virtual CError* onPresetUpdate();
+    virtual CError* onSharedBanksUpdate();
 
     /// Writes the store item; false when it was not written (the error
     /// popup ran and the banks were read back from the store).

@@ -1,4 +1,5 @@
 #include "UI/Ruler/CRuler.h"
+#include "Core/CHandlerThunk.h"
 
 #include "Core/CAttrValue.h"
 #include "Core/NumberText.h"
@@ -9,13 +10,11 @@
 
 namespace nrv {
 namespace {
+// A handler's declaration: the anchor line plus its offset.
+template <int Offset>
+constexpr CHandlerSite kHandlerSite{"libnrv/Sources/UI/Ruler/CRuler.h", CRuler::kRulerHandlersLine + 1 + Offset};
 
 constexpr const char* kSourcePath = "libnrv/Sources/UI/Controls/CRuler";
-
-CRuler* self(CObject* o)
-{
-    return static_cast<CRuler*>(o);
-}
 
 } // namespace
 
@@ -27,16 +26,18 @@ CObject* CRuler::create()
 void CRuler::registerHandlers(CClassRecord& record)
 {
     CView::registerHandlers(record);
-    record.addAttrHandler("label-format", [](CObject* o, CAttrValue* v) { return self(o)->attrLabelFormat(v); });
-    record.addAttrHandler("label-shift", [](CObject* o, CAttrValue* v) { return self(o)->attrLabelShift(v); });
-    record.addAttrHandler("label-size", [](CObject* o, CAttrValue* v) { return self(o)->attrLabelSize(v); });
-    record.addAttrHandler("min-max", [](CObject* o, CAttrValue* v) { return self(o)->attrMinMax(v); });
-    record.addAttrHandler("ruler-stepping", [](CObject* o, CAttrValue* v) { return self(o)->attrRulerStepping(v); });
-    record.addEvent("readout-editbox-shown", [](CObject* o) { return self(o)->onReadoutEditboxShown(); });
-    record.addEvent("readout-editbox-hidden", [](CObject* o) { return self(o)->onReadoutEditboxHidden(); });
-    record.addEvent("titles-update", [](CObject* o) { return self(o)->onTitlesUpdate(); });
-    record.addEvent("update-hint", [](CObject* o) { return self(o)->onUpdateHint(); });
-    record.addEvent("update-ruler", [](CObject* o) { return self(o)->onUpdateRuler(); });
+    record.addAttrHandler("label-format", &attrHandlerThunk<CRuler, &CRuler::attrLabelFormat, kHandlerSite<0>>);
+    record.addAttrHandler("label-shift", &attrHandlerThunk<CRuler, &CRuler::attrLabelShift, kHandlerSite<1>>);
+    record.addAttrHandler("label-size", &attrHandlerThunk<CRuler, &CRuler::attrLabelSize, kHandlerSite<2>>);
+    record.addAttrHandler("min-max", &attrHandlerThunk<CRuler, &CRuler::attrMinMax, kHandlerSite<3>>);
+    record.addAttrHandler("ruler-stepping", &attrHandlerThunk<CRuler, &CRuler::attrRulerStepping, kHandlerSite<4>>);
+    record.addEvent("readout-editbox-shown",
+                    &plainHandlerThunk<CRuler, &CRuler::onReadoutEditboxShown, kHandlerSite<5>>);
+    record.addEvent("readout-editbox-hidden",
+                    &plainHandlerThunk<CRuler, &CRuler::onReadoutEditboxHidden, kHandlerSite<6>>);
+    record.addEvent("titles-update", &plainHandlerThunk<CRuler, &CRuler::onTitlesUpdate, kHandlerSite<7>>);
+    record.addEvent("update-hint", &plainHandlerThunk<CRuler, &CRuler::onUpdateHint, kHandlerSite<10>>);
+    record.addEvent("update-ruler", &plainHandlerThunk<CRuler, &CRuler::onUpdateRuler, kHandlerSite<11>>);
 }
 
 CError* CRuler::init()

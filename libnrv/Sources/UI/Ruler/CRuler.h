@@ -61,6 +61,7 @@ public:
     /// The hairlines in the view's colour, from the last layout's anchors.
     void drawContent(CSectorDrawContext& context) const override;
 
+    static constexpr int kRulerHandlersLine = __LINE__;
     virtual CError* attrLabelFormat(CAttrValue* value);
     virtual CError* attrLabelShift(CAttrValue* value);
     virtual CError* attrLabelSize(CAttrValue* value);

@@ -1,4 +1,5 @@
 #include "UI/Surface/CControlSurface.h"
+#include "Core/CHandlerThunk.h"
 
 #include "Audio/Interface/CAudioInterfaceClient.h"
 #include "UI/ViewArea/CViewArea.h"
@@ -12,12 +13,10 @@
 namespace nrv {
 
 namespace {
+// A handler's declaration: the anchor line plus its offset.
+template <int Offset> constexpr CHandlerSite kHandlerSite{"libnrv/Sources/UI/Surface/CControlSurface.h",
+                                                          CControlSurface::kControlSurfaceHandlersLine + 1 + Offset};
 constexpr const char* kSourcePath = "libnrv/Sources/UI/Surface/CControlSurface";
-
-CControlSurface* self(CObject* object)
-{
-    return static_cast<CControlSurface*>(object);
-}
 
 bool valueBool(CAttrValue* value)
 {
@@ -29,23 +28,34 @@ bool valueBool(CAttrValue* value)
 void CControlSurface::registerClass(CClassRecord& record)
 {
     CView::registerHandlers(record);
-    record.addAttrHandler("colorized-bands-enable",
-                          [](CObject* o, CAttrValue* v) { return self(o)->attrColorizedBandsEnable(v); });
-    record.addAttrHandler("is-glued-mode", [](CObject* o, CAttrValue* v) { return self(o)->attrGluedMode(v); });
-    record.addAttrHandler("is-band-hiding-enabled",
-                          [](CObject* o, CAttrValue* v) { return self(o)->attrBandHidingEnabled(v); });
+    record.addAttrHandler(
+        "colorized-bands-enable",
+        &attrHandlerThunk<CControlSurface, &CControlSurface::attrColorizedBandsEnable, kHandlerSite<5>>);
+    record.addAttrHandler("is-glued-mode",
+                          &attrHandlerThunk<CControlSurface, &CControlSurface::attrGluedMode, kHandlerSite<6>>);
+    record.addAttrHandler(
+        "is-band-hiding-enabled",
+        &attrHandlerThunk<CControlSurface, &CControlSurface::attrBandHidingEnabled, kHandlerSite<12>>);
     record.addAttrHandler("is-crosshair-shown",
-                          [](CObject* o, CAttrValue* v) { return self(o)->attrCrosshairShown(v); });
-    record.addAttrHandler("is-slider-mode", [](CObject* o, CAttrValue* v) { return self(o)->attrSliderMode(v); });
+                          &attrHandlerThunk<CControlSurface, &CControlSurface::attrCrosshairShown, kHandlerSite<13>>);
+    record.addAttrHandler("is-slider-mode",
+                          &attrHandlerThunk<CControlSurface, &CControlSurface::attrSliderMode, kHandlerSite<14>>);
     record.addAttrHandler("ui-style-shadow-hidden",
-                          [](CObject* o, CAttrValue* v) { return self(o)->attrShadowHidden(v); });
+                          &attrHandlerThunk<CControlSurface, &CControlSurface::attrShadowHidden, kHandlerSite<15>>);
     // The pointer side (CControlSurfaceEvents) answers the ticks; the model
     // alone has nothing to scroll.
     record.addEvent("auto-scroll-timer", [](CObject*) -> CError* { return nullptr; });
-    record.addArgEvent("min-max-update", [](CObject* o, CAttrMap& args) { return self(o)->onMinMaxUpdate(args); });
-    record.addEvent("unhold-timer", [](CObject* o) { return self(o)->releaseHold(); });
+    record.addArgEvent("min-max-update",
+                       &argHandlerThunk<CControlSurface, &CControlSurface::onMinMaxUpdate, kHandlerSite<0>>);
+    record.addEvent("unhold-timer",
+                    &plainHandlerThunk<CControlSurface, &CControlSurface::onUnholdTimer, kHandlerSite<2>>);
     // The read-out is refreshed by the paint that follows a refresh request.
     record.addEvent("readout-timer", [](CObject*) -> CError* { return nullptr; });
+}
+
+CError* CControlSurface::onUnholdTimer()
+{
+    return releaseHold();
 }
 
 CError* CControlSurface::init()

@@ -44,20 +44,23 @@ public:
     CError* onDynamicPaletteUpdated() override;
     /// A layer's axis range changed: the layers mapped through it reload
     /// their positions. A sender that names no range is only logged.
-    CError* onMinMaxUpdate(CAttrMap& args);
+    static constexpr int kControlSurfaceHandlersLine = __LINE__;
+    virtual CError* onMinMaxUpdate(CAttrMap& args);
+    /// The hold timer's tick: the held band is released.
+    virtual CError* onUnholdTimer();
     /// A change refreshes the read-out and, once set up, raises
     /// "colorized-bands-enable-changed".
-    CError* attrColorizedBandsEnable(CAttrValue* value);
-    CError* attrGluedMode(CAttrValue* value);
+    virtual CError* attrColorizedBandsEnable(CAttrValue* value);
+    virtual CError* attrGluedMode(CAttrValue* value);
     /// The drawing switches: "is-band-hiding-enabled" and
     /// "is-crosshair-shown" redraw (the crosshair also refreshes the
     /// read-out that places its lines), "is-slider-mode" lays the surface
     /// out again, "ui-style-shadow-hidden" redraws on every write. A value
     /// that does not parse reads as false; an unchanged one does nothing.
-    CError* attrBandHidingEnabled(CAttrValue* value);
-    CError* attrCrosshairShown(CAttrValue* value);
-    CError* attrSliderMode(CAttrValue* value);
-    CError* attrShadowHidden(CAttrValue* value);
+    virtual CError* attrBandHidingEnabled(CAttrValue* value);
+    virtual CError* attrCrosshairShown(CAttrValue* value);
+    virtual CError* attrSliderMode(CAttrValue* value);
+    virtual CError* attrShadowHidden(CAttrValue* value);
 
     /// The rulers that resolve get the plot's extent along their axis.
     void updateRulerRanges();

@@ -1,4 +1,5 @@
 // The left button's state machine: what a press grabs or starts, what each
+#include "Core/CHandlerThunk.h"
 // move does with the modifiers held, and what the release submits.
 #include "UI/Surface/CControlSurfaceEvents.h"
 
@@ -11,12 +12,11 @@
 namespace nrv {
 
 namespace {
+// A handler's declaration: the anchor line plus its offset.
+template <int Offset>
+constexpr CHandlerSite kHandlerSite{"libnrv/Sources/UI/Surface/CControlSurfaceEvents.h",
+                                    CControlSurfaceEvents::kControlSurfaceEventsHandlersLine + 1 + Offset};
 constexpr std::int32_t kLeftButton = 76; // 'L'
-
-CControlSurfaceEvents* self(CObject* o)
-{
-    return static_cast<CControlSurfaceEvents*>(o);
-}
 
 /// The move's "button": a number (the button's character code) or the
 /// button's letter.
@@ -36,30 +36,78 @@ std::int32_t buttonArg(CAttrMap& args)
 void CControlSurfaceEvents::registerClass(CClassRecord& record)
 {
     CControlSurface::registerClass(record);
-    record.addEvent("update-timer", [](CObject* o) -> CError* {
-        auto* s = self(o);
-        if (CError* error = s->commitEdits())
-            return s->located(error, __LINE__);
-        return nullptr;
-    });
-    record.addAttrHandler("update-fps", [](CObject* o, CAttrValue* v) { return self(o)->attrUpdateFps(v); });
-    record.addArgEvent("reset", [](CObject* o, CAttrMap& args) { return self(o)->onReset(args); });
-    record.addArgEvent("copy-group", [](CObject* o, CAttrMap& args) { return self(o)->onCopyGroup(args); });
-    record.addEvent("sel-next", [](CObject* o) { return self(o)->onSelStep(1); });
-    record.addEvent("sel-prev", [](CObject* o) { return self(o)->onSelStep(-1); });
-    record.addEvent("disable-freeform-drawing",
-                    [](CObject* o) { return self(o)->setFreeformDrawing(self(o)->currentLayer, false); });
-    record.addArgEvent("toggle-freeform-drawing", [](CObject* o, CAttrMap&) {
-        auto* s = self(o);
-        const CLayerData* data = s->layerAt(s->currentLayer);
-        return s->setFreeformDrawing(s->currentLayer, !(data && data->isFreeformDrawing));
-    });
-    record.addEvent("auto-scroll-timer", [](CObject* o) { return self(o)->onAutoScrollTimer(); });
-    record.addEvent("freq-notify-timer", [](CObject* o) { return self(o)->onFreqNotifyTimer(); });
-    record.addEvent("csv-load", [](CObject* o) { return self(o)->openCsvDialog(false); });
-    record.addEvent("csv-save", [](CObject* o) { return self(o)->openCsvDialog(true); });
-    record.addArgEvent("perform-csv-load", [](CObject* o, CAttrMap& args) { return self(o)->performCsvLoad(args); });
-    record.addArgEvent("perform-csv-save", [](CObject* o, CAttrMap& args) { return self(o)->performCsvSave(args); });
+    record.addEvent("update-timer",
+                    &plainHandlerThunk<CControlSurfaceEvents, &CControlSurfaceEvents::onUpdateTimer, kHandlerSite<2>>);
+    record.addAttrHandler(
+        "update-fps", &attrHandlerThunk<CControlSurfaceEvents, &CControlSurfaceEvents::attrUpdateFps, kHandlerSite<0>>);
+    record.addArgEvent("reset",
+                       &argHandlerThunk<CControlSurfaceEvents, &CControlSurfaceEvents::onReset, kHandlerSite<124>>);
+    record.addArgEvent("copy-group",
+                       &argHandlerThunk<CControlSurfaceEvents, &CControlSurfaceEvents::onCopyGroup, kHandlerSite<127>>);
+    record.addEvent("sel-next",
+                    &plainHandlerThunk<CControlSurfaceEvents, &CControlSurfaceEvents::onSelNext, kHandlerSite<4>>);
+    record.addEvent("sel-prev",
+                    &plainHandlerThunk<CControlSurfaceEvents, &CControlSurfaceEvents::onSelPrev, kHandlerSite<5>>);
+    record.addEvent(
+        "disable-freeform-drawing",
+        &plainHandlerThunk<CControlSurfaceEvents, &CControlSurfaceEvents::onDisableFreeformDrawing, kHandlerSite<7>>);
+    record.addArgEvent(
+        "toggle-freeform-drawing",
+        &argHandlerThunk<CControlSurfaceEvents, &CControlSurfaceEvents::onToggleFreeformDrawing, kHandlerSite<8>>);
+    record.addEvent(
+        "auto-scroll-timer",
+        &plainHandlerThunk<CControlSurfaceEvents, &CControlSurfaceEvents::onAutoScrollTimer, kHandlerSite<222>>);
+    record.addEvent(
+        "freq-notify-timer",
+        &plainHandlerThunk<CControlSurfaceEvents, &CControlSurfaceEvents::onFreqNotifyTimer, kHandlerSite<113>>);
+    record.addEvent("csv-load",
+                    &plainHandlerThunk<CControlSurfaceEvents, &CControlSurfaceEvents::onCsvLoad, kHandlerSite<10>>);
+    record.addEvent("csv-save",
+                    &plainHandlerThunk<CControlSurfaceEvents, &CControlSurfaceEvents::onCsvSave, kHandlerSite<11>>);
+    record.addArgEvent(
+        "perform-csv-load",
+        &argHandlerThunk<CControlSurfaceEvents, &CControlSurfaceEvents::performCsvLoad, kHandlerSite<61>>);
+    record.addArgEvent(
+        "perform-csv-save",
+        &argHandlerThunk<CControlSurfaceEvents, &CControlSurfaceEvents::performCsvSave, kHandlerSite<62>>);
+}
+
+CError* CControlSurfaceEvents::onUpdateTimer()
+{
+    if (CError* error = commitEdits())
+        return located(error, __LINE__);
+    return nullptr;
+}
+
+CError* CControlSurfaceEvents::onSelNext()
+{
+    return onSelStep(1);
+}
+
+CError* CControlSurfaceEvents::onSelPrev()
+{
+    return onSelStep(-1);
+}
+
+CError* CControlSurfaceEvents::onDisableFreeformDrawing()
+{
+    return setFreeformDrawing(currentLayer, false);
+}
+
+CError* CControlSurfaceEvents::onToggleFreeformDrawing(CAttrMap&)
+{
+    const CLayerData* data = layerAt(currentLayer);
+    return setFreeformDrawing(currentLayer, !(data && data->isFreeformDrawing));
+}
+
+CError* CControlSurfaceEvents::onCsvLoad()
+{
+    return openCsvDialog(false);
+}
+
+CError* CControlSurfaceEvents::onCsvSave()
+{
+    return openCsvDialog(true);
 }
 
 CError* CControlSurfaceEvents::init()

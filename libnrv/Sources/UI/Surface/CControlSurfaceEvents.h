@@ -49,7 +49,19 @@ public:
     /// "update-fps": a positive rate creates the child "update-timer" (of
     /// "timer-tag", "ui:update-timer" without one) or re-times it; 0 or
     /// less removes it. Its "tick" is answered while a button is held.
-    CError* attrUpdateFps(CAttrValue* value);
+    static constexpr int kControlSurfaceEventsHandlersLine = __LINE__;
+    virtual CError* attrUpdateFps(CAttrValue* value);
+    /// The held button's tick: the pending edits are committed.
+    virtual CError* onUpdateTimer();
+    /// The next and the previous band selected (onSelStep).
+    virtual CError* onSelNext();
+    virtual CError* onSelPrev();
+    /// Freeform drawing of the current layer off, or switched over.
+    virtual CError* onDisableFreeformDrawing();
+    virtual CError* onToggleFreeformDrawing(CAttrMap& args);
+    /// The file dialog for loading or saving the bands as CSV.
+    virtual CError* onCsvLoad();
+    virtual CError* onCsvSave();
     CObject* updateTimerObject = nullptr;
 
     CError* onMousePress(CAttrMap& args) override;
@@ -99,8 +111,8 @@ public:
     // whose result ("on-csv-load" / "on-csv-save", also "perform-csv-load" /
     // "perform-csv-save") carries "path" and "filename".
     CError* openCsvDialog(bool save);
-    CError* performCsvLoad(CAttrMap& args);
-    CError* performCsvSave(CAttrMap& args);
+    virtual CError* performCsvLoad(CAttrMap& args);
+    virtual CError* performCsvSave(CAttrMap& args);
     /// Replaces the layer's bands by the file's as one "CSV file load" undo
     /// step. Nothing is written when the file cannot be read or holds more
     /// bands than the layer can take: the view command "error-csv-load"
@@ -151,7 +163,7 @@ public:
     /// cannot be made.
     CError* copyFrequencyWithNotice();
     /// "freq-notify-timer": the notice goes.
-    CError* onFreqNotifyTimer();
+    virtual CError* onFreqNotifyTimer();
     /// The frequency at an area pixel x through the current layer's x range;
     /// 1 without a range.
     double frequencyAtPixel(double x);
@@ -162,10 +174,10 @@ public:
     /// "reset" ("title", "group"): every editable, connected layer's band
     /// parameters to their defaults as one step, named "<title> (<group
     /// name>) reset" or "Control surface reset".
-    CError* onReset(CAttrMap& args);
+    virtual CError* onReset(CAttrMap& args);
     /// "copy-group" ("text": a 1-based group): each layer's first band
     /// parameter copied from the current group into that one.
-    CError* onCopyGroup(CAttrMap& args);
+    virtual CError* onCopyGroup(CAttrMap& args);
     /// "sel-next" / "sel-prev": the next or previous band becomes the
     /// selection (not in simple XY mode).
     CError* onSelStep(std::int32_t step);
@@ -260,7 +272,7 @@ public:
     /// visible part (and grows while the view scrolls under it); otherwise
     /// an armed scrolling keeps the selected points and the current one in
     /// view. Nothing in slider mode or during a band-width drag or a stroke.
-    CError* onAutoScrollTimer();
+    virtual CError* onAutoScrollTimer();
     double scrollTargetX = 0.0, scrollTargetY = 0.0;
     bool isScrollPending = false;
 

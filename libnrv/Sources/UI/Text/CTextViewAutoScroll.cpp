@@ -1,4 +1,5 @@
 #include "UI/Text/CTextViewAutoScroll.h"
+#include "Core/CHandlerThunk.h"
 
 #include "Core/CClassRecord.h"
 #include "UI/ViewArea/CViewArea.h"
@@ -20,7 +21,9 @@ CError* located(CError* error, int line, const CObject* object)
 CError* timerThunk(CObject* object)
 {
     auto* view = dynamic_cast<CTextViewAutoScroll*>(object);
-    return view ? view->onAutoScrollTimer() : nullptr;
+    return view ? locateHandlerError(view->onAutoScrollTimer(), "libnrv/Sources/UI/Text/CTextViewAutoScroll.h",
+                                     CTextViewAutoScroll::kAutoScrollEventsLine + 1)
+                : nullptr;
 }
 
 } // namespace

@@ -23,6 +23,7 @@ public:
     CError* handleViewAreaUpdate(const CRealRect& total, const CRealRect& clip) override;
     CError* updateCompactSize() override;
     /// One smoothing step; the timer goes once stopped near the start.
+    static constexpr int kAutoScrollEventsLine = __LINE__;
     virtual CError* onAutoScrollTimer();
 
     /// The overflow of the text over the area, and what follows from it.

@@ -1,4 +1,5 @@
 #include "UI/Views/CCaption.h"
+#include "Core/CHandlerThunk.h"
 
 #include "Core/CDebugLog.h"
 #include "Graphics/CFont.h"
@@ -16,18 +17,11 @@
 
 namespace nrv {
 namespace {
+// A handler's declaration: the anchor line plus its offset.
+template <int Offset>
+constexpr CHandlerSite kHandlerSite{"libnrv/Sources/UI/Views/CCaption.h", CCaption::kCaptionHandlersLine + 1 + Offset};
 
 constexpr const char* kSourcePath = "libnrv/Sources/UI/Controls/CCaption";
-
-CCaption* self(CObject* object)
-{
-    return static_cast<CCaption*>(object);
-}
-
-template <CError* (CCaption::*Handler)(CAttrValue*)> CError* attrThunk(CObject* object, CAttrValue* value)
-{
-    return (self(object)->*Handler)(value);
-}
 
 double roundHalfAway(double v)
 {
@@ -67,11 +61,12 @@ CObject* CCaption::create()
 void CCaption::registerHandlers(CClassRecord& record)
 {
     CView::registerHandlers(record);
-    record.addAttrHandler("font-name", &attrThunk<&CCaption::attrFontName>);
-    record.addAttrHandler("text-alignment", &attrThunk<&CCaption::attrTextAlignment>);
-    record.addAttrHandler("text-alignment-v", &attrThunk<&CCaption::attrTextAlignmentV>);
-    record.addAttrHandler("text-color", &attrThunk<&CCaption::attrTextColor>);
-    record.addAttrHandler("title", &attrThunk<&CCaption::attrTitle>);
+    record.addAttrHandler("font-name", &attrHandlerThunk<CCaption, &CCaption::attrFontName, kHandlerSite<0>>);
+    record.addAttrHandler("text-alignment", &attrHandlerThunk<CCaption, &CCaption::attrTextAlignment, kHandlerSite<1>>);
+    record.addAttrHandler("text-alignment-v",
+                          &attrHandlerThunk<CCaption, &CCaption::attrTextAlignmentV, kHandlerSite<2>>);
+    record.addAttrHandler("text-color", &attrHandlerThunk<CCaption, &CCaption::attrTextColor, kHandlerSite<3>>);
+    record.addAttrHandler("title", &attrHandlerThunk<CCaption, &CCaption::attrTitle, kHandlerSite<4>>);
 }
 
 CError* CCaption::located(CError* error, int line) const

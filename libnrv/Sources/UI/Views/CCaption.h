@@ -69,6 +69,7 @@ public:
     bool prepareDraw() override;
     void drawContent(CSectorDrawContext& context) const override;
 
+    static constexpr int kCaptionHandlersLine = __LINE__;
     virtual CError* attrFontName(CAttrValue* value);
     virtual CError* attrTextAlignment(CAttrValue* value);
     virtual CError* attrTextAlignmentV(CAttrValue* value);

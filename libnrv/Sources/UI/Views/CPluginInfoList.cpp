@@ -1,14 +1,13 @@
 #include "UI/Views/CPluginInfoList.h"
+#include "Core/CHandlerThunk.h"
 
 namespace nrv {
 namespace {
+// A handler's declaration: the anchor line plus its offset.
+template <int Offset> constexpr CHandlerSite kHandlerSite{"libnrv/Sources/UI/Views/CPluginInfoList.h",
+                                                          CPluginInfoList::kPluginInfoListHandlersLine + 1 + Offset};
 
 constexpr const char* kSourcePath = "libnrv/Sources/UI/Controls/CPluginInfoList";
-
-CPluginInfoList* self(CObject* object)
-{
-    return static_cast<CPluginInfoList*>(object);
-}
 
 } // namespace
 
@@ -20,8 +19,8 @@ CObject* CPluginInfoList::create()
 void CPluginInfoList::registerHandlers(CClassRecord& record)
 {
     CView::registerHandlers(record);
-    record.addEvent("sel-next", [](CObject* o) { return self(o)->onSelNext(); });
-    record.addEvent("sel-prev", [](CObject* o) { return self(o)->onSelPrev(); });
+    record.addEvent("sel-next", &plainHandlerThunk<CPluginInfoList, &CPluginInfoList::onSelNext, kHandlerSite<0>>);
+    record.addEvent("sel-prev", &plainHandlerThunk<CPluginInfoList, &CPluginInfoList::onSelPrev, kHandlerSite<1>>);
 }
 
 CError* CPluginInfoList::located(CError* error, int line) const

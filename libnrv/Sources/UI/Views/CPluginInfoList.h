@@ -27,8 +27,9 @@ public:
     /// Reads the items of ".plugins" (an error when it is missing or holds
     /// none) and shows the first.
     CError* initChilds() override;
-    CError* onSelNext();
-    CError* onSelPrev();
+    static constexpr int kPluginInfoListHandlersLine = __LINE__;
+    virtual CError* onSelNext();
+    virtual CError* onSelPrev();
     /// Moves by step (+1 or -1), wrapping, and publishes the item.
     CError* step(std::int32_t by);
 

@@ -1,9 +1,13 @@
 #include "UI/Views/CWinDrag.h"
+#include "Core/CHandlerThunk.h"
 
 #include "UI/Window/CInputState.h"
 
 namespace nrv {
 namespace {
+// A handler's declaration: the anchor line plus its offset.
+template <int Offset>
+constexpr CHandlerSite kHandlerSite{"libnrv/Sources/UI/Views/CWinDrag.h", CWinDrag::kWinDragHandlersLine + 1 + Offset};
 
 constexpr const char* kSourcePath = "libnrv/Sources/UI/Controls/CWinDrag";
 
@@ -17,7 +21,7 @@ CObject* CWinDrag::create()
 void CWinDrag::registerHandlers(CClassRecord& record)
 {
     CFrame::registerHandlers(record);
-    record.addEvent("confirmed", [](CObject* o) { return static_cast<CWinDrag*>(o)->onConfirmed(); });
+    record.addEvent("confirmed", &plainHandlerThunk<CWinDrag, &CWinDrag::onConfirmed, kHandlerSite<0>>);
 }
 
 CError* CWinDrag::onConfirmed()

@@ -35,7 +35,8 @@ public:
     CError* onMouseMove(CAttrMap& args) override;
     CError* onMouseRelease(CAttrMap& args) override;
     /// The opener's confirmed command, as above.
-    CError* onConfirmed();
+    static constexpr int kWinDragHandlersLine = __LINE__;
+    virtual CError* onConfirmed();
 
     bool isEnabled() const { return mIsEnabled; }
     bool isDragging() const { return mIsDragging; }

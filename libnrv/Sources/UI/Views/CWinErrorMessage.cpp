@@ -1,6 +1,13 @@
 #include "UI/Views/CWinErrorMessage.h"
+#include "Core/CHandlerThunk.h"
 
 namespace nrv {
+
+namespace {
+// A handler's declaration: the anchor line plus its offset.
+template <int Offset> constexpr CHandlerSite kHandlerSite{"libnrv/Sources/UI/Views/CWinErrorMessage.h",
+                                                          CWinErrorMessage::kWinErrorMessageHandlersLine + 1 + Offset};
+} // namespace
 
 CObject* CWinErrorMessage::create()
 {
@@ -11,7 +18,7 @@ void CWinErrorMessage::registerHandlers(CClassRecord& record)
 {
     CWinDrag::registerHandlers(record);
     record.addEvent("copy-to-clipboard",
-                    [](CObject* o) { return static_cast<CWinErrorMessage*>(o)->onCopyToClipboard(); });
+                    &plainHandlerThunk<CWinErrorMessage, &CWinErrorMessage::onCopyToClipboard, kHandlerSite<0>>);
 }
 
 CError* CWinErrorMessage::onCopyToClipboard()

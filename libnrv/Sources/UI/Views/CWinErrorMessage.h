@@ -15,6 +15,7 @@ public:
     /// The drag's tables plus "copy-to-clipboard".
     static void registerHandlers(CClassRecord& record);
 
+    static constexpr int kWinErrorMessageHandlersLine = __LINE__;
     virtual CError* onCopyToClipboard();
 };
 

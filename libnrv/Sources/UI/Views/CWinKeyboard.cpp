@@ -1,8 +1,15 @@
 #include "UI/Views/CWinKeyboard.h"
+#include "Core/CHandlerThunk.h"
 
 #include "Core/CClassRecord.h"
 
 namespace nrv {
+
+namespace {
+// A handler's declaration: the anchor line plus its offset.
+template <int Offset> constexpr CHandlerSite kHandlerSite{"libnrv/Sources/UI/Views/CWinKeyboard.h",
+                                                          CWinKeyboard::kWinKeyboardHandlersLine + 1 + Offset};
+} // namespace
 
 CObject* CWinKeyboard::create()
 {
@@ -12,9 +19,8 @@ CObject* CWinKeyboard::create()
 void CWinKeyboard::registerHandlers(CClassRecord& record)
 {
     CWinDrag::registerHandlers(record);
-    record.addArgEvent("key-typed",
-                       [](CObject* o, CAttrMap& args) { return static_cast<CWinKeyboard*>(o)->onKeyTyped(args); });
-    record.addEvent("key-enter", [](CObject* o) { return static_cast<CWinKeyboard*>(o)->onKeyEnter(); });
+    record.addArgEvent("key-typed", &argHandlerThunk<CWinKeyboard, &CWinKeyboard::onKeyTyped, kHandlerSite<0>>);
+    record.addEvent("key-enter", &plainHandlerThunk<CWinKeyboard, &CWinKeyboard::onKeyEnter, kHandlerSite<1>>);
 }
 
 CError* CWinKeyboard::onKeyTyped(CAttrMap& args)

@@ -22,6 +22,7 @@ public:
     /// The drag's tables plus "key-typed" (arguments) and "key-enter".
     static void registerHandlers(CClassRecord& record);
 
+    static constexpr int kWinKeyboardHandlersLine = __LINE__;
     virtual CError* onKeyTyped(CAttrMap& args);
     virtual CError* onKeyEnter();
 

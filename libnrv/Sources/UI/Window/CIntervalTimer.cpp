@@ -1,19 +1,14 @@
 #include "UI/Window/CIntervalTimer.h"
 
+#include "Core/CHandlerThunk.h"
+
 #include <chrono>
 #include <cmath>
 
 namespace nrv {
 namespace {
-CError* onInterval(CObject* object, CAttrValue* value)
-{
-    return static_cast<CIntervalTimer*>(object)->attrInterval(value);
-}
-
-CError* onUpdate(CObject* object)
-{
-    return static_cast<CIntervalTimer*>(object)->onUpdateTimer();
-}
+constexpr const char* kHeader = "libnrv/Sources/UI/Window/CIntervalTimer.h";
+template <int Index> constexpr CHandlerSite kSite{kHeader, CIntervalTimer::kIntervalTimerHandlersLine + 1 + Index};
 } // namespace
 
 double CIntervalTimer::now() const
@@ -61,8 +56,8 @@ CObject* CIntervalTimer::create()
 void CIntervalTimer::registerHandlers(CClassRecord& record)
 {
     registerObjectClass(record);
-    record.addAttrHandler("interval", &onInterval);
-    record.addEvent("update-timer", &onUpdate);
+    record.addAttrHandler("interval", &attrHandlerThunk<CIntervalTimer, &CIntervalTimer::attrInterval, kSite<0>>);
+    record.addEvent("update-timer", &plainHandlerThunk<CIntervalTimer, &CIntervalTimer::onUpdateTimer, kSite<1>>);
 }
 
 } // namespace nrv

@@ -17,6 +17,8 @@ public:
     CIntervalTimer() = default;
     /// Base initChilds; the last tick is now; binds and listens to the update timer.
     CError* initChilds() override;
+    // Handlers, one per line after the anchor.
+    static constexpr int kIntervalTimerHandlersLine = __LINE__;
     virtual CError* attrInterval(CAttrValue* value);
     virtual CError* onUpdateTimer();
 

@@ -1,4 +1,5 @@
 #include "UI/Window/CStyle.h"
+#include "Core/CHandlerThunk.h"
 
 #include "Core/CDebugLog.h"
 #include "UI/Views/CView.h"
@@ -15,13 +16,29 @@ bool switchOn(const CObject& o, const char* name)
     return o.getAttrBool(CTextString(name));
 }
 
-CError* onSwitch(CObject* object, CAttrValue*)
-{
-    if (CError* error = static_cast<CStyle*>(object)->updateStyle())
-        return addError(error, kSourcePath, __LINE__, object->getFullName(), sharedEmptyString());
-    return nullptr;
-}
+template <int Index>
+constexpr CHandlerSite kAttrSite{"libnrv/Sources/UI/Window/CStyle.h", CStyle::kStyleAttrsLine + 1 + Index};
 } // namespace
+
+CError* CStyle::attrUiFlatPanels(CAttrValue*)
+{
+    return updateStyle();
+}
+
+CError* CStyle::attrUiShadows(CAttrValue*)
+{
+    return updateStyle();
+}
+
+CError* CStyle::attrUiSpotlight(CAttrValue*)
+{
+    return updateStyle();
+}
+
+CError* CStyle::attrUiTextures(CAttrValue*)
+{
+    return updateStyle();
+}
 
 CError* CStyle::updateStyle()
 {
@@ -77,8 +94,10 @@ CObject* CStyle::create()
 void CStyle::registerHandlers(CClassRecord& record)
 {
     registerObjectClass(record);
-    for (const char* name : {"ui-flat-panels", "ui-shadows", "ui-spotlight", "ui-textures"})
-        record.addAttrHandler(name, &onSwitch);
+    record.addAttrHandler("ui-flat-panels", &attrHandlerThunk<CStyle, &CStyle::attrUiFlatPanels, kAttrSite<0>>);
+    record.addAttrHandler("ui-shadows", &attrHandlerThunk<CStyle, &CStyle::attrUiShadows, kAttrSite<1>>);
+    record.addAttrHandler("ui-spotlight", &attrHandlerThunk<CStyle, &CStyle::attrUiSpotlight, kAttrSite<2>>);
+    record.addAttrHandler("ui-textures", &attrHandlerThunk<CStyle, &CStyle::attrUiTextures, kAttrSite<3>>);
 }
 
 } // namespace nrv

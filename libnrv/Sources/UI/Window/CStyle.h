@@ -20,6 +20,12 @@ public:
     /// Recomputes the derived attributes from the four switches, then
     /// refreshes the windows listed in "ui.window-shared-data".
     CError* updateStyle();
+    /// Handlers of the four switches: each re-applies the whole style.
+    static constexpr int kStyleAttrsLine = __LINE__;
+    virtual CError* attrUiFlatPanels(CAttrValue* value);
+    virtual CError* attrUiShadows(CAttrValue* value);
+    virtual CError* attrUiSpotlight(CAttrValue* value);
+    virtual CError* attrUiTextures(CAttrValue* value);
 
     static CObject* create();
     static void registerHandlers(CClassRecord& record);

@@ -1,4 +1,5 @@
 #include "UI/Window/CURLOpener.h"
+#include "Core/CHandlerThunk.h"
 
 #include "Core/CDebugLog.h"
 
@@ -6,6 +7,9 @@
 
 namespace nrv {
 namespace {
+// A handler's declaration: the anchor line plus its offset.
+template <int Offset> constexpr CHandlerSite kHandlerSite{"libnrv/Sources/UI/Window/CURLOpener.h",
+                                                          CURLOpener::kURLOpenerHandlersLine + 1 + Offset};
 
 bool startsWithNoCase(const std::string& s, const char* prefix)
 {
@@ -145,8 +149,7 @@ CObject* CURLOpener::create()
 void CURLOpener::registerHandlers(CClassRecord& record)
 {
     registerObjectClass(record);
-    record.addEvent("open-url",
-                    [](CObject* object) -> CError* { return static_cast<CURLOpener*>(object)->onOpenUrl(); });
+    record.addEvent("open-url", &plainHandlerThunk<CURLOpener, &CURLOpener::onOpenUrl, kHandlerSite<0>>);
 }
 
 } // namespace nrv

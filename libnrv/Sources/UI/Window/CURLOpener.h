@@ -27,6 +27,7 @@ public:
     /// The program that opens addresses ("xdg-open", looked up in PATH).
     static std::string& launcher();
 
+    static constexpr int kURLOpenerHandlersLine = __LINE__;
     virtual CError* onOpenUrl();
     /// Waits for every launcher started so far (tests).
     void waitForLaunchers();

@@ -1,6 +1,7 @@
 #include "UI/Window/CUpdateTimer.h"
 
 #include "Core/CDebugLog.h"
+#include "Core/CHandlerThunk.h"
 #include "UI/Window/CWindowSharedData.h"
 
 #include <algorithm>
@@ -32,15 +33,10 @@ CWindowSharedData* sharedDataOf(const CObject& timer)
     return dynamic_cast<CWindowSharedData*>(timer.findObject(CTextString("ui.window-shared-data")));
 }
 
-CError* onFps(CObject* object, CAttrValue* value)
-{
-    return static_cast<CUpdateTimer*>(object)->attrFps(value);
-}
-
-CError* onInterval(CObject* object, CAttrValue* value)
-{
-    return static_cast<CUpdateTimer*>(object)->attrInterval(value);
-}
+constexpr const char* kHeader = "libnrv/Sources/UI/Window/CUpdateTimer.h";
+template <int Index> constexpr CHandlerSite kAttrSite{kHeader, CUpdateTimer::kUpdateTimerAttrsLine + 1 + Index};
+template <CError* (CUpdateTimer::*Handler)(CAttrValue*), int Index> constexpr auto attrThunk =
+    &attrHandlerThunk<CUpdateTimer, Handler, kAttrSite<Index>>;
 } // namespace
 
 CError* CUpdateTimer::init()
@@ -108,8 +104,8 @@ CObject* CUpdateTimer::create()
 void CUpdateTimer::registerHandlers(CClassRecord& record)
 {
     registerObjectClass(record);
-    record.addAttrHandler("fps", &onFps);
-    record.addAttrHandler("interval", &onInterval);
+    record.addAttrHandler("fps", attrThunk<&CUpdateTimer::attrFps, 0>);
+    record.addAttrHandler("interval", attrThunk<&CUpdateTimer::attrInterval, 1>);
 }
 
 } // namespace nrv

@@ -19,6 +19,8 @@ public:
     CError* init() override;
     /// Leaves the group, then CObject's.
     void unlistenAll() override;
+    // Attribute handlers, one per line after the anchor.
+    static constexpr int kUpdateTimerAttrsLine = __LINE__;
     virtual CError* attrFps(CAttrValue* value);
     virtual CError* attrInterval(CAttrValue* value);
 

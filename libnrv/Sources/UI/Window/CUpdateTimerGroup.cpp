@@ -1,5 +1,6 @@
 #include "UI/Window/CUpdateTimerGroup.h"
 
+#include "Core/CHandlerThunk.h"
 #include "Core/CTimer.h"
 #include "UI/Window/CUpdateTimer.h"
 
@@ -9,10 +10,8 @@ namespace nrv {
 namespace {
 constexpr const char* kSourcePath = "libnrv/Sources/UI/CUpdateTimerGroup";
 
-CError* onTick(CObject* object)
-{
-    return static_cast<CUpdateTimerGroup*>(object)->onSystemTimerTick();
-}
+constexpr CHandlerSite kTickSite{"libnrv/Sources/UI/Window/CUpdateTimerGroup.h",
+                                 CUpdateTimerGroup::kUpdateTimerGroupEventsLine + 1};
 } // namespace
 
 CError* CUpdateTimerGroup::init()
@@ -86,7 +85,8 @@ CObject* CUpdateTimerGroup::create()
 void CUpdateTimerGroup::registerHandlers(CClassRecord& record)
 {
     registerObjectClass(record);
-    record.addEvent("system-timer-tick", &onTick);
+    record.addEvent("system-timer-tick",
+                    &plainHandlerThunk<CUpdateTimerGroup, &CUpdateTimerGroup::onSystemTimerTick, kTickSite>);
 }
 
 } // namespace nrv

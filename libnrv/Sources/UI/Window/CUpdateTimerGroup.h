@@ -24,6 +24,8 @@ public:
     CUpdateTimerGroup() = default;
     /// Base init, then the system timer child and the listening.
     CError* init() override;
+    /// Handler of "system-timer-tick"; its declaration follows the anchor.
+    static constexpr int kUpdateTimerGroupEventsLine = __LINE__;
     virtual CError* onSystemTimerTick();
 
     /// Before the first member of an equal or higher order.

@@ -1,9 +1,13 @@
 #include "UI/Window/CWindowCloser.h"
+#include "Core/CHandlerThunk.h"
 
 #include "UI/Views/CView.h"
 
 namespace nrv {
 namespace {
+// A handler's declaration: the anchor line plus its offset.
+template <int Offset> constexpr CHandlerSite kHandlerSite{"libnrv/Sources/UI/Window/CWindowCloser.h",
+                                                          CWindowCloser::kWindowCloserHandlersLine + 1 + Offset};
 constexpr const char* kSourcePath = "libnrv/Sources/UI/CWindowCloser";
 } // namespace
 
@@ -115,12 +119,10 @@ CObject* CWindowCloser::create()
 void CWindowCloser::registerHandlers(CClassRecord& record)
 {
     registerObjectClass(record);
-    record.addArgEvent("confirm-close-window", [](CObject* o, CAttrMap& a) -> CError* {
-        return static_cast<CWindowCloser*>(o)->onConfirmCloseWindow(a);
-    });
-    record.addArgEvent("deny-close-window", [](CObject* o, CAttrMap& a) -> CError* {
-        return static_cast<CWindowCloser*>(o)->onDenyCloseWindow(a);
-    });
+    record.addArgEvent("confirm-close-window",
+                       &argHandlerThunk<CWindowCloser, &CWindowCloser::onConfirmCloseWindow, kHandlerSite<0>>);
+    record.addArgEvent("deny-close-window",
+                       &argHandlerThunk<CWindowCloser, &CWindowCloser::onDenyCloseWindow, kHandlerSite<1>>);
 }
 
 } // namespace nrv

@@ -40,6 +40,7 @@ public:
     bool hasQueue(std::int32_t id) const { return mQueues.count(id) != 0; }
     std::size_t queueCount() const { return mQueues.size(); }
 
+    static constexpr int kWindowCloserHandlersLine = __LINE__;
     virtual CError* onConfirmCloseWindow(CAttrMap& args);
     virtual CError* onDenyCloseWindow(CAttrMap& args);
 

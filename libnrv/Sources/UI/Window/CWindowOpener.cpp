@@ -1,4 +1,5 @@
 #include "UI/Window/CWindowOpener.h"
+#include "Core/CHandlerThunk.h"
 
 #include "Core/CDebugLog.h"
 #include "UI/Views/CView.h"
@@ -7,6 +8,9 @@
 
 namespace nrv {
 namespace {
+// A handler's declaration: the anchor line plus its offset.
+template <int Offset> constexpr CHandlerSite kHandlerSite{"libnrv/Sources/UI/Window/CWindowOpener.h",
+                                                          CWindowOpener::kWindowOpenerHandlersLine + 1 + Offset};
 constexpr const char* kSourcePath = "libnrv/Sources/UI/CWindowOpener";
 } // namespace
 
@@ -141,8 +145,7 @@ CObject* CWindowOpener::create()
 void CWindowOpener::registerHandlers(CClassRecord& record)
 {
     registerObjectClass(record);
-    record.addEvent("update-timer",
-                    [](CObject* o) -> CError* { return static_cast<CWindowOpener*>(o)->onUpdateTimer(); });
+    record.addEvent("update-timer", &plainHandlerThunk<CWindowOpener, &CWindowOpener::onUpdateTimer, kHandlerSite<0>>);
 }
 
 } // namespace nrv

@@ -33,6 +33,7 @@ public:
     ~CWindowOpener() override;
     CError* requestOpen(const CTextString& parent, const CTextString& windowTag, const CTextString& windowName,
                         CAttrMap& arguments, const CTextString& waitFor, bool showErrors);
+    static constexpr int kWindowOpenerHandlersLine = __LINE__;
     virtual CError* onUpdateTimer();
     std::size_t waitingCount() const { return mRequests.size(); }
     CObject* intervalTimer() const { return mTimer; }

@@ -1,4 +1,5 @@
 #include "UI/Window/CWindowRenderer.h"
+#include "Core/CHandlerThunk.h"
 
 #include "Core/CAppData.h"
 #include "Core/CDebugLog.h"
@@ -27,6 +28,9 @@
 
 namespace nrv {
 namespace {
+// A handler's declaration: the anchor line plus its offset.
+template <int Offset> constexpr CHandlerSite kHandlerSite{"libnrv/Sources/UI/Window/CWindowRenderer.h",
+                                                          CWindowRenderer::kWindowRendererHandlersLine + 1 + Offset};
 constexpr const char* kSourcePath = "libnrv/Sources/UI/CWindowRenderer";
 
 // The process-wide window registry: ids and their live records.
@@ -85,25 +89,11 @@ CError* pass(const CWindowRenderer& r, int line, CError* error)
     return error ? addError(error, kSourcePath, line, r.getFullName(), sharedEmptyString()) : nullptr;
 }
 
-template <CError* (CWindowRenderer::*Handler)()> CError* plainEvent(CObject* object)
-{
-    return (static_cast<CWindowRenderer*>(object)->*Handler)();
-}
-
-template <CError* (CWindowRenderer::*Handler)(CAttrMap&)> CError* argEvent(CObject* object, CAttrMap& args)
-{
-    return (static_cast<CWindowRenderer*>(object)->*Handler)(args);
-}
-
 CError* accepted(CObject*)
 {
     return nullptr;
 }
 
-CError* onRetina(CObject* object, CAttrValue* value)
-{
-    return static_cast<CWindowRenderer*>(object)->attrIsRetinaMode(value);
-}
 // A new "x" or "y" moves the window to ("x", "y"); the one given is the
 // new value, the other as stored. A window drag writes "x" quietly and "y"
 // last. A value that is no number changes nothing.
@@ -679,40 +669,66 @@ CObject* CWindowRenderer::create()
 void CWindowRenderer::registerHandlers(CClassRecord& record)
 {
     registerObjectClass(record);
-    record.addAttrHandler("is-retina-mode", &onRetina);
+    record.addAttrHandler("is-retina-mode",
+                          &attrHandlerThunk<CWindowRenderer, &CWindowRenderer::attrIsRetinaMode, kHandlerSite<0>>);
     record.addAttrHandler("x", &onX);
     record.addAttrHandler("y", &onY);
-    record.addEvent("content-ready", &plainEvent<&CWindowRenderer::onContentReady>);
-    record.addArgEvent("paint", &argEvent<&CWindowRenderer::onPaint>);
-    record.addEvent("render-timer", &plainEvent<&CWindowRenderer::onRenderTimer>);
-    record.addEvent("update-actual-pos-timer", &plainEvent<&CWindowRenderer::onUpdateActualPosTimer>);
-    record.addEvent("update-pixel-size", &plainEvent<&CWindowRenderer::onUpdatePixelSize>);
-    record.addEvent("update-window-origin", &plainEvent<&CWindowRenderer::onUpdateWindowOrigin>);
-    record.addArgEvent("update-window-scale", &argEvent<&CWindowRenderer::onUpdateWindowScale>);
-    record.addArgEvent("mouse-button", &argEvent<&CWindowRenderer::onMouseButton>);
-    record.addArgEvent("mouse-xbutton", &argEvent<&CWindowRenderer::onMouseButton>);
-    record.addArgEvent("mouse-move", &argEvent<&CWindowRenderer::onMouseMove>);
-    record.addArgEvent("mouse-wheel", &argEvent<&CWindowRenderer::onMouseMove>);
-    record.addEvent("mouse-exit", &plainEvent<&CWindowRenderer::onMouseExit>);
-    record.addArgEvent("key-press", &argEvent<&CWindowRenderer::onKeyPress>);
-    record.addArgEvent("key-release", &argEvent<&CWindowRenderer::onKeyRelease>);
-    record.addArgEvent("change-key-focus", &argEvent<&CWindowRenderer::onChangeKeyFocus>);
-    record.addEvent("focus-lost", &plainEvent<&CWindowRenderer::onFocusLost>);
-    record.addArgEvent("move-mouse-cursor", &argEvent<&CWindowRenderer::onMoveMouseCursor>);
-    record.addEvent("wrap-around-mouse-cursor", &plainEvent<&CWindowRenderer::onWrapAroundMouseCursor>);
-    record.addArgEvent("popup-changed", &argEvent<&CWindowRenderer::onPopupChanged>);
-    record.addEvent("activate-window", &plainEvent<&CWindowRenderer::onActivateWindow>);
-    record.addEvent("deactivate-window", &plainEvent<&CWindowRenderer::onDeactivateWindow>);
-    record.addEvent("deactivate-timer", &plainEvent<&CWindowRenderer::onDeactivateTimer>);
-    record.addEvent("popup-close", &plainEvent<&CWindowRenderer::onPopupClose>);
-    record.addEvent("close-window", &plainEvent<&CWindowRenderer::onCloseWindow>);
-    record.addEvent("close-app", &plainEvent<&CWindowRenderer::onCloseApp>);
-    record.addEvent("perform-close-window", &plainEvent<&CWindowRenderer::onPerformCloseWindow>);
-    record.addEvent("constrain-window", &plainEvent<&CWindowRenderer::constrainWindow>);
+    record.addEvent("content-ready",
+                    &plainHandlerThunk<CWindowRenderer, &CWindowRenderer::onContentReady, kHandlerSite<1>>);
+    record.addArgEvent("paint", &argHandlerThunk<CWindowRenderer, &CWindowRenderer::onPaint, kHandlerSite<2>>);
+    record.addEvent("render-timer",
+                    &plainHandlerThunk<CWindowRenderer, &CWindowRenderer::onRenderTimer, kHandlerSite<3>>);
+    record.addEvent("update-actual-pos-timer",
+                    &plainHandlerThunk<CWindowRenderer, &CWindowRenderer::onUpdateActualPosTimer, kHandlerSite<4>>);
+    record.addEvent("update-pixel-size",
+                    &plainHandlerThunk<CWindowRenderer, &CWindowRenderer::onUpdatePixelSize, kHandlerSite<5>>);
+    record.addEvent("update-window-origin",
+                    &plainHandlerThunk<CWindowRenderer, &CWindowRenderer::onUpdateWindowOrigin, kHandlerSite<6>>);
+    record.addArgEvent("update-window-scale",
+                       &argHandlerThunk<CWindowRenderer, &CWindowRenderer::onUpdateWindowScale, kHandlerSite<7>>);
+    record.addArgEvent("mouse-button",
+                       &argHandlerThunk<CWindowRenderer, &CWindowRenderer::onMouseButton, kHandlerSite<41>>);
+    record.addArgEvent("mouse-xbutton",
+                       &argHandlerThunk<CWindowRenderer, &CWindowRenderer::onMouseButton, kHandlerSite<41>>);
+    record.addArgEvent("mouse-move",
+                       &argHandlerThunk<CWindowRenderer, &CWindowRenderer::onMouseMove, kHandlerSite<43>>);
+    record.addArgEvent("mouse-wheel",
+                       &argHandlerThunk<CWindowRenderer, &CWindowRenderer::onMouseMove, kHandlerSite<43>>);
+    record.addEvent("mouse-exit", &plainHandlerThunk<CWindowRenderer, &CWindowRenderer::onMouseExit, kHandlerSite<44>>);
+    record.addArgEvent("key-press", &argHandlerThunk<CWindowRenderer, &CWindowRenderer::onKeyPress, kHandlerSite<45>>);
+    record.addArgEvent("key-release",
+                       &argHandlerThunk<CWindowRenderer, &CWindowRenderer::onKeyRelease, kHandlerSite<46>>);
+    record.addArgEvent("change-key-focus",
+                       &argHandlerThunk<CWindowRenderer, &CWindowRenderer::onChangeKeyFocus, kHandlerSite<47>>);
+    record.addEvent("focus-lost", &plainHandlerThunk<CWindowRenderer, &CWindowRenderer::onFocusLost, kHandlerSite<50>>);
+    record.addArgEvent("move-mouse-cursor",
+                       &argHandlerThunk<CWindowRenderer, &CWindowRenderer::onMoveMouseCursor, kHandlerSite<53>>);
+    record.addEvent("wrap-around-mouse-cursor",
+                    &plainHandlerThunk<CWindowRenderer, &CWindowRenderer::onWrapAroundMouseCursor, kHandlerSite<54>>);
+    record.addArgEvent("popup-changed",
+                       &argHandlerThunk<CWindowRenderer, &CWindowRenderer::onPopupChanged, kHandlerSite<143>>);
+    record.addEvent("activate-window",
+                    &plainHandlerThunk<CWindowRenderer, &CWindowRenderer::onActivateWindow, kHandlerSite<144>>);
+    record.addEvent("deactivate-window",
+                    &plainHandlerThunk<CWindowRenderer, &CWindowRenderer::onDeactivateWindow, kHandlerSite<145>>);
+    record.addEvent("deactivate-timer",
+                    &plainHandlerThunk<CWindowRenderer, &CWindowRenderer::onDeactivateTimer, kHandlerSite<147>>);
+    record.addEvent("popup-close",
+                    &plainHandlerThunk<CWindowRenderer, &CWindowRenderer::onPopupClose, kHandlerSite<148>>);
+    record.addEvent("close-window",
+                    &plainHandlerThunk<CWindowRenderer, &CWindowRenderer::onCloseWindow, kHandlerSite<151>>);
+    record.addEvent("close-app", &plainHandlerThunk<CWindowRenderer, &CWindowRenderer::onCloseApp, kHandlerSite<155>>);
+    record.addEvent("perform-close-window",
+                    &plainHandlerThunk<CWindowRenderer, &CWindowRenderer::onPerformCloseWindow, kHandlerSite<158>>);
+    record.addEvent("constrain-window",
+                    &plainHandlerThunk<CWindowRenderer, &CWindowRenderer::constrainWindow, kHandlerSite<113>>);
     // The popup position timer: accepted, nothing to do.
-    record.addEvent("update-window-bounds", &plainEvent<&CWindowRenderer::onUpdateWindowBounds>);
-    record.addEvent("auto-click-timer", &plainEvent<&CWindowRenderer::onAutoClick>);
-    record.addEvent("reset-auto-click", &plainEvent<&CWindowRenderer::onResetAutoClick>);
+    record.addEvent("update-window-bounds",
+                    &plainHandlerThunk<CWindowRenderer, &CWindowRenderer::onUpdateWindowBounds, kHandlerSite<126>>);
+    record.addEvent("auto-click-timer",
+                    &plainHandlerThunk<CWindowRenderer, &CWindowRenderer::onAutoClick, kHandlerSite<59>>);
+    record.addEvent("reset-auto-click",
+                    &plainHandlerThunk<CWindowRenderer, &CWindowRenderer::onResetAutoClick, kHandlerSite<61>>);
     record.addEvent("popup-position-timer", &accepted);
 }
 

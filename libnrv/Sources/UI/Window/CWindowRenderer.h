@@ -73,6 +73,7 @@ public:
     /// Leaves the window registry and the shared data, destroys the window.
     void detachFromParent() override;
 
+    static constexpr int kWindowRendererHandlersLine = __LINE__;
     virtual CError* attrIsRetinaMode(CAttrValue* value);
     virtual CError* onContentReady();
     virtual CError* onPaint(CAttrMap& args);
@@ -191,7 +192,7 @@ public:
     /// above the opener when there is room.
     void flipPopupAboveOpener();
     /// Keeps the window inside the work area of its monitor; "constrain-window".
-    CError* constrainWindow();
+    virtual CError* constrainWindow();
     /// After a geometry change: sizes the sector map to the root area; for
     /// a window that is not a child also flips a popup above its opener,
     /// re-aligns with is-window-alignment-auto and marks the bounds pending,

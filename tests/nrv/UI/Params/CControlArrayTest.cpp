@@ -363,3 +363,28 @@ TEST(CControlArray, AttributeModeRunsThePopupCommandsTwicePerPick)
     EXPECT_EQ(log->picks, (std::vector<std::string>{"13", ""}));
     EXPECT_EQ(s.column("object-value-title"), (std::vector<std::string>{"?"}));
 }
+
+// "selected-object" stores the index (0 when it does not read as a number)
+// unless a selected-object parameter drives the selection.
+TEST(CControlArray, TheSelectedObjectAttributeYieldsToItsParameter)
+{
+    const char* const selected = R"(<ui:ui-param name="ui-param-selected-object" bridge="gains-bridge" element="1"/>)";
+    struct Case {
+        const char* params;
+        const char* text;
+        std::int32_t expected;
+    };
+    const Case cases[] = {
+        {kValues, "2", 2},
+        {kValues, "none", 0},
+        {selected, "2", -1},
+    };
+    for (const Case& c : cases) {
+        Skin s(R"(object-tag="test:slot" object-count="3")", c.params);
+        ASSERT_EQ(s.load, "");
+        EXPECT_EQ(s.array->selectedObject, -1) << "none before the attribute is set";
+        EXPECT_EQ(audiotest::message(s.array->setAttrText(CTextString("selected-object"), CTextString(c.text), true)),
+                  "");
+        EXPECT_EQ(s.array->selectedObject, c.expected) << c.text;
+    }
+}

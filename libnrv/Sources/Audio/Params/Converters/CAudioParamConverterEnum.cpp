@@ -2,6 +2,7 @@
 
 #include "Audio/Params/CAudioParamInfo.h"
 #include "Core/CClassRecord.h"
+#include "Core/CHandlerThunk.h"
 #include "Core/NumberText.h"
 
 #include <string>
@@ -32,10 +33,12 @@ int findIn(const CTextStringArray& list, const std::string& key, bool firstSeven
 
 CError* stateNamesHandler(CObject* object, CAttrValue* value)
 {
+    // The handler takes the value's text; its error is located at its
+    // declaration like every other thunk's.
     auto* self = static_cast<CAudioParamConverterEnum*>(object);
-    if (CError* error = self->attrStateNames(value ? value->getText() : sharedEmptyString()))
-        return addError(error, kSourcePath, 24, self->getFullName(), sharedEmptyString());
-    return nullptr;
+    return locateHandlerError(self->attrStateNames(value ? value->getText() : sharedEmptyString()),
+                              "libnrv/Sources/Audio/Params/Converters/CAudioParamConverterEnum.h",
+                              CAudioParamConverterEnum::kEnumAttrsLine + 1);
 }
 
 } // namespace

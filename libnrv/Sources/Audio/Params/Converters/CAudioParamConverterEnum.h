@@ -15,6 +15,7 @@ public:
                      const CAudioParamData* data, int kind) const override;
     /// Handler of "state-names": "name|short;name;…", empty items skipped,
     /// short names cut to 7 characters; both arrays rebuilt.
+    static constexpr int kEnumAttrsLine = __LINE__;
     virtual CError* attrStateNames(const CTextString& text);
     /// Also applies "state-names" when the object has no class record to run
     /// the handler (objects made outside the creator registry).
