@@ -130,8 +130,9 @@ TEST_F(CParamFineEditTest, TheGestureEndsAWhileAfterTheTypedValueUnlessEndedOrCo
       c.after(own);
     EXPECT_EQ(param->IsCapturing(), !c.endsAtOnce);
     WaitForTheEnd();
-    if (!c.endsAtOnce)
+    if (!c.endsAtOnce) {
       EXPECT_GE(Clock::now() - entered, CGUISysParamFineEditDialog::kEndAfterValue);
+    }
     // Nothing more comes later.
     scene.ui->iterate(CGUISysParamFineEditDialog::kEndAfterValue * 2);
     scene.Pump();
