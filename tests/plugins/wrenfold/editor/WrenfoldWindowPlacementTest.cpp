@@ -6,9 +6,10 @@
 // editor at the screen's bottom, lie on the work area with their frames;
 // the error box of a skin a reopened song names (one that does not parse) stands
 // over its editor near the screen's bottom-right corner, on the work area,
-// at the first opening and when the song is opened again.
+// at the first opening and when the song is opened again; so does the
+// about box.
 // Screenshots: wrenfold-slot-window-restored.png, wrenfold-slot-window-first.png,
-// wrenfold-skin-box-1.png, wrenfold-skin-box-2.png.
+// wrenfold-skin-box-1.png, wrenfold-skin-box-2.png, wrenfold-about-placed.png.
 #include "EditorInHost.h"
 #include "EditorTestHost.h"
 #include "ManagedEditor.h"
@@ -389,6 +390,41 @@ TEST(WrenfoldWindowPlacement, TheErrorBoxOfASongsSkinStandsOverItsEditorOnTheWor
     ASSERT_TRUE(s.e.plugin->setChunk(song, false));
     ASSERT_TRUE(s.e.openEditor());
   }
+}
+
+// The about box (the name's menu's last entry, "About wrenfold...") over the
+// editor near the screen's bottom-right corner: centred over it as far as
+// the work area lets it, its frame on the area.
+TEST(WrenfoldWindowPlacement, TheAboutBoxOverAnEditorAtTheBottomRightStaysOnTheWorkArea) {
+  ASSERT_TRUE(startServer());
+  SEditor s;
+  const std::vector<unsigned long> before = lmx::test::managedClients();
+  ASSERT_TRUE(s.open(956, 644, [](const std::vector<std::uint8_t>& state) { return state; }));
+  const auto shown = mappedTopLevels(s.peer, *s.e.host);
+  ASSERT_TRUE(s.e.host->moveTo(s.e.child, kNameX, kNameY));
+  std::this_thread::sleep_for(100ms);
+  s.e.host->click(1);
+  std::vector<STopLevel> levels;
+  ASSERT_TRUE(waitFor(
+      [&] {
+        s.pump();
+        levels = newTopLevels(s.peer, *s.e.host, shown);
+        return levels.size() == 1;
+      },
+      5s))
+      << "no menu";
+  ASSERT_TRUE(s.e.host->moveTo(levels.front().id, 20, levels.front().height - 1 - kItem / 2));
+  std::this_thread::sleep_for(300ms);
+  s.e.host->click(1);
+  ManagedWindow editor, about;
+  ASSERT_TRUE(lmx::test::describe(s.e.host->windowId(), editor));
+  ASSERT_TRUE(s.newWindow(before, about)) << "no about box";
+  std::printf("editor at (%d, %d) %d x %d, \"%s\" at (%d, %d) %d x %d\n", editor.x, editor.y, editor.width,
+              editor.height, about.title.c_str(), about.x, about.y, about.width, about.height);
+  ExpectOnScreen(about, "the about box");
+  ExpectOverEditor(about, editor);
+  Shoot(s.peer, *s.e.host, "wrenfold-about-placed.png");
+  EXPECT_TRUE(s.close(about.window));
 }
 
 } // namespace
