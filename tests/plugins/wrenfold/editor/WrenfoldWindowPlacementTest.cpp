@@ -6,10 +6,11 @@
 // editor at the screen's bottom, lie on the work area with their frames;
 // the error box of a skin a reopened song names (one that does not parse) stands
 // over its editor near the screen's bottom-right corner, on the work area,
-// at the first opening and when the song is opened again; so does the
-// about box.
+// at the first opening, when the song is opened again and when the editor
+// opened in a withdrawn host window (the box waits for it to be shown); so
+// does the about box.
 // Screenshots: wrenfold-slot-window-restored.png, wrenfold-slot-window-first.png,
-// wrenfold-skin-box-1.png, wrenfold-skin-box-2.png, wrenfold-about-placed.png.
+// wrenfold-skin-box-1.png, -2.png, -withdrawn.png, wrenfold-about-placed.png.
 #include "EditorInHost.h"
 #include "EditorTestHost.h"
 #include "ManagedEditor.h"
@@ -390,6 +391,70 @@ TEST(WrenfoldWindowPlacement, TheErrorBoxOfASongsSkinStandsOverItsEditorOnTheWor
     ASSERT_TRUE(s.e.plugin->setChunk(song, false));
     ASSERT_TRUE(s.e.openEditor());
   }
+}
+
+// The same song given while the host's window is withdrawn (a host that
+// maps its window only after effEditOpen, or unmaps it to move it): the box
+// waits for the editor on the screen and then stands over it, on the work
+// area, once the host maps its window at (956, 644).
+TEST(WrenfoldWindowPlacement, TheErrorBoxOfAnEditorOpenedInAWithdrawnWindowStandsOverItOnceShown) {
+  ASSERT_TRUE(startServer());
+  lmx::test::TempFolder folder("skin-box-late");
+  const std::string file = folder.file("broken.xml");
+  std::ofstream(file) << R"(<SKIN><ROW><IMAGE image="none.png"></ROW></SKIN>)";
+  SEditor s;
+  ASSERT_TRUE(s.wm.running());
+  const std::vector<unsigned long> before = lmx::test::managedClients();
+  ASSERT_TRUE(s.e.makeHost({.module = WRENFOLD_MODULE, .title = "wrenfold withdrawn", .xtest = true}));
+  const unsigned long hostWindow = s.e.host->windowId();
+  const auto managed = [&] {
+    const auto now = lmx::test::managedClients();
+    return std::find(now.begin(), now.end(), hostWindow) != now.end();
+  };
+  ASSERT_TRUE(waitFor(
+      [&] {
+        s.pump();
+        return managed();
+      },
+      10s));
+  XUnmapWindow(s.peer, hostWindow);
+  XSync(s.peer, False);
+  ASSERT_TRUE(waitFor(
+      [&] {
+        s.pump();
+        return !managed();
+      },
+      5s))
+      << "the window manager kept the withdrawn window";
+  ASSERT_TRUE(s.e.plugin->setChunk(lmx::test::namingSkin(s.e.plugin->getChunk(false), file), false));
+  ASSERT_TRUE(s.e.openEditor());
+  for (int i = 0; i < 10; ++i) {
+    s.pump();
+    std::this_thread::sleep_for(50ms);
+  }
+  XMoveWindow(s.peer, hostWindow, 956, 644);
+  XMapWindow(s.peer, hostWindow);
+  XSync(s.peer, False);
+  ManagedWindow editor;
+  ASSERT_TRUE(waitFor(
+      [&] {
+        s.pump();
+        XMoveWindow(s.peer, hostWindow, 956, 644);
+        XSync(s.peer, False);
+        return managed() && lmx::test::describe(hostWindow, editor) && editor.viewable &&
+               std::abs(editor.x - 956) <= 8 && std::abs(editor.y - editor.frameTop - 644) <= 8;
+      },
+      10s))
+      << "the host window did not come back at its place";
+  ManagedWindow box;
+  ASSERT_TRUE(s.newWindow(before, box)) << "no error box";
+  ASSERT_TRUE(lmx::test::describe(hostWindow, editor));
+  std::printf("withdrawn: editor at (%d, %d) %d x %d, box \"%s\" at (%d, %d) %d x %d\n", editor.x, editor.y,
+              editor.width, editor.height, box.title.c_str(), box.x, box.y, box.width, box.height);
+  ExpectOnScreen(box, "the error box");
+  ExpectOverEditor(box, editor);
+  Shoot(s.peer, *s.e.host, "wrenfold-skin-box-withdrawn.png");
+  EXPECT_TRUE(s.close(box.window));
 }
 
 // The about box (the name's menu's last entry, "About wrenfold...") over the
