@@ -60,15 +60,20 @@ bool rootOnScreen(UiThread& thread, WindowHandle root, Rect& out) {
 
 Rect overOwner(UiThread& thread, WindowHandle owner, std::int32_t width, std::int32_t height) {
   Rect over;
-  if (!rootOnScreen(thread, owner, over))
+  // The frame is that of the owner's root (an embedded one's: its host's
+  // top-level), framed as the box will be; without one on the screen, the
+  // last the window manager drew for us. A box placed without it stood
+  // its title bar's height below the bottom edge of the screen.
+  WindowHandle framed = 0;
+  if (rootOnScreen(thread, owner, over))
+    framed = thread.tree().find(owner)->root().handle();
+  else
     over = workAreaFor(thread, Monitors::primary().bounds);
   const Rect area = workAreaFor(thread, over);
   width = std::min(width, std::max<std::int32_t>(area.width(), 100));
   height = std::min(height, std::max<std::int32_t>(area.height(), 60));
-  // With the frame of the last window the window manager framed for us
-  // (a box is made when it is placed).
-  return keepFramedOnScreen(thread, 0, over.left + (over.width() - width) / 2, over.top + (over.height() - height) / 2,
-                            width, height);
+  return keepFramedOnScreen(thread, framed, over.left + (over.width() - width) / 2,
+                            over.top + (over.height() - height) / 2, width, height);
 }
 
 } // namespace platform::gui::placement

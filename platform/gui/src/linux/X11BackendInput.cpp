@@ -294,6 +294,20 @@ bool X11Backend::rootScreenOrigin(WindowHandle root, std::int32_t& x, std::int32
   return true;
 }
 
+bool X11Backend::rootViewable(WindowHandle root) {
+  Impl::Root* r = mImpl->live(root);
+  if (!r)
+    return true;
+  // IsViewable: the window and every ancestor mapped (a host's window the
+  // host withdrew, or has not mapped yet, makes its editor unviewable).
+  XSync(mImpl->display, False);
+  const std::size_t before = mImpl->swallowed;
+  XWindowAttributes a{};
+  if (!XGetWindowAttributes(mImpl->display, r->window, &a) || mImpl->swallowed != before)
+    return true;
+  return a.map_state == IsViewable;
+}
+
 bool X11Backend::pointerOnScreen(std::int32_t& x, std::int32_t& y) {
   if (!mImpl->usable())
     return false;

@@ -198,6 +198,14 @@ public:
     (void)root, (void)x, (void)y;
     return false;
   }
+  /// Whether a root is on the screen as far as the system tells: false for
+  /// an embedded root whose host window is withdrawn (not mapped, or an
+  /// ancestor not mapped: map_state IsViewable on X11). True for an unknown
+  /// root or a back end that cannot tell (the default).
+  virtual bool rootViewable(WindowHandle root) {
+    (void)root;
+    return true;
+  }
   /// The frame a window manager draws around a root of ours, as margins
   /// (left, top, right, bottom of the Rect): the extents it announced for
   /// the root (_NET_FRAME_EXTENTS on X11), else those of the last root of

@@ -29,7 +29,8 @@ Rect keepFramedOnScreen(UiThread& thread, WindowHandle root, std::int32_t x, std
 bool rootOnScreen(UiThread& thread, WindowHandle root, Rect& out);
 /// A window of width × height centred over the root of owner on the screen
 /// (over the primary monitor's work area when owner is 0, gone, not shown
-/// or not placeable), kept on the work area and no larger than it.
+/// or not placeable), kept on the work area with the frame around the
+/// owner's root (the box's alike) and no larger than the area.
 Rect overOwner(UiThread& thread, WindowHandle owner, std::int32_t width, std::int32_t height);
 
 } // namespace platform::gui::placement

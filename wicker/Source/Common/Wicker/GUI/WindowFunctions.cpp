@@ -1,7 +1,10 @@
 #include "Wicker/GUI/WindowFunctions.h"
 
+#include "Wicker/GUI/NativeWindow.h"
 #include "Wicker/System/CScriptedMessageBoxService.h"
 
+#include <platform/gui/Monitors.h>
+#include <platform/gui/Placement.h>
 #include <platform/gui/UiThread.h>
 
 #include <algorithm>
@@ -56,7 +59,28 @@ void CenterWindow(IObject& window, IWidget* owner) {
       corner = owner->GetScreenPosition();
     ownerRect = Core::C2DRectangle(corner, owner->GetSize());
   }
-  window.SetPosition(CenteredPosition(window.GetSize(), ownerRect, Win32::GetScreenSize(), Win32::GetVirtualScreen()));
+  const Core::C2DSize size = window.GetSize();
+  platform::gui::UiThread* thread = platform::gui::UiThread::current();
+  if (thread == nullptr) {
+    window.SetPosition(CenteredPosition(size, ownerRect, Win32::GetScreenSize(), Win32::GetVirtualScreen()));
+    return;
+  }
+  // On the work area with the frame the window manager draws: that of the
+  // owner's root (an embedded editor's host window), framed as this window
+  // will be. The whole screen without the frame let a dialog over an
+  // editor at the screen's bottom stand its title bar's height below it.
+  platform::gui::WindowHandle framed = 0;
+  if (owner != nullptr)
+    if (platform::gui::Window* live = FindWindow(owner->GetHandle()))
+      framed = live->root().handle();
+  const platform::gui::Rect over =
+      ownerRect ? platform::gui::Rect::ofSize(ownerRect->GetX(), ownerRect->GetY(), ownerRect->GetWidth(),
+                                              ownerRect->GetHeight())
+                : platform::gui::placement::workAreaFor(*thread, platform::gui::Monitors::primary().bounds);
+  const platform::gui::Rect kept = platform::gui::placement::keepFramedOnScreen(
+      *thread, framed, over.left + (over.width() - size.GetWidth()) / 2,
+      over.top + (over.height() - size.GetHeight()) / 2, size.GetWidth(), size.GetHeight());
+  window.SetPosition(Core::C2DPoint(kept.left, kept.top));
 }
 
 Core::C2DPoint GetMousePosition() {

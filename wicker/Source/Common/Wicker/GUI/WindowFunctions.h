@@ -20,7 +20,8 @@ Core::C2DPoint ClampToVirtualScreen(const Core::C2DRectangle& rect, const Core::
 Core::C2DPoint CenteredPosition(Core::C2DSize size, const std::optional<Core::C2DRectangle>& owner,
                                 Core::C2DSize screenSize, const Core::C2DRectangle& virtualScreen);
 /// Centres the window over the owner widget (screen position and size) or the
-/// primary screen, through the window's SetPosition.
+/// primary screen, through the window's SetPosition; on a UI thread kept on
+/// the work area with the window manager's frame (platform::gui::placement).
 void CenterWindow(IObject& window, IWidget* owner);
 
 /// The mouse pointer on the screen (GetCursorPos), read from the calling UI

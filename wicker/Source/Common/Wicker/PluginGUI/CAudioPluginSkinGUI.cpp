@@ -342,6 +342,14 @@ void CAudioPluginSkinGUI::ShowPendingBoxes() {
   platform::gui::Window* parent = GetParent();
   if (parent == nullptr || !parent->isShown())
     return;
+  // An editor in a host's window the host withdrew (or maps only after
+  // effEditOpen) is not on the screen: a box now would stand at the
+  // screen's centre, away from where the editor then shows. It comes once
+  // the window is shown.
+  if (!parent->thread().backend().rootViewable(parent->root().handle())) {
+    ShowBoxesLater();
+    return;
+  }
   std::vector<std::function<void()>> due;
   {
     std::lock_guard posted(mPostedMutex);

@@ -88,6 +88,7 @@ public:
   int showCursor(bool show) override;
   bool warpPointer(WindowHandle root, std::int32_t x, std::int32_t y) override;
   bool rootScreenOrigin(WindowHandle root, std::int32_t& x, std::int32_t& y) override;
+  bool rootViewable(WindowHandle root) override;
   void reportMonitors() override;
   bool frameExtents(WindowHandle root, Rect& margins) override;
   bool pointerOnScreen(std::int32_t& x, std::int32_t& y) override;
