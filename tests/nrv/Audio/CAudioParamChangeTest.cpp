@@ -105,3 +105,18 @@ TEST(CAudioParamChange, ReadRefusesMalformedRecords)
         EXPECT_EQ(back.count, 0);
     }
 }
+
+TEST(CAudioParamChange, StreamErrorsCarryTheStorageLocation)
+{
+    // A change record is part of the storage's stream forms: its read errors
+    // name the storage's source file, as the storage data set's errors do.
+    const std::vector<std::uint8_t> cut = Bytes().u32(0).u32(0).v;
+    nrv::CAudioParamChangeHolder holder;
+    CAudioParamChange back;
+    nrv::CMemoryReader r(cut.data(), std::int32_t(cut.size()));
+    nrv::CError* error = back.read(r, holder, nullptr);
+    ASSERT_NE(error, nullptr);
+    const std::string last = S(error->entry(error->count() - 1));
+    EXPECT_EQ(last.rfind("libnrv/Sources/Audio/CAudioParamStorage(", 0), 0u) << last;
+    delete error;
+}

@@ -176,6 +176,15 @@ TEST(CAudioParamConverter, Enum_StateNamesTypedAndShown)
     makeSlotInfo(info, plain, 10, 14);
     checkTyped(plain, info, {{"MS2", 12, true}});
     EXPECT_EQ(text(plain, info, 12, 0), "MS2");
+    // Typed text is matched with the short names by its first 7 characters,
+    // not bytes: "Größere" is 7 characters and 9 UTF-8 bytes.
+    makeSlotInfo(info, plain, 0, 1);
+    ASSERT_EQ(audiotest::message(info.parseStateNames(CTextString(u"Größere Stufe|Größere;Klein"))), "");
+    for (const char16_t* typed : {u"Größerer", u"größere Stufen", u"Größere"}) {
+        bool ok = false;
+        EXPECT_EQ(plain->textToValue(info, 0, CTextString(typed), &ok), 0.0) << S(CTextString(typed));
+        EXPECT_TRUE(ok) << S(CTextString(typed));
+    }
 
     // The handler rebuilds the names when the attribute changes later.
     auto* e = static_cast<nrv::CAudioParamConverterEnum*>(onOff);

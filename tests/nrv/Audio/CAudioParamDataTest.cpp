@@ -127,6 +127,13 @@ TEST(CAudioParamData, BadStreamsGiveErrorsAndKeepWhatWasRead)
             EXPECT_EQ(m, c.message);
         EXPECT_EQ(data.itemCount(), c.itemsLeft);
     }
+    // An id read before a failure still counts: the next new item follows it.
+    {
+        nrv::CAudioParamData data;
+        EXPECT_EQ(message(loadBytes(data, Bytes().u32(2).u32(1).u32(1).str("a").u32(5).u32(3).u32(0).v)),
+                  "Unknown data type 3 encountered");
+        EXPECT_EQ(data.addString("next"), 6);
+    }
     // A count of 2^31 or more reads as below 1: an empty table.
     nrv::CAudioParamData data;
     data.addString("old");

@@ -172,6 +172,13 @@ TEST(CAudioParamInfo, StateNameTexts)
     EXPECT_EQ(S(info.stateShortNames[1]), "Sec");
     EXPECT_EQ(S(info.stateNames[2]), "Fourteen chars");
     EXPECT_EQ(S(info.stateShortNames[2]), "Fourtee");
+    // An entry made of separators only keeps its text as the long name and
+    // has no short name.
+    ASSERT_EQ(audiotest::message(info.parseStateNames(nrv::CTextString("A;||;B"))), "");
+    ASSERT_EQ(info.stateNames.count(), 3u);
+    EXPECT_EQ(S(info.stateNames[1]), "||");
+    EXPECT_EQ(S(info.stateShortNames[1]), "");
+    EXPECT_EQ(S(info.stateShortNames[2]), "B");
     ASSERT_EQ(audiotest::message(info.parseStateNames(nrv::CTextString(""))), "");
     EXPECT_EQ(info.stateNames.count(), 0u);
 }

@@ -343,3 +343,28 @@ TEST(CAudioParamRegistry, SelectorListItems)
         }
     }
 }
+
+TEST(CAudioParamRegistry, SelectorLoadThatDropsAGroupLeavesThatGroupsPresetValues)
+{
+    writeLocalItem("test-routing-list-drop", selectorItem(3), "alst");
+    SelectorTree t(false, "test-routing-list-drop");
+    ASSERT_EQ(t.initError, "");
+    CAudioParam* select = t.param("select");
+    CAudioParam* routing = t.param("plugin.modMain.io-params.routing");
+    nrv::CByteArray groupZero;
+    select->saveValues(groupZero, nullptr, 0);
+    const double pick = 1;
+    CAudioParamChange c;
+    c.group = 1;
+    c.count = 1;
+    c.truncate = true;
+    c.values = &pick;
+    select->applyChange(c, nullptr, nullptr);
+    ASSERT_EQ(routing->getValue(1, 0, -1), 20);
+    // The block holds group 0 only: the load removes group 1 of the selector
+    // and tells the audio side and the listeners, not the selector's registry.
+    ASSERT_EQ(audiotest::message(select->loadValues(groupZero, nullptr, false, nullptr, -1, -1, true)), "");
+    EXPECT_EQ(select->currentValues().getGroupCount(), 1);
+    EXPECT_EQ(routing->getValue(1, 0, -1), 20);
+    EXPECT_EQ(routing->getValue(1, 1, -1), 21);
+}

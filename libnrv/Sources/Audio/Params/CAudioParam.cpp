@@ -98,7 +98,7 @@ bool CAudioParam::applyStored(const CAudioParamChange& change, const CAudioParam
 }
 
 void CAudioParam::announceStored(const CAudioParamChange& change, const CAudioParamLock* record,
-                                 const CAudioParamChangeContext* context)
+                                 const CAudioParamChangeContext* context, bool toRegistry)
 {
     // Counted once the values are stored and before anything is told: a
     // pass that reads the count and then the values never misses a change.
@@ -109,7 +109,7 @@ void CAudioParam::announceStored(const CAudioParamChange& change, const CAudioPa
         collector->pushAudioChange(this, change, context && context->direct);
     else if (audio.apply(change))
         notifyAllocNodes(change);
-    if (selectorRegistry)
+    if (selectorRegistry && toRegistry)
         selectorRegistry->onSelectorChange(change, context);
     if (collector) {
         CAudioParamUpdate update;

@@ -168,9 +168,10 @@ private:
     CAudioParamRegistry* findSelectorRegistry(const CAudioParamInfo& newInfo) const;
     bool applyStored(const CAudioParamChange& change, const CAudioParamLock* record,
                      const CAudioParamChangeContext* context);
-    /// The audio side and the listeners, for values already stored.
+    /// The audio side, the registry (unless toRegistry is false), the
+    /// listeners and the filters, for values already stored.
     void announceStored(const CAudioParamChange& change, const CAudioParamLock* record,
-                        const CAudioParamChangeContext* context);
+                        const CAudioParamChangeContext* context, bool toRegistry = true);
     void applySimple(std::int32_t group, std::int32_t first, std::int32_t count, bool truncate,
                      const CAudioParamFormat& format, const double* values, const CAudioParamData* data,
                      const CAudioParamLock* record, const CAudioParamChangeContext* context);

@@ -7,7 +7,9 @@
 namespace nrv {
 namespace {
 
-constexpr const char* kSourcePath = "libnrv/Sources/Audio/CAudioParamChange";
+// The change record's stream form belongs to the storage's stream forms, so
+// its errors carry the storage's location.
+constexpr const char* kSourcePath = "libnrv/Sources/Audio/CAudioParamStorage";
 
 std::int32_t roundId(double v)
 {

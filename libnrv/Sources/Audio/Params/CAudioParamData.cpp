@@ -195,6 +195,10 @@ CError* CAudioParamData::load(CInputStream& stream)
         if (id < 1 || id > std::uint32_t(kMaxId))
             return NRV_NEW_ERROR(CTextString("Invalid data item id %1."),
                                  CTextString::fromInteger(std::int64_t(id), 0, 10));
+        // The id counts as soon as it is read, so an item added after a
+        // load that fails on this item's type still gets a fresh id.
+        if (std::int32_t(id) > mIdCounter)
+            mIdCounter = std::int32_t(id);
         NRV_RETURN_IF_ERROR(stream.readUInt32(type));
         CAudioParamDataItem* item = nullptr;
         if (type == std::uint32_t(CAudioParamDataItem::kTypeString))
@@ -204,8 +208,6 @@ CError* CAudioParamData::load(CInputStream& stream)
         else
             return NRV_NEW_ERROR(CTextString("Unknown data type %1 encountered"),
                                  CTextString::fromInteger(std::int64_t(type), 0, 10));
-        if (std::int32_t(id) > mIdCounter)
-            mIdCounter = std::int32_t(id);
         store(std::int32_t(id), item);
         NRV_RETURN_IF_ERROR(item->load(stream));
     }

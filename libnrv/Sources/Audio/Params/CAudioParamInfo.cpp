@@ -16,10 +16,13 @@ constexpr const char* kSourcePath = "libnrv/Sources/Audio/CAudioParamInfo";
 /// handful. Bounds forged counts before anything is read in a loop.
 constexpr std::uint32_t kMaxStates = 4096;
 
+/// One state from its parts. Without parts the long name is `whole`: the
+/// entry's own text for a definition list (an entry of separators only
+/// keeps it), empty for a preset name.
 void addStateNames(CTextStringArray& longs, CTextStringArray& shorts, const CTextStringArray& parts, const CTextString& whole)
 {
     if (parts.count() == 0) {
-        longs.add(CTextString());
+        longs.add(whole);
         shorts.add(CTextString());
     } else if (parts.count() == 1) {
         const CTextString name = parts[0].trim();
@@ -29,7 +32,6 @@ void addStateNames(CTextStringArray& longs, CTextStringArray& shorts, const CTex
         longs.add(parts[0].trim());
         shorts.add(parts[1].trim().mid(0, 7));
     }
-    (void)whole;
 }
 
 } // namespace
@@ -113,7 +115,7 @@ CError* CAudioParamInfo::parseStateNames(const CTextString& text)
             bank.preset(i)->name.splitPrefix(prefix, rest);
             CTextStringArray parts;
             rest.split(parts, ';', true, true);
-            addStateNames(stateNames, stateShortNames, parts, rest);
+            addStateNames(stateNames, stateShortNames, parts, CTextString());
         }
         return nullptr;
     }

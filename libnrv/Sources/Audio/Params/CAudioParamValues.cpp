@@ -186,7 +186,9 @@ CError* CAudioParam::loadValues(const CByteArray& block, const CAudioParamLock* 
             empty.truncate = true;
             empty.format = current.getFormat();
             empty.data = &current.getData();
-            announceStored(empty, section.record(), context);
+            // A group the block does not hold is gone, not a selection: the
+            // registry keeps what that group's selection set.
+            announceStored(empty, section.record(), context, false);
         }
         return nullptr;
     }

@@ -21,13 +21,11 @@ std::string lowered(const CTextString& text)
     return s;
 }
 
-int findIn(const CTextStringArray& list, const std::string& key, bool firstSeven)
+int findIn(const CTextStringArray& list, const std::string& key)
 {
-    for (std::uint32_t i = 0; i < list.count(); ++i) {
-        std::string candidate = lowered(list[i]);
-        if (firstSeven ? key.substr(0, 7) == candidate : key == candidate)
+    for (std::uint32_t i = 0; i < list.count(); ++i)
+        if (key == lowered(list[i]))
             return int(i);
-    }
     return -1;
 }
 
@@ -86,14 +84,18 @@ double CAudioParamConverterEnum::convert(const CAudioParamInfo& info, int slot, 
     bool matched = parsed;
     if (!parsed) {
         value = base;
-        const std::string key = lowered(text.trim());
-        int i = findIn(names, key, false);
+        const CTextString trimmed = text.trim();
+        const std::string key = lowered(trimmed);
+        // Short names are 7 characters long, so the typed text's first 7
+        // characters (not UTF-8 bytes) are compared with them.
+        const std::string shortKey = lowered(trimmed.mid(0, 7));
+        int i = findIn(names, key);
         if (i < 0)
-            i = findIn(info.stateNames, key, false);
+            i = findIn(info.stateNames, key);
         if (i < 0)
-            i = findIn(shortNames, key, true);
+            i = findIn(shortNames, shortKey);
         if (i < 0)
-            i = findIn(info.stateShortNames, key, true);
+            i = findIn(info.stateShortNames, shortKey);
         if (i >= 0) {
             value = base + i;
             matched = true;
