@@ -204,9 +204,16 @@ void CAudioVizCollector::clearQueues()
     }
 }
 
-CError* CAudioVizCollector::writeVizData(COutputStream& stream, double rate)
+CError* CAudioVizCollector::writeVizData(COutputStream& stream, double uiTime)
 {
-    (void)rate;
+    double reportedTime = 0.0;
+    if (env) {
+        // The time the request carried goes to the audio side, which copies
+        // it at its next block; the body reports where the audio side is.
+        CCriticalSectionLock guard(env->exchangeLock);
+        reportedTime = env->reportedTime.load(std::memory_order_relaxed);
+        env->timeField2 = uiTime;
+    }
     // The records are taken first, so a failing write loses only what it
     // was writing and never a subscription.
     CSmallArray<CDataSet*, 4> sets;

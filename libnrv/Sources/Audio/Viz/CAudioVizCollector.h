@@ -70,7 +70,7 @@ public:
     void addClientListener(std::int32_t slot, const CTextString& name) override;
     void removeClientListener(std::int32_t slot, const CTextString& name) override;
     /// The reported time (f64), every data set with records, the end mark u32 0.
-    CError* writeVizData(COutputStream& stream, double rate) override;
+    CError* writeVizData(COutputStream& stream, double uiTime) override;
     /// u32 0 without a slot manager, else the manager's labels.
     CError* writeExportSlotNames(COutputStream& stream) override;
 
@@ -110,8 +110,6 @@ public:
     bool getAcquireFailed() const { return acquireFailed; }
 
     CDataSet* dataSet(std::int32_t handle);
-    /// Stream time the next viz-data body reports.
-    double reportedTime = 0.0;
 
 private:
     struct CSlotSubscription {

@@ -86,7 +86,7 @@ TEST(CAudioVizCollector, AChangeLargerThanTheCountStillSwitchesOff)
 TEST(CAudioVizCollector, EmptyBodiesAndRecordsOfDataSets)
 {
     Fixture f;
-    f.viz.reportedTime = 1.25;
+    f.env.reportedTime = 1.25;
     const auto empty = f.body();
     ASSERT_EQ(empty.size(), 12u);
     nrv::CWriteSeqBuffer names;
@@ -120,6 +120,23 @@ TEST(CAudioVizCollector, EmptyBodiesAndRecordsOfDataSets)
     ASSERT_EQ(in.readUInt32(count), nullptr);
     EXPECT_EQ(count, 0u);
     EXPECT_EQ(f.body().size(), 12u); // sent once
+}
+
+TEST(CAudioVizCollector, TheBodyReportsTheAudioSidesTimeAndTheRequestsTimeGoesToTheAudioSide)
+{
+    Fixture f;
+    for (double reported : {0.0, 2.5, 61.75}) {
+        f.env.reportedTime = reported;
+        nrv::CWriteSeqBuffer out;
+        ASSERT_EQ(f.viz.writeVizData(out, reported + 7.0), nullptr);
+        nrv::CByteArray bytes;
+        out.detachData(bytes);
+        nrv::CMemoryReader in(bytes.data(), std::int32_t(bytes.size()));
+        double time = -1.0;
+        ASSERT_EQ(in.readDouble(time), nullptr);
+        EXPECT_EQ(time, reported);
+        EXPECT_EQ(f.env.timeField2, reported + 7.0);
+    }
 }
 
 TEST(CAudioVizCollector, SlotLabelTextAndExportValues)
