@@ -28,11 +28,16 @@ CAudioVizCollector::~CAudioVizCollector()
 CError* CAudioVizCollector::init()
 {
     NRV_RETURN_IF_ERROR(CObject::init());
+    // Every enable parameter takes this definition, export or not: a tree
+    // without it is refused here rather than left with enables that no
+    // definition describes.
+    const CAudioParamDef* def = nullptr;
+    NRV_RETURN_IF_ERROR(findObjectChecked(CTextString("shared::audio.param-enable-viz"), def));
+    enableParamDef = def;
     if (!getAttrText(CTextString("env")).empty())
         NRV_RETURN_IF_ERROR(findObjectByAttr(CTextString("env"), env));
     if (!getAttrText(CTextString("param-collector")).empty())
         NRV_RETURN_IF_ERROR(findObjectByAttr(CTextString("param-collector"), paramCollector));
-    enableParamDef = dynamic_cast<const CAudioParamDef*>(findObject(CTextString("audio.param-enable-viz")));
     const CTextString exportParam = getAttrText(CTextString("export-slot-param"));
     if (!exportParam.empty()) {
         std::int32_t id = 0;

@@ -54,9 +54,10 @@ public:
     CAudioVizCollector() : dataSetLock(4000), localDataLock(4000), pendingLock(4000) {}
     ~CAudioVizCollector() override;
 
-    /// The base init; then "env" and "param-collector" when given, the
-    /// enable parameters' definition "audio.param-enable-viz" when found and,
-    /// with "export-slot-param", the process-wide slot manager.
+    /// The base init; then the enable parameters' definition
+    /// "audio.param-enable-viz" of the application's shared object (an error
+    /// when it is missing or no parameter definition), "env" and "param-collector" when given and, with
+    /// "export-slot-param", the process-wide slot manager.
     CError* init() override;
     static CObject* create() { return new CAudioVizCollector; }
     /// In-code set-up (tests, wrappers that build the collector themselves).

@@ -4,10 +4,13 @@
 #include "Audio/Params/CAudioParamPendingChange.h"
 #include "Audio/Viz/CAudioVizCollector.h"
 #include "Audio/Viz/CAudioVizDataMeter.h"
+#include "Core/CApplication.h"
 #include "Core/CMemoryReader.h"
 #include "Core/CUpdateNotifier.h"
 #include "Core/CWriteSeqBuffer.h"
+#include "AudioTestSupport.h"
 #include "ConverterFixture.h"
+#include "NrvTagRegistration.h"
 #include "VizExportFixture.h"
 
 #include <gtest/gtest.h>
@@ -136,6 +139,53 @@ TEST(CAudioVizCollector, TheBodyReportsTheAudioSidesTimeAndTheRequestsTimeGoesTo
         ASSERT_EQ(in.readDouble(time), nullptr);
         EXPECT_EQ(time, reported);
         EXPECT_EQ(f.env.timeField2, reported + 7.0);
+    }
+}
+
+TEST(CAudioVizCollector, InitTakesTheEnableDefinitionOrSaysWhyNot)
+{
+    static const std::string registered =
+        nrvtest::registerTags({{"audio:viz-collector", &nrv::CAudioVizCollector::create, nullptr}});
+    ASSERT_EQ(registered, "");
+    enum class Holder { None, PlainObject, Definition };
+    const struct {
+        Holder holder;
+        const char* error; // the start of the init error's message, "" for none
+    } cases[] = {
+        {Holder::None, "Unable to find object 'shared::audio.param-enable-viz'"},
+        {Holder::PlainObject, "Incompatible type of object 'shared::audio.param-enable-viz'"},
+        {Holder::Definition, ""},
+    };
+    // The definition is looked up in the application's shared object.
+    if (!nrv::CApplication::sharedObject())
+        ASSERT_EQ(audiotest::message(nrv::CApplication::initSharedObject(nrv::CTextString())), "");
+    nrv::CObject* shared = nrv::CApplication::sharedObject();
+    for (const auto& c : cases) {
+        audiotest::ConverterTree conv;
+        std::string error;
+        nrv::CObject* audio = nullptr;
+        if (c.holder != Holder::None) {
+            audio = conv.addObject(shared, "core:object", "audio", {}, &error, false);
+            ASSERT_EQ(error, "");
+            if (c.holder == Holder::PlainObject)
+                conv.addObject(audio, "core:object", "param-enable-viz", {}, &error, false);
+            else if (conv.addObject(audio, "audio:cvt-real", "real", {}, &error); error.empty())
+                conv.addObject(audio, "audio:param", "param-enable-viz",
+                               {{"element-size", "1"},
+                                {"converter", "shared::audio.real"},
+                                {"min-values", "0"},
+                                {"max-values", "1"},
+                                {"def-values", "0"}},
+                               &error);
+            ASSERT_EQ(error, "");
+        }
+        conv.addObject(conv.root(), "audio:viz-collector", "viz", {}, &error);
+        EXPECT_EQ(error.substr(0, std::string(c.error).size()), c.error) << error;
+        EXPECT_EQ(error.empty(), std::string(c.error).empty()) << error;
+        if (audio) {
+            audio->detachFromParent();
+            nrv::CObject::destroyTree(audio);
+        }
     }
 }
 
