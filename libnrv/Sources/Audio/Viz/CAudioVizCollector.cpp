@@ -200,13 +200,20 @@ void CAudioVizCollector::addRecord(std::int32_t handle, CAudioVizData* record)
 
 void CAudioVizCollector::clearQueues()
 {
-    CCriticalSectionLock guard(localDataLock);
-    CCriticalSectionLock sets(dataSetLock);
-    for (CDataSet* set : dataSets) {
-        for (CAudioVizData* r : set->records)
-            delete r;
-        set->records.clear();
+    {
+        CCriticalSectionLock guard(localDataLock);
+        CCriticalSectionLock sets(dataSetLock);
+        for (CDataSet* set : dataSets) {
+            for (CAudioVizData* r : set->records)
+                delete r;
+            set->records.clear();
+        }
     }
+    // What this instance queued for the other instances goes as well; the
+    // slots stay owned (the audio side is stopped, so nobody changes them).
+    for (CAudioVizSlotManager::CSlot* slot : ownedSlots)
+        if (slot)
+            CAudioVizSlotManager::clearDataQueue(*slot);
 }
 
 CError* CAudioVizCollector::writeVizData(COutputStream& stream, double uiTime)

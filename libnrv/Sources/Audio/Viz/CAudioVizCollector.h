@@ -84,7 +84,8 @@ public:
     void changeListenCount(CDataSet& set, std::int32_t change, std::int32_t group);
     /// A producer adds a record of its own data (takes it). Any thread.
     void addRecord(std::int32_t handle, CAudioVizData* record);
-    /// Drops every queued record.
+    /// Drops every queued record: the instance's own and those its owned
+    /// export slots hold for other instances (the wrapper's stop step).
     void clearQueues();
 
     /// "3: Vocals (Main)|color=5": slot + 1, instance name, group name, colour.

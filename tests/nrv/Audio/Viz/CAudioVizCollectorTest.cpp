@@ -189,6 +189,21 @@ TEST(CAudioVizCollector, InitTakesTheEnableDefinitionOrSaysWhyNot)
     }
 }
 
+TEST(CAudioVizCollector, ClearingTheQueuesEmptiesTheOwnedSlotsQueuesToo)
+{
+    nrv::CAudioVizSlotManager manager;
+    viztest::ExportFixture a(manager);
+    a.viz.processAudio();
+    ASSERT_TRUE(a.viz.ownsSlotOf(0));
+    nrv::CAudioVizSlotManager::CSlot& owned = *manager.slot(2);
+    nrv::CAudioVizSlotManager::pushRecord(owned, nrv::CTextString("meter"), new nrv::CAudioVizDataMeter, 1);
+    nrv::CAudioVizSlotManager::pushRecord(*manager.slot(5), nrv::CTextString("meter"), new nrv::CAudioVizDataMeter, 1);
+    a.viz.clearQueues();
+    EXPECT_EQ(owned.dataQueue, nullptr);
+    ASSERT_NE(manager.slot(5)->dataQueue, nullptr); // not the collector's
+    EXPECT_NE(manager.slot(5)->dataQueue->first()->value.oldest, nullptr);
+}
+
 TEST(CAudioVizCollector, SlotLabelTextAndExportValues)
 {
     EXPECT_EQ(nrv::CAudioVizCollector::formatSlotLabel(2, nrv::CTextString("Vocals"), nrv::CTextString("Main"), 5)
