@@ -59,6 +59,9 @@ public:
     /// when it is missing or no parameter definition), "env" and "param-collector" when given and, with
     /// "export-slot-param", the process-wide slot manager.
     CError* init() override;
+    /// Gives back every export slot it owns (each with its label), then the
+    /// base's unlistenAll; the tree runs it before the collector goes.
+    void unlistenAll() override;
     static CObject* create() { return new CAudioVizCollector; }
     /// In-code set-up (tests, wrappers that build the collector themselves).
     void setup(CAudioEnv* environment, CAudioParamCollector* collector, const CAudioParamDef* enableDef);

@@ -94,6 +94,19 @@ bool CAudioVizCollector::refreshSlotLabels()
     return true;
 }
 
+void CAudioVizCollector::unlistenAll()
+{
+    // A slot left owned by a closed instance could never be taken by another.
+    for (std::int32_t g = 0; g < kGroups && slotManager; ++g) {
+        if (!ownedSlots[g])
+            continue;
+        slotManager->release(groupSlots[g], instanceId);
+        ownedSlots[g] = nullptr;
+        --ownedSlotCount;
+    }
+    CObject::unlistenAll();
+}
+
 void CAudioVizCollector::updateExportSlots()
 {
     CAudioParam* exportParam = exportSlotParam;

@@ -204,6 +204,22 @@ TEST(CAudioVizCollector, ClearingTheQueuesEmptiesTheOwnedSlotsQueuesToo)
     EXPECT_NE(manager.slot(5)->dataQueue->first()->value.oldest, nullptr);
 }
 
+TEST(CAudioVizCollector, UnlisteningAllGivesTheOwnedSlotsBack)
+{
+    nrv::CAudioVizSlotManager manager;
+    viztest::ExportFixture a(manager);
+    a.viz.processAudio();
+    ASSERT_TRUE(a.viz.ownsSlotOf(0));
+    ASSERT_EQ(manager.slot(2)->labels.size(), 1u);
+    const std::int32_t counter = manager.getChangeCounter();
+    a.viz.unlistenAll();
+    EXPECT_FALSE(a.viz.ownsSlotOf(0));
+    EXPECT_EQ(manager.slot(2)->owner, -1);
+    EXPECT_TRUE(manager.slot(2)->labels.empty());
+    EXPECT_EQ(manager.getChangeCounter(), counter + 1);
+    EXPECT_NE(manager.acquire(2, manager.nextInstanceId()), nullptr); // free for another instance
+}
+
 TEST(CAudioVizCollector, SlotLabelTextAndExportValues)
 {
     EXPECT_EQ(nrv::CAudioVizCollector::formatSlotLabel(2, nrv::CTextString("Vocals"), nrv::CTextString("Main"), 5)
