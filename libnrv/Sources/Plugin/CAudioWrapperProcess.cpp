@@ -208,6 +208,11 @@ void CAudioWrapper::process(void* const* inputs, void* const* outputs, std::int3
     std::int32_t offset = 0;
     std::int32_t remaining = frames;
     const double rate = mEnv.audioEnv->sampleRate;
+    // Where this block starts, and where its first piece ends: the time the
+    // next visual-data body reports.
+    mEnv.audioEnv->streamTime.store(mTime, std::memory_order_relaxed);
+    mEnv.audioEnv->reportedTime.store(mTime + double(frames < kMaxPiece ? frames : kMaxPiece) / rate,
+                                      std::memory_order_relaxed);
     while (remaining > 0) {
         std::int32_t piece = remaining < kMaxPiece ? remaining : kMaxPiece;
         const bool ran = dispatchEvents(piece);

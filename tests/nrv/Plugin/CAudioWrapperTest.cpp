@@ -3,6 +3,7 @@
 // creator table, the module identity and the definition's own values.
 #include "Audio/Interface/CAudioExtParam.h"
 #include "Audio/Interface/CAudioExtParamList.h"
+#include "Audio/Params/CAudioEnv.h"
 #include "Audio/Params/CAudioParam.h"
 #include "Audio/Params/CAudioParamCollector.h"
 #include "Audio/Params/CAudioParamRegistry.h"
@@ -489,6 +490,26 @@ TEST(CAudioWrapper, TheFirstBlockLeavesAtTheReportedLatency)
     for (std::size_t c = 0; c < 2; ++c)
         for (std::size_t i = 0; i < out[c].size(); ++i)
             ASSERT_NEAR(out[c][i], i == std::size_t(1 + latency) ? 1.0f : 0.0f, 1e-6f) << c << " " << i;
+}
+
+TEST(CAudioWrapper, EachBlockSetsTheStreamTimeAndTheTimeVisualDataReports)
+{
+    // The stream time is where the block starts; the reported time is where
+    // its first piece ends.
+    Instance inst;
+    ASSERT_EQ(inst.error, "");
+    TestWrapper& w = *inst.wrapper;
+    const double rate = w.audioEnv()->sampleRate;
+    const auto x = sine(1000, 0.01);
+    run(w, x, x);
+    double start = w.audioEnv()->streamTime + 1000.0 / rate;
+    for (int frames : {1000, 300, 512, 1}) {
+        const auto block = sine(frames, 0.01);
+        run(w, block, block);
+        EXPECT_NEAR(w.audioEnv()->streamTime, start, 1e-12) << frames;
+        EXPECT_NEAR(w.audioEnv()->reportedTime, start + std::min(frames, 512) / rate, 1e-12) << frames;
+        start += frames / rate;
+    }
 }
 
 TEST(CAudioWrapper, ProgramChangesFromElsewhereAskTheHostToRefresh)

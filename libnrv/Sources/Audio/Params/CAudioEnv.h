@@ -18,8 +18,18 @@ public:
     bool running = false;
     /// Guarded by exchangeLock.
     double sampleRate = 44100.0;
+    /// The audio side's copy of the UI time, taken at the start of a block.
     double timeField1 = 30.0;
+    /// The UI time: the time the last visual-data request carried. Guarded
+    /// by exchangeLock.
     double timeField2 = 30.0;
+    /// Seconds of audio the wrapper has run before the current host block,
+    /// and that plus the block's first piece: the time a "viz-data" body
+    /// reports. Written by the wrapper at the start of each block, read by
+    /// the visual-data collector on the interface side; atomic, so the
+    /// audio thread takes no lock for them.
+    std::atomic<double> streamTime{0.0};
+    std::atomic<double> reportedTime{0.0};
     /// Samples the plug-in reports as its latency; written by the graph's
     /// output node on the audio thread, read by the wrapper after each block.
     std::int32_t reportedLatency = 0;

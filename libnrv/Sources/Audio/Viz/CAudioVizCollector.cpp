@@ -28,11 +28,16 @@ CAudioVizCollector::~CAudioVizCollector()
 CError* CAudioVizCollector::init()
 {
     NRV_RETURN_IF_ERROR(CObject::init());
+    // Every enable parameter takes this definition, export or not: a tree
+    // without it is refused here rather than left with enables that no
+    // definition describes.
+    const CAudioParamDef* def = nullptr;
+    NRV_RETURN_IF_ERROR(findObjectChecked(CTextString("shared::audio.param-enable-viz"), def));
+    enableParamDef = def;
     if (!getAttrText(CTextString("env")).empty())
         NRV_RETURN_IF_ERROR(findObjectByAttr(CTextString("env"), env));
     if (!getAttrText(CTextString("param-collector")).empty())
         NRV_RETURN_IF_ERROR(findObjectByAttr(CTextString("param-collector"), paramCollector));
-    enableParamDef = dynamic_cast<const CAudioParamDef*>(findObject(CTextString("audio.param-enable-viz")));
     const CTextString exportParam = getAttrText(CTextString("export-slot-param"));
     if (!exportParam.empty()) {
         std::int32_t id = 0;
@@ -195,18 +200,32 @@ void CAudioVizCollector::addRecord(std::int32_t handle, CAudioVizData* record)
 
 void CAudioVizCollector::clearQueues()
 {
-    CCriticalSectionLock guard(localDataLock);
-    CCriticalSectionLock sets(dataSetLock);
-    for (CDataSet* set : dataSets) {
-        for (CAudioVizData* r : set->records)
-            delete r;
-        set->records.clear();
+    {
+        CCriticalSectionLock guard(localDataLock);
+        CCriticalSectionLock sets(dataSetLock);
+        for (CDataSet* set : dataSets) {
+            for (CAudioVizData* r : set->records)
+                delete r;
+            set->records.clear();
+        }
     }
+    // What this instance queued for the other instances goes as well; the
+    // slots stay owned (the audio side is stopped, so nobody changes them).
+    for (CAudioVizSlotManager::CSlot* slot : ownedSlots)
+        if (slot)
+            CAudioVizSlotManager::clearDataQueue(*slot);
 }
 
-CError* CAudioVizCollector::writeVizData(COutputStream& stream, double rate)
+CError* CAudioVizCollector::writeVizData(COutputStream& stream, double uiTime)
 {
-    (void)rate;
+    double reportedTime = 0.0;
+    if (env) {
+        // The time the request carried goes to the audio side, which copies
+        // it at its next block; the body reports where the audio side is.
+        CCriticalSectionLock guard(env->exchangeLock);
+        reportedTime = env->reportedTime.load(std::memory_order_relaxed);
+        env->timeField2 = uiTime;
+    }
     // The records are taken first, so a failing write loses only what it
     // was writing and never a subscription.
     CSmallArray<CDataSet*, 4> sets;

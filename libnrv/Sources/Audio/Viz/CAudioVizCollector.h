@@ -54,10 +54,14 @@ public:
     CAudioVizCollector() : dataSetLock(4000), localDataLock(4000), pendingLock(4000) {}
     ~CAudioVizCollector() override;
 
-    /// The base init; then "env" and "param-collector" when given, the
-    /// enable parameters' definition "audio.param-enable-viz" when found and,
-    /// with "export-slot-param", the process-wide slot manager.
+    /// The base init; then the enable parameters' definition
+    /// "audio.param-enable-viz" of the application's shared object (an error
+    /// when it is missing or no parameter definition), "env" and "param-collector" when given and, with
+    /// "export-slot-param", the process-wide slot manager.
     CError* init() override;
+    /// Gives back every export slot it owns (each with its label), then the
+    /// base's unlistenAll; the tree runs it before the collector goes.
+    void unlistenAll() override;
     static CObject* create() { return new CAudioVizCollector; }
     /// In-code set-up (tests, wrappers that build the collector themselves).
     void setup(CAudioEnv* environment, CAudioParamCollector* collector, const CAudioParamDef* enableDef);
@@ -70,7 +74,7 @@ public:
     void addClientListener(std::int32_t slot, const CTextString& name) override;
     void removeClientListener(std::int32_t slot, const CTextString& name) override;
     /// The reported time (f64), every data set with records, the end mark u32 0.
-    CError* writeVizData(COutputStream& stream, double rate) override;
+    CError* writeVizData(COutputStream& stream, double uiTime) override;
     /// u32 0 without a slot manager, else the manager's labels.
     CError* writeExportSlotNames(COutputStream& stream) override;
 
@@ -83,7 +87,8 @@ public:
     void changeListenCount(CDataSet& set, std::int32_t change, std::int32_t group);
     /// A producer adds a record of its own data (takes it). Any thread.
     void addRecord(std::int32_t handle, CAudioVizData* record);
-    /// Drops every queued record.
+    /// Drops every queued record: the instance's own and those its owned
+    /// export slots hold for other instances (the wrapper's stop step).
     void clearQueues();
 
     /// "3: Vocals (Main)|color=5": slot + 1, instance name, group name, colour.
@@ -110,8 +115,6 @@ public:
     bool getAcquireFailed() const { return acquireFailed; }
 
     CDataSet* dataSet(std::int32_t handle);
-    /// Stream time the next viz-data body reports.
-    double reportedTime = 0.0;
 
 private:
     struct CSlotSubscription {

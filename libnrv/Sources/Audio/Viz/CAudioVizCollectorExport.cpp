@@ -1,6 +1,7 @@
 // Export of the collector's data through the process-wide slots: the
 // group-to-slot choice, the owned slots' subscriptions (audio thread), the
 // reading of other instances' slots into "viz-data" and the slot labels.
+#include "Audio/Params/CAudioEnv.h"
 #include "Audio/Params/CAudioParam.h"
 #include "Audio/Params/CAudioParamCollector.h"
 #include "Audio/Viz/CAudioVizCollector.h"
@@ -93,6 +94,19 @@ bool CAudioVizCollector::refreshSlotLabels()
     return true;
 }
 
+void CAudioVizCollector::unlistenAll()
+{
+    // A slot left owned by a closed instance could never be taken by another.
+    for (std::int32_t g = 0; g < kGroups && slotManager; ++g) {
+        if (!ownedSlots[g])
+            continue;
+        slotManager->release(groupSlots[g], instanceId);
+        ownedSlots[g] = nullptr;
+        --ownedSlotCount;
+    }
+    CObject::unlistenAll();
+}
+
 void CAudioVizCollector::updateExportSlots()
 {
     CAudioParam* exportParam = exportSlotParam;
@@ -145,11 +159,12 @@ void CAudioVizCollector::processSlots()
     }
     if (update)
         updateExportSlots();
+    const double now = env ? env->streamTime.load(std::memory_order_relaxed) : 0.0;
     for (std::int32_t g = 0; g < kGroups && ownedSlotCount > 0; ++g) {
         CAudioVizSlotManager::CSlot* slot = ownedSlots[g];
         if (!slot)
             continue;
-        CAudioVizSlotManager::expire(*slot, reportedTime);
+        CAudioVizSlotManager::expire(*slot, now);
         CSortedMap<CTextString, std::int32_t>* taken = CAudioVizSlotManager::takePending(*slot);
         if (!taken)
             continue;

@@ -21,8 +21,9 @@ public:
     virtual void releaseSlotReference(std::int32_t handle) = 0;
     virtual void addClientListener(std::int32_t clientIndex, const CTextString& name) = 0;
     virtual void removeClientListener(std::int32_t clientIndex, const CTextString& name) = 0;
-    /// The body of "viz-data" for a view refreshing at rate frames per second.
-    virtual CError* writeVizData(COutputStream& stream, double rate) = 0;
+    /// The body of "viz-data"; uiTime, the value the request carried, becomes
+    /// the audio environment's UI time.
+    virtual CError* writeVizData(COutputStream& stream, double uiTime) = 0;
     virtual CError* writeExportSlotNames(COutputStream& stream) = 0;
 };
 

@@ -4,10 +4,13 @@
 #include "Audio/Params/CAudioParamPendingChange.h"
 #include "Audio/Viz/CAudioVizCollector.h"
 #include "Audio/Viz/CAudioVizDataMeter.h"
+#include "Core/CApplication.h"
 #include "Core/CMemoryReader.h"
 #include "Core/CUpdateNotifier.h"
 #include "Core/CWriteSeqBuffer.h"
+#include "AudioTestSupport.h"
 #include "ConverterFixture.h"
+#include "NrvTagRegistration.h"
 #include "VizExportFixture.h"
 
 #include <gtest/gtest.h>
@@ -86,7 +89,7 @@ TEST(CAudioVizCollector, AChangeLargerThanTheCountStillSwitchesOff)
 TEST(CAudioVizCollector, EmptyBodiesAndRecordsOfDataSets)
 {
     Fixture f;
-    f.viz.reportedTime = 1.25;
+    f.env.reportedTime = 1.25;
     const auto empty = f.body();
     ASSERT_EQ(empty.size(), 12u);
     nrv::CWriteSeqBuffer names;
@@ -120,6 +123,101 @@ TEST(CAudioVizCollector, EmptyBodiesAndRecordsOfDataSets)
     ASSERT_EQ(in.readUInt32(count), nullptr);
     EXPECT_EQ(count, 0u);
     EXPECT_EQ(f.body().size(), 12u); // sent once
+}
+
+TEST(CAudioVizCollector, TheBodyReportsTheAudioSidesTimeAndTheRequestsTimeGoesToTheAudioSide)
+{
+    Fixture f;
+    for (double reported : {0.0, 2.5, 61.75}) {
+        f.env.reportedTime = reported;
+        nrv::CWriteSeqBuffer out;
+        ASSERT_EQ(f.viz.writeVizData(out, reported + 7.0), nullptr);
+        nrv::CByteArray bytes;
+        out.detachData(bytes);
+        nrv::CMemoryReader in(bytes.data(), std::int32_t(bytes.size()));
+        double time = -1.0;
+        ASSERT_EQ(in.readDouble(time), nullptr);
+        EXPECT_EQ(time, reported);
+        EXPECT_EQ(f.env.timeField2, reported + 7.0);
+    }
+}
+
+TEST(CAudioVizCollector, InitTakesTheEnableDefinitionOrSaysWhyNot)
+{
+    static const std::string registered =
+        nrvtest::registerTags({{"audio:viz-collector", &nrv::CAudioVizCollector::create, nullptr}});
+    ASSERT_EQ(registered, "");
+    enum class Holder { None, PlainObject, Definition };
+    const struct {
+        Holder holder;
+        const char* error; // the start of the init error's message, "" for none
+    } cases[] = {
+        {Holder::None, "Unable to find object 'shared::audio.param-enable-viz'"},
+        {Holder::PlainObject, "Incompatible type of object 'shared::audio.param-enable-viz'"},
+        {Holder::Definition, ""},
+    };
+    // The definition is looked up in the application's shared object.
+    if (!nrv::CApplication::sharedObject())
+        ASSERT_EQ(audiotest::message(nrv::CApplication::initSharedObject(nrv::CTextString())), "");
+    nrv::CObject* shared = nrv::CApplication::sharedObject();
+    for (const auto& c : cases) {
+        audiotest::ConverterTree conv;
+        std::string error;
+        nrv::CObject* audio = nullptr;
+        if (c.holder != Holder::None) {
+            audio = conv.addObject(shared, "core:object", "audio", {}, &error, false);
+            ASSERT_EQ(error, "");
+            if (c.holder == Holder::PlainObject)
+                conv.addObject(audio, "core:object", "param-enable-viz", {}, &error, false);
+            else if (conv.addObject(audio, "audio:cvt-real", "real", {}, &error); error.empty())
+                conv.addObject(audio, "audio:param", "param-enable-viz",
+                               {{"element-size", "1"},
+                                {"converter", "shared::audio.real"},
+                                {"min-values", "0"},
+                                {"max-values", "1"},
+                                {"def-values", "0"}},
+                               &error);
+            ASSERT_EQ(error, "");
+        }
+        conv.addObject(conv.root(), "audio:viz-collector", "viz", {}, &error);
+        EXPECT_EQ(error.substr(0, std::string(c.error).size()), c.error) << error;
+        EXPECT_EQ(error.empty(), std::string(c.error).empty()) << error;
+        if (audio) {
+            audio->detachFromParent();
+            nrv::CObject::destroyTree(audio);
+        }
+    }
+}
+
+TEST(CAudioVizCollector, ClearingTheQueuesEmptiesTheOwnedSlotsQueuesToo)
+{
+    nrv::CAudioVizSlotManager manager;
+    viztest::ExportFixture a(manager);
+    a.viz.processAudio();
+    ASSERT_TRUE(a.viz.ownsSlotOf(0));
+    nrv::CAudioVizSlotManager::CSlot& owned = *manager.slot(2);
+    nrv::CAudioVizSlotManager::pushRecord(owned, nrv::CTextString("meter"), new nrv::CAudioVizDataMeter, 1);
+    nrv::CAudioVizSlotManager::pushRecord(*manager.slot(5), nrv::CTextString("meter"), new nrv::CAudioVizDataMeter, 1);
+    a.viz.clearQueues();
+    EXPECT_EQ(owned.dataQueue, nullptr);
+    ASSERT_NE(manager.slot(5)->dataQueue, nullptr); // not the collector's
+    EXPECT_NE(manager.slot(5)->dataQueue->first()->value.oldest, nullptr);
+}
+
+TEST(CAudioVizCollector, UnlisteningAllGivesTheOwnedSlotsBack)
+{
+    nrv::CAudioVizSlotManager manager;
+    viztest::ExportFixture a(manager);
+    a.viz.processAudio();
+    ASSERT_TRUE(a.viz.ownsSlotOf(0));
+    ASSERT_EQ(manager.slot(2)->labels.size(), 1u);
+    const std::int32_t counter = manager.getChangeCounter();
+    a.viz.unlistenAll();
+    EXPECT_FALSE(a.viz.ownsSlotOf(0));
+    EXPECT_EQ(manager.slot(2)->owner, -1);
+    EXPECT_TRUE(manager.slot(2)->labels.empty());
+    EXPECT_EQ(manager.getChangeCounter(), counter + 1);
+    EXPECT_NE(manager.acquire(2, manager.nextInstanceId()), nullptr); // free for another instance
 }
 
 TEST(CAudioVizCollector, SlotLabelTextAndExportValues)
