@@ -500,8 +500,9 @@ VstInt32 CAudioWrapperVST::setChunk(void* data, VstInt32 byteSize, bool isPreset
         flushHostChanges(1.0);
     if (nrv::discardError(activateChunk(static_cast<const std::uint8_t*>(data), byteSize, isPreset, true)))
         return 0;
+    // The registry's notice of the new state asks the host to refresh
+    // (the core's program-change listener): once, and only on a change.
     nrv::logElapsed("VST set chunk time", start);
-    updateHostDisplay();
     return 1;
 }
 
