@@ -12,6 +12,7 @@
 #include "Core/CObject.h"
 #include "Core/CSharedAttribute.h"
 #include "Core/CSystem.h"
+#include "Core/UTF8.h"
 #include "Plugin/ModuleStart.h"
 
 #include <cctype>
@@ -25,13 +26,57 @@ constexpr const char* kSourcePath = "/libnrv/Sources/Audio/VST/CAudioWrapperVST"
 CAudioWrapperVST::EditorFactory gEditorFactory = nullptr;
 
 /// Copies at most size - 1 bytes and always terminates inside size bytes.
+/// Hosts on this platform read the texts as UTF-8: a character that does
+/// not fit whole is left out, never cut.
 void putText(char* out, const std::string& text, std::size_t size)
 {
     if (!out || size == 0)
         return;
-    const std::size_t n = text.size() < size - 1 ? text.size() : size - 1;
+    std::size_t n = text.size() < size - 1 ? text.size() : size - 1;
+    if (n < text.size())
+        while (n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80)
+            --n;
     std::memcpy(out, text.data(), n);
     out[n] = 0;
+}
+
+/// Whether the bytes are well-formed UTF-8 (1 to 4 byte sequences); a last
+/// sequence cut off by the end (a host that cut the text to its field)
+/// counts as well-formed, and the decoder leaves it out.
+bool isUtf8(const char* text)
+{
+    for (const auto* p = reinterpret_cast<const unsigned char*>(text); *p;) {
+        const unsigned char c = *p;
+        const int extra = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : -1;
+        if (extra < 0)
+            return false;
+        ++p;
+        for (int i = 0; i < extra; ++i, ++p) {
+            if (*p == 0)
+                return true;
+            if ((*p & 0xC0) != 0x80)
+                return false;
+        }
+    }
+    return true;
+}
+
+/// A text from the host: UTF-8 as this platform's hosts write it; bytes
+/// that are not UTF-8 are taken as 8-bit characters.
+nrv::CTextString hostText(const char* text)
+{
+    if (!isUtf8(text))
+        return nrv::CTextString(text);
+    nrv::CTextString out;
+    const auto* cursor = reinterpret_cast<const std::uint8_t*>(text);
+    std::int32_t remaining = std::int32_t(std::strlen(text));
+    while (remaining > 0) {
+        const std::uint32_t code = nrv::decodeUTF8Char(cursor, remaining);
+        if (code == 0)
+            break;
+        nrv::appendDecodedChar(out, code);
+    }
+    return out;
 }
 
 std::string narrow(const nrv::CTextString& text)
@@ -419,7 +464,7 @@ void CAudioWrapperVST::setProgramName(char* name)
 {
     if (!name)
         return;
-    registry()->renamePreset(registry()->getCurrentProgram(), nrv::CTextString(name), nullptr);
+    registry()->renamePreset(registry()->getCurrentProgram(), hostText(name), nullptr);
 }
 
 void CAudioWrapperVST::getProgramName(char* name)
@@ -469,7 +514,7 @@ bool CAudioWrapperVST::string2parameter(VstInt32 index, char* text)
     nrv::CAudioExtParam* p = extParams()->at(index);
     if (!p || !text)
         return false;
-    p->setNormalizedValue(p->getNormalizedFromText(nrv::CTextString(text)));
+    p->setNormalizedValue(p->getNormalizedFromText(hostText(text)));
     return true;
 }
 
@@ -696,7 +741,7 @@ VstIntPtr CAudioWrapperVST::vendorSpecific(VstInt32 lArg, VstIntPtr lArg2, void*
         if (lArg == 27) {
             // The extension's contract: at most 7 characters and the zero.
             char value[32];
-            std::snprintf(value, sizeof value, "%f", p->getNormalizedFromText(nrv::CTextString(text)));
+            std::snprintf(value, sizeof value, "%f", p->getNormalizedFromText(hostText(text)));
             putText(text, value, 8);
         } else {
             nrv::CTextString t;

@@ -311,3 +311,29 @@ TEST(SorrelGeqHost, AChunkTakenAsksTheHostOnceToRefreshItsDisplay)
         EXPECT_EQ(host.callsOf(audioMasterUpdateDisplay).size() - before, c.refreshes);
     }
 }
+
+TEST(SorrelGeqHost, ProgramNamesAreCutToTheHostsFieldOnACharacterBoundary)
+{
+    RecordingHost host;
+    auto plugin = load(host);
+    ASSERT_TRUE(plugin);
+    // A name the host writes in UTF-8 comes back as written, in 23 bytes
+    // and the zero; a character of several bytes that would not fit whole
+    // is left out, so the host never reads half of one.
+    struct Case {
+        const char* given;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"abcdefghijklmnopqrstuvwxyz", "abcdefghijklmnopqrstuvw"},
+        {"abcdefghijklmnopqrstu\xc3\xa4", "abcdefghijklmnopqrstu\xc3\xa4"},
+        {"abcdefghijklmnopqrstuv\xc3\xa4", "abcdefghijklmnopqrstuv"},
+        {"abcdefghijklmnopqrstu\xe2\x82\xac", "abcdefghijklmnopqrstu"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.given);
+        plugin->setProgramName(c.given);
+        EXPECT_EQ(plugin->programName(), c.shown);
+        EXPECT_EQ(plugin->programNameIndexed(plugin->program()), c.shown);
+    }
+}
