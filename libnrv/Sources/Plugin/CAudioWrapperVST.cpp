@@ -607,8 +607,8 @@ void CAudioWrapperVST::describePin(VstPinProperties& pin, VstInt32 index, VstInt
 {
     std::memset(&pin, 0, sizeof pin);
     const std::string text = name.toUtf8();
-    std::strncpy(pin.label, text.c_str(), sizeof pin.label - 1);
-    std::strncpy(pin.shortLabel, text.c_str(), sizeof pin.shortLabel - 1);
+    putText(pin.label, text, sizeof pin.label);
+    putText(pin.shortLabel, text, sizeof pin.shortLabel);
     pin.flags = active ? kVstPinIsActive : 0;
     // Channels pair up as the default grouping pairs them: the first of each
     // complete pair carries the stereo flag.
@@ -636,9 +636,15 @@ void CAudioWrapperVST::updateChannelNames()
     if (mInputArrangement) {
         const VstInt32 count = mInputArrangement->numChannels;
         for (VstInt32 i = 0; i < count && i < 8; ++i) {
-            char name[8] = {};
-            std::strncpy(name, mInputArrangement->speakers[i].name, 7);
-            names.add(nrv::CTextString(name));
+            // The first 7 characters of the speaker's name (UTF-8, as the
+            // host wrote it; a name that fills its field has no terminator).
+            const char* speaker = mInputArrangement->speakers[i].name;
+            char name[sizeof mInputArrangement->speakers[i].name + 1] = {};
+            std::memcpy(name, speaker, strnlen(speaker, sizeof name - 1));
+            nrv::CTextString text = hostText(name);
+            if (text.length() > 7)
+                text = text.mid(0, 7);
+            names.add(text);
         }
         for (VstInt32 i = 8; i < count; ++i)
             names.add(nrv::CTextString());
