@@ -40,45 +40,6 @@ void putText(char* out, const std::string& text, std::size_t size)
     out[n] = 0;
 }
 
-/// Whether the bytes are well-formed UTF-8 (1 to 4 byte sequences); a last
-/// sequence cut off by the end (a host that cut the text to its field)
-/// counts as well-formed, and the decoder leaves it out.
-bool isUtf8(const char* text)
-{
-    for (const auto* p = reinterpret_cast<const unsigned char*>(text); *p;) {
-        const unsigned char c = *p;
-        const int extra = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : -1;
-        if (extra < 0)
-            return false;
-        ++p;
-        for (int i = 0; i < extra; ++i, ++p) {
-            if (*p == 0)
-                return true;
-            if ((*p & 0xC0) != 0x80)
-                return false;
-        }
-    }
-    return true;
-}
-
-/// A text from the host: UTF-8 as this platform's hosts write it; bytes
-/// that are not UTF-8 are taken as 8-bit characters.
-nrv::CTextString hostText(const char* text)
-{
-    if (!isUtf8(text))
-        return nrv::CTextString(text);
-    nrv::CTextString out;
-    const auto* cursor = reinterpret_cast<const std::uint8_t*>(text);
-    std::int32_t remaining = std::int32_t(std::strlen(text));
-    while (remaining > 0) {
-        const std::uint32_t code = nrv::decodeUTF8Char(cursor, remaining);
-        if (code == 0)
-            break;
-        nrv::appendDecodedChar(out, code);
-    }
-    return out;
-}
-
 std::string narrow(const nrv::CTextString& text)
 {
     return text.toUtf8();
@@ -464,7 +425,7 @@ void CAudioWrapperVST::setProgramName(char* name)
 {
     if (!name)
         return;
-    registry()->renamePreset(registry()->getCurrentProgram(), hostText(name), nullptr);
+    registry()->renamePreset(registry()->getCurrentProgram(), nrv::decodeHostText(name), nullptr);
 }
 
 void CAudioWrapperVST::getProgramName(char* name)
@@ -514,7 +475,7 @@ bool CAudioWrapperVST::string2parameter(VstInt32 index, char* text)
     nrv::CAudioExtParam* p = extParams()->at(index);
     if (!p || !text)
         return false;
-    p->setNormalizedValue(p->getNormalizedFromText(hostText(text)));
+    p->setNormalizedValue(p->getNormalizedFromText(nrv::decodeHostText(text)));
     return true;
 }
 
@@ -641,7 +602,7 @@ void CAudioWrapperVST::updateChannelNames()
             const char* speaker = mInputArrangement->speakers[i].name;
             char name[sizeof mInputArrangement->speakers[i].name + 1] = {};
             std::memcpy(name, speaker, strnlen(speaker, sizeof name - 1));
-            nrv::CTextString text = hostText(name);
+            nrv::CTextString text = nrv::decodeHostText(name);
             if (text.length() > 7)
                 text = text.mid(0, 7);
             names.add(text);
@@ -747,7 +708,7 @@ VstIntPtr CAudioWrapperVST::vendorSpecific(VstInt32 lArg, VstIntPtr lArg2, void*
         if (lArg == 27) {
             // The extension's contract: at most 7 characters and the zero.
             char value[32];
-            std::snprintf(value, sizeof value, "%f", p->getNormalizedFromText(hostText(text)));
+            std::snprintf(value, sizeof value, "%f", p->getNormalizedFromText(nrv::decodeHostText(text)));
             putText(text, value, 8);
         } else {
             nrv::CTextString t;
