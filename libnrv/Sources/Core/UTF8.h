@@ -20,4 +20,9 @@ void appendDecodedChar(CTextString& text, std::uint32_t code);
 /// out needs room for 3 bytes.
 int encodeUTF8Unit(std::uint32_t unit, std::uint8_t* out);
 
+/// A zero-terminated text from a plug-in host: UTF-8 as the hosts of this
+/// platform write it (a last character cut off by the end is left out);
+/// bytes that are no UTF-8 are taken as 8-bit characters.
+CTextString decodeHostText(const char* text);
+
 } // namespace nrv

@@ -231,6 +231,8 @@ protected:
 private:
     void runPiece(void* const* inputs, void* const* outputs, std::int32_t offset, std::int32_t length);
     void exchange(bool firstPiece);
+    /// Orders the queued events by position (stable).
+    void sortEvents();
     bool dispatchEvents(std::int32_t& length);
     void copyInputs(void* const* inputs, std::int32_t offset, std::int32_t length);
     void writeOutputs(void* const* outputs, std::int32_t offset, std::int32_t length);

@@ -49,6 +49,18 @@ bool CAudioWrapper::queueEvent(const CAudioEvent& event)
     return true;
 }
 
+void CAudioWrapper::sortEvents()
+{
+    // A stable insertion sort: blocks carry few events and nothing allocates.
+    for (std::int32_t i = 1; i < mEventCount; ++i) {
+        const CAudioEvent e = mEvents[i];
+        std::int32_t j = i;
+        for (; j > 0 && mEvents[j - 1].position > e.position; --j)
+            mEvents[j] = mEvents[j - 1];
+        mEvents[j] = e;
+    }
+}
+
 bool CAudioWrapper::dispatchEvents(std::int32_t& length)
 {
     bool ran = false;
@@ -194,14 +206,7 @@ void CAudioWrapper::process(void* const* inputs, void* const* outputs, std::int3
     }
     DenormalGuard denormals;
     const std::int32_t latency = mEnv.audioEnv->reportedLatency;
-    // A stable insertion sort: blocks carry few events and nothing allocates.
-    for (std::int32_t i = 1; i < mEventCount; ++i) {
-        const CAudioEvent e = mEvents[i];
-        std::int32_t j = i;
-        for (; j > 0 && mEvents[j - 1].position > e.position; --j)
-            mEvents[j] = mEvents[j - 1];
-        mEvents[j] = e;
-    }
+    sortEvents();
     mEventCursor = 0;
     mBlockPosition = 0;
     bool first = true;
@@ -403,6 +408,8 @@ void CAudioWrapper::reset()
         return;
     DenormalGuard denormals;
     applyLayout();
+    // The events queued at position 0 run, wherever they stand in the queue.
+    sortEvents();
     mEventCursor = 0;
     mBlockPosition = 0;
     std::int32_t one = 1;

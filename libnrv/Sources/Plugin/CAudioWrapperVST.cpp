@@ -12,6 +12,7 @@
 #include "Core/CObject.h"
 #include "Core/CSharedAttribute.h"
 #include "Core/CSystem.h"
+#include "Core/UTF8.h"
 #include "Plugin/ModuleStart.h"
 
 #include <cctype>
@@ -25,11 +26,16 @@ constexpr const char* kSourcePath = "/libnrv/Sources/Audio/VST/CAudioWrapperVST"
 CAudioWrapperVST::EditorFactory gEditorFactory = nullptr;
 
 /// Copies at most size - 1 bytes and always terminates inside size bytes.
+/// Hosts on this platform read the texts as UTF-8: a character that does
+/// not fit whole is left out, never cut.
 void putText(char* out, const std::string& text, std::size_t size)
 {
     if (!out || size == 0)
         return;
-    const std::size_t n = text.size() < size - 1 ? text.size() : size - 1;
+    std::size_t n = text.size() < size - 1 ? text.size() : size - 1;
+    if (n < text.size())
+        while (n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80)
+            --n;
     std::memcpy(out, text.data(), n);
     out[n] = 0;
 }
@@ -419,7 +425,7 @@ void CAudioWrapperVST::setProgramName(char* name)
 {
     if (!name)
         return;
-    registry()->renamePreset(registry()->getCurrentProgram(), nrv::CTextString(name), nullptr);
+    registry()->renamePreset(registry()->getCurrentProgram(), nrv::decodeHostText(name), nullptr);
 }
 
 void CAudioWrapperVST::getProgramName(char* name)
@@ -469,7 +475,7 @@ bool CAudioWrapperVST::string2parameter(VstInt32 index, char* text)
     nrv::CAudioExtParam* p = extParams()->at(index);
     if (!p || !text)
         return false;
-    p->setNormalizedValue(p->getNormalizedFromText(nrv::CTextString(text)));
+    p->setNormalizedValue(p->getNormalizedFromText(nrv::decodeHostText(text)));
     return true;
 }
 
@@ -500,8 +506,9 @@ VstInt32 CAudioWrapperVST::setChunk(void* data, VstInt32 byteSize, bool isPreset
         flushHostChanges(1.0);
     if (nrv::discardError(activateChunk(static_cast<const std::uint8_t*>(data), byteSize, isPreset, true)))
         return 0;
+    // The registry's notice of the new state asks the host to refresh
+    // (the core's program-change listener): once, and only on a change.
     nrv::logElapsed("VST set chunk time", start);
-    updateHostDisplay();
     return 1;
 }
 
@@ -561,8 +568,8 @@ void CAudioWrapperVST::describePin(VstPinProperties& pin, VstInt32 index, VstInt
 {
     std::memset(&pin, 0, sizeof pin);
     const std::string text = name.toUtf8();
-    std::strncpy(pin.label, text.c_str(), sizeof pin.label - 1);
-    std::strncpy(pin.shortLabel, text.c_str(), sizeof pin.shortLabel - 1);
+    putText(pin.label, text, sizeof pin.label);
+    putText(pin.shortLabel, text, sizeof pin.shortLabel);
     pin.flags = active ? kVstPinIsActive : 0;
     // Channels pair up as the default grouping pairs them: the first of each
     // complete pair carries the stereo flag.
@@ -590,9 +597,15 @@ void CAudioWrapperVST::updateChannelNames()
     if (mInputArrangement) {
         const VstInt32 count = mInputArrangement->numChannels;
         for (VstInt32 i = 0; i < count && i < 8; ++i) {
-            char name[8] = {};
-            std::strncpy(name, mInputArrangement->speakers[i].name, 7);
-            names.add(nrv::CTextString(name));
+            // The first 7 characters of the speaker's name (UTF-8, as the
+            // host wrote it; a name that fills its field has no terminator).
+            const char* speaker = mInputArrangement->speakers[i].name;
+            char name[sizeof mInputArrangement->speakers[i].name + 1] = {};
+            std::memcpy(name, speaker, strnlen(speaker, sizeof name - 1));
+            nrv::CTextString text = nrv::decodeHostText(name);
+            if (text.length() > 7)
+                text = text.mid(0, 7);
+            names.add(text);
         }
         for (VstInt32 i = 8; i < count; ++i)
             names.add(nrv::CTextString());
@@ -695,7 +708,7 @@ VstIntPtr CAudioWrapperVST::vendorSpecific(VstInt32 lArg, VstIntPtr lArg2, void*
         if (lArg == 27) {
             // The extension's contract: at most 7 characters and the zero.
             char value[32];
-            std::snprintf(value, sizeof value, "%f", p->getNormalizedFromText(nrv::CTextString(text)));
+            std::snprintf(value, sizeof value, "%f", p->getNormalizedFromText(nrv::decodeHostText(text)));
             putText(text, value, 8);
         } else {
             nrv::CTextString t;

@@ -131,6 +131,23 @@ TEST(CAudioWrapper, TheEventQueueNeverGrowsOnTheAudioThread)
     EXPECT_EQ(int(w.midi.size()), nrv::CAudioWrapper::kEventCapacity);
 }
 
+TEST(CAudioWrapper, TheSilentRunOfAResumeTakesTheEventsAtPositionZeroWhereverTheyWereQueued)
+{
+    Instance inst;
+    ASSERT_EQ(inst.error, "");
+    TestWrapper& w = *inst.wrapper;
+    w.suspend();
+    w.queueEvent(midiAt(3));
+    w.queueEvent(midiAt(0));
+    w.queueEvent(midiAt(0));
+    w.resume();
+    // The run is one sample long: the event at 3 is dropped with the queue.
+    EXPECT_EQ(w.midi, (std::vector<std::int32_t>{0, 0}));
+    const auto x = sine(64, 0.1);
+    run(w, x, x);
+    EXPECT_EQ(w.midi.size(), 2u);
+}
+
 TEST(CAudioWrapper, ParameterEventsSetHostParametersAtTheirPosition)
 {
     Instance inst;

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <string>
 
@@ -211,5 +212,38 @@ TEST(SorrelGeqArrangement, NarrowingWhileProcessingTouchesOnlyTheBuffersPassed)
         for (std::size_t i = 1024; i < channel.size(); ++i)
             energy += double(channel[i]) * channel[i];
         EXPECT_GT(energy, 1.0);
+    }
+}
+
+TEST(SorrelGeqArrangement, InputPinsAreNamedAfterTheFirstSevenCharactersOfTheHostsSpeakers)
+{
+    RecordingHost host;
+    auto plugin = load(host);
+    ASSERT_TRUE(plugin);
+    struct Case {
+        const char* speaker;
+        const char* label;
+        const char* shortLabel;
+    };
+    // UTF-8 names count characters, not bytes; "?" and an empty name take
+    // the default name; the short label keeps whole characters in 7 bytes.
+    const Case cases[] = {
+        {"Arri\xc3\xa8re gauche", "Arri\xc3\xa8re", "Arri\xc3\xa8r"},
+        {"?", "R", "R"},
+        {"", "IN3", "IN3"},
+        {"Left surround", "Left su", "Left su"},
+        {"Zentrum", "Zentrum", "Zentrum"},
+    };
+    const int n = int(sizeof cases / sizeof cases[0]);
+    SpeakerArrangementBuffer in(n), out(n);
+    for (int i = 0; i < n; ++i)
+        std::strcpy(in.get()->speakers[i].name, cases[i].speaker);
+    ASSERT_EQ(plugin->dispatch(effSetSpeakerArrangement, 0, in.asValue(), out.get()), 1);
+    for (int i = 0; i < n; ++i) {
+        SCOPED_TRACE(cases[i].speaker);
+        VstPinProperties p{};
+        ASSERT_TRUE(pin(*plugin, true, i, p));
+        EXPECT_STREQ(p.label, cases[i].label);
+        EXPECT_STREQ(p.shortLabel, cases[i].shortLabel);
     }
 }

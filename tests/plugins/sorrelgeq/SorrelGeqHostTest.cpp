@@ -284,3 +284,56 @@ TEST(SorrelGeqHost, TheRoutingParametersFollowTheArrangementUnlessTheHostOptsOut
         EXPECT_EQ(chunkAfter(c.vendor, "Qzleft", "Qzright"), named);
     }
 }
+
+TEST(SorrelGeqHost, AChunkTakenAsksTheHostOnceToRefreshItsDisplay)
+{
+    RecordingHost host;
+    auto plugin = load(host);
+    ASSERT_TRUE(plugin);
+    const auto program = plugin->getChunk(true);
+    const auto bank = plugin->getChunk(false);
+    // The registry's notice of the new state is the one refresh; a refused
+    // chunk and a header-only chunk change nothing and ask for none.
+    struct Case {
+        const char* what;
+        std::vector<std::uint8_t> chunk;
+        bool isPreset;
+        std::size_t refreshes;
+    };
+    const Case cases[] = {{"program", program, true, 1},
+                          {"bank", bank, false, 1},
+                          {"bank as program", bank, true, 0},
+                          {"header only", std::vector<std::uint8_t>(16, 0), true, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::size_t before = host.callsOf(audioMasterUpdateDisplay).size();
+        plugin->setChunk(c.chunk, c.isPreset);
+        EXPECT_EQ(host.callsOf(audioMasterUpdateDisplay).size() - before, c.refreshes);
+    }
+}
+
+TEST(SorrelGeqHost, ProgramNamesAreCutToTheHostsFieldOnACharacterBoundary)
+{
+    RecordingHost host;
+    auto plugin = load(host);
+    ASSERT_TRUE(plugin);
+    // A name the host writes in UTF-8 comes back as written, in 23 bytes
+    // and the zero; a character of several bytes that would not fit whole
+    // is left out, so the host never reads half of one.
+    struct Case {
+        const char* given;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"abcdefghijklmnopqrstuvwxyz", "abcdefghijklmnopqrstuvw"},
+        {"abcdefghijklmnopqrstu\xc3\xa4", "abcdefghijklmnopqrstu\xc3\xa4"},
+        {"abcdefghijklmnopqrstuv\xc3\xa4", "abcdefghijklmnopqrstuv"},
+        {"abcdefghijklmnopqrstu\xe2\x82\xac", "abcdefghijklmnopqrstu"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.given);
+        plugin->setProgramName(c.given);
+        EXPECT_EQ(plugin->programName(), c.shown);
+        EXPECT_EQ(plugin->programNameIndexed(plugin->program()), c.shown);
+    }
+}
