@@ -34,8 +34,21 @@ void MixerSource::restart() {
   }
 }
 
-MixerStream::MixerStream(uint32_t r, uint32_t c, uint32_t f)
-    : Channel(ChannelType::Mixer, r, c, f) {}
+MixerStream::MixerStream(uint32_t r, uint32_t c, uint32_t f, bool clocked)
+    : Channel(ChannelType::Mixer, r, c, f), mClocked(clocked) {}
+
+namespace {
+
+/// Whether readyFrames() of `c` ever tells (see Channel::framesReady()):
+/// queues do, and splits of what does; mixers do not.
+bool tellsReady(const Channel& c) {
+  if (c.type == ChannelType::Push || c.type == ChannelType::Record) return true;
+  if (c.type != ChannelType::Split) return false;
+  const auto& split = static_cast<const SplitStream&>(c);
+  return split.isSlave() || tellsReady(*split.source);
+}
+
+}  // namespace
 
 MixerStream::~MixerStream() {
   for (auto& s : mSources) s->channel->mixer = nullptr;
@@ -92,7 +105,10 @@ void MixerStream::addSource(Channel& source, uint32_t f) {
   params->matrix = defaultMatrix(source.chans, chans, (f & BASS_MIXER_DOWNMIX) != 0);
   params->fadeFrom = params->matrix;
   s->params.store(params, std::memory_order_relaxed);
-  if (source.rate != rate) s->resampler = std::make_unique<Resampler>(source.rate, rate, source.chans, kBlockFrames);
+  if (mClocked && tellsReady(source))
+    s->clocked = std::make_unique<ClockedPath>(source.rate, rate, source.chans, kBlockFrames);
+  else if (source.rate != rate)
+    s->resampler = std::make_unique<Resampler>(source.rate, rate, source.chans, kBlockFrames);
   s->input.assign(std::size_t(kBlockFrames) * source.chans, 0.0f);
   s->gain.assign(kBlockFrames, 1.0f);
   mSources.push_back(std::move(s));
@@ -171,7 +187,12 @@ uint32_t MixerStream::framesEverySourceHas(const SourceList& list, uint32_t fram
 }
 
 void MixerStream::pull(MixerSource& s, uint32_t frames) {
-  if (s.resampler) {
+  if (s.clocked) {
+    // Its own clock and its own cushion: a full block, or nothing while it waits.
+    s.got = s.clocked->pull(*s.channel, s.input.data(), frames);
+    s.frames = s.input.data();
+    s.owedLevels = nullptr;
+  } else if (s.resampler) {
     const uint32_t need = s.resampler->inputNeeded(frames);
     s.resampler->commit(s.channel->read(s.resampler->writePointer(), need));
     s.owedLevels = nullptr;
@@ -463,7 +484,8 @@ uint32_t MixerStream::produce(float* out, uint32_t frames) {
   // With one source the block is what it delivers; with more, only what
   // every started one can deliver, or a short one would get silence in the
   // middle of its audio (and lag the others by that much from then on).
-  if (list->sources.size() > 1) frames = framesEverySourceHas(*list, frames);
+  // A clock-locked mixer holds nothing back: each source keeps its own time.
+  if (list->sources.size() > 1 && !mClocked) frames = framesEverySourceHas(*list, frames);
   if (frames == 0) return 0;
   mBlock = list;
   MixThreadPool* pool = mPool.load(std::memory_order_seq_cst);
