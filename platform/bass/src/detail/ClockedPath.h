@@ -10,12 +10,15 @@
 // delay stays at its target with no slip however far the clocks differ
 // (up to kMaxCorrection).
 //
-// The target is what the source's deliveries need: its largest delivery
-// between two pulls plus the largest pull, and a margin. A path starts,
-// and after running dry starts again, only once it holds its target; what
-// it holds beyond that then (a backlog of a device that stalled) is dropped
-// so that it joins at its normal delay, and a running path that finds a
-// burst far beyond its target drops it too. A path that runs dry (its
+// The target is what the source's deliveries need, learned from its first
+// deliveries: twice the largest delivery between two pulls, a device's
+// usual pull and a margin. It stays while the path runs, so its delay
+// stays; only a pull that leaves less than an eighth of it raises it (by
+// what it lacks, which the loop takes in slowly). A path starts, and after
+// running dry starts again, only once it holds its target; what it holds
+// beyond that then (a backlog of a device that stalled) is dropped so that
+// it joins at its normal delay, and a running path that finds a burst far
+// beyond its target drops it too. A path that runs dry (its
 // device stalled, stopped or died) gives silence for the rest of the block
 // and waits, alone: no other source and no other mixer waits for it. The
 // ratio it had learned is kept for its return.
@@ -40,6 +43,9 @@ public:
   /// 0 while it waits for its cushion.
   uint32_t pull(Channel& source, float* out, uint32_t frames);
   bool running() const { return mRunning; }
+  /// The silence that led the last pull's frames (a path's start): the
+  /// source's audio, and what follows it (a route's fade), begins after it.
+  uint32_t lead() const { return mLead; }
   /// The cushion it steers to, and the correction of the ratio now (for tests).
   double targetFrames() const { return mTarget; }
   double correction() const { return mCorrection; }
@@ -58,11 +64,16 @@ private:
   bool mRunning = false;
   double mTarget = 0;            ///< frames of the source
   uint32_t mLargestArrival = 0;  ///< the largest delivery seen between two pulls
-  uint32_t mLargestPull = 0;     ///< in source frames
+  uint32_t mArrivals = 0;        ///< deliveries seen (up to the learning's count)
+  uint32_t mLead = 0;            ///< lead() of the last pull
+  bool mGrowing = false;         ///< the target grew, the fill has not reached it yet
+  bool mStarting = false;        ///< joined, its device's first requests not yet served
+  double mLeadGiven = 0;         ///< silence given while starting, mixer frames
   uint32_t mReadyAfter = 0;      ///< what the source still held after the last pull
   bool mSeen = false;            ///< mReadyAfter is known
   // The loop: two low-pass stages of the fill's error, its integral, the result.
   double mLow1 = 0, mLow2 = 0, mIntegral = 0, mCorrection = 0;
+  double mSteered = 0;  ///< seconds the loop has run (it narrows over the first ones)
 };
 
 }  // namespace platform::bass::detail

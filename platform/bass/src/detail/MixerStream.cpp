@@ -39,13 +39,13 @@ MixerStream::MixerStream(uint32_t r, uint32_t c, uint32_t f, bool clocked)
 
 namespace {
 
-/// Whether readyFrames() of `c` ever tells (see Channel::framesReady()):
-/// queues do, and splits of what does; mixers do not.
+/// Whether readyFrames() of `c` ever tells (see Channel::framesReady()) in
+/// a clock-locked mixer: queues do, and splits (which fetch there) of what
+/// does; mixers do not.
 bool tellsReady(const Channel& c) {
   if (c.type == ChannelType::Push || c.type == ChannelType::Record) return true;
   if (c.type != ChannelType::Split) return false;
-  const auto& split = static_cast<const SplitStream&>(c);
-  return split.isSlave() || tellsReady(*split.source);
+  return tellsReady(*static_cast<const SplitStream&>(c).source);
 }
 
 }  // namespace
@@ -105,9 +105,12 @@ void MixerStream::addSource(Channel& source, uint32_t f) {
   params->matrix = defaultMatrix(source.chans, chans, (f & BASS_MIXER_DOWNMIX) != 0);
   params->fadeFrom = params->matrix;
   s->params.store(params, std::memory_order_relaxed);
-  if (mClocked && tellsReady(source))
+  if (mClocked && tellsReady(source)) {
     s->clocked = std::make_unique<ClockedPath>(source.rate, rate, source.chans, kBlockFrames);
-  else if (source.rate != rate)
+    // Its path fetches for itself: a slave split would wait for another
+    // reader of its source (another output) to fetch.
+    if (s->split) s->split->fetchesItself.store(true, std::memory_order_relaxed);
+  } else if (source.rate != rate)
     s->resampler = std::make_unique<Resampler>(source.rate, rate, source.chans, kBlockFrames);
   s->input.assign(std::size_t(kBlockFrames) * source.chans, 0.0f);
   s->gain.assign(kBlockFrames, 1.0f);
@@ -121,6 +124,7 @@ void MixerStream::removeSource(Channel& source) {
                          [&](const auto& s) { return s->channel == &source; });
   if (it == mSources.end()) return;
   source.mixer = nullptr;
+  if ((*it)->split) (*it)->split->fetchesItself.store(false, std::memory_order_relaxed);
   MixerSource* gone = it->release();
   mSources.erase(it);
   publishSources();
@@ -363,9 +367,14 @@ void MixerStream::prepare(MixerSource& s, uint32_t frames) {
     s.got = s.resampler->process(s.input.data(), frames);
     s.frames = s.input.data();
   }
-  if (!s.p->envelope.empty())
-    envelopeGains(s.p->envelope, s.envelopeBytes, uint64_t(s.outChans) * sampleBytes(), s.got,
-                  s.gain.data());
+  if (!s.p->envelope.empty()) {
+    // A clock-locked path's envelope (a route's fade-in) runs from its
+    // audio's first frame, after the silence that may lead it.
+    const uint32_t lead = s.clocked ? std::min(s.clocked->lead(), s.got) : 0;
+    std::fill_n(s.gain.data(), lead, 0.0f);
+    envelopeGains(s.p->envelope, s.envelopeBytes, uint64_t(s.outChans) * sampleBytes(), s.got - lead,
+                  s.gain.data() + lead);
+  }
 }
 
 bool MixerStream::mixSources(std::size_t first, std::size_t last, uint32_t length, float* out, float* into) {
@@ -571,7 +580,11 @@ uint32_t MixerStream::produce(float* out, uint32_t frames) {
   for (MixerSource* s : progress ? list->sources : std::span<MixerSource* const>{}) {
     // Only this side writes it: a plain store, no locked add.
     if (s->fading()) s->fadeDone.store(s->fadeDone.load(std::memory_order_relaxed) + longest, std::memory_order_relaxed);
-    if (!s->p->envelope.empty()) s->envelopeBytes += bytes;
+    if (s->p->envelope.empty()) continue;
+    if (s->clocked)  // only while its path delivers audio
+      s->envelopeBytes += uint64_t(s->got - std::min(s->clocked->lead(), s->got)) * chans * sampleBytes();
+    else
+      s->envelopeBytes += bytes;
   }
   return longest;
 }

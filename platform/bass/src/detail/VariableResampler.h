@@ -41,13 +41,13 @@ public:
 private:
   static constexpr uint32_t kPhases = 256;
   uint32_t mChans;
-  uint32_t mTaps;           // even, a multiple of 4
-  double mNominal;          // in / out
+  uint32_t mTaps;   // even, a multiple of 4
+  double mNominal;  // in / out
   double mMinStep, mMaxStep;
   double mStep;
-  std::vector<float> mCoef;  // (kPhases + 1) x mTaps: row kPhases is row 0 one tap later
+  std::vector<float> mCoef;    // (kPhases + 1) x mTaps: row kPhases is row 0 one tap later
   std::vector<float> mKernel;  // the interpolated kernel of one output frame
-  uint32_t mCapacity;        // frames of mBuffer
+  uint32_t mCapacity;          // frames of mBuffer
   std::vector<float> mBuffer;
   uint32_t mFilled = 0;  // frames of input in mBuffer
   uint32_t mFirst = 0;   // first tap of the next output

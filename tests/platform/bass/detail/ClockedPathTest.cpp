@@ -17,7 +17,7 @@ using namespace bass_test;
 namespace {
 
 constexpr DWORD kOutRate = 48000;
-constexpr uint32_t kTickFrames = kOutRate / 100;  ///< a pull: one window
+constexpr uint32_t kTickFrames = kOutRate / 100; ///< a pull: one window
 constexpr double kLevel = 0.5;
 
 /// A source fed in ticks: a sine at `tone` Hz of its own clock, `pace`
@@ -38,23 +38,25 @@ struct Feed {
   uint64_t fed = 0;
   void tick(int t) {
     owed += double(rate) * pace / 100.0;
-    if (t < nextAt) return;
+    if (t < nextAt)
+      return;
     draw = draw * 1103515245u + 12345u;
     nextAt = t + 1 + int((draw >> 16) % uint32_t(jitter));
     const auto n = static_cast<uint32_t>(owed);
     owed -= n;
-    if (stallFrom >= 0 && t >= stallFrom && t < stallFrom + stallTicks) return;  // its device is silent
+    if (stallFrom >= 0 && t >= stallFrom && t < stallFrom + stallTicks)
+      return; // its device is silent
     const uint64_t at = fed;
     put(push, frames(n, 1, [&](uint32_t f, uint32_t) {
-      return float(kLevel * std::sin(2 * M_PI * tone * double(at + f) / rate));
-    }));
+          return float(kLevel * std::sin(2 * M_PI * tone * double(at + f) / rate));
+        }));
     fed += n;
   }
 };
 
 /// One output channel's tone, window by window.
 struct Track {
-  std::vector<double> rms, phase;  ///< per window; phase unwrapped, radians
+  std::vector<double> rms, phase; ///< per window; phase unwrapped, radians
 };
 
 /// Least-squares phase and level of a tone at `freq` (cycles per output
@@ -72,10 +74,12 @@ Track follow(const std::vector<float>& out, uint32_t chans, uint32_t chan, doubl
     }
     const double det = cc * ss - cs * cs;
     const double a = (yc * ss - ys * cs) / det, b = (ys * cc - yc * cs) / det;
-    double p = std::atan2(a, b);  // y = sin(w + p) = b sin w + a cos w
+    double p = std::atan2(a, b); // y = sin(w + p) = b sin w + a cos w
     if (!t.phase.empty()) {
-      while (p - last > M_PI) p -= 2 * M_PI;
-      while (p - last < -M_PI) p += 2 * M_PI;
+      while (p - last > M_PI)
+        p -= 2 * M_PI;
+      while (p - last < -M_PI)
+        p += 2 * M_PI;
     }
     last = p;
     t.phase.push_back(p);
@@ -86,18 +90,20 @@ Track follow(const std::vector<float>& out, uint32_t chans, uint32_t chan, doubl
 
 struct Findings {
   int gaps = 0, slips = 0;
-  double delayMoveMs = 0;  ///< the largest, against the window `reference`
+  double delayMoveMs = 0; ///< the largest, against the window `reference`
   std::string where;
 };
 
 /// Gaps and slips from window `from` on, and how far the delay moves from
 /// that of window `reference` in windows `checks`.
-Findings judge(const Track& t, double freq, std::size_t from, std::size_t reference, const std::vector<std::size_t>& checks) {
+Findings judge(const Track& t, double freq, std::size_t from, std::size_t reference,
+               const std::vector<std::size_t>& checks) {
   Findings f;
   const double floor = kLevel / std::sqrt(2.0) * std::pow(10.0, -3.0 / 20);
   const double framesPerRadian = kOutRate / (2 * M_PI * freq);
   for (std::size_t w = from; w < t.rms.size(); ++w) {
-    if (t.rms[w] < floor && ++f.gaps <= 5) f.where += " gap at " + std::to_string(double(w) / 100) + " s;";
+    if (t.rms[w] < floor && ++f.gaps <= 5)
+      f.where += " gap at " + std::to_string(double(w) / 100) + " s;";
     if (w > from + 1) {
       // A frame dropped or put in moves the phase in one window against
       // the windows around it; a clock being followed moves it smoothly.
@@ -123,18 +129,20 @@ Findings judge(const Track& t, double freq, std::size_t from, std::size_t refere
 
 struct Case {
   const char* name;
-  Feed other;       ///< a second source beside the steady one on the first mixer
+  Feed other; ///< a second source beside the steady one on the first mixer
   int ticks;
-  std::size_t before;  ///< the window the delays count from
-  std::size_t after;   ///< a window after the fault
-  bool otherIsSteady;  ///< the second source keeps its delay too (no stall)
+  std::size_t before; ///< the window the delays count from
+  std::size_t after;  ///< a window after the fault
+  bool otherIsSteady; ///< the second source keeps its delay too (no stall)
   /// From this window on the second source has no slip: a clock that
   /// differs is learned in the first seconds, while its tone is heard a
   /// little off its pitch.
   std::size_t otherSettled = 200;
 };
 
-void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const Case& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class ClockedPath : public ::testing::TestWithParam<Case> {
 protected:
@@ -143,7 +151,8 @@ protected:
 
 /// The steady source (48 kHz, 200 Hz) through two splits: on the first
 /// mixer, left, beside the case's second source (right), and alone on a
-/// second mixer, as one input routed to two outputs. Both mixers are
+/// second mixer, as one input routed to two outputs (the second split a
+/// slave, as the engine makes a second route). Both mixers are
 /// pulled a tick at a time, as two devices would.
 TEST_P(ClockedPath, EverySourceKeepsItsTimeBesideTheOthers) {
   const Case& c = GetParam();
@@ -154,7 +163,9 @@ TEST_P(ClockedPath, EverySourceKeepsItsTimeBesideTheOthers) {
   const DWORD mixFlags = BASS_SAMPLE_FLOAT | BASS_STREAM_DECODE | BASS_MIXER_CLOCKED;
   HSTREAM mix1 = BASS_Mixer_StreamCreate(kOutRate, 2, mixFlags), mix2 = BASS_Mixer_StreamCreate(kOutRate, 1, mixFlags);
   HSTREAM split1 = BASS_Split_StreamCreate(steady.push, BASS_STREAM_DECODE, nullptr);
-  HSTREAM split2 = BASS_Split_StreamCreate(steady.push, BASS_STREAM_DECODE, nullptr);
+  // The second a slave, as a second route of one input is: in a
+  // clock-locked mixer it fetches for itself.
+  HSTREAM split2 = BASS_Split_StreamCreate(steady.push, BASS_STREAM_DECODE | BASS_SPLIT_SLAVE, nullptr);
   ASSERT_TRUE(mix1 && mix2 && split1 && split2);
   ASSERT_TRUE(BASS_Mixer_StreamAddChannel(mix1, split1, BASS_MIXER_MATRIX));
   ASSERT_TRUE(BASS_Mixer_StreamAddChannel(mix1, other.push, BASS_MIXER_MATRIX));
@@ -164,18 +175,22 @@ TEST_P(ClockedPath, EverySourceKeepsItsTimeBesideTheOthers) {
   ASSERT_TRUE(BASS_Mixer_ChannelSetMatrix(other.push, right));
 
   std::vector<float> out1, out2;
+  int silent = 0; // ticks before the first sound: paths learn their sources first
   for (int t = 0; t < c.ticks; ++t) {
     steady.tick(t);
     other.tick(t);
     // Each device asks for its tick; a short answer is what it would play.
     const auto a = pull(mix1, kTickFrames, 2);
     const auto b = pull(mix2, kTickFrames, 1);
+    if (out1.empty() && out2.empty() && a.empty() && b.empty())
+      ++silent;
     out1.insert(out1.end(), a.begin(), a.end());
     out2.insert(out2.end(), b.begin(), b.end());
   }
-  const std::size_t from = 200;  // 2 s: every path has joined
-  const std::vector<std::size_t> checks = {c.after, std::size_t(c.ticks) - 2};
-  const double otherTone = other.tone * other.pace;  // its clock's tone, heard at ours
+  ASSERT_LT(silent, 10);
+  const std::size_t from = 200; // 2 s: every path has joined
+  const std::vector<std::size_t> checks = {c.after, std::size_t(c.ticks - silent) - 2};
+  const double otherTone = other.tone * other.pace; // its clock's tone, heard at ours
   const Findings onBoth = judge(follow(out1, 2, 0, 200.0), 200.0, from, c.before, checks);
   const Findings alone = judge(follow(out2, 1, 0, 200.0), 200.0, from, c.before, checks);
   std::printf("[ %s ] steady beside it: %d gaps, %d slips, delay moved %.2f ms;%s\n", c.name, onBoth.gaps, onBoth.slips,
@@ -190,8 +205,8 @@ TEST_P(ClockedPath, EverySourceKeepsItsTimeBesideTheOthers) {
   const Track otherTrack = follow(out1, 2, 1, otherTone);
   if (c.otherIsSteady) {
     const Findings o = judge(otherTrack, otherTone, c.otherSettled, c.before, checks);
-    std::printf("[ %s ] second source: %d gaps, %d slips, delay moved %.2f ms;%s\n", c.name, o.gaps, o.slips, o.delayMoveMs,
-                o.where.c_str());
+    std::printf("[ %s ] second source: %d gaps, %d slips, delay moved %.2f ms;%s\n", c.name, o.gaps, o.slips,
+                o.delayMoveMs, o.where.c_str());
     EXPECT_EQ(o.gaps, 0) << o.where;
     EXPECT_EQ(o.slips, 0) << o.where;
     EXPECT_LT(o.delayMoveMs, 5.0) << o.where;
@@ -202,24 +217,25 @@ TEST_P(ClockedPath, EverySourceKeepsItsTimeBesideTheOthers) {
     EXPECT_LT(otherTrack.rms[stallEnd - 10], 0.01);
     EXPECT_GT(otherTrack.rms[stallEnd + 50], 0.3);
   }
-  for (HSTREAM h : {mix1, mix2, split1, split2, steady.push, other.push}) BASS_StreamFree(h);
+  for (HSTREAM h : {mix1, mix2, split1, split2, steady.push, other.push})
+    BASS_StreamFree(h);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Faults, ClockedPath,
-    ::testing::Values(
-        // 3 s without a frame from the second source, from 5 s on.
-        Case{"stalled", Feed{kOutRate, 1.0, 300.0, 1, 500, 300}, 2000, 450, 1000, false},
-        // A second sound card: 44.1 kHz on a clock 0.1 % fast, its
-        // fragments 10 to 40 ms apart.
-        Case{"44.1 kHz", Feed{44100, 1.001, 300.0, 4}, 4000, 1500, 2500, true, 1500},
-        // A device whose clock runs 0.5 % slow: the loop learns it in seconds.
-        Case{"0.5 % slow", Feed{kOutRate, 0.995, 300.0}, 9000, 3000, 6000, true, 3000}),
-    [](const ::testing::TestParamInfo<Case>& i) {
-      std::string n;
-      for (const char* p = i.param.name; *p; ++p)
-        if (std::isalnum(static_cast<unsigned char>(*p))) n += *p;
-      return n;
-    });
+INSTANTIATE_TEST_SUITE_P(Faults, ClockedPath,
+                         ::testing::Values(
+                             // 3 s without a frame from the second source, from 5 s on.
+                             Case{"stalled", Feed{kOutRate, 1.0, 300.0, 1, 500, 300}, 2000, 450, 1000, false},
+                             // A second sound card: 44.1 kHz on a clock 0.1 % fast, its
+                             // fragments 10 to 40 ms apart.
+                             Case{"44.1 kHz", Feed{44100, 1.001, 300.0, 4}, 4000, 1500, 2500, true, 1500},
+                             // A device whose clock runs 0.5 % slow: the loop learns it in seconds.
+                             Case{"0.5 % slow", Feed{kOutRate, 0.995, 300.0}, 9000, 3000, 6000, true, 3000}),
+                         [](const ::testing::TestParamInfo<Case>& i) {
+                           std::string n;
+                           for (const char* p = i.param.name; *p; ++p)
+                             if (std::isalnum(static_cast<unsigned char>(*p)))
+                               n += *p;
+                           return n;
+                         });
 
-}  // namespace
+} // namespace
