@@ -16,8 +16,8 @@
 // - the delay that phase gives, after the stall and at the end, lies within
 //   5 ms of its value before the stall.
 // The slow source is judged from when its path has learned its clock. The
-// run length comes from LMX_TIMING_SECONDS (the suite's short run, the slow
-// label's minutes).
+// run length comes from LMX_TIMING_SECONDS (the suite's 40 s; a run of
+// minutes also judges the slow input's delay).
 #include "AudioDevices.h"
 #include "DeviceListing.h"
 
@@ -372,7 +372,7 @@ TEST(EnginePulseInputTimingTest, StalledSlowAndOtherRateInputs_MoveNoOtherInput)
         EXPECT_EQ(j.steps, 0) << Format(r.name, j);
         EXPECT_LT(j.delayMoveMs, 5.0) << Format(r.name, j);
     }
-    // The slow input sounds beside them. Over a long run (the slow label's)
+    // The slow input sounds beside them. Over a long run (minutes)
     // its path has learned its clock before the stall, and from then on it
     // has no gap and no step and its delay stays: the end against a minute
     // in. (The pipe is fed by a thread of this test, which a loaded machine
