@@ -39,6 +39,9 @@ constexpr double kLowPassSeconds = 0.5;
 constexpr double kStartHz = 0.05, kSteadyHz = 0.03;
 constexpr double kNarrowingSeconds = 10.0;
 constexpr double kTwoPi = 6.283185307179586;
+/// How far the smoothed fill may lie from its target before the loop
+/// steers: the delay of a path on another clock stays within it.
+constexpr double kDeadBandSeconds = 0.008;
 
 }  // namespace
 
@@ -51,11 +54,17 @@ void ClockedPath::steer(double errorFrames, uint32_t frames) {
   const double k = 1.0 - std::exp(-dt / kLowPassSeconds);
   mLow1 += k * (errorFrames / mInRate - mLow1);
   mLow2 += k * (mLow1 - mLow2);
+  // Inside the dead band the ratio stays as learned: a source on the
+  // output's own clock keeps its pitch and phase exactly, whatever its
+  // deliveries' ripple; the loop steers what lies beyond it.
+  const double beyond = mLow2 > kDeadBandSeconds    ? mLow2 - kDeadBandSeconds
+                        : mLow2 < -kDeadBandSeconds ? mLow2 + kDeadBandSeconds
+                                                    : 0.0;
   const double narrowed = std::min(1.0, mSteered / kNarrowingSeconds);
   mSteered += dt;
   const double omega = kTwoPi * (kStartHz + (kSteadyHz - kStartHz) * narrowed);
-  mIntegral = std::clamp(mIntegral + omega * omega * mLow2 * dt, -kMaxCorrection, kMaxCorrection);
-  mCorrection = std::clamp(2.0 * omega * mLow2 + mIntegral, -kMaxCorrection, kMaxCorrection);
+  mIntegral = std::clamp(mIntegral + omega * omega * beyond * dt, -kMaxCorrection, kMaxCorrection);
+  mCorrection = std::clamp(2.0 * omega * beyond + mIntegral, -kMaxCorrection, kMaxCorrection);
 }
 
 uint32_t ClockedPath::dropTo(Channel& source, double fill, double target) {
