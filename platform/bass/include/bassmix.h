@@ -11,6 +11,11 @@ extern "C" {
 /* Mixer creation flags (besides BASS_SAMPLE_FLOAT, BASS_STREAM_DECODE). */
 #define BASS_MIXER_RESUME 0x1000   /* accepted; output resumes as soon as sources have data */
 #define BASS_MIXER_POSEX 0x2000    /* accepted; no position history is kept */
+/* Each source that queues (a push, recording or split stream) is read at its
+   own clock through a path of its own, resampled at a ratio steered to keep
+   its delay constant; a stalled source gives silence alone and holds no
+   block back. Made for a device's mixer, whose device sets the pace. */
+#define BASS_MIXER_CLOCKED 0x1000000
 
 /* Source flags (BASS_Mixer_StreamAddChannel). */
 #define BASS_MIXER_BUFFER 0x2000   /* accepted; sources are read block by block */

@@ -53,7 +53,8 @@ HSTREAM BASS_Mixer_StreamCreate(DWORD freq, DWORD chans, DWORD flags) {
   if (!Devices::instance().usableOutput(dev)) return 0;
   if (!validFormat(freq, chans)) return 0;
   if (refuseDuringPull()) return 0;
-  auto m = std::make_unique<MixerStream>(freq, chans, flags & (BASS_SAMPLE_FLOAT | BASS_STREAM_DECODE));
+  auto m = std::make_unique<MixerStream>(freq, chans, flags & (BASS_SAMPLE_FLOAT | BASS_STREAM_DECODE),
+                                         (flags & BASS_MIXER_CLOCKED) != 0);
   m->device = dev;
   const uint32_t h = registerChannel(std::move(m));
   if (h) setError(BASS_OK);

@@ -34,8 +34,21 @@ void MixerSource::restart() {
   }
 }
 
-MixerStream::MixerStream(uint32_t r, uint32_t c, uint32_t f)
-    : Channel(ChannelType::Mixer, r, c, f) {}
+MixerStream::MixerStream(uint32_t r, uint32_t c, uint32_t f, bool clocked)
+    : Channel(ChannelType::Mixer, r, c, f), mClocked(clocked) {}
+
+namespace {
+
+/// Whether readyFrames() of `c` ever tells (see Channel::framesReady()) in
+/// a clock-locked mixer: queues do, and splits (which fetch there) of what
+/// does; mixers do not.
+bool tellsReady(const Channel& c) {
+  if (c.type == ChannelType::Push || c.type == ChannelType::Record) return true;
+  if (c.type != ChannelType::Split) return false;
+  return tellsReady(*static_cast<const SplitStream&>(c).source);
+}
+
+}  // namespace
 
 MixerStream::~MixerStream() {
   for (auto& s : mSources) s->channel->mixer = nullptr;
@@ -92,7 +105,13 @@ void MixerStream::addSource(Channel& source, uint32_t f) {
   params->matrix = defaultMatrix(source.chans, chans, (f & BASS_MIXER_DOWNMIX) != 0);
   params->fadeFrom = params->matrix;
   s->params.store(params, std::memory_order_relaxed);
-  if (source.rate != rate) s->resampler = std::make_unique<Resampler>(source.rate, rate, source.chans, kBlockFrames);
+  if (mClocked && tellsReady(source)) {
+    s->clocked = std::make_unique<ClockedPath>(source.rate, rate, source.chans, kBlockFrames);
+    // Its path fetches for itself: a slave split would wait for another
+    // reader of its source (another output) to fetch.
+    if (s->split) s->split->fetchesItself.store(true, std::memory_order_relaxed);
+  } else if (source.rate != rate)
+    s->resampler = std::make_unique<Resampler>(source.rate, rate, source.chans, kBlockFrames);
   s->input.assign(std::size_t(kBlockFrames) * source.chans, 0.0f);
   s->gain.assign(kBlockFrames, 1.0f);
   mSources.push_back(std::move(s));
@@ -105,6 +124,7 @@ void MixerStream::removeSource(Channel& source) {
                          [&](const auto& s) { return s->channel == &source; });
   if (it == mSources.end()) return;
   source.mixer = nullptr;
+  if ((*it)->split) (*it)->split->fetchesItself.store(false, std::memory_order_relaxed);
   MixerSource* gone = it->release();
   mSources.erase(it);
   publishSources();
@@ -171,7 +191,12 @@ uint32_t MixerStream::framesEverySourceHas(const SourceList& list, uint32_t fram
 }
 
 void MixerStream::pull(MixerSource& s, uint32_t frames) {
-  if (s.resampler) {
+  if (s.clocked) {
+    // Its own clock and its own cushion: a full block, or nothing while it waits.
+    s.got = s.clocked->pull(*s.channel, s.input.data(), frames);
+    s.frames = s.input.data();
+    s.owedLevels = nullptr;
+  } else if (s.resampler) {
     const uint32_t need = s.resampler->inputNeeded(frames);
     s.resampler->commit(s.channel->read(s.resampler->writePointer(), need));
     s.owedLevels = nullptr;
@@ -342,9 +367,14 @@ void MixerStream::prepare(MixerSource& s, uint32_t frames) {
     s.got = s.resampler->process(s.input.data(), frames);
     s.frames = s.input.data();
   }
-  if (!s.p->envelope.empty())
-    envelopeGains(s.p->envelope, s.envelopeBytes, uint64_t(s.outChans) * sampleBytes(), s.got,
-                  s.gain.data());
+  if (!s.p->envelope.empty()) {
+    // A clock-locked path's envelope (a route's fade-in) runs from its
+    // audio's first frame, after the silence that may lead it.
+    const uint32_t lead = s.clocked ? std::min(s.clocked->lead(), s.got) : 0;
+    std::fill_n(s.gain.data(), lead, 0.0f);
+    envelopeGains(s.p->envelope, s.envelopeBytes, uint64_t(s.outChans) * sampleBytes(), s.got - lead,
+                  s.gain.data() + lead);
+  }
 }
 
 bool MixerStream::mixSources(std::size_t first, std::size_t last, uint32_t length, float* out, float* into) {
@@ -463,7 +493,8 @@ uint32_t MixerStream::produce(float* out, uint32_t frames) {
   // With one source the block is what it delivers; with more, only what
   // every started one can deliver, or a short one would get silence in the
   // middle of its audio (and lag the others by that much from then on).
-  if (list->sources.size() > 1) frames = framesEverySourceHas(*list, frames);
+  // A clock-locked mixer holds nothing back: each source keeps its own time.
+  if (list->sources.size() > 1 && !mClocked) frames = framesEverySourceHas(*list, frames);
   if (frames == 0) return 0;
   mBlock = list;
   MixThreadPool* pool = mPool.load(std::memory_order_seq_cst);
@@ -549,7 +580,11 @@ uint32_t MixerStream::produce(float* out, uint32_t frames) {
   for (MixerSource* s : progress ? list->sources : std::span<MixerSource* const>{}) {
     // Only this side writes it: a plain store, no locked add.
     if (s->fading()) s->fadeDone.store(s->fadeDone.load(std::memory_order_relaxed) + longest, std::memory_order_relaxed);
-    if (!s->p->envelope.empty()) s->envelopeBytes += bytes;
+    if (s->p->envelope.empty()) continue;
+    if (s->clocked)  // only while its path delivers audio
+      s->envelopeBytes += uint64_t(s->got - std::min(s->clocked->lead(), s->got)) * chans * sampleBytes();
+    else
+      s->envelopeBytes += bytes;
   }
   return longest;
 }

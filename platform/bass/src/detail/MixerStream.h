@@ -39,9 +39,17 @@
 // that is resampled) never hold a block back and contribute silence where
 // they run short. When no source delivers anything the mixer delivers
 // nothing (a device fills its block with silence itself).
+//
+// A clock-locked mixer (BASS_MIXER_CLOCKED, the mixer of an output device)
+// holds nothing back at all: every source that can tell what it holds gets
+// a path of its own (ClockedPath) that reads it at its own clock, resampled
+// to the mixer's, so every block is as long as asked once any path runs. A
+// source that stalls gives silence on its own path; the others, and every
+// other mixer, go on as if it were not there.
 #pragma once
 
 #include "detail/Channel.h"
+#include "detail/ClockedPath.h"
 #include "detail/MixThreadPool.h"
 #include "detail/MixWayChoice.h"
 #include "detail/Resampler.h"
@@ -85,6 +93,9 @@ struct alignas(64) MixerSource {
   std::atomic<uint64_t> fadeStarted{0};     ///< fadeSerial that fadeDone counts
   uint64_t envelopeBytes = 0;               ///< output bytes since the envelope was set
   std::unique_ptr<Resampler> resampler;     ///< set when the source rate differs
+  /// Set in a clock-locked mixer for a source that can tell what it holds
+  /// (then there is no `resampler`).
+  std::unique_ptr<ClockedPath> clocked;
   std::vector<float> gain;         ///< envelope level per frame this block (kBlockFrames)
   /// This block: pulled on a mixer thread (see MixerStream); set and read
   /// only when the block goes to mixer threads.
@@ -126,7 +137,8 @@ private:
 
 class MixerStream : public Channel {
 public:
-  MixerStream(uint32_t rate, uint32_t chans, uint32_t flags);
+  /// `clocked`: every source that can tell what it holds gets a clock-locked path.
+  MixerStream(uint32_t rate, uint32_t chans, uint32_t flags, bool clocked = false);
   ~MixerStream() override;
 
   /// Not during a pull. `source` must not be in a mixer. Each is one short
@@ -191,6 +203,7 @@ private:
   /// groups' buffers would add them; true when they did.
   bool mixSources(std::size_t first, std::size_t last, uint32_t length, float* out, float* into);
 
+  const bool mClocked;
   std::vector<std::unique_ptr<MixerSource>> mSources;  ///< API side
   unsigned mThreads = 1;                                ///< API side
   std::atomic<SourceList*> mLive{nullptr};     ///< what pulls walk; nullptr: no source

@@ -84,7 +84,7 @@ SplitStream::SplitStream(Channel& src, uint32_t f, std::vector<int> m, SplitRing
 
 bool SplitStream::isSlave() const {
   static_assert(kSlaveFlag == BASS_SPLIT_SLAVE);
-  return (flags & BASS_SPLIT_SLAVE) != 0;
+  return (flags & BASS_SPLIT_SLAVE) != 0 && !fetchesItself.load(std::memory_order_relaxed);
 }
 
 void SplitStream::serveReset() {

@@ -61,7 +61,13 @@ public:
   /// the caller made for a source without one (it puts it in place itself,
   /// with the cursor); nullptr: made here when missing.
   SplitStream(Channel& source, uint32_t flags, std::vector<int> map, SplitRing* ring = nullptr);
+  /// Whether it only reads what other splits fetched: a slave split,
+  /// unless it is in a clock-locked mixer (fetchesItself).
   bool isSlave() const;
+  /// Set while the split is a source of a clock-locked mixer (API side,
+  /// before the mixer publishes it): it fetches from its source itself, so
+  /// that its path waits for no other split's reader.
+  std::atomic<bool> fetchesItself{false};
   Channel* source;
   const std::vector<int> map;
   uint64_t cursor = 0;  ///< set before the split is published, then the pull's
