@@ -157,8 +157,9 @@ TEST(CAudioVizCollector, InitTakesTheEnableDefinitionOrSaysWhyNot)
         {Holder::Definition, ""},
     };
     // The definition is looked up in the application's shared object.
-    if (!nrv::CApplication::sharedObject())
+    if (!nrv::CApplication::sharedObject()) {
         ASSERT_EQ(audiotest::message(nrv::CApplication::initSharedObject(nrv::CTextString())), "");
+    }
     nrv::CObject* shared = nrv::CApplication::sharedObject();
     for (const auto& c : cases) {
         audiotest::ConverterTree conv;
