@@ -706,25 +706,25 @@ void CWindowRenderer::registerHandlers(CClassRecord& record)
     record.addEvent("wrap-around-mouse-cursor",
                     &plainHandlerThunk<CWindowRenderer, &CWindowRenderer::onWrapAroundMouseCursor, kHandlerSite<54>>);
     record.addArgEvent("popup-changed",
-                       &argHandlerThunk<CWindowRenderer, &CWindowRenderer::onPopupChanged, kHandlerSite<143>>);
+                       &argHandlerThunk<CWindowRenderer, &CWindowRenderer::onPopupChanged, kHandlerSite<148>>);
     record.addEvent("activate-window",
-                    &plainHandlerThunk<CWindowRenderer, &CWindowRenderer::onActivateWindow, kHandlerSite<144>>);
+                    &plainHandlerThunk<CWindowRenderer, &CWindowRenderer::onActivateWindow, kHandlerSite<149>>);
     record.addEvent("deactivate-window",
-                    &plainHandlerThunk<CWindowRenderer, &CWindowRenderer::onDeactivateWindow, kHandlerSite<145>>);
+                    &plainHandlerThunk<CWindowRenderer, &CWindowRenderer::onDeactivateWindow, kHandlerSite<150>>);
     record.addEvent("deactivate-timer",
-                    &plainHandlerThunk<CWindowRenderer, &CWindowRenderer::onDeactivateTimer, kHandlerSite<147>>);
+                    &plainHandlerThunk<CWindowRenderer, &CWindowRenderer::onDeactivateTimer, kHandlerSite<152>>);
     record.addEvent("popup-close",
-                    &plainHandlerThunk<CWindowRenderer, &CWindowRenderer::onPopupClose, kHandlerSite<148>>);
+                    &plainHandlerThunk<CWindowRenderer, &CWindowRenderer::onPopupClose, kHandlerSite<153>>);
     record.addEvent("close-window",
-                    &plainHandlerThunk<CWindowRenderer, &CWindowRenderer::onCloseWindow, kHandlerSite<151>>);
-    record.addEvent("close-app", &plainHandlerThunk<CWindowRenderer, &CWindowRenderer::onCloseApp, kHandlerSite<155>>);
+                    &plainHandlerThunk<CWindowRenderer, &CWindowRenderer::onCloseWindow, kHandlerSite<156>>);
+    record.addEvent("close-app", &plainHandlerThunk<CWindowRenderer, &CWindowRenderer::onCloseApp, kHandlerSite<160>>);
     record.addEvent("perform-close-window",
-                    &plainHandlerThunk<CWindowRenderer, &CWindowRenderer::onPerformCloseWindow, kHandlerSite<158>>);
+                    &plainHandlerThunk<CWindowRenderer, &CWindowRenderer::onPerformCloseWindow, kHandlerSite<163>>);
     record.addEvent("constrain-window",
-                    &plainHandlerThunk<CWindowRenderer, &CWindowRenderer::constrainWindow, kHandlerSite<113>>);
+                    &plainHandlerThunk<CWindowRenderer, &CWindowRenderer::constrainWindow, kHandlerSite<118>>);
     // The popup position timer: accepted, nothing to do.
     record.addEvent("update-window-bounds",
-                    &plainHandlerThunk<CWindowRenderer, &CWindowRenderer::onUpdateWindowBounds, kHandlerSite<126>>);
+                    &plainHandlerThunk<CWindowRenderer, &CWindowRenderer::onUpdateWindowBounds, kHandlerSite<131>>);
     record.addEvent("auto-click-timer",
                     &plainHandlerThunk<CWindowRenderer, &CWindowRenderer::onAutoClick, kHandlerSite<59>>);
     record.addEvent("reset-auto-click",
