@@ -353,3 +353,27 @@ TEST(CAudioParamPrograms, ShadowExchangeCarriesTheUndoHistory)
         ++n;
     }
 }
+
+TEST(CAudioParamPrograms, CapturedStatesOfAMasterCarryItsProgramName)
+{
+    // A master without a preset-name parameter: the program's name is the
+    // only name there is, so a captured state must not lose it.
+    RegistryTree t;
+    std::string error;
+    CAudioParamRegistry* master = t.addRegistry(
+        "master",
+        {{"id", "168a"}, {"hierarchy", "plugin.modMain"}, {"def-name-remap", "plugin=audio"}, {"is-master", "true"}},
+        &error);
+    ASSERT_EQ(error, "");
+    t.param("plugin.modMain.gains");
+    t.collector->bindRegistries();
+    master->renamePreset(0, CTextString("Warm"), nullptr);
+    nrv::CAudioPreset captured;
+    master->storeValues(captured, -1);
+    EXPECT_EQ(S(captured.name), "168a:Warm");
+    master->updateShadowPreset();
+    master->exchangeShadowPreset();
+    CTextString name;
+    master->getProgramName(name, 0);
+    EXPECT_EQ(S(name), "168a:Warm");
+}
