@@ -2,7 +2,9 @@
 
 #include "Audio/Params/CAudioEnv.h"
 #include "Audio/Params/CAudioParamCollector.h"
+#include "Audio/Params/CAudioParamPendingChange.h"
 #include "Audio/Params/CAudioParamUndo.h"
+#include "Audio/Process/CAudioRoutingInfoProvider.h"
 #include "AudioTestSupport.h"
 #include "ConverterFixture.h"
 #include "Core/CResourceTable.h"
@@ -376,4 +378,26 @@ TEST(CAudioParamPrograms, CapturedStatesOfAMasterCarryItsProgramName)
     CTextString name;
     master->getProgramName(name, 0);
     EXPECT_EQ(S(name), "168a:Warm");
+}
+
+TEST(CAudioParamPrograms, MasterResetLetsTheRoutingProviderFitItsBatch)
+{
+    // The reset may bring a default routing layout back, as a preset may.
+    struct Provider : nrv::CAudioRoutingInfoProvider {
+        void updateRoutingInfo(nrv::CAudioParamUndoData*, nrv::CAudioParamPendingList* batchList) override
+        {
+            ++calls;
+            changesInBatch = batchList ? std::int32_t(batchList->count()) : -1;
+        }
+        int calls = 0;
+        std::int32_t changesInBatch = -1;
+    } provider;
+    MasterTree t;
+    t.master->setRoutingInfoProvider(&provider);
+    t.set("plugin.modMain.gains", {3, 3, 3});
+    t.master->masterReset();
+    EXPECT_EQ(t.gain(0), 0.0);
+    EXPECT_EQ(provider.calls, 1);
+    EXPECT_GE(provider.changesInBatch, 1); // the reset's own batch, with its changes
+    t.master->setRoutingInfoProvider(nullptr);
 }
