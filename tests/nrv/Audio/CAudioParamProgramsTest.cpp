@@ -2,7 +2,9 @@
 
 #include "Audio/Params/CAudioEnv.h"
 #include "Audio/Params/CAudioParamCollector.h"
+#include "Audio/Params/CAudioParamPendingChange.h"
 #include "Audio/Params/CAudioParamUndo.h"
+#include "Audio/Process/CAudioRoutingInfoProvider.h"
 #include "AudioTestSupport.h"
 #include "ConverterFixture.h"
 #include "Core/CResourceTable.h"
@@ -352,4 +354,50 @@ TEST(CAudioParamPrograms, ShadowExchangeCarriesTheUndoHistory)
         EXPECT_EQ(position, s.position) << "step " << n;
         ++n;
     }
+}
+
+TEST(CAudioParamPrograms, CapturedStatesOfAMasterCarryItsProgramName)
+{
+    // A master without a preset-name parameter: the program's name is the
+    // only name there is, so a captured state must not lose it.
+    RegistryTree t;
+    std::string error;
+    CAudioParamRegistry* master = t.addRegistry(
+        "master",
+        {{"id", "168a"}, {"hierarchy", "plugin.modMain"}, {"def-name-remap", "plugin=audio"}, {"is-master", "true"}},
+        &error);
+    ASSERT_EQ(error, "");
+    t.param("plugin.modMain.gains");
+    t.collector->bindRegistries();
+    master->renamePreset(0, CTextString("Warm"), nullptr);
+    nrv::CAudioPreset captured;
+    master->storeValues(captured, -1);
+    EXPECT_EQ(S(captured.name), "168a:Warm");
+    master->updateShadowPreset();
+    master->exchangeShadowPreset();
+    CTextString name;
+    master->getProgramName(name, 0);
+    EXPECT_EQ(S(name), "168a:Warm");
+}
+
+TEST(CAudioParamPrograms, MasterResetLetsTheRoutingProviderFitItsBatch)
+{
+    // The reset may bring a default routing layout back, as a preset may.
+    struct Provider : nrv::CAudioRoutingInfoProvider {
+        void updateRoutingInfo(nrv::CAudioParamUndoData*, nrv::CAudioParamPendingList* batchList) override
+        {
+            ++calls;
+            changesInBatch = batchList ? std::int32_t(batchList->count()) : -1;
+        }
+        int calls = 0;
+        std::int32_t changesInBatch = -1;
+    } provider;
+    MasterTree t;
+    t.master->setRoutingInfoProvider(&provider);
+    t.set("plugin.modMain.gains", {3, 3, 3});
+    t.master->masterReset();
+    EXPECT_EQ(t.gain(0), 0.0);
+    EXPECT_EQ(provider.calls, 1);
+    EXPECT_GE(provider.changesInBatch, 1); // the reset's own batch, with its changes
+    t.master->setRoutingInfoProvider(nullptr);
 }

@@ -5,6 +5,7 @@
 #include "Audio/Params/CAudioParamInfo.h"
 #include "Audio/Params/CAudioParamRegistry.h"
 #include "Audio/Params/CAudioParamUndo.h"
+#include "Audio/Process/CAudioRoutingInfoProvider.h"
 #include "Core/CAppData.h"
 #include "Core/CDebugLog.h"
 #include "Core/CSharedAttribute.h"
@@ -393,6 +394,10 @@ void CAudioParamRegistry::masterReset()
         }
         if (presetNameParam)
             presetNameParam->revertToReference(-1, -1, nullptr, &context, false);
+        // The reset state may hold a default routing layout, as a preset may:
+        // the provider fits it to the host's channels in the same batch.
+        if (routingInfo)
+            routingInfo->updateRoutingInfo(undoData, &batch);
         collector->takePendingChanges(batch);
     }
     submit(undoData);

@@ -252,6 +252,7 @@ CError* CAudioParamRegistry::init()
     elementEnumerated = getAttrBool(CTextString("is-element-enum"));
     id = getAttrText(CTextString("id"));
     globalParamStorable = getAttrBool(CTextString("is-global-param-storable"));
+    defaultPresetLoaded = false;
 
     const CTextString attr("param-collector");
     const CTextString path = getAttrText(attr);
@@ -511,10 +512,18 @@ CError* CAudioParamRegistry::applyValues(const CAudioPreset& preset, bool toRefe
 void CAudioParamRegistry::storeValues(CAudioPreset& preset, std::int32_t group)
 {
     preset.clear();
-    preset.name = id;
-    preset.name.appendNarrow(":");
-    if (presetNameParam)
-        preset.name.append(presetNameParam->getStringValue(group < 0 ? 0 : group, 0));
+    // A master's state is its current program, whose name the host knows;
+    // the preset-name parameter only mirrors it (and a master may have none).
+    if (master) {
+        CCriticalSectionLock guard(registryLock);
+        if (CAudioPreset* program = sessionBank ? sessionBank->preset(currentProgram) : nullptr)
+            preset.name = program->name;
+    } else {
+        preset.name = id;
+        preset.name.appendNarrow(":");
+        if (presetNameParam)
+            preset.name.append(presetNameParam->getStringValue(group < 0 ? 0 : group, 0));
+    }
     CCriticalSectionLock guard(mapLock);
     flushPendingParams();
     for (auto* e = params.first(); e; e = params.next(e)) {
