@@ -3,12 +3,14 @@
 // connection to the private X server, the editor's size as a host asks it,
 // the windows the editor maps at the top of the screen (menu levels, the
 // fine-edit dialog) listed through a hand's connection, a read-out typed into through its
-// fine-edit dialog, and a path through the editor's pop-up menus. Each
+// fine-edit dialog, and the paths through the editor's pop-up menus. Each
 // waits on what the screen shows with generous limits; pump keeps the
 // caller's own event loop (a host window's, a Qt application's) running.
 // Include last: Xlib's macros would clash with names included after it.
 #include <platform/vst2/host/EditorHostWindow.h>
 #include <platform/vst2/host/Plugin.h>
+
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
@@ -181,6 +183,60 @@ inline bool chooseFromMenu(Display* peer, platform::vst2::host::EditorHostWindow
   hand.click(1);
   return pumpUntil(
       pump, [&] { return newTopLevels(peer, hand, shown, ours).empty(); }, 10s);
+}
+
+/// Clicks the first item (itemHeight tall, below the menu's frame of a few
+/// pixels) of the newest level mapped since shown; true once that level
+/// closed and, with next, exactly one other level is open.
+inline bool clickFirstItem(Display* peer, platform::vst2::host::EditorHostWindow& hand,
+                           const std::function<void()>& pump, const std::vector<STopLevel>& shown, int itemHeight,
+                           bool next) {
+  using namespace std::chrono_literals;
+  std::vector<STopLevel> levels = newTopLevels(peer, hand, shown);
+  if (levels.empty())
+    return false;
+  const STopLevel menu = levels.back();
+  hand.moveTo(menu.id, 20, 2 + itemHeight / 2);
+  // The menu takes the release once it has seen the pointer arrive.
+  std::this_thread::sleep_for(300ms);
+  hand.click(1);
+  return pumpUntil(
+      pump,
+      [&] {
+        levels = newTopLevels(peer, hand, shown);
+        const bool closed =
+            std::none_of(levels.begin(), levels.end(), [&](const STopLevel& l) { return l.id == menu.id; });
+        return closed && (!next || levels.size() == 1);
+      },
+      5s);
+}
+
+/// The slot's name at (x, y) of editor opens its menu; its first item
+/// ("Plug-in Slot...") opens the slot's menu, whose first item ("Show
+/// Editor" for a loaded plug-in) is clicked: what a user clicks. A step
+/// that does not happen is reported as the test's failure.
+inline bool chooseShowEditor(Display* peer, platform::vst2::host::EditorHostWindow& hand, unsigned long editor, int x,
+                             int y, int itemHeight, const std::function<void()>& pump) {
+  using namespace std::chrono_literals;
+  const auto shown = mappedTopLevels(peer, hand);
+  if (!hand.moveTo(editor, x, y))
+    return false;
+  std::this_thread::sleep_for(100ms);
+  hand.click(1);
+  if (!pumpUntil(
+          pump, [&] { return newTopLevels(peer, hand, shown).size() == 1; }, 5s)) {
+    ADD_FAILURE() << "the plug-in's menu did not open";
+    return false;
+  }
+  if (!clickFirstItem(peer, hand, pump, shown, itemHeight, true)) {
+    ADD_FAILURE() << "\"Plug-in Slot...\" did not open the slot's menu";
+    return false;
+  }
+  if (!clickFirstItem(peer, hand, pump, shown, itemHeight, false)) {
+    ADD_FAILURE() << "the slot's menu stayed open";
+    return false;
+  }
+  return true;
 }
 
 } // namespace lmx::test

@@ -143,41 +143,9 @@ struct SEditor {
         10s);
   }
 
-  bool clickFirstItem(const std::vector<STopLevel>& shown, bool next) {
-    std::vector<STopLevel> levels = newTopLevels(peer, *e.host, shown);
-    if (levels.empty())
-      return false;
-    const STopLevel menu = levels.back();
-    e.host->moveTo(menu.id, 20, 2 + kItem / 2);
-    // The menu takes the release once it has seen the pointer arrive.
-    std::this_thread::sleep_for(300ms);
-    e.host->click(1);
-    return waitFor(
-        [&] {
-          pump();
-          levels = newTopLevels(peer, *e.host, shown);
-          const bool closed =
-              std::none_of(levels.begin(), levels.end(), [&](const STopLevel& l) { return l.id == menu.id; });
-          return closed && (!next || levels.size() == 1);
-        },
-        5s);
-  }
-
   /// The name's menu, "Plug-in Slot...", then "Show Editor".
   bool chooseShowEditor() {
-    const auto shown = mappedTopLevels(peer, *e.host);
-    if (!e.host->moveTo(e.child, kNameX, kNameY))
-      return false;
-    std::this_thread::sleep_for(100ms);
-    e.host->click(1);
-    if (!waitFor(
-            [&] {
-              pump();
-              return newTopLevels(peer, *e.host, shown).size() == 1;
-            },
-            5s))
-      return false;
-    return clickFirstItem(shown, true) && clickFirstItem(shown, false);
+    return lmx::test::chooseShowEditor(peer, *e.host, e.child, kNameX, kNameY, kItem, [&] { pump(); });
   }
 
   /// The managed windows other than the host's, viewable, by title.

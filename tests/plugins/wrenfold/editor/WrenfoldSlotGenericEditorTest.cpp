@@ -169,56 +169,9 @@ struct SSlotEditor {
     return painted;
   }
 
-  /// Clicks the first item of the newest menu level; true once the menu
-  /// closed and, with next, another one opened.
-  bool clickFirstItem(const std::vector<STopLevel>& shown, bool next) {
-    std::vector<STopLevel> levels = newTopLevels(peer, *e.host, shown);
-    if (levels.empty())
-      return false;
-    const STopLevel menu = levels.back();
-    // The item's middle, below the menu's frame (a few pixels).
-    e.host->moveTo(menu.id, 20, 2 + kItem / 2);
-    // The menu takes the release once it has seen the pointer arrive.
-    std::this_thread::sleep_for(300ms);
-    e.host->click(1);
-    return waitFor(
-        [&] {
-          pump();
-          levels = newTopLevels(peer, *e.host, shown);
-          const bool closed =
-              std::none_of(levels.begin(), levels.end(), [&](const STopLevel& l) { return l.id == menu.id; });
-          return closed && (!next || levels.size() == 1);
-        },
-        5s);
-  }
-
-  /// The name's menu, its "Plug-in Slot...", then the slot's first item
-  /// ("Show Editor" for a loaded plug-in): what a user clicks.
+  /// The name's menu, "Plug-in Slot...", then "Show Editor".
   bool chooseShowEditor() {
-    const auto shown = mappedTopLevels(peer, *e.host);
-    if (!e.host->moveTo(e.child, kNameX, kNameY))
-      return false;
-    std::this_thread::sleep_for(100ms);
-    e.host->click(1);
-    const bool menu = waitFor(
-        [&] {
-          pump();
-          return newTopLevels(peer, *e.host, shown).size() == 1;
-        },
-        5s);
-    if (!menu) {
-      ADD_FAILURE() << "the plug-in's menu did not open";
-      return false;
-    }
-    if (!clickFirstItem(shown, true)) {
-      ADD_FAILURE() << "\"Plug-in Slot...\" did not open the slot's menu";
-      return false;
-    }
-    if (!clickFirstItem(shown, false)) {
-      ADD_FAILURE() << "the slot's menu stayed open";
-      return false;
-    }
-    return true;
+    return lmx::test::chooseShowEditor(peer, *e.host, e.child, kNameX, kNameY, kItem, [&] { pump(); });
   }
 
   /// The managed window whose title names the plug-in; false when none
