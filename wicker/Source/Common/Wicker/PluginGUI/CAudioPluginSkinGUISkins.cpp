@@ -66,6 +66,8 @@ bool CAudioPluginSkinGUI::ChooseSkinFile(const std::string& proposal, bool globa
 void CAudioPluginSkinGUI::ChooseSkinForPreset() {
   const std::string previousFile = GetSkinFile();
   const bool previousGlobal = UsesGlobalSkin();
+  // A skin may place the widget it is loaded into; the editor's stays put.
+  const Core::C2DPoint position = mSkinWidget->GetPosition();
   {
     std::lock_guard lock(mLock);
     mUseGlobalSkin = false;
@@ -91,11 +93,13 @@ void CAudioPluginSkinGUI::ChooseSkinForPreset() {
     std::lock_guard lock(mLock);
     mUseGlobalSkin = false;
   }
+  mSkinWidget->SetPosition(position);
   MarkPresetChanged();
   AddUndoCheckpoint();
 }
 
 void CAudioPluginSkinGUI::SelectSkinFile(const std::string& path) {
+  const Core::C2DPoint position = mSkinWidget->GetPosition();
   {
     std::lock_guard lock(mLock);
     mSkinFile = path;
@@ -103,6 +107,7 @@ void CAudioPluginSkinGUI::SelectSkinFile(const std::string& path) {
   }
   if (!LoadSkinWithFallback())
     return;
+  mSkinWidget->SetPosition(position);
   MarkPresetChanged();
   AddUndoCheckpoint();
 }
