@@ -21,7 +21,10 @@ CError* CFileWriter::open(const CTextString& name, bool append)
         const bool error = mName == "-e";
         mName = error ? "stderr" : "stdout";
         code = mFile.openStandard(error ? File::Standard::Error : File::Standard::Output);
-        append = false;
+        // Only a stream that is there is written from wherever the system
+        // has it; a missing one is reported in the mode that was asked for.
+        if (!code)
+            append = false;
     } else {
         code = mFile.open(path(), append ? File::Mode::Append : File::Mode::Rewrite);
     }

@@ -65,6 +65,20 @@ TEST(CFileWriter, DashEWritesStandardErrorWithoutClosingIt)
     EXPECT_EQ(out.name(), "stdout");
 }
 
+TEST(CFileWriter, MissingStandardStreamKeepsTheAskedMode)
+{
+    const int saved = ::dup(STDERR_FILENO);
+    ::close(STDERR_FILENO);
+    CFileWriter append, rewrite;
+    const std::string appending = message(append.open("-e", true));
+    const std::string rewriting = message(rewrite.open("-e", false));
+    ::dup2(saved, STDERR_FILENO);
+    ::close(saved);
+    EXPECT_EQ(appending, "Unable to open file 'stderr' for appending (error 9).");
+    EXPECT_EQ(rewriting, "Unable to open file 'stderr' for rewriting (error 9).");
+    EXPECT_FALSE(append.isOpen());
+}
+
 TEST(CFileWriter, StreamsRoundTripThroughAFile)
 {
     nrvtest::TempDir dir;
