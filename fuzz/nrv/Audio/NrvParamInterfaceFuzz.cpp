@@ -17,6 +17,7 @@
 #include "Audio/Interface/CParamInterfaceRegistryListener.h"
 #include "Audio/Params/Converters/CAudioParamConverterReal.h"
 #include "Audio/Params/Converters/CAudioParamConverterText.h"
+#include "Audio/Viz/CAudioVizCollector.h"
 #include "Core/CApplication.h"
 #include "Core/CDebugLog.h"
 #include "Core/CSharedAttribute.h"
@@ -84,6 +85,7 @@ struct Trees {
             {"audio:param", &nrv::CAudioParamDef::create, nullptr},
             {"audio:param-collector", &nrv::CAudioParamCollector::create, nullptr},
             {"audio:param-registry", &nrv::CAudioParamRegistry::create, nullptr},
+            {"audio:viz-collector", &nrv::CAudioVizCollector::create, nullptr},
             {"other:param-interface-base-connector-uni", &nrv::CParamInterfaceBaseConnectorUni::create, nullptr},
             {"other:param-interface-client-connector-uni", &nrv::CParamInterfaceClientConnectorUni::create,
              &nrv::CParamInterfaceClientConnectorUni::registerClass},
@@ -116,9 +118,11 @@ struct Trees {
         add(defs, "audio:param", "preset-name",
             {{"element-size", "1"}, {"data-type", "string"}, {"converter", "/text"}, {"def-values", "Default"}});
         add(audio, "other:param-interface-base-connector-uni", "interface-base-connector", {});
-        base = static_cast<nrv::CAudioInterfaceBase*>(
-            add(audio, "audio:interface-base", "interface-base",
-                {{"base-connector", "/interface-base-connector"}, {"param-collector", "/param-collector"}}));
+        add(audio, "audio:viz-collector", "viz-collector", {});
+        base = static_cast<nrv::CAudioInterfaceBase*>(add(audio, "audio:interface-base", "interface-base",
+                                                          {{"base-connector", "/interface-base-connector"},
+                                                           {"param-collector", "/param-collector"},
+                                                           {"viz-collector", "/viz-collector"}}));
         master = static_cast<nrv::CAudioParamRegistry*>(
             add(audio, "audio:param-registry", "param-registry",
                 {{"id", "168a"}, {"hierarchy", "plugin.modMain"}, {"def-name-remap", "plugin=audio"},

@@ -139,6 +139,38 @@ TEST(CAudioInterfaceClient, SampleRateGenerationsCountPerBase)
     EXPECT_EQ(audio.connector->queuedCount(0), 0u);
 }
 
+// The base finds its visual-data collector at init: a name that is empty,
+// names nothing or names an object of another kind fails the init with the
+// lookup's error.
+TEST(CAudioInterfaceBase, AVizCollectorItCannotFindFailsItsInit)
+{
+    AudioSide audio;
+    struct Case {
+        const char* collector;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"", "Object name attribute 'viz-collector' cannot be empty."},
+        {"/nowhere", "Name attribute 'viz-collector' refers to a non-existent object '/nowhere'"},
+        {"/param-collector", "Name attribute 'viz-collector' refers to object '/param-collector'"},
+    };
+    int i = 0;
+    for (const Case& c : cases) {
+        // Each base on a connector of its own.
+        const std::string connector = "connector-" + std::to_string(i);
+        const std::string base = "base-" + std::to_string(i++);
+        std::string error;
+        audio.tree.addObject(audio.root(), "other:param-interface-base-connector-uni", connector.c_str(), {}, &error);
+        ASSERT_EQ(error, "");
+        audio.tree.addObject(audio.root(), "audio:interface-base", base.c_str(),
+                             {{"base-connector", "/" + connector},
+                              {"param-collector", "/param-collector"},
+                              {"viz-collector", c.collector}},
+                             &error);
+        EXPECT_NE(error.find(c.error), std::string::npos) << "\"" << c.collector << "\": " << error;
+    }
+}
+
 TEST(CAudioInterfaceClient, VisualDataReachesTheProcessorOnly)
 {
     AudioSide audio;
@@ -155,7 +187,8 @@ TEST(CAudioInterfaceClient, VisualDataReachesTheProcessorOnly)
     ui.client->requestExportSlotNames();
     audio.base->sendStopViz(0);
     ui.poll();
-    // Without a visual-data collector: the empty body (12 bytes) and no slots (4 bytes).
+    // A collector with no data and no export slots yet: the empty body (12
+    // bytes) and no slots (4 bytes).
     EXPECT_EQ(viz.calls, (std::vector<std::string>{"start", "clear", "data 12", "slots 4", "stop"}));
     ui.client->setVizProcessor(nullptr);
 }

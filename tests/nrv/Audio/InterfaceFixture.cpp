@@ -4,6 +4,7 @@
 #include "Audio/Interface/CAudioCCTable.h"
 #include "Audio/Interface/CAudioExtParam.h"
 #include "Audio/Interface/CAudioExtParamList.h"
+#include "Audio/Viz/CAudioVizCollector.h"
 #include "Core/CApplication.h"
 #include "Core/CNotifyServer.h"
 #include "Core/CResourceTable.h"
@@ -15,7 +16,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <iterator>
+#include <string_view>
 
 namespace audiotest {
 
@@ -26,18 +29,21 @@ void registerInterfaceTags()
     if (done)
         return;
     done = true;
-    ASSERT_EQ(nrvtest::registerTags({
-        {"audio:cctable", &nrv::CAudioCCTable::create, nullptr},
-        {"audio:ext-param", &nrv::CAudioExtParam::create, nullptr},
-        {"audio:ext-param-list", &nrv::CAudioExtParamList::create, nullptr},
-        {"audio:interface-base", &nrv::CAudioInterfaceBase::create, &nrv::CAudioInterfaceBase::registerClass},
-        {"audio:interface-client", &nrv::CAudioInterfaceClient::create, &nrv::CAudioInterfaceClient::registerClass},
-        {"core:timer", &nrv::CTimer::create, &nrv::CTimer::registerClass},
-        {"other:param-interface-base-connector-uni", &nrv::CParamInterfaceBaseConnectorUni::create, nullptr},
-        {"other:param-interface-client-connector-uni", &nrv::CParamInterfaceClientConnectorUni::create,
-         &nrv::CParamInterfaceClientConnectorUni::registerClass},
-        {"ui:ui-event-bridge", &nrv::CStdEventBridge::create, &nrv::CStdEventBridge::registerClass},
-    }), "");
+    ASSERT_EQ(
+        nrvtest::registerTags({
+            {"audio:cctable", &nrv::CAudioCCTable::create, nullptr},
+            {"audio:ext-param", &nrv::CAudioExtParam::create, nullptr},
+            {"audio:ext-param-list", &nrv::CAudioExtParamList::create, nullptr},
+            {"audio:interface-base", &nrv::CAudioInterfaceBase::create, &nrv::CAudioInterfaceBase::registerClass},
+            {"audio:interface-client", &nrv::CAudioInterfaceClient::create, &nrv::CAudioInterfaceClient::registerClass},
+            {"audio:viz-collector", &nrv::CAudioVizCollector::create, nullptr},
+            {"core:timer", &nrv::CTimer::create, &nrv::CTimer::registerClass},
+            {"other:param-interface-base-connector-uni", &nrv::CParamInterfaceBaseConnectorUni::create, nullptr},
+            {"other:param-interface-client-connector-uni", &nrv::CParamInterfaceClientConnectorUni::create,
+             &nrv::CParamInterfaceClientConnectorUni::registerClass},
+            {"ui:ui-event-bridge", &nrv::CStdEventBridge::create, &nrv::CStdEventBridge::registerClass},
+        }),
+        "");
 }
 
 Queued drain(nrv::CParamInterfaceBaseConnectorUni& connector, std::int32_t clientIndex)
@@ -120,8 +126,13 @@ AudioSide::AudioSide(Attrs baseAttrs)
     EXPECT_EQ(error, "");
     connector = dynamic_cast<nrv::CParamInterfaceBaseConnectorUni*>(
         tree.addObject(root(), "other:param-interface-base-connector-uni", "interface-base-connector", {}, &error));
+    tree.addObject(root(), "audio:viz-collector", "viz-collector", {}, &error);
     Attrs attrs = {{"base-connector", "/interface-base-connector"}, {"param-collector", "/param-collector"},
                    {"undo-count-max", "32"}};
+    // The base's own collector unless the test names another.
+    if (std::none_of(baseAttrs.begin(), baseAttrs.end(),
+                     [](const auto& a) { return std::string_view(a.first) == "viz-collector"; }))
+        attrs.push_back({"viz-collector", "/viz-collector"});
     for (const auto& a : baseAttrs)
         attrs.push_back(a);
     base = dynamic_cast<nrv::CAudioInterfaceBase*>(tree.addObject(root(), "audio:interface-base", "interface-base", attrs, &error));

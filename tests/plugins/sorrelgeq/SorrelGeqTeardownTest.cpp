@@ -312,8 +312,14 @@ TEST(SorrelGeqTeardown, AnInterfaceBaseAfterInitReleasesItsListenerFirst)
     ASSERT_EQ(sorrelgeqtest::message(root->addChild(collector, nrv::CTextString("audio:param-collector"),
                                                     nrv::CTextString("collector"), false)),
               "");
+    nrv::CObject* viz = nullptr;
+    ASSERT_EQ(sorrelgeqtest::message(
+                  root->addChild(viz, nrv::CTextString("audio:viz-collector"), nrv::CTextString("viz"), false)),
+              "");
     ASSERT_EQ(sorrelgeqtest::message(
                   root->addChild(base, nrv::CTextString("audio:interface-base"), nrv::CTextString("base"), false)),
+              "");
+    ASSERT_EQ(sorrelgeqtest::message(base->setAttrText(nrv::CTextString("viz-collector"), viz->getFullName(), false)),
               "");
     ASSERT_EQ(
         sorrelgeqtest::message(base->setAttrText(nrv::CTextString("base-connector"), connector->getFullName(), false)),

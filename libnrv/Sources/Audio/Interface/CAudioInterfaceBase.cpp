@@ -40,10 +40,10 @@ CError* CAudioInterfaceBase::init()
 {
     if (CError* error = CParamInterfaceBase::init())
         return addError(error, kSourcePath, __LINE__, getFullName(), sharedEmptyString());
-    // A plug-in without visual data names no collector.
-    if (!getAttrText(CTextString("viz-collector")).empty())
-        if (CError* error = findObjectByAttr(CTextString("viz-collector"), vizCollector))
-            return addError(error, kSourcePath, __LINE__, getFullName(), sharedEmptyString());
+    // The collector is required: a base naming none, or one of another
+    // kind, fails here instead of answering every request with nothing.
+    if (CError* error = findObjectByAttr(CTextString("viz-collector"), vizCollector))
+        return addError(error, kSourcePath, __LINE__, getFullName(), sharedEmptyString());
     auto* listener = new CExportSlotNameListener(this);
     delete exportSlotNameListener;
     exportSlotNameListener = listener;

@@ -3,7 +3,7 @@
 // the parameter interface base plus answers about the running engine
 // (channel and group counts, sample rate) from the wrapper's data provider,
 // visual-data start, stop and clearing, the visual-data and export-slot
-// traffic of the collector ("viz-collector", optional) and a registry of
+// traffic of the collector ("viz-collector") and a registry of
 // visual-data listeners.
 //
 // Threads: handlers run on the thread that delivers client messages; the
@@ -25,7 +25,8 @@ public:
     };
 
     ~CAudioInterfaceBase() override;
-    /// The base init, then "viz-collector" (empty: none) and the export-slot-name listener.
+    /// The base init, then "viz-collector" (required: empty, unknown or of
+    /// another kind fails) and the export-slot-name listener.
     CError* init() override;
     /// Stops the export-slot-name listener and every visual-data listener (entries stay).
     void unlistenAll() override;
