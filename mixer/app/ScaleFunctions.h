@@ -15,7 +15,8 @@ int FitDpiToMonitor(int WindowWidth, int WindowHeight, int MonitorWidth, int Mon
 int FitDpiToMonitor(const QWidget& Window, int Dpi);
 /// The DPI of the primary screen (its logical dots per inch, the smaller axis).
 int ReadMonitorDpi();
-/// Scales `Window`'s size and font by the fitted DPI / 96 and centres it; returns the DPI used.
+/// Scales `Window`'s size, its font and the fonts its controls set for
+/// themselves by the fitted DPI / 96 and centres it; returns the DPI used.
 int ScaleForm(QWidget& Window, int Dpi);
 
 }  // namespace lanternmix
