@@ -44,6 +44,21 @@ int ReadMonitorDpi() {
 
 namespace {
 
+int gProgramDpi = 0;
+
+}  // namespace
+
+int ProgramDpi() {
+    if (gProgramDpi <= 0) gProgramDpi = ReadMonitorDpi();
+    return gProgramDpi;
+}
+
+void SetProgramDpi(int Dpi) {
+    gProgramDpi = Dpi;
+}
+
+namespace {
+
 QFont ScaledFont(QFont Font, int Dpi) {
     if (Font.pixelSize() > 0)
         Font.setPixelSize(std::max(1, MulDiv(Font.pixelSize(), Dpi, 96)));
