@@ -80,7 +80,7 @@ TFormBufferSizeGraph::TFormBufferSizeGraph(QWidget* Owner) : QWidget(Owner, Qt::
         LabelUpdateIntervalValue->setText(kBufferGraphIntervals[static_cast<std::size_t>(P)].Text);
     });
     resize(1150, 562);
-    ScaleForm(*this, ReadMonitorDpi());
+    ScaleForm(*this, ProgramDpi());
     // Centred on its owner; as its child window it stays in front of it.
     if (Owner) move(Owner->geometry().center() - QPoint(width() / 2, height() / 2));
     DisplayHint();

@@ -83,7 +83,9 @@ TFormMain::TFormMain(QWidget* Parent) : QMainWindow(Parent) {
     Panels = new TMixerPanels(*this);
     setMinimumWidth(kMinimumWidth);
     resize(kDesignWidth, kDesignHeight);
-    MonitorDPI = ScaleForm(*this, ReadMonitorDpi());
+    MonitorDPI = ScaleForm(*this, ProgramDpi());
+    SetProgramDpi(MonitorDPI);
+    Panels->CreateSleepTimerWindow();
     LoadWindowSettings();
     mIcons = MakeDeviceIcons(MulDiv(24, MonitorDPI, 96));
     TreeViewInputDevices->setIconSize(QSize(MulDiv(24, MonitorDPI, 96), MulDiv(24, MonitorDPI, 96)));

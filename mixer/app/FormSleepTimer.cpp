@@ -61,7 +61,7 @@ TFormSleepTimer::TFormSleepTimer(QAction* MenuItem, QWidget* Parent) : QDialog(P
     Buttons->addWidget(ButtonCancel);
     L->addLayout(Buttons);
     resize(269, 127);
-    ScaleForm(*this, ReadMonitorDpi());
+    ScaleForm(*this, ProgramDpi());
 
     connect(Button3, &QPushButton::clicked, this, [this] { PresetClick(1800); });
     connect(Button4, &QPushButton::clicked, this, [this] { PresetClick(3600); });

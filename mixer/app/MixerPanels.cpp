@@ -53,7 +53,6 @@ TMixerPanels::TMixerPanels(TFormMain& Form) : QObject(&Form), mForm(Form) {
         SleepTimer1->setChecked(!Checked);
         SleepTimerClick();
     });
-    SleepTimerWindow = new TFormSleepTimer(SleepTimer1, &Form);
 
     TimerUI = new QTimer(this);
     TimerUI->setInterval(kMeterTickMs);
@@ -312,6 +311,10 @@ void TMixerPanels::PeakLabelClick(bool Input, Qt::MouseButton Button) {
             Label->setStyleSheet(QString());
         }
     }
+}
+
+void TMixerPanels::CreateSleepTimerWindow() {
+    if (!SleepTimerWindow) SleepTimerWindow = new TFormSleepTimer(SleepTimer1, &mForm);
 }
 
 void TMixerPanels::SleepTimerClick() {

@@ -49,6 +49,9 @@ public:
     TFormSleepTimer* SleepTimerWindow = nullptr;
     QPointer<TFormBufferSizeGraph> FormBufferSizeGraph;
 
+    /// Makes the sleep timer window; the main window calls it once it is scaled,
+    /// so that the sleep timer scales with the DPI the main window used.
+    void CreateSleepTimerWindow();
     /// The plug-in folder the scan at start reads (from the settings file).
     std::string VSTDSPFolder() const;
     /// After the scan and the state restore: fills the plug-in list and refreshes.

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 namespace lanternmix {
 
@@ -40,13 +42,51 @@ int ReadMonitorDpi() {
     return Dpi > 0 ? Dpi : 96;
 }
 
+namespace {
+
+int gProgramDpi = 0;
+
+}  // namespace
+
+int ProgramDpi() {
+    if (gProgramDpi <= 0) gProgramDpi = ReadMonitorDpi();
+    return gProgramDpi;
+}
+
+void SetProgramDpi(int Dpi) {
+    gProgramDpi = Dpi;
+}
+
+namespace {
+
+QFont ScaledFont(QFont Font, int Dpi) {
+    if (Font.pixelSize() > 0)
+        Font.setPixelSize(std::max(1, MulDiv(Font.pixelSize(), Dpi, 96)));
+    else if (Font.pointSizeF() > 0)
+        Font.setPointSizeF(Font.pointSizeF() * Dpi / 96.0);
+    return Font;
+}
+
+// The window's fonts are designed in pixels at 96 DPI: the window's own font
+// and every font a control sets for itself are scaled; controls without one
+// inherit the scaled font of their parent. All sizes are read before any is
+// set, so a control's font is scaled from its designed size, not from one its
+// parent has already scaled.
+void ScaleFonts(QWidget& Window, int Dpi) {
+    std::vector<std::pair<QWidget*, QFont>> Fonts;
+    Fonts.emplace_back(&Window, ScaledFont(Window.font(), Dpi));
+    for (QWidget* Control : Window.findChildren<QWidget*>())
+        if (Control->testAttribute(Qt::WA_SetFont)) Fonts.emplace_back(Control, ScaledFont(Control->font(), Dpi));
+    for (const auto& [Control, Font] : Fonts) Control->setFont(Font);
+}
+
+}  // namespace
+
 int ScaleForm(QWidget& Window, int Dpi) {
     if (Dpi == 96) return 96;
     const int D = FitDpiToMonitor(Window, Dpi);
     Window.resize(MulDiv(Window.width(), D, 96), MulDiv(Window.height(), D, 96));
-    QFont Font = Window.font();
-    if (Font.pointSizeF() > 0) Font.setPointSizeF(Font.pointSizeF() * D / 96.0);
-    Window.setFont(Font);
+    ScaleFonts(Window, D);
     if (QScreen* Screen = Window.screen()) Window.move(Screen->geometry().center() - Window.rect().center());
     return D;
 }

@@ -15,7 +15,13 @@ int FitDpiToMonitor(int WindowWidth, int WindowHeight, int MonitorWidth, int Mon
 int FitDpiToMonitor(const QWidget& Window, int Dpi);
 /// The DPI of the primary screen (its logical dots per inch, the smaller axis).
 int ReadMonitorDpi();
-/// Scales `Window`'s size and font by the fitted DPI / 96 and centres it; returns the DPI used.
+/// The program-wide DPI: the primary screen's, read once, until the main
+/// window replaces it with the DPI it was itself scaled by. The windows made
+/// after the main window (buffer-size graph, sleep timer) scale with it.
+int ProgramDpi();
+void SetProgramDpi(int Dpi);
+/// Scales `Window`'s size, its font and the fonts its controls set for
+/// themselves by the fitted DPI / 96 and centres it; returns the DPI used.
 int ScaleForm(QWidget& Window, int Dpi);
 
 }  // namespace lanternmix

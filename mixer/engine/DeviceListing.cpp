@@ -20,7 +20,7 @@ std::string DeviceIDWASAPI(bool Input, const std::string& Identifier) {
 std::string DeviceIDASIO(bool Input, const std::string& NodeText, const std::string& DriverName) {
     return (Input ? "Input: ASIO " : "Output: ASIO ") + NodeText + " " + DriverName;
 }
-std::string LegacyDeviceIDASIOOutputMono(const std::string& MonoText, const std::string& DriverName) {
+std::string DeviceIDASIOOutputMono(const std::string& MonoText, const std::string& DriverName) {
     return "Input: ASIO " + MonoText + " " + DriverName;
 }
 std::string ASIOPairText(const std::string& DeviceName, int Pair, const std::string& FirstChannelName) {
@@ -103,11 +103,13 @@ void AddASIOChannels(std::vector<TDeviceNode<TBase>>& Tree, std::vector<TBase*>&
             const std::string& MonoName = Names[static_cast<std::size_t>(2 * i + j)];
             const std::string MonoText = ASIOMonoText(DeviceName, 2 * i + j, MonoName);
             auto Mono = std::make_unique<TMono>();
-            Identify(*Mono, MonoText, DeviceIDASIO(Input, MonoText, Driver), Number, dtASIO);
-            // Output mono channels carry the output prefix, so they no
-            // longer share a state section with the input mono channel of
-            // the same number; the earlier ID is read as a fallback.
-            if (!Input) Mono->LegacyID = LegacyDeviceIDASIOOutputMono(MonoText, Driver);
+            // Output mono channels are named with the input prefix, as the
+            // mixer's state files and route records know them; sections and
+            // routes saved under the output prefix by earlier builds are
+            // still found through the legacy ID.
+            const std::string PrefixedID = DeviceIDASIO(Input, MonoText, Driver);
+            Identify(*Mono, MonoText, Input ? PrefixedID : DeviceIDASIOOutputMono(MonoText, Driver), Number, dtASIO);
+            if (!Input) Mono->LegacyID = PrefixedID;
             Mono->ChannelName = MonoName;
             Mono->ASIODeviceUsage = &U;
             Mono->ChannelNumber = 2 * i + j;
@@ -261,8 +263,8 @@ void TAudioDeviceList::ListOutputDevicesASIO() {
 TOutputAudioDeviceStream* TAudioDeviceList::FindOutputDeviceStream(const std::string& ID) const {
     for (const auto& N : Outputs)
         if (N.Stream->ID == ID) return N.Stream.get();
-    // Route records and monitor pairings written before output mono channels
-    // had their own prefix name them by the earlier ID.
+    // Route records and monitor pairings written by builds that named output
+    // mono channels with the output prefix name them by the legacy ID.
     for (const auto& N : Outputs)
         if (!N.Stream->LegacyID.empty() && N.Stream->LegacyID == ID) return N.Stream.get();
     return nullptr;

@@ -17,9 +17,9 @@ std::string DeviceIDDS(bool Input, const std::string& Driver);
 std::string DeviceIDWASAPI(bool Input, const std::string& Identifier);
 /// `NodeText` is the device name, the pair text or the mono text of the tree.
 std::string DeviceIDASIO(bool Input, const std::string& NodeText, const std::string& DriverName);
-/// The earlier ID of an ASIO output mono channel (it carried the input prefix),
-/// read from state files when the section of the current ID is missing.
-std::string LegacyDeviceIDASIOOutputMono(const std::string& MonoText, const std::string& DriverName);
+/// The ID of an ASIO output mono channel: it carries the input prefix
+/// ("Input: ASIO "), as the state files and route records of the mixer name it.
+std::string DeviceIDASIOOutputMono(const std::string& MonoText, const std::string& DriverName);
 /// Tree texts of an ASIO pair (channels 2i, 2i+1) and an ASIO mono channel.
 std::string ASIOPairText(const std::string& DeviceName, int Pair, const std::string& FirstChannelName);
 std::string ASIOMonoText(const std::string& DeviceName, int ChannelIndex, const std::string& ChannelName);

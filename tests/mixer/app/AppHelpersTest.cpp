@@ -6,7 +6,10 @@
 #include "ScaleFunctions.h"
 #include "SpecialFolders.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QLabel>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -86,6 +89,47 @@ TEST(ScaleFunctionsTest, FitDpiToMonitor) {
     }
     EXPECT_EQ(MulDiv(1200, 144, 96), 1800);
     EXPECT_EQ(MulDiv(1800, 96, 144), 1200);
+}
+
+TEST(ScaleFunctionsTest, ScaleForm_ScalesTheWindowsFontAndTheFontsItsControlsSet) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    int Argc = 1;
+    char Name[] = "lanternmix";
+    char* Argv[] = {Name, nullptr};
+    QApplication App(Argc, Argv);
+    QWidget Window;
+    QFont Design = Window.font();
+    Design.setPixelSize(11);
+    Window.setFont(Design);
+    auto* Inherits = new QLabel("inherits", &Window);
+    auto* Big = new QLabel("0.0", &Window);
+    QFont BigFont = Big->font();
+    BigFont.setPixelSize(26);
+    Big->setFont(BigFont);
+    auto* Bold = new QLabel("bold", &Window);
+    QFont BoldFont = Bold->font();
+    BoldFont.setBold(true);
+    Bold->setFont(BoldFont);
+    auto* Points = new QLabel("points", &Window);
+    QFont PointFont = Points->font();
+    PointFont.setPointSizeF(9.0);
+    Points->setFont(PointFont);
+    Window.resize(200, 100);  // fits the offscreen screen at 144 DPI
+
+    ASSERT_EQ(ScaleForm(Window, 144), 144);
+    EXPECT_EQ(Window.size(), QSize(300, 150));
+    struct Case {
+        const QWidget* Control;
+        int PixelSize;
+    };
+    const Case Cases[] = {{&Window, 17}, {Inherits, 17}, {Big, 39}, {Bold, 17}};
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.Control->metaObject()->className() + std::string(" ") +
+                     C.Control->property("text").toString().toStdString());
+        EXPECT_EQ(C.Control->font().pixelSize(), C.PixelSize);
+    }
+    EXPECT_TRUE(Bold->font().bold());
+    EXPECT_DOUBLE_EQ(Points->font().pointSizeF(), 13.5);
 }
 
 TEST(AutostartTest, WritesTheQuotedPathWithStartMinimized_AndRemovesIt) {

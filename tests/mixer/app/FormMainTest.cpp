@@ -221,7 +221,7 @@ TEST(FormMainTest, Trees_ListTheServersDevicesWithTheirIdsAndTexts) {
     EXPECT_GE(Form.ComboBoxMonitorOutput->findText("WASAPI: " + Out->text(0)), 1);
 
     // ASIO (JACK): one device, one input pair (channel 3 is not listed) with two
-    // mono channels; two output pairs; output mono channels carry "Output: ASIO ".
+    // mono channels; two output pairs; output mono channels carry "Input: ASIO ".
     BASS_ASIO_DEVICEINFO Dev{};
     ASSERT_TRUE(BASS_ASIO_GetDeviceInfo(0, &Dev));
     const std::string Name = Dev.name, Driver = Dev.driver;
@@ -249,7 +249,8 @@ TEST(FormMainTest, Trees_ListTheServersDevicesWithTheirIdsAndTexts) {
     EXPECT_GE(Form.ComboBoxMonitorOutput->findText("ASIO: " + OutPair2->text(0)), 1);
     TAudioDeviceStream* OutMono4 = Form.StreamOf(OutPair2->child(1));
     EXPECT_EQ(OutPair2->child(1)->text(0).toStdString(), Name + " 4 " + OutMono4->ChannelName);
-    EXPECT_EQ(OutMono4->ID, "Output: ASIO " + OutPair2->child(1)->text(0).toStdString() + " " + Driver);
+    EXPECT_EQ(OutMono4->ID, "Input: ASIO " + OutPair2->child(1)->text(0).toStdString() + " " + Driver);
+    EXPECT_EQ(Form.FindOutputDeviceStream(OutMono4->ID), OutMono4);
 }
 
 TEST(FormMainTest, EnableFlows_RefuseWithTheirMessages) {

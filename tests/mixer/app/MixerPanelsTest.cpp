@@ -24,6 +24,7 @@
 #include "PellbrookDialog.h"
 #include "QtMessageService.h"
 #include "Recording.h"
+#include "ScaleFunctions.h"
 #include "SpecialFolders.h"
 
 #include "Process.h"
@@ -612,6 +613,31 @@ TEST(MixerPanelsTest, SettingsWindow_KeysDefaultsClampsAndCancel) {
     WASAPIBufferSize = 250;
     FreeFormSettings();
     lmx::test::writeFile(File, "[Global]\nVST DSP folder 64 bit=" + PluginFolder() + "\n");
+}
+
+TEST(MixerPanelsTest, WindowsMadeAfterTheMainWindow_ScaleWithTheDpiItWasScaledBy) {
+    // At 144 DPI the 1366-pixel main window does not fit the 1280-pixel
+    // screen: it is scaled by a fitted, smaller DPI, and the sleep timer and
+    // the buffer-size graph follow that DPI, not the screen's.
+    const std::string Settings = GetSettingsFileName();
+    const bool HadSettings = fs::exists(Settings);
+    const std::string Kept = HadSettings ? lmx::test::readFile(Settings) : std::string();
+    SetProgramDpi(144);
+    {
+        TFormMain Form;
+        ASSERT_LT(Form.MonitorDPI, 144);
+        EXPECT_EQ(ProgramDpi(), Form.MonitorDPI);
+        const int Designed = 11;  // the pixel size of both windows' own font
+        ASSERT_NE(Form.Panels->SleepTimerWindow, nullptr);
+        EXPECT_EQ(Form.Panels->SleepTimerWindow->font().pixelSize(), MulDiv(Designed, Form.MonitorDPI, 96));
+        TFormBufferSizeGraph Graph(&Form);
+        EXPECT_EQ(Graph.font().pixelSize(), MulDiv(Designed, Form.MonitorDPI, 96));
+    }
+    SetProgramDpi(0);  // the next reader takes the screen's again
+    if (HadSettings)
+        lmx::test::writeFile(Settings, Kept);
+    else
+        fs::remove(Settings);
 }
 
 TEST(MixerPanelsTest, SleepTimerAndBufferGraphWindows) {

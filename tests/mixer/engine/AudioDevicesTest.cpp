@@ -281,8 +281,8 @@ TEST(DeviceListingTest, DeviceIDsAndTreeTexts) {
     const std::string mono = ASIOMonoText("JACK", 4, "playback_5");
     EXPECT_EQ(mono, "JACK 5 playback_5");
     EXPECT_EQ(DeviceIDASIO(true, pair, "srv"), "Input: ASIO JACK 3/4 capture_3 srv");
-    EXPECT_EQ(DeviceIDASIO(false, mono, "srv"), "Output: ASIO JACK 5 playback_5 srv");
-    EXPECT_EQ(LegacyDeviceIDASIOOutputMono(mono, "srv"), "Input: ASIO JACK 5 playback_5 srv");
+    EXPECT_EQ(DeviceIDASIO(false, pair, "srv"), "Output: ASIO JACK 3/4 capture_3 srv");
+    EXPECT_EQ(DeviceIDASIOOutputMono(mono, "srv"), "Input: ASIO JACK 5 playback_5 srv");
 }
 
 }  // namespace

@@ -371,8 +371,8 @@ TEST(DeviceStateTest, AnOutputsSecondSave_DropsTheChunkOfAPluginThatHasNoneNowOr
 
 TEST(DeviceStateTest, OutputMonoChannel_WritesItsOwnId_ReadsTheEarlierOneWhenItsOwnIsMissing) {
     TOutputAudioDeviceStreamASIOChannel mono;
-    mono.ID = "Output: ASIO JACK 1 playback_1 srv";
-    mono.LegacyID = "Input: ASIO JACK 1 playback_1 srv";
+    mono.ID = "Input: ASIO JACK 1 playback_1 srv";
+    mono.LegacyID = "Output: ASIO JACK 1 playback_1 srv";
     TIniFile old;
     old.WriteInteger(mono.LegacyID, "Channels", 1);
     old.WriteFloat(mono.LegacyID, "Volume", 0.5);
@@ -383,7 +383,7 @@ TEST(DeviceStateTest, OutputMonoChannel_WritesItsOwnId_ReadsTheEarlierOneWhenIts
     mono.SaveState(now);
     EXPECT_TRUE(now.SectionExists(mono.ID));
     EXPECT_FALSE(now.SectionExists(mono.LegacyID));
-    now.WriteFloat(mono.LegacyID, "Volume", 0.9);  // an input mono channel's section
+    now.WriteFloat(mono.LegacyID, "Volume", 0.9);  // a stale section of an earlier build
     TOutputAudioDeviceStreamASIOChannel back;
     back.ID = mono.ID;
     back.LegacyID = mono.LegacyID;

@@ -144,8 +144,10 @@ TEST_F(EngineJackTest, Listing_GivesTheTreeAndTheDeviceIds) {
     EXPECT_EQ(list.Outputs[3].Level, 2);
     EXPECT_EQ(mono.ChannelNumber, 1);
     EXPECT_EQ(mono.Name, name + " 2 " + mono.ChannelName);
-    EXPECT_EQ(mono.ID, "Output: ASIO " + mono.Name + " " + driver);
-    EXPECT_EQ(mono.LegacyID, "Input: ASIO " + mono.Name + " " + driver);
+    EXPECT_EQ(mono.ID, "Input: ASIO " + mono.Name + " " + driver);
+    EXPECT_EQ(list.FindOutputDeviceStream(mono.ID), &mono);
+    EXPECT_EQ(list.FindInputDeviceStream(mono.ID), nullptr);
+    EXPECT_EQ(mono.LegacyID, "Output: ASIO " + mono.Name + " " + driver);
     EXPECT_EQ(list.FindOutputDeviceStream(mono.LegacyID), &mono);
     EXPECT_EQ(usage->RootOutputDevice, list.Outputs[0].Stream.get());
 }
