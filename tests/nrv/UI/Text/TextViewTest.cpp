@@ -815,6 +815,20 @@ TEST(TextViewKeys, EscapeAndTheWheelLiftTheKeyFocusGuard)
     EXPECT_EQ(k.window->keyFocusDeadline, 0.0);
 }
 
+TEST(TextViewKeys, FocusLaysOutTheQueuedSizeFirst)
+{
+    Keys k("TextKeysFocusLayout.xml", R"(placement="left" width="compact" height="compact")");
+    CTextView& view = *k.tt.view();
+    const double before = view.area()->totalRect().width;
+    // A new title queues the view's new compact size for the next pass.
+    ASSERT_EQ(nrvtest::message(view.setAttrText(CTextString("title"), CTextString("a much longer title"), true)), "");
+    const double compact = view.getAttrDouble(CTextString("compact-width"));
+    ASSERT_GT(compact, before + 10);
+    ASSERT_DOUBLE_EQ(view.area()->totalRect().width, before);
+    EXPECT_EQ(k.run("focus", {{"is-tab", 1}}), "");
+    EXPECT_DOUBLE_EQ(view.area()->totalRect().width, compact);
+}
+
 TEST(TextViewMouse, AutoClickMovesTheSelectionQuietly)
 {
     TextTree tt("TextAutoClick.xml", R"(<ui:textview name="t" font-name="ui.fonts.base" width="300" height="120"
