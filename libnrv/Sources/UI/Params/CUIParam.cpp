@@ -273,10 +273,7 @@ double CUIParam::getMaxValue(std::int32_t slot)
         return 0.0;
     if (bridge)
         return bridge->getParamInfo()->maxValue(slot);
-    if (!isSimple)
-        return 0.0;
-    // The template's default maximum is 1.
-    return hasAttr(CTextString("simple-max-value")) ? getAttrDouble(CTextString("simple-max-value")) : 1.0;
+    return isSimple ? getAttrDouble(CTextString("simple-max-value")) : 0.0;
 }
 
 double CUIParam::toDisplayValue(double normalized, std::int32_t slot) const

@@ -52,6 +52,9 @@ CError* CTextView::onFocus(CAttrMap& args)
     isEditing = true;
     mFocusTitle = mEditor->paragraphText(0);
     listenObject(cursorTimerName(), CTextString("tick"), CTextString("cursor-timer"));
+    // The caret and a select-all work on the final layout of the text.
+    if (CError* error = updateNow())
+        return located(error, __LINE__, this);
     const bool selectAll = mIsSelectAllOnFocus || getMapBoolean(args, "is-tab");
     mEditor->beginEditing(selectAll, mIsSelectAllOnFocus);
     if (showsVirtualKeyboard()) {

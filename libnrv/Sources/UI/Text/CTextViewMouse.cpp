@@ -99,9 +99,13 @@ CError* CTextView::onMouseRelease(CAttrMap& args)
     if (selected != before || mDoSendSameResult)
         if (CError* error = reportSelection(selected))
             return located(error, __LINE__, this);
-    if (sameClick && getAttrBool(CTextString("is-selected-paragraph-click-cancels")))
-        if (CError* error = runEvent(CTextString("close-window")))
-            return located(error, __LINE__, this);
+    // A second click on an item that opens a sub-list keeps the popup open.
+    if (sameClick && getAttrBool(CTextString("is-selected-paragraph-click-cancels"))) {
+        CDynListObject* list = mDynListTarget.resolve();
+        if (!list || list->getChildList(mDynListId, selected) == -1)
+            if (CError* error = runEvent(CTextString("close-window")))
+                return located(error, __LINE__, this);
+    }
     if (mEditBoxTimer) {
         unlistenObject(mEditBoxTimer->getFullName(), CTextString("tick"));
         CObject::destroyTree(mEditBoxTimer);
@@ -169,9 +173,18 @@ CError* CTextView::onMouseWheel(CAttrMap& args)
     setKeyFocusDeadline(0.0);
     if (CError* error = killFocus())
         return located(error, __LINE__, this);
-    if (isScrollable())
-        if (CError* error = forwardMouseWheel(args))
-            return located(error, __LINE__, this);
+    if (!isScrollable())
+        return nullptr;
+    if (CError* error = forwardMouseWheel(args))
+        return located(error, __LINE__, this);
+    if (CError* error = updateNow())
+        return located(error, __LINE__, this);
+    // The text moved under a resting pointer: the hover follows it.
+    double x = 0, y = 0;
+    getMousePosition(x, y, false);
+    const CRealRect& rect = area()->totalRect();
+    if (x >= 0 && y >= 0 && x < rect.width && y < rect.height)
+        mEditor->mouseMoveAt(x, y, false);
     return nullptr;
 }
 

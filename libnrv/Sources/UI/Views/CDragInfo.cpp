@@ -319,6 +319,9 @@ void CDragInfo::centerCursorOn(const CRealRect& r)
     const CRealRect area = view->area() ? view->area()->totalRect() : CRealRect{};
     view->moveMouseCursor(area.x + r.x + r.width * 0.5, area.y + r.y + r.height * 0.5);
     getPointerPosition(startX, startY);
+    // The window moved the pointer, not the user: the next step counts
+    // from here, as the window's input-update report would have it.
+    onHIDInfoUpdate();
 }
 
 void CDragInfo::returnCursorToStart()
@@ -330,6 +333,7 @@ void CDragInfo::returnCursorToStart()
         isCursorHidden = true;
     }
     view->moveMouseCursor(startX, startY);
+    onHIDInfoUpdate();
 }
 
 double CDragInfo::distanceFromStart()

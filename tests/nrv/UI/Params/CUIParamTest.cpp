@@ -230,6 +230,11 @@ TEST(CUIParam, SimpleValuesAreKeptAsTextWithFourDecimals)
     EXPECT_EQ(p->getMaxValue(0), 2.0);
     p->resetToDefault(0, true, false);
     EXPECT_EQ(p->getValues(0).v[0], 0.25);
+    // A simple range that the definition leaves out reads 0 at both ends.
+    CUIParam* bare = t.addUIParam("bare", {{"is-simple-attr", "true"}});
+    ASSERT_EQ(t.error, "");
+    EXPECT_EQ(bare->getMinValue(0), 0.0);
+    EXPECT_EQ(bare->getMaxValue(0), 0.0);
 }
 
 TEST(CUIParam, SimpleWritesReachTheHandlerAtOnce)

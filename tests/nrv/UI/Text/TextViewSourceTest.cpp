@@ -304,6 +304,26 @@ TEST(TextViewSource, ASubListOpensAPopupAndASiblingWithoutOneClosesIt)
     EXPECT_EQ(shared->requests.size(), 1u);
 }
 
+TEST(TextViewSource, ASecondClickClosesThePopupListUnlessTheItemOpensASubList)
+{
+    DynTree d(
+        "TextSourceClickCancels.xml",
+        R"(dynamic-list-parent-id="-1" is-paragraph-hoverable="true" is-selected-paragraph-click-cancels="true")");
+    ToggleLogView& view = d.view();
+    const auto twice = [&](std::int32_t paragraph) {
+        EXPECT_EQ(d.event("mouse-move", paragraph), "");
+        EXPECT_EQ(d.click(paragraph), "");
+        EXPECT_EQ(d.click(paragraph), "");
+        EXPECT_EQ(view.editor()->selectedParagraph, paragraph);
+    };
+    // Item 1 opens a sub-list: clicking it again keeps the window.
+    twice(1);
+    EXPECT_EQ(d.window->closes, 0);
+    // Item 0 opens none: the second click closes the window.
+    twice(0);
+    EXPECT_EQ(d.window->closes, 1);
+}
+
 TEST(TextViewSource, APopupListCascadesAndReportsTheWholeItem)
 {
     // The list inside a popup: the sub-list of root item 1.

@@ -14,6 +14,7 @@
 #include "UI/Params/CValueList.h"
 #include "UI/Views/CGlobalSettings.h"
 #include "UI/Views/CViewColorTable.h"
+#include "UI/Views/CViewWindowService.h"
 #include "UI/Render/CViewPass.h"
 #include "UI/Render/CLinearBitmap.h"
 #include "UI/Text/CTextView.h"
@@ -813,6 +814,79 @@ TEST(TextViewKeys, EscapeAndTheWheelLiftTheKeyFocusGuard)
     k.window->keyFocusDeadline = 9.0;
     EXPECT_EQ(k.run("mouse-wheel", {}), "");
     EXPECT_EQ(k.window->keyFocusDeadline, 0.0);
+}
+
+TEST(TextViewKeys, FocusLaysOutTheQueuedSizeFirst)
+{
+    Keys k("TextKeysFocusLayout.xml", R"(placement="left" width="compact" height="compact")");
+    CTextView& view = *k.tt.view();
+    const double before = view.area()->totalRect().width;
+    // A new title queues the view's new compact size for the next pass.
+    ASSERT_EQ(nrvtest::message(view.setAttrText(CTextString("title"), CTextString("a much longer title"), true)), "");
+    const double compact = view.getAttrDouble(CTextString("compact-width"));
+    ASSERT_GT(compact, before + 10);
+    ASSERT_DOUBLE_EQ(view.area()->totalRect().width, before);
+    EXPECT_EQ(k.run("focus", {{"is-tab", 1}}), "");
+    EXPECT_DOUBLE_EQ(view.area()->totalRect().width, compact);
+}
+
+namespace {
+
+/// The window's shared data with a mouse record at a fixed window origin.
+class WheelData : public CObject, public CViewWindowClock, public CViewWindowService {
+public:
+    static CObject* create() { return new WheelData; }
+    double windowTime() const override { return 0.0; }
+    bool windowInfo(CObject*, CViewWindowInfo& out) override
+    {
+        out.created = true;
+        out.originX = 100.0;
+        out.originY = 50.0;
+        out.scale = 1.0;
+        return true;
+    }
+    CInputState& mouseState() override { return mouse; }
+    void showSystemCursor(bool) override {}
+    bool monitorAt(double, double, double&, double&) override { return false; }
+    CInputState mouse;
+};
+
+} // namespace
+
+TEST(TextViewMouse, TheHoverFollowsTheTextTheWheelScrolls)
+{
+    static const std::string refused = nrvtest::registerTags({{"test:wheel-data", &WheelData::create, nullptr}});
+    ASSERT_EQ(refused, "");
+    std::string items;
+    for (int n = 0; n < 10; ++n)
+        items += "<ui:textview-p content=\"Item " + std::to_string(n) + "\"/>";
+    struct Case {
+        const char* name;
+        const char* scrollable;
+        double y;
+        std::int32_t hovered;
+    };
+    const Case cases[] = {{"over", "true", 2, 1}, {"outside", "true", 45, -1}, {"fixed", "false", 2, -1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TextTree tt("TextWheelHover.xml",
+                    std::string(R"(<ui:textview name="t" font-name="ui.fonts.base" text-alignment="left" width="200"
+            height="40" is-read-only="true" is-paragraph-hoverable="true" is-scrollable=")") +
+                        c.scrollable + R"(">)" + items + "</ui:textview>",
+                    "", "test:wheel-data");
+        ASSERT_EQ(tt.t.errors, std::vector<std::string>{});
+        CTextView& view = *tt.view();
+        const CRealRect& rect = view.area()->totalRect();
+        auto* data = tt.t.find<WheelData>("ui.window-shared-data");
+        // The pointer rests over paragraph 1 of the text, or below the view.
+        const double y = c.y < 40 ? view.editor()->paragraph(1).startY + c.y : c.y;
+        data->mouse.x = 100.0 + rect.x + 10;
+        data->mouse.y = 50.0 + rect.y + y;
+        ASSERT_EQ(view.editor()->hoveredParagraph, -1);
+        CAttrMap args;
+        ASSERT_EQ(nrvtest::message(view.runEvent(CTextString("mouse-wheel"), args)), "");
+        EXPECT_EQ(view.editor()->hoveredParagraph, c.hovered);
+    }
 }
 
 TEST(TextViewMouse, AutoClickMovesTheSelectionQuietly)

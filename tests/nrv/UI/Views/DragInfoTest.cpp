@@ -244,6 +244,37 @@ TEST(DragInfo, PointerHiddenRestoredAndWrapped)
     }
 }
 
+// The pointer put back at the start or on a centre by the drag itself is no
+// movement: the next step counts from where the drag put it.
+TEST(DragInfo, APointerTheDragMovesItselfIsNoMovement)
+{
+    struct Case {
+        const char* name;
+        void (*move)(CDragInfo&);
+    };
+    const Case cases[] = {
+        {"back to the start", [](CDragInfo& d) { d.returnCursorToStart(); }},
+        {"on a centre",
+         [](CDragInfo& d) {
+             d.centerCursorOn(CRealRect{0, 0, 50, 20});
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DragFixture f;
+        CDragInfo drag;
+        ASSERT_EQ(drag.start(f.view, nullptr, false, false, false), nullptr);
+        f.data->mouse.x += 10;
+        drag.update(false, false);
+        ASSERT_DOUBLE_EQ(drag.item(0).deltaX, 10);
+        c.move(drag);
+        f.data->mouse.x += 5;
+        drag.update(false, false);
+        EXPECT_DOUBLE_EQ(drag.item(0).deltaX, 5);
+        EXPECT_DOUBLE_EQ(drag.item(0).deltaY, 0);
+    }
+}
+
 TEST(DragInfo, StartAgainReinitialises)
 {
     DragFixture f;
