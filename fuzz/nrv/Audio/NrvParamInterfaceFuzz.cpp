@@ -118,7 +118,9 @@ struct Trees {
         add(defs, "audio:param", "preset-name",
             {{"element-size", "1"}, {"data-type", "string"}, {"converter", "/text"}, {"def-values", "Default"}});
         add(audio, "other:param-interface-base-connector-uni", "interface-base-connector", {});
-        add(audio, "audio:viz-collector", "viz-collector", {});
+        // A collector the base can find; its own init needs the shared
+        // definitions, which this tree does not carry.
+        add(audio, "audio:viz-collector", "viz-collector", {}, false);
         base = static_cast<nrv::CAudioInterfaceBase*>(add(audio, "audio:interface-base", "interface-base",
                                                           {{"base-connector", "/interface-base-connector"},
                                                            {"param-collector", "/param-collector"},

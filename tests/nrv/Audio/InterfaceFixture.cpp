@@ -126,7 +126,10 @@ AudioSide::AudioSide(Attrs baseAttrs)
     EXPECT_EQ(error, "");
     connector = dynamic_cast<nrv::CParamInterfaceBaseConnectorUni*>(
         tree.addObject(root(), "other:param-interface-base-connector-uni", "interface-base-connector", {}, &error));
-    tree.addObject(root(), "audio:viz-collector", "viz-collector", {}, &error);
+    // A collector the base can find; its own init needs the shared
+    // definitions, which this tree does not carry.
+    tree.addObject(root(), "audio:viz-collector", "viz-collector", {}, &error, false);
+    EXPECT_EQ(error, "");
     Attrs attrs = {{"base-connector", "/interface-base-connector"}, {"param-collector", "/param-collector"},
                    {"undo-count-max", "32"}};
     // The base's own collector unless the test names another.
