@@ -290,6 +290,7 @@ private:
     void queueParent();
     void updateVisibility();
     void setValueRegister(Reg r, double v, bool limitAtZero, bool rounding, bool divideByScale);
+    void setOffset(Reg r, double v);
     void setRatioProgram(Reg target, bool horizontal, double r);
     void setBalancedProgram(Reg target, bool horizontal);
     void setSizeProgram(bool horizontal, std::int32_t mode);

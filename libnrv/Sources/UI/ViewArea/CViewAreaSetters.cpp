@@ -441,21 +441,28 @@ void CViewArea::setOffsetX(double v)
 {
     if (!mIsScrollable)
         return;
-    mContext->setConstant(reg(Reg::offsetX), float(v));
-    // The area's own rectangles read the offset directly, not through a
-    // program, and a scroll comes from code as often as from an input event
-    // (whose end lays out what it queued): marked changed, the area is laid
-    // out before the next frame draws, with the content where the offset
-    // now puts it.
-    markChanged();
+    setOffset(Reg::offsetX, v);
 }
 
 void CViewArea::setOffsetY(double v)
 {
     if (!mIsScrollable)
         return;
-    mContext->setConstant(reg(Reg::offsetY), float(v));
-    markChanged();
+    setOffset(Reg::offsetY, v);
+}
+
+void CViewArea::setOffset(Reg r, double v)
+{
+    const float before = value(r);
+    mContext->setConstant(reg(r), float(v));
+    // The area's own rectangles read the offset directly, not through a
+    // program, and a scroll comes from code as often as from an input event
+    // (whose end lays out what it queued): marked changed, the area is laid
+    // out before the next frame draws, with the content where the offset
+    // now puts it. An offset the area already has (within the context's
+    // 1e-4) moves nothing and is not reported again.
+    if (std::fabs(double(value(r)) - double(before)) > 0.0)
+        markChanged();
 }
 
 void CViewArea::setMinRatioX(double v)

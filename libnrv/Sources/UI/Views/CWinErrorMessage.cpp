@@ -16,7 +16,9 @@ CObject* CWinErrorMessage::create()
 
 void CWinErrorMessage::registerHandlers(CClassRecord& record)
 {
-    CWinDrag::registerHandlers(record);
+    // The view tables, not the window drag's: the error window has no
+    // confirmation to answer.
+    CView::registerHandlers(record);
     record.addEvent("copy-to-clipboard",
                     &plainHandlerThunk<CWinErrorMessage, &CWinErrorMessage::onCopyToClipboard, kHandlerSite<0>>);
 }

@@ -12,7 +12,7 @@ namespace nrv {
 class CWinErrorMessage : public CWinDrag {
 public:
     static CObject* create();
-    /// The drag's tables plus "copy-to-clipboard".
+    /// The view tables plus "copy-to-clipboard".
     static void registerHandlers(CClassRecord& record);
 
     static constexpr int kWinErrorMessageHandlersLine = __LINE__;

@@ -250,6 +250,28 @@ TEST_F(Setters, MinRatiosStayInTheirRange)
     EXPECT_FLOAT_EQ(scrolling->value(Reg::offsetX), 0.3f);
 }
 
+TEST_F(Setters, AnUnchangedScrollOffsetReportsNothing)
+{
+    CViewArea* panel = tree.add(parent, true);
+    panel->setWidthFixed(100);
+    panel->setHeightFixed(50);
+    panel->setRatioX(0.5);
+    panel->setOffsetX(0.25);
+    ASSERT_TRUE(tree.flush());
+    const std::size_t reports = tree.handlerOf(panel).reports.size();
+    for (bool vertical : {false, true}) {
+        // The offset it already has: nothing changed, nothing to report.
+        vertical ? panel->setOffsetY(0.0) : panel->setOffsetX(0.25);
+        EXPECT_FALSE(panel->changed()) << vertical;
+        ASSERT_TRUE(tree.flush());
+        EXPECT_EQ(tree.handlerOf(panel).reports.size(), reports) << vertical;
+    }
+    panel->setOffsetX(0.5);
+    ASSERT_TRUE(tree.flush());
+    ASSERT_EQ(tree.handlerOf(panel).reports.size(), reports + 1);
+    EXPECT_DOUBLE_EQ(tree.handlerOf(panel).reports.back().total.x, -100.0);
+}
+
 TEST_F(Setters, AlignmentQueuesTheParentOnlyOnChange)
 {
     ASSERT_TRUE(tree.flush());

@@ -518,6 +518,23 @@ TEST(ViewRegistration, NamesKindsAndArgumentFlags)
     EXPECT_EQ(attrs.size(), 31u + 1 + 6);
 }
 
+TEST(ViewRegistration, TheErrorMessageAnswersTheViewEventsAndCopyToClipboard)
+{
+    // The error window's root takes the view tables and its one event, not
+    // the window drag's confirmation answer.
+    CCreatorFunction creator = nullptr;
+    const CClassRecord* record = nullptr;
+    ASSERT_TRUE(CApplication::findCreator(CTextString("ui:win-error-message"), creator, record));
+    ASSERT_NE(record, nullptr);
+    const CClassRecord& view = viewRecord();
+    EXPECT_EQ(record->attrHandlers.size(), view.attrHandlers.size());
+    EXPECT_EQ(record->events.size(), view.events.size() + 1);
+    EXPECT_EQ(record->events.find(CTextString("confirmed")), nullptr);
+    const auto* copy = record->events.find(CTextString("copy-to-clipboard"));
+    ASSERT_NE(copy, nullptr);
+    EXPECT_FALSE(copy->value.takesArgs);
+}
+
 TEST(ViewRegistration, ErrorsCarryTheDeclaringHeaderAndLine)
 {
     registerFailingView();
