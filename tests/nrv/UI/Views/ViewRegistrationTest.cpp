@@ -455,11 +455,12 @@ FAILING_HANDLER(CReadOut, attrElement, (CAttrValue*));
 FAILING_HANDLER(CTextViewAutoScroll, onAutoScrollTimer, ());
 
 // The renderer's handlers are declared far apart: one near the anchor and
-// one far from it.
+// two far from it ("x" and "y" share one).
 template <> class Failing<CWindowRenderer> : public Quiet<CWindowRenderer> {
 public:
     static CObject* create() { return new Failing<CWindowRenderer>; }
     CError* attrIsRetinaMode(CAttrValue*) override { return failure(); }
+    CError* attrXY(CAttrValue*) override { return failure(); }
     CError* onPerformCloseWindow() override { return failure(); }
 };
 
@@ -792,6 +793,8 @@ TEST(HandlerThunks, AFailureIsLocatedAtTheDeclarationAndASuccessStaysNull)
          "attrIsRetinaMode"},
         {"f-windowrenderer", "perform-close-window", plainEvent, "libnrv/Sources/UI/Window/CWindowRenderer.h",
          "onPerformCloseWindow"},
+        {"f-windowrenderer", "x", attribute, "libnrv/Sources/UI/Window/CWindowRenderer.h", "attrXY"},
+        {"f-windowrenderer", "y", attribute, "libnrv/Sources/UI/Window/CWindowRenderer.h", "attrXY"},
         {"f-buttonab", "copy-button-ready", plainEvent, "libnrv/Sources/UI/Controls/CButtonAB.h", "onCopyButtonReady"},
         {"f-buttonok", "show-ok-title", plainEvent, "libnrv/Sources/UI/Controls/CButtonOK.h", "onShowOkTitle"},
         {"f-grouplabel", "audio-routing-change", plainEvent, "libnrv/Sources/UI/Controls/CGroupLabel.h",
