@@ -22,6 +22,7 @@
 #include "UI/Controls/CColorPicker.h"
 #include "UI/Views/CCaption.h"
 #include "UI/Surface/CControlSurfaceEvents.h"
+#include "UI/Surface/CControlSurfaceLayer.h"
 #include "UI/Controls/CInstancePresetSelector.h"
 #include "UI/Controls/CReadOut.h"
 #include "UI/Text/CTextViewAutoScroll.h"
@@ -474,6 +475,14 @@ public:
     CError* onToggleFreeformDrawing(CAttrMap&) override { return failure(); }
     CError* onReset(CAttrMap&) override { return failure(); }
 };
+// The layer's first and last declarations.
+template <> class Failing<CControlSurfaceLayer> : public Quiet<CControlSurfaceLayer> {
+public:
+    static CObject* create() { return new Failing<CControlSurfaceLayer>; }
+    CError* attrBasePointNum(CAttrValue*) override { return failure(); }
+    CError* attrIsHidden(CAttrValue*) override { return failure(); }
+    CError* attrMinMaxYAlt(CAttrValue*) override { return failure(); }
+};
 #undef FAILING_HANDLER
 
 class CFailingConnector : public CParamInterfaceClientConnectorUni {
@@ -606,6 +615,8 @@ TEST(HandlerThunks, AFailureIsLocatedAtTheDeclarationAndASuccessStaysNull)
         {"test:failing-textviewautoscroll", &Failing<CTextViewAutoScroll>::create,
          &CTextViewAutoScroll::registerHandlers},
         {"test:failing-windowrenderer", &Failing<CWindowRenderer>::create, &CWindowRenderer::registerHandlers},
+        {"test:failing-controlsurfacelayer", &Failing<CControlSurfaceLayer>::create,
+         &CControlSurfaceLayer::registerClass},
         {"test:failing-buttonab", &Failing<CButtonAB>::create, &CButtonAB::registerHandlers},
         {"test:failing-buttonok", &Failing<CButtonOK>::create, &CButtonOK::registerHandlers},
         {"test:failing-grouplabel", &Failing<CGroupLabel>::create, &CGroupLabel::registerHandlers},
@@ -673,7 +684,8 @@ TEST(HandlerThunks, AFailureIsLocatedAtTheDeclarationAndASuccessStaysNull)
                              "instancepresetselector",
                              "readout",
                              "textviewautoscroll",
-                             "controlsurfaceevents"})
+                             "controlsurfaceevents",
+                             "controlsurfacelayer"})
         failingXml += std::string("<test:failing-") + name + " name=\"f-" + name + "\"/>";
     ViewTree tree("RegThunks.xml", R"(<ui:view name="root" is-root-view="true">
         <test:failing-button name="b"/><ui:button-base name="plain"/>
@@ -795,6 +807,12 @@ TEST(HandlerThunks, AFailureIsLocatedAtTheDeclarationAndASuccessStaysNull)
          "onPerformCloseWindow"},
         {"f-windowrenderer", "x", attribute, "libnrv/Sources/UI/Window/CWindowRenderer.h", "attrXY"},
         {"f-windowrenderer", "y", attribute, "libnrv/Sources/UI/Window/CWindowRenderer.h", "attrXY"},
+        {"f-controlsurfacelayer", "base-point-num", attribute, "libnrv/Sources/UI/Surface/CControlSurfaceLayer.h",
+         "attrBasePointNum"},
+        {"f-controlsurfacelayer", "is-hidden", attribute, "libnrv/Sources/UI/Surface/CControlSurfaceLayer.h",
+         "attrIsHidden"},
+        {"f-controlsurfacelayer", "min-max-y-alt", attribute, "libnrv/Sources/UI/Surface/CControlSurfaceLayer.h",
+         "attrMinMaxYAlt"},
         {"f-buttonab", "copy-button-ready", plainEvent, "libnrv/Sources/UI/Controls/CButtonAB.h", "onCopyButtonReady"},
         {"f-buttonok", "show-ok-title", plainEvent, "libnrv/Sources/UI/Controls/CButtonOK.h", "onShowOkTitle"},
         {"f-grouplabel", "audio-routing-change", plainEvent, "libnrv/Sources/UI/Controls/CGroupLabel.h",
