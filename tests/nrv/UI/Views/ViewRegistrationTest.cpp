@@ -169,14 +169,17 @@ int declarationLine(const char* header, const char* operation)
     return -1;
 }
 
-/// The line of "virtual CError* <operation>(" in a header of the tree.
+/// The line of "virtual CError* <operation>(" in a header of the tree, or of
+/// "CError* <operation>() override" where a class overrides a base's handler.
 int lineInTree(const std::string& header, const char* operation)
 {
     std::ifstream in(std::string(LMX_SOURCE_DIR) + "/" + header);
-    const std::string needle = std::string("virtual CError* ") + operation + "(";
+    const std::string declared = std::string("virtual CError* ") + operation + "(";
+    const std::string overridden = std::string("    CError* ") + operation + "(";
     std::string line;
     for (int n = 1; std::getline(in, line); ++n)
-        if (line.find(needle) != std::string::npos)
+        if (line.find(declared) != std::string::npos ||
+            (line.rfind(overridden, 0) == 0 && line.find(") override;") != std::string::npos))
             return n;
     return -1;
 }
@@ -474,6 +477,7 @@ public:
     CError* onUpdateTimer() override { return failure(); }
     CError* onToggleFreeformDrawing(CAttrMap&) override { return failure(); }
     CError* onReset(CAttrMap&) override { return failure(); }
+    CError* onDynamicPaletteUpdated() override { return failure(); }
 };
 // The layer's first and last declarations.
 template <> class Failing<CControlSurfaceLayer> : public Quiet<CControlSurfaceLayer> {
@@ -799,6 +803,8 @@ TEST(HandlerThunks, AFailureIsLocatedAtTheDeclarationAndASuccessStaysNull)
         {"f-controlsurfaceevents", "toggle-freeform-drawing", argEvent,
          "libnrv/Sources/UI/Surface/CControlSurfaceEvents.h", "onToggleFreeformDrawing"},
         {"f-controlsurfaceevents", "reset", argEvent, "libnrv/Sources/UI/Surface/CControlSurfaceEvents.h", "onReset"},
+        {"f-controlsurfaceevents", "dynamic-palette-updated", plainEvent, "libnrv/Sources/UI/Surface/CControlSurface.h",
+         "onDynamicPaletteUpdated"},
         {"f-textviewautoscroll", "auto-scroll-timer", plainEvent, "libnrv/Sources/UI/Text/CTextViewAutoScroll.h",
          "onAutoScrollTimer"},
         {"f-windowrenderer", "is-retina-mode", attribute, "libnrv/Sources/UI/Window/CWindowRenderer.h",
