@@ -51,6 +51,10 @@ void CControlSurface::registerClass(CClassRecord& record)
                     &plainHandlerThunk<CControlSurface, &CControlSurface::onUnholdTimer, kHandlerSite<2>>);
     // The read-out is refreshed by the paint that follows a refresh request.
     record.addEvent("readout-timer", [](CObject*) -> CError* { return nullptr; });
+    // Entered again over the view's entry: the same operation, its errors
+    // located at the surface's override (declared before the anchor).
+    record.addEvent("dynamic-palette-updated",
+                    &plainHandlerThunk<CControlSurface, &CControlSurface::onDynamicPaletteUpdated, kHandlerSite<-4>>);
 }
 
 CError* CControlSurface::onUnholdTimer()

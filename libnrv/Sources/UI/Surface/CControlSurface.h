@@ -99,8 +99,9 @@ public:
     bool isScaleMultiplePoints = false, isSelectionAreaEnabled = false;
     bool isSnapAddBandToCurrent = false, isSweepingEnabled = false, isZoomingEnabled = false;
     bool isShowHairlines = false;
-    // The drawing switches (their handlers keep them current).
-    bool isCrosshairShown = false, isBandHidingEnabled = false, isShadowHidden = false;
+    // The drawing switches (their handlers keep them current); shadows stay
+    // hidden until a definition or style asks for them.
+    bool isCrosshairShown = false, isBandHidingEnabled = false, isShadowHidden = true;
     /// "is-glued-mode" (its handler keeps it current).
     bool isGluedMode = false;
     std::int32_t maxPointNumberShown = 0, maxPointNumberShownGroups = 0;

@@ -1,5 +1,6 @@
 #include "UI/Surface/CControlSurfaceLayer.h"
 
+#include "Core/CHandlerThunk.h"
 #include "UI/Resources/CColorSwatch.h"
 #include "UI/Params/CMinMax.h"
 #include "UI/Params/CUIParam.h"
@@ -13,6 +14,10 @@ namespace nrv {
 namespace {
 constexpr const char* kSourcePath = "libnrv/Sources/UI/Surface/CControlSurfaceLayer";
 using S = CControlSurfaceStructs;
+// A handler's declaration: the anchor line plus its offset.
+template <int Offset>
+constexpr CHandlerSite kHandlerSite{"libnrv/Sources/UI/Surface/CControlSurfaceLayer.h",
+                                    CControlSurfaceLayer::kControlSurfaceLayerHandlersLine + 1 + Offset};
 
 CControlSurfaceLayer* self(CObject* object)
 {
@@ -50,78 +55,145 @@ CTextString valueText(CAttrValue* value)
 void CControlSurfaceLayer::registerClass(CClassRecord& record)
 {
     registerObjectClass(record);
-    // Later changes of the settings; init reads them all at set-up.
-    record.addAttrHandler("base-point-num", [](CObject* o, CAttrValue* v) {
-        const std::string t = valueText(v).toUtf8();
-        return t.empty() ? nullptr
-                         : self(o)->setTemplateField(self(o)->pointTemplate.numberBase,
-                                                     std::int32_t(static_cast<unsigned char>(t[0])));
-    });
-    record.addAttrHandler("color", [](CObject* o, CAttrValue* v) {
-        return self(o)->setTemplateField(self(o)->pointTemplate.colorIndex, valueInt(v));
-    });
-    record.addAttrHandler("color-swatch", [](CObject* o, CAttrValue*) { return self(o)->bindColorSwatch(); });
-    record.addAttrHandler("freeform-drawing-distance-threshold", [](CObject* o, CAttrValue* v) -> CError* {
-        if (self(o)->surface)
-            self(o)->surface->setLayerFreeformThreshold(self(o)->layerIndex, valueReal(v));
+    using L = CControlSurfaceLayer;
+    record.addAttrHandler("base-point-num", &attrHandlerThunk<L, &L::attrBasePointNum, kHandlerSite<0>>);
+    record.addAttrHandler("color", &attrHandlerThunk<L, &L::attrColor, kHandlerSite<1>>);
+    record.addAttrHandler("color-swatch", &attrHandlerThunk<L, &L::attrColorSwatch, kHandlerSite<2>>);
+    record.addAttrHandler("freeform-drawing-distance-threshold",
+                          &attrHandlerThunk<L, &L::attrFreeformDrawingDistanceThreshold, kHandlerSite<3>>);
+    record.addAttrHandler("freeform-drawing-point-count",
+                          &attrHandlerThunk<L, &L::attrFreeformDrawingPointCount, kHandlerSite<4>>);
+    record.addAttrHandler("is-balanced", &attrHandlerThunk<L, &L::attrIsBalanced, kHandlerSite<5>>);
+    record.addAttrHandler("is-drag-segments", &attrHandlerThunk<L, &L::attrIsDragSegments, kHandlerSite<6>>);
+    record.addAttrHandler("is-editable", &attrHandlerThunk<L, &L::attrIsEditable, kHandlerSite<7>>);
+    record.addAttrHandler("is-fixed-x", &attrHandlerThunk<L, &L::attrIsFixedX, kHandlerSite<8>>);
+    record.addAttrHandler("is-fixed-y", &attrHandlerThunk<L, &L::attrIsFixedY, kHandlerSite<9>>);
+    record.addAttrHandler("is-hidden", &attrHandlerThunk<L, &L::attrIsHidden, kHandlerSite<12>>);
+    record.addAttrHandler("is-sorted", &attrHandlerThunk<L, &L::attrIsSorted, kHandlerSite<10>>);
+    record.addAttrHandler("is-vertical", &attrHandlerThunk<L, &L::attrIsVertical, kHandlerSite<11>>);
+    record.addAttrHandler("linked-layer", &attrHandlerThunk<L, &L::attrLinkedLayer, kHandlerSite<13>>);
+    record.addAttrHandler("kind", &attrHandlerThunk<L, &L::attrKind, kHandlerSite<14>>);
+    record.addAttrHandler("min-distance", &attrHandlerThunk<L, &L::attrMinDistance, kHandlerSite<15>>);
+    record.addAttrHandler("min-max-x", &attrHandlerThunk<L, &L::attrMinMaxX, kHandlerSite<16>>);
+    record.addAttrHandler("min-max-y", &attrHandlerThunk<L, &L::attrMinMaxY, kHandlerSite<17>>);
+    record.addAttrHandler("min-max-y-alt", &attrHandlerThunk<L, &L::attrMinMaxYAlt, kHandlerSite<18>>);
+}
+
+CError* CControlSurfaceLayer::attrBasePointNum(CAttrValue* value)
+{
+    const std::string text = valueText(value).toUtf8();
+    if (text.empty())
         return nullptr;
-    });
-    record.addAttrHandler("freeform-drawing-point-count", [](CObject* o, CAttrValue* v) -> CError* {
-        if (self(o)->surface)
-            self(o)->surface->setLayerFreeformPointCount(self(o)->layerIndex, valueInt(v));
-        return nullptr;
-    });
-    record.addAttrHandler("is-balanced", [](CObject* o, CAttrValue* v) {
-        return self(o)->setTemplateField(self(o)->isBalanced, valueBool(v));
-    });
-    record.addAttrHandler("is-drag-segments", [](CObject* o, CAttrValue* v) -> CError* {
-        if (self(o)->surface)
-            self(o)->surface->setLayerDragSegments(self(o)->layerIndex, valueBool(v));
-        return nullptr;
-    });
-    record.addAttrHandler("is-editable", [](CObject* o, CAttrValue* v) -> CError* {
-        if (self(o)->surface)
-            self(o)->surface->setLayerEditable(self(o)->layerIndex, valueBool(v));
-        return nullptr;
-    });
-    record.addAttrHandler("is-fixed-x", [](CObject* o, CAttrValue* v) {
-        return self(o)->setTemplateField(self(o)->pointTemplate.isFixedX, valueBool(v));
-    });
-    record.addAttrHandler("is-fixed-y", [](CObject* o, CAttrValue* v) {
-        return self(o)->setTemplateField(self(o)->pointTemplate.isFixedY, valueBool(v));
-    });
-    record.addAttrHandler("is-sorted", [](CObject* o, CAttrValue* v) -> CError* {
-        if (self(o)->surface)
-            self(o)->surface->setLayerSorted(self(o)->layerIndex, valueBool(v));
-        return nullptr;
-    });
-    record.addAttrHandler("is-vertical", [](CObject* o, CAttrValue* v) -> CError* {
-        self(o)->isVertical = valueBool(v);
-        if (self(o)->surface)
-            self(o)->surface->setLayerVertical(self(o)->layerIndex, self(o)->isVertical);
-        return nullptr;
-    });
-    record.addAttrHandler("is-hidden", [](CObject* o, CAttrValue* v) -> CError* {
-        if (self(o)->surface)
-            self(o)->surface->setLayerVisible(self(o)->layerIndex, !valueBool(v));
-        return nullptr;
-    });
-    record.addAttrHandler("linked-layer", [](CObject* o, CAttrValue* v) -> CError* {
-        if (self(o)->surface)
-            self(o)->surface->layerAt(self(o)->layerIndex)->linkedLayerName = valueText(v);
-        return nullptr;
-    });
-    record.addAttrHandler("kind", [](CObject* o, CAttrValue* v) {
-        return self(o)->setTemplateField(self(o)->pointTemplate.kind, self(o)->parseKind(valueText(v)));
-    });
-    record.addAttrHandler("min-distance", [](CObject* o, CAttrValue* v) -> CError* {
-        if (self(o)->surface)
-            self(o)->surface->layerAt(self(o)->layerIndex)->minDistance = valueReal(v);
-        return nullptr;
-    });
-    record.addAttrHandler("min-max-x", [](CObject* o, CAttrValue*) { return self(o)->bindRange(0); });
-    record.addAttrHandler("min-max-y", [](CObject* o, CAttrValue*) { return self(o)->bindRange(1); });
-    record.addAttrHandler("min-max-y-alt", [](CObject* o, CAttrValue*) { return self(o)->bindRange(2); });
+    return setTemplateField(pointTemplate.numberBase, std::int32_t(static_cast<unsigned char>(text[0])));
+}
+
+CError* CControlSurfaceLayer::attrColor(CAttrValue* value)
+{
+    return setTemplateField(pointTemplate.colorIndex, valueInt(value));
+}
+
+CError* CControlSurfaceLayer::attrColorSwatch(CAttrValue*)
+{
+    return bindColorSwatch();
+}
+
+CError* CControlSurfaceLayer::attrFreeformDrawingDistanceThreshold(CAttrValue* value)
+{
+    if (surface)
+        surface->setLayerFreeformThreshold(layerIndex, valueReal(value));
+    return nullptr;
+}
+
+CError* CControlSurfaceLayer::attrFreeformDrawingPointCount(CAttrValue* value)
+{
+    if (surface)
+        surface->setLayerFreeformPointCount(layerIndex, valueInt(value));
+    return nullptr;
+}
+
+CError* CControlSurfaceLayer::attrIsBalanced(CAttrValue* value)
+{
+    return setTemplateField(isBalanced, valueBool(value));
+}
+
+CError* CControlSurfaceLayer::attrIsDragSegments(CAttrValue* value)
+{
+    if (surface)
+        surface->setLayerDragSegments(layerIndex, valueBool(value));
+    return nullptr;
+}
+
+CError* CControlSurfaceLayer::attrIsEditable(CAttrValue* value)
+{
+    if (surface)
+        surface->setLayerEditable(layerIndex, valueBool(value));
+    return nullptr;
+}
+
+CError* CControlSurfaceLayer::attrIsFixedX(CAttrValue* value)
+{
+    return setTemplateField(pointTemplate.isFixedX, valueBool(value));
+}
+
+CError* CControlSurfaceLayer::attrIsFixedY(CAttrValue* value)
+{
+    return setTemplateField(pointTemplate.isFixedY, valueBool(value));
+}
+
+CError* CControlSurfaceLayer::attrIsSorted(CAttrValue* value)
+{
+    if (surface)
+        surface->setLayerSorted(layerIndex, valueBool(value));
+    return nullptr;
+}
+
+CError* CControlSurfaceLayer::attrIsVertical(CAttrValue* value)
+{
+    isVertical = valueBool(value);
+    if (surface)
+        surface->setLayerVertical(layerIndex, isVertical);
+    return nullptr;
+}
+
+CError* CControlSurfaceLayer::attrIsHidden(CAttrValue* value)
+{
+    if (surface)
+        surface->setLayerVisible(layerIndex, !valueBool(value));
+    return nullptr;
+}
+
+CError* CControlSurfaceLayer::attrLinkedLayer(CAttrValue* value)
+{
+    if (surface)
+        surface->layerAt(layerIndex)->linkedLayerName = valueText(value);
+    return nullptr;
+}
+
+CError* CControlSurfaceLayer::attrKind(CAttrValue* value)
+{
+    return setTemplateField(pointTemplate.kind, parseKind(valueText(value)));
+}
+
+CError* CControlSurfaceLayer::attrMinDistance(CAttrValue* value)
+{
+    if (surface)
+        surface->layerAt(layerIndex)->minDistance = valueReal(value);
+    return nullptr;
+}
+
+CError* CControlSurfaceLayer::attrMinMaxX(CAttrValue*)
+{
+    return bindRange(0);
+}
+
+CError* CControlSurfaceLayer::attrMinMaxY(CAttrValue*)
+{
+    return bindRange(1);
+}
+
+CError* CControlSurfaceLayer::attrMinMaxYAlt(CAttrValue*)
+{
+    return bindRange(2);
 }
 
 template <typename T> CError* CControlSurfaceLayer::setTemplateField(T& field, T value)

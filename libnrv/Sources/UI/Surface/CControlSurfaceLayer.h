@@ -48,6 +48,31 @@ public:
     static CObject* create() { return new CControlSurfaceLayer; }
     static void registerClass(CClassRecord& record);
 
+    /// Later changes of the settings (init reads them all at set-up). A
+    /// point setting rebuilds the points when it changes; the others are
+    /// handed to the surface's record of the layer; the ranges and the
+    /// swatch are bound again by name.
+    static constexpr int kControlSurfaceLayerHandlersLine = __LINE__;
+    virtual CError* attrBasePointNum(CAttrValue* value);
+    virtual CError* attrColor(CAttrValue* value);
+    virtual CError* attrColorSwatch(CAttrValue* value);
+    virtual CError* attrFreeformDrawingDistanceThreshold(CAttrValue* value);
+    virtual CError* attrFreeformDrawingPointCount(CAttrValue* value);
+    virtual CError* attrIsBalanced(CAttrValue* value);
+    virtual CError* attrIsDragSegments(CAttrValue* value);
+    virtual CError* attrIsEditable(CAttrValue* value);
+    virtual CError* attrIsFixedX(CAttrValue* value);
+    virtual CError* attrIsFixedY(CAttrValue* value);
+    virtual CError* attrIsSorted(CAttrValue* value);
+    virtual CError* attrIsVertical(CAttrValue* value);
+    virtual CError* attrIsHidden(CAttrValue* value);
+    virtual CError* attrLinkedLayer(CAttrValue* value);
+    virtual CError* attrKind(CAttrValue* value);
+    virtual CError* attrMinDistance(CAttrValue* value);
+    virtual CError* attrMinMaxX(CAttrValue* value);
+    virtual CError* attrMinMaxY(CAttrValue* value);
+    virtual CError* attrMinMaxYAlt(CAttrValue* value);
+
 private:
     /// Stores a point setting; a change after set-up rebuilds the points.
     template <typename T> CError* setTemplateField(T& field, T value);

@@ -93,27 +93,6 @@ CError* accepted(CObject*)
 {
     return nullptr;
 }
-
-// A new "x" or "y" moves the window to ("x", "y"); the one given is the
-// new value, the other as stored. A window drag writes "x" quietly and "y"
-// last. A value that is no number changes nothing.
-CError* onX(CObject* object, CAttrValue* value)
-{
-    auto* renderer = static_cast<CWindowRenderer*>(object);
-    double x = 0;
-    if (!value || !value->toReal(x) || !std::isfinite(x))
-        return nullptr;
-    return renderer->onPositionAttr(x, renderer->getAttrDouble(CTextString("y")));
-}
-
-CError* onY(CObject* object, CAttrValue* value)
-{
-    auto* renderer = static_cast<CWindowRenderer*>(object);
-    double y = 0;
-    if (!value || !value->toReal(y) || !std::isfinite(y))
-        return nullptr;
-    return renderer->onPositionAttr(renderer->getAttrDouble(CTextString("x")), y);
-}
 } // namespace
 
 CWindowRenderer::CWindowRenderer() = default;
@@ -671,8 +650,9 @@ void CWindowRenderer::registerHandlers(CClassRecord& record)
     registerObjectClass(record);
     record.addAttrHandler("is-retina-mode",
                           &attrHandlerThunk<CWindowRenderer, &CWindowRenderer::attrIsRetinaMode, kHandlerSite<0>>);
-    record.addAttrHandler("x", &onX);
-    record.addAttrHandler("y", &onY);
+    // One handler for both: a window drag writes "x" quietly and "y" last.
+    record.addAttrHandler("x", &attrHandlerThunk<CWindowRenderer, &CWindowRenderer::attrXY, kHandlerSite<134>>);
+    record.addAttrHandler("y", &attrHandlerThunk<CWindowRenderer, &CWindowRenderer::attrXY, kHandlerSite<134>>);
     record.addEvent("content-ready",
                     &plainHandlerThunk<CWindowRenderer, &CWindowRenderer::onContentReady, kHandlerSite<1>>);
     record.addArgEvent("paint", &argHandlerThunk<CWindowRenderer, &CWindowRenderer::onPaint, kHandlerSite<2>>);

@@ -206,9 +206,9 @@ public:
     bool isBoundsPending() const { return mIsBoundsPending; }
     /// "update-window-bounds": updateWindowBounds without applying.
     virtual CError* onUpdateWindowBounds();
-    /// The "x" and "y" handlers: the position from both attributes, then
-    /// updateWindowBounds applying at once.
-    CError* onPositionAttr(double x, double y);
+    /// "x" and "y": the position from both attributes, then updateWindowBounds
+    /// applying at once; a new value that is no number changes nothing.
+    virtual CError* attrXY(CAttrValue* value);
     /// The "winpos-" item of the window (nested windows: relative to the
     /// parent in its view units), written on close after a mouse move.
     CError* storeWindowPosition();

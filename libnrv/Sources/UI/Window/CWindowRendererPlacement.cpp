@@ -107,10 +107,14 @@ void CWindowRenderer::moveWindowTo(double x, double y)
     }
 }
 
-CError* CWindowRenderer::onPositionAttr(double x, double y)
+CError* CWindowRenderer::attrXY(CAttrValue* value)
 {
-    mX = std::trunc(x);
-    mY = std::trunc(y);
+    double given = 0;
+    if (!value || !value->toReal(given) || !std::isfinite(given))
+        return nullptr;
+    // The new value is stored already: both come from the attributes.
+    mX = std::trunc(getAttrDouble(CTextString("x")));
+    mY = std::trunc(getAttrDouble(CTextString("y")));
     if (!mWindow)
         return nullptr; // before the window exists the placement decides
     return pass(*this, __LINE__, updateWindowBounds(true));

@@ -3,7 +3,8 @@
 // labels captions in the generated compact font, the hairlines only on the
 // tracks (as in the equalizer's editor), drawn
 // sector by sector in two states (plain sliders; a selected, hovered band
-// with coloured bands). Crops of both rulers and of the surface are held
+// with coloured bands), the knobs over their shadows (which a surface hides
+// unless asked). Crops of both rulers and of the surface are held
 // against golden pictures; the full pictures go to
 // <build>/screenshots/sorrelgeq-surface-<state>.png.
 #include "GoldenCrop.h"
@@ -96,6 +97,11 @@ struct Editor {
         surface = tree.find<CControlSurfaceVisual>("ui.root.control-surface");
         if (!surface)
             return;
+        // The knobs over their shadows, which a new surface hides (a "false"
+        // in the definition would store nothing on a new object).
+        EXPECT_EQ(
+            nrvtest::message(surface->setAttrText(CTextString("ui-style-shadow-hidden"), CTextString("false"), true)),
+            "");
         // The bands of the test editor are set in code: a gentle curve.
         surface->addLayer(CTextString("sliders"));
         auto* layer = surface->layerAt(0);

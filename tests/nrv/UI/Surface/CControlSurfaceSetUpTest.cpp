@@ -395,6 +395,21 @@ TEST(ControlSurfaceSetUp, DrawingSwitchesChangedLater)
     }
 }
 
+// A definition that sets none of the drawing switches: shadows hidden, the
+// rest off.
+TEST(ControlSurfaceSetUp, ANewSurfaceHidesShadowsWithTheOtherSwitchesOff)
+{
+    Surface u({});
+    ASSERT_NE(u.s, nullptr);
+    ASSERT_EQ(u.error, "");
+    EXPECT_TRUE(u.s->isShadowHidden);
+    EXPECT_FALSE(u.s->isCrosshairShown);
+    EXPECT_FALSE(u.s->isBandHidingEnabled);
+    EXPECT_FALSE(u.s->isGluedMode);
+    EXPECT_FALSE(u.s->isSliderMode);
+    EXPECT_FALSE(u.s->isColorizedBands());
+}
+
 TEST(ControlSurfaceSetUp, SimpleXYModeStartsWithoutColouredBands)
 {
     Surface u({{"is-simple-xy-param-mode", "true"}, {"colorized-bands-enable", "true"}});

@@ -1269,7 +1269,8 @@ template <typename Test> int countOps(const nrv::CControlSurfaceVisual& s, Test 
 // again into tracks) and the knobs' shadows.
 TEST(SurfaceDrawing, SwitchesChangedLaterReachTheNextPaint)
 {
-    Surface u(audiotest::Attrs{{"is-export-x", "true"}, {"is-export-y", "true"}});
+    // Shadows shown from the start (a new surface hides them).
+    Surface u(audiotest::Attrs{{"is-export-x", "true"}, {"is-export-y", "true"}, {"ui-style-shadow-hidden", "false"}});
     ASSERT_NE(u.s, nullptr);
     const auto set = [&](const char* name, const char* value) {
         EXPECT_EQ(audiotest::message(u.s->setAttrText(CTextString(name), CTextString(value), true)), "") << name;

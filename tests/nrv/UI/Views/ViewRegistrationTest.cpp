@@ -22,6 +22,7 @@
 #include "UI/Controls/CColorPicker.h"
 #include "UI/Views/CCaption.h"
 #include "UI/Surface/CControlSurfaceEvents.h"
+#include "UI/Surface/CControlSurfaceLayer.h"
 #include "UI/Controls/CInstancePresetSelector.h"
 #include "UI/Controls/CReadOut.h"
 #include "UI/Text/CTextViewAutoScroll.h"
@@ -168,14 +169,17 @@ int declarationLine(const char* header, const char* operation)
     return -1;
 }
 
-/// The line of "virtual CError* <operation>(" in a header of the tree.
+/// The line of "virtual CError* <operation>(" in a header of the tree, or of
+/// "CError* <operation>() override" where a class overrides a base's handler.
 int lineInTree(const std::string& header, const char* operation)
 {
     std::ifstream in(std::string(LMX_SOURCE_DIR) + "/" + header);
-    const std::string needle = std::string("virtual CError* ") + operation + "(";
+    const std::string declared = std::string("virtual CError* ") + operation + "(";
+    const std::string overridden = std::string("    CError* ") + operation + "(";
     std::string line;
     for (int n = 1; std::getline(in, line); ++n)
-        if (line.find(needle) != std::string::npos)
+        if (line.find(declared) != std::string::npos ||
+            (line.rfind(overridden, 0) == 0 && line.find(") override;") != std::string::npos))
             return n;
     return -1;
 }
@@ -455,11 +459,12 @@ FAILING_HANDLER(CReadOut, attrElement, (CAttrValue*));
 FAILING_HANDLER(CTextViewAutoScroll, onAutoScrollTimer, ());
 
 // The renderer's handlers are declared far apart: one near the anchor and
-// one far from it.
+// two far from it ("x" and "y" share one).
 template <> class Failing<CWindowRenderer> : public Quiet<CWindowRenderer> {
 public:
     static CObject* create() { return new Failing<CWindowRenderer>; }
     CError* attrIsRetinaMode(CAttrValue*) override { return failure(); }
+    CError* attrXY(CAttrValue*) override { return failure(); }
     CError* onPerformCloseWindow() override { return failure(); }
 };
 
@@ -472,6 +477,15 @@ public:
     CError* onUpdateTimer() override { return failure(); }
     CError* onToggleFreeformDrawing(CAttrMap&) override { return failure(); }
     CError* onReset(CAttrMap&) override { return failure(); }
+    CError* onDynamicPaletteUpdated() override { return failure(); }
+};
+// The layer's first and last declarations.
+template <> class Failing<CControlSurfaceLayer> : public Quiet<CControlSurfaceLayer> {
+public:
+    static CObject* create() { return new Failing<CControlSurfaceLayer>; }
+    CError* attrBasePointNum(CAttrValue*) override { return failure(); }
+    CError* attrIsHidden(CAttrValue*) override { return failure(); }
+    CError* attrMinMaxYAlt(CAttrValue*) override { return failure(); }
 };
 #undef FAILING_HANDLER
 
@@ -622,6 +636,8 @@ TEST(HandlerThunks, AFailureIsLocatedAtTheDeclarationAndASuccessStaysNull)
         {"test:failing-textviewautoscroll", &Failing<CTextViewAutoScroll>::create,
          &CTextViewAutoScroll::registerHandlers},
         {"test:failing-windowrenderer", &Failing<CWindowRenderer>::create, &CWindowRenderer::registerHandlers},
+        {"test:failing-controlsurfacelayer", &Failing<CControlSurfaceLayer>::create,
+         &CControlSurfaceLayer::registerClass},
         {"test:failing-buttonab", &Failing<CButtonAB>::create, &CButtonAB::registerHandlers},
         {"test:failing-buttonok", &Failing<CButtonOK>::create, &CButtonOK::registerHandlers},
         {"test:failing-grouplabel", &Failing<CGroupLabel>::create, &CGroupLabel::registerHandlers},
@@ -689,7 +705,8 @@ TEST(HandlerThunks, AFailureIsLocatedAtTheDeclarationAndASuccessStaysNull)
                              "instancepresetselector",
                              "readout",
                              "textviewautoscroll",
-                             "controlsurfaceevents"})
+                             "controlsurfaceevents",
+                             "controlsurfacelayer"})
         failingXml += std::string("<test:failing-") + name + " name=\"f-" + name + "\"/>";
     ViewTree tree("RegThunks.xml", R"(<ui:view name="root" is-root-view="true">
         <test:failing-button name="b"/><ui:button-base name="plain"/>
@@ -803,12 +820,22 @@ TEST(HandlerThunks, AFailureIsLocatedAtTheDeclarationAndASuccessStaysNull)
         {"f-controlsurfaceevents", "toggle-freeform-drawing", argEvent,
          "libnrv/Sources/UI/Surface/CControlSurfaceEvents.h", "onToggleFreeformDrawing"},
         {"f-controlsurfaceevents", "reset", argEvent, "libnrv/Sources/UI/Surface/CControlSurfaceEvents.h", "onReset"},
+        {"f-controlsurfaceevents", "dynamic-palette-updated", plainEvent, "libnrv/Sources/UI/Surface/CControlSurface.h",
+         "onDynamicPaletteUpdated"},
         {"f-textviewautoscroll", "auto-scroll-timer", plainEvent, "libnrv/Sources/UI/Text/CTextViewAutoScroll.h",
          "onAutoScrollTimer"},
         {"f-windowrenderer", "is-retina-mode", attribute, "libnrv/Sources/UI/Window/CWindowRenderer.h",
          "attrIsRetinaMode"},
         {"f-windowrenderer", "perform-close-window", plainEvent, "libnrv/Sources/UI/Window/CWindowRenderer.h",
          "onPerformCloseWindow"},
+        {"f-windowrenderer", "x", attribute, "libnrv/Sources/UI/Window/CWindowRenderer.h", "attrXY"},
+        {"f-windowrenderer", "y", attribute, "libnrv/Sources/UI/Window/CWindowRenderer.h", "attrXY"},
+        {"f-controlsurfacelayer", "base-point-num", attribute, "libnrv/Sources/UI/Surface/CControlSurfaceLayer.h",
+         "attrBasePointNum"},
+        {"f-controlsurfacelayer", "is-hidden", attribute, "libnrv/Sources/UI/Surface/CControlSurfaceLayer.h",
+         "attrIsHidden"},
+        {"f-controlsurfacelayer", "min-max-y-alt", attribute, "libnrv/Sources/UI/Surface/CControlSurfaceLayer.h",
+         "attrMinMaxYAlt"},
         {"f-buttonab", "copy-button-ready", plainEvent, "libnrv/Sources/UI/Controls/CButtonAB.h", "onCopyButtonReady"},
         {"f-buttonok", "show-ok-title", plainEvent, "libnrv/Sources/UI/Controls/CButtonOK.h", "onShowOkTitle"},
         {"f-grouplabel", "audio-routing-change", plainEvent, "libnrv/Sources/UI/Controls/CGroupLabel.h",
