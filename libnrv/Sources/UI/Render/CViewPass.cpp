@@ -22,7 +22,7 @@ bool prepareForPass(CPassView& view, std::int32_t pass)
     state.toRow = -1;
     if (!view.sharesColors()) {
         const CViewMorph* morph = view.morph();
-        state.fromRow = view.prepareColorRow(morph ? morph->fromColorState : sharedEmptyString());
+        state.fromRow = view.selectColorRow(morph ? morph->fromColorState : sharedEmptyString());
         // Both rows before any sector is drawn: the workers only read them.
         state.toRow = morph && morph->isVisualMorphing ? view.prepareColorRow(morph->toColorState) : state.fromRow;
     }

@@ -74,6 +74,10 @@ public:
     /// The index of the colour row of a state, appended when missing. Pass
     /// thread only.
     virtual std::int32_t prepareColorRow(const CTextString& state) = 0;
+    /// prepareColorRow for the state shown, which also becomes the table's
+    /// selected row: what the view's own colour queries read until the next
+    /// pass. Pass thread only (the user-interface thread waits).
+    virtual std::int32_t selectColorRow(const CTextString& state) { return prepareColorRow(state); }
     /// Draws into context.target through context.clipRect; may run on
     /// several threads at once for different contexts.
     virtual void drawContent(CSectorDrawContext& context) const = 0;
@@ -86,7 +90,7 @@ protected:
 
 /// Prepares once per pass number: the first call for a pass captures the
 /// visual states, refreshes the disabled flag, prepares the colour rows of both visual states (unless the
-/// colours are shared) and caches prepareDraw's answer; later calls with the
+/// colours are shared; the shown one is selected) and caches prepareDraw's answer; later calls with the
 /// same or a lower number return the cached answer.
 bool prepareForPass(CPassView& view, std::int32_t pass);
 /// Draws the view into the context's sector (see the file comment).

@@ -377,7 +377,12 @@ CError* CViewBaseState::startAttrMorph(CViewAttrMorph& morph, const CTextString&
         morph.isDone = true;
         CError* error =
             morph.isPercent ? setAttrText(name, percentText(morph.value), true) : setAttrDouble(name, morph.value);
-        return error ? addError(error, kSourcePath, __LINE__, getFullName(), sharedEmptyString()) : nullptr;
+        if (error)
+            return addError(error, kSourcePath, __LINE__, getFullName(), sharedEmptyString());
+        // Then as after any start: the other morphs step on, and when none
+        // runs any more the view is ready now (nothing else would say so).
+        if (!mStateData)
+            return nullptr;
     }
     data.isAttrMorphing = true;
     if (CError* error = stepAttrMorphs())

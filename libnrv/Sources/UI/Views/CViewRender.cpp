@@ -272,6 +272,17 @@ bool CViewRender::sharesColors() const
     return mView.sharesColors() || !mView.colorTable();
 }
 
+std::int32_t CViewRender::selectColorRow(const CTextString& state)
+{
+    // The frame's fill, the knob's pointer and the text view's colours ask
+    // the table outside the sector drawing: they follow the state shown.
+    CViewColorTable* colors = mView.colorTable();
+    if (!colors)
+        return -1;
+    colors->selectRow(state);
+    return colors->prepareRow(state);
+}
+
 std::int32_t CViewRender::prepareColorRow(const CTextString& state)
 {
     CViewColorTable* colors = mView.colorTable();

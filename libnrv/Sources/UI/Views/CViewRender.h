@@ -177,6 +177,7 @@ public:
     const CViewMorph* morph() const override;
     bool sharesColors() const override;
     std::int32_t prepareColorRow(const CTextString& state) override;
+    std::int32_t selectColorRow(const CTextString& state) override;
     void drawContent(CSectorDrawContext& context) const override;
     bool isDebugArea() const override;
     const CViewClipArea* totalClipArea() const override { return clipArea(mTotalAreaIndex); }

@@ -533,6 +533,12 @@ void CWindowRenderer::destroyWindow(bool stopTimers)
         mUpdateActualPosTimer = nullptr;
     }
     if (mWindow) {
+        // A drag that hid the pointer and never showed it again leaves the
+        // pointer hidden for the host: worth a line for whoever debugs it.
+        // Only while attached: the shared data is found through the tree.
+        if (getParent())
+            if (CWindowSharedData* shared = sharedData(); shared && shared->inputState.hiddenCursorCount > 0)
+                logText("Cursor is hidden at destroyWindow()", true);
         // Keys must not go on to a window that is gone; a helper window
         // leaves the hook to the window it helps.
         if (!mIsHelperWindow)

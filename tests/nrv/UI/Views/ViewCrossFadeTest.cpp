@@ -155,8 +155,9 @@ TEST(ViewCrossFade, ThePassDrawsBothStatesWithTheirOwnRowsAndRanges)
     EXPECT_EQ(drawPass(v, pass++, outside), kLit);
     EXPECT_FALSE(v->render().morphRecord().isVisualMorphing);
     EXPECT_EQ(v->ranges, std::vector<std::string>{"bright"});
-    // The table's selected row is the UI thread's: drawing never moved it.
-    EXPECT_EQ(v->colorTable()->selectedRow(), 0);
+    // Drawing never moves the table's selected row; the pass selects the
+    // row of the state shown, for the view's own colour queries.
+    EXPECT_EQ(v->colorTable()->selectedRow(), 1);
 }
 
 TEST(ViewCrossFade, ImageColoursFollowTheRowAndRangeBeingDrawn)

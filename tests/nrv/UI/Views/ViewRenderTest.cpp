@@ -243,6 +243,30 @@ TEST(ViewRender, ThePassPreparesAndDrawsADerivedView)
     }
 }
 
+TEST(ViewRender, ThePassSelectsTheColourRowOfTheStateShown)
+{
+    // The view's own colour queries (a frame's fill, a knob's pointer, a
+    // text view's colours) read the selected row: the state shown, from the
+    // pass on; a view borrowing that table leaves its row alone.
+    ViewTree tree("RenderRow.xml", R"(<ui:view name="root" is-root-view="true">
+        <ui:view name="v" color-state="c">
+          <ui:view-state state-name="on" state-attrs="color-state" color-state="-on"/></ui:view>
+        <ui:view name="s" shared-color="ui.root.v" color-state="x"/></ui:view>)");
+    ASSERT_TRUE(tree.errors.empty()) << tree.errors[0];
+    CView* v = tree.find("ui.root.v");
+    CView* s = tree.find("ui.root.s");
+    ASSERT_TRUE(v && s);
+    const auto selected = [v] {
+        return v->colorTable()->rowName(std::uint32_t(v->colorTable()->selectedRow())).toUtf8();
+    };
+    EXPECT_EQ(selected(), "c");
+    ASSERT_EQ(nrvtest::message(v->setStates(CTextString("on"), true)), "");
+    prepareForPass(v->render(), 1);
+    EXPECT_EQ(selected(), "c-on");
+    prepareForPass(s->render(), 1);
+    EXPECT_EQ(selected(), "c-on");
+}
+
 TEST(ViewRender, GradientFlagTravelsDownAndRunsOnRender)
 {
     ViewTree tree("RenderGradient.xml", R"(<ui:view name="root" is-root-view="true" width="100" height="100">

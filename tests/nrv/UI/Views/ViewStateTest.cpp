@@ -333,6 +333,21 @@ TEST(ViewState, WidthMorphsKeepTheirForm)
     EXPECT_TRUE(v->stateData()->heightMorph.isDone);
 }
 
+TEST(ViewState, AFormSwitchWithNothingElseRunningIsReadyAtOnce)
+{
+    ViewTree tree("StateFormReady.xml", windowTree(std::string(R"(<ui:view name="v" height="100">
+        <ui:view-state state-name="short" state-attrs="height" height="60%" duration="1"/>)") +
+                                                   kReadyCommand + "</ui:view>"));
+    ASSERT_TRUE(tree.errors.empty()) << tree.errors[0];
+    CView* v = tree.find("ui.root.v");
+    const int readyAtStart = readyCount(tree);
+    tree.clock()->now = 0.0;
+    ASSERT_EQ(setStates(v, "short"), "");
+    EXPECT_EQ(v->getAttrText(CTextString("height")).toUtf8(), "60.0000%");
+    EXPECT_FALSE(v->stateData()->isAttrMorphing);
+    EXPECT_EQ(readyCount(tree), readyAtStart + 1);
+}
+
 TEST(ViewState, ImmediateChangesEndAtTheNextFrame)
 {
     ViewTree tree("StateImmediate.xml", windowTree(std::string(R"(<ui:view name="v" color-state="c" opacity="1">

@@ -1126,6 +1126,13 @@ TEST(CWindowInput, ViewsKnowTheMouseTheirWindowAndCountCursorHiding)
         EXPECT_EQ(mouse->cursorHidden, s.hidden);
         EXPECT_EQ(log.has("ERROR: Number of cursor hide/show calls mismatch // ui.main.pad"), s.mismatch);
     }
+
+    // A window destroyed while its pointer is still hidden says so.
+    pad->showCursor(false);
+    log.lines.clear();
+    scene.renderer->destroyWindow(false);
+    EXPECT_TRUE(log.has("Cursor is hidden at destroyWindow()"));
+    pad->showCursor(true);
 }
 
 TEST(CWindowInput, AViewWithoutAWindowAnswersNeutrally)
