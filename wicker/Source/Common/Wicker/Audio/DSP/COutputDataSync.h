@@ -7,7 +7,8 @@
 namespace Wicker::Audio::DSP {
 
 /// Counts samples and says when a filter's outputs are due for publishing:
-/// every trunc(sample rate / rate) samples (never when the rate is 0).
+/// every trunc(sample rate / rate) samples (a rate of 0 gives a period of 0,
+/// so every check is due).
 class COutputDataSync : public virtual IOutputDataSync {
 public:
   bool IsSyncDue() const override { return mCounter >= mPeriod; }
