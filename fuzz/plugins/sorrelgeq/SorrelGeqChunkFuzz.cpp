@@ -5,6 +5,7 @@
 #include "Audio/Filters/CAudioFilterFIRSplineGen.h"
 #include "Audio/Processes/CModFilterFIRDef.h"
 #include "Core/CClassRecord.h"
+#include "Graphics/NrvGraphicsResources.h"
 #include "Plugin/AudioCreatorTable.h"
 #include "Plugin/ModuleStart.h"
 #include "SorrelGeqResources.h"
@@ -44,6 +45,9 @@ FuzzWrapper* instance()
         static nrv::CProductIdentity identity{"Norvane", "Sorrel GEQ", "VST2", "Audio Plug-Ins", true,
                                               table.entries(), sorrelgeq::resources()};
         sorrelgeq::registerFactoryBank();
+        // The embedded image sets, as the module's start-up enters them:
+        // the shared definitions name one.
+        nrvgfx::registerGraphicsResources();
         if (!nrv::attachModule(identity))
             std::abort();
         auto* w = new FuzzWrapper();

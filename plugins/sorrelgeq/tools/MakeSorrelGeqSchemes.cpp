@@ -33,10 +33,10 @@ struct Scheme {
 // Panels, buttons, texts, the band surface and the bands, and what keeps
 // a scheme readable beside them: the borders, caption texts, disabled
 // controls and their texts, the hint panel, popups, the labels and hints
-// (the rulers' labels and the status line's text follow "RulerLabel"), the
+// (the rulers' labels and the hint line's text follow "RulerLabel"), the
 // selection and the underlay group's buttons. Light schemes give the texts
-// dark tones, so that the status line's hint keeps a contrast of 4.5 or more
-// against its bar. The names are those of the editor's palette, in name order.
+// dark tones, so that the hint line's text keeps a contrast of 4.5 or more
+// against its panel. The names are those of the editor's palette, in name order.
 const Scheme kSchemes[] = {
     {"Gray",
      0.0,

@@ -60,6 +60,9 @@ void startModuleWithWindows()
         static nrv::CProductIdentity identity{"Norvane",       "Sorrel GEQ",          "VST2", "Audio Plug-Ins", true,
                                               table.entries(), sorrelgeq::resources()};
         sorrelgeq::registerFactoryBank();
+        // The embedded image sets, as the module's start-up enters them:
+        // the shared definitions name one.
+        nrvgfx::registerGraphicsResources();
         return nrv::attachModule(identity);
     }();
     ASSERT_TRUE(started);

@@ -5,6 +5,7 @@
 #include "Audio/Processes/CModFilterFIRDef.h"
 #include "Core/CClassRecord.h"
 #include "Core/CError.h"
+#include "Graphics/NrvGraphicsResources.h"
 #include "Plugin/AudioCreatorTable.h"
 #include "Plugin/ModuleStart.h"
 #include "SorrelGeqResources.h"
@@ -45,6 +46,9 @@ void startModule()
         static nrv::CProductIdentity identity{"Norvane",       "Sorrel GEQ",          "VST2", "Audio Plug-Ins", true,
                                               table.entries(), sorrelgeq::resources()};
         sorrelgeq::registerFactoryBank();
+        // The embedded image sets, as the module's start-up enters them:
+        // the shared definitions name one.
+        nrvgfx::registerGraphicsResources();
         return nrv::attachModule(identity);
     }();
     ASSERT_TRUE(started);

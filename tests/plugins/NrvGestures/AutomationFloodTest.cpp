@@ -27,7 +27,7 @@ struct Module {
 };
 
 const Module kModules[] = {
-    {"sorrelgeq", SORRELGEQ_MODULE, 608, 380},
+    {"sorrelgeq", SORRELGEQ_MODULE, 608, 359},
     {"Dunmerrow", DUNMERROW_MODULE, 785, 155},
 };
 

@@ -25,10 +25,10 @@ using lmx::test::waitFor;
 using platform::vst2::host::Capture;
 using namespace std::chrono_literals;
 
-// The 640 × 400 window of the definition at the private screen's UI scale
+// The 640 × 378 window of the definition at the private screen's UI scale
 // 0.95.
 constexpr int kWidth = 608;
-constexpr int kHeight = 380;
+constexpr int kHeight = 359;
 // The band surface's rows and the bands' columns left of the output gain;
 // the handles' fill.
 constexpr int kSurfaceTop = 40, kSurfaceBottom = 350, kBandsRight = 540;

@@ -54,10 +54,10 @@ const SizeCase kCases[] = {
     {"Dunmerrow_1600x1000_asked_first", DUNMERROW_MODULE, 826, 163, 1600, 1000, 0.95, true},
     {"Dunmerrow_1920x1080_asked_after", DUNMERROW_MODULE, 826, 163, 1920, 1080, 1.0, false},
     {"Dunmerrow_1920x1080_asked_first", DUNMERROW_MODULE, 826, 163, 1920, 1080, 1.0, true},
-    {"sorrelgeq_1600x1000_asked_after", SORRELGEQ_MODULE, 640, 400, 1600, 1000, 0.95, false},
-    {"sorrelgeq_1600x1000_asked_first", SORRELGEQ_MODULE, 640, 400, 1600, 1000, 0.95, true},
-    {"sorrelgeq_1920x1080_asked_after", SORRELGEQ_MODULE, 640, 400, 1920, 1080, 1.0, false},
-    {"sorrelgeq_1920x1080_asked_first", SORRELGEQ_MODULE, 640, 400, 1920, 1080, 1.0, true},
+    {"sorrelgeq_1600x1000_asked_after", SORRELGEQ_MODULE, 640, 378, 1600, 1000, 0.95, false},
+    {"sorrelgeq_1600x1000_asked_first", SORRELGEQ_MODULE, 640, 378, 1600, 1000, 0.95, true},
+    {"sorrelgeq_1920x1080_asked_after", SORRELGEQ_MODULE, 640, 378, 1920, 1080, 1.0, false},
+    {"sorrelgeq_1920x1080_asked_first", SORRELGEQ_MODULE, 640, 378, 1920, 1080, 1.0, true},
 };
 
 void PrintTo(const SizeCase& c, std::ostream* os)

@@ -3,15 +3,17 @@
 // "UserInterface.xml" loads (every tag stands in as a plain object here, so
 // the content is checked apart from the classes that read it) and holds the
 // parameter bridges, the range objects, the channel-group selectors, the
-// plug-in control, the viz exchange, the main window at the project's size,
-// both control surfaces with their attribute table and both sets of rulers
-// with their attributes, label templates, value lists and hints, and the
-// colour scheme's palette with its 245 dynamic colours.
+// plug-in control, the viz exchange, the main window at the project's size
+// with the hint line over it, both control surfaces with their attribute
+// table and both sets of rulers with their attributes, label templates,
+// value lists and hints, and the colour scheme's palette with its 245
+// dynamic colours.
 #include "Core/CApplication.h"
 #include "Core/CNotifyServer.h"
 #include "Core/CObject.h"
 
 #include <gtest/gtest.h>
+#include <algorithm>
 
 #include <fstream>
 #include <map>
@@ -187,7 +189,61 @@ TEST(SorrelGeqDefinition, RangesSelectorsControlAndVizExchange)
         "ui.viz-exchange",
         {{"interface-client", "^interface-client"}, {"timer-tag", "ui:update-timer"}, {"inactive-timeout", "0.6"}});
     d.expectAttrs("ui.global-data", {{"frames-per-second", "40"}});
-    d.expectAttrs("ui.main-window", {{"width", "640"}, {"height", "400"}, {"is-root-view", "true"}});
+    d.expectAttrs("ui.main-window", {{"width", "640"}, {"height", "378"}, {"is-root-view", "true"}});
+}
+
+/// The dynamic colours under an object, depth first in child order.
+void collectColours(CObject* o, std::vector<CObject*>& out)
+{
+    for (std::uint32_t i = 0; i < o->childCount(); ++i) {
+        CObject* c = o->getChild(i);
+        if (c->getTag() == "ui:dynamic-color")
+            out.push_back(c);
+        collectColours(c, out);
+    }
+}
+
+// The hint line lies over the window instead of taking a row of it: the
+// window writes the hovered view's hint to the title of its overlay view
+// "window-status", whose one status line "frame" shows it in its text view.
+TEST(SorrelGeqDefinition, TheHintLineIsAnOverlayOfTheMainWindow)
+{
+    const Definition& d = ui();
+    const std::string overlay = "ui.main-window.window-status";
+    EXPECT_EQ(d.attr("ui.main-window", "window-status-path"), "window-status");
+    ASSERT_NE(d.at(overlay), nullptr);
+    EXPECT_EQ(d.at(overlay)->getParent(), d.at("ui.main-window"));
+    // Over the whole window, and no target of the mouse itself.
+    d.expectAttrs(overlay, {{"placement", "overlay"}, {"title", ""}, {"is-decorative", "true"}});
+    ASSERT_EQ(d.at(overlay)->childCount(), 1u);
+    CObject* frame = d.at(overlay + ".frame");
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->getTag().toUtf8(), "ui:status-line-controller");
+    d.expectAttrs(overlay + ".frame", {{"placement", "bottom"},
+                                       {"width", "100%"},
+                                       {"height", "compact"},
+                                       {"color", "HintPanel"},
+                                       {"inner-border", "LR10 TB5"},
+                                       {"image-set", "shared::is.popup"},
+                                       {"z-index", "120000000"},
+                                       {"is-click-through", "true"},
+                                       {"is-dynamic", "true"}});
+    ASSERT_EQ(frame->childCount(), 1u);
+    CObject* label = d.at(overlay + ".frame.label");
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->getTag().toUtf8(), "ui:textview");
+    // The colour and the image set it names exist: the colour in the
+    // palette, the image set in the shared tree.
+    std::vector<CObject*> colours;
+    collectColours(d.at("ui.palette"), colours);
+    EXPECT_EQ(std::count_if(colours.begin(), colours.end(),
+                            [](CObject* c) { return c->getShortName().toUtf8() == "HintPanel"; }),
+              1);
+    CObject* popup = shared()->findObject(CTextString("is.popup"));
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->getTag().toUtf8(), "imageset");
+    // No strip in the layout's flow is left for the hint.
+    EXPECT_EQ(d.root->findObject(CTextString("ui.main-window.c.status")), nullptr);
 }
 
 /// The attribute table every surface of the editor carries (the two
@@ -576,17 +632,6 @@ TEST(SorrelGeqDefinition, TheColourSchemeParametersAndTheirRegistry)
     EXPECT_EQ(ui().attr("ui.main-window.c.top.selector", "param-registry"), "plugin.param-registry-uicolor");
     EXPECT_EQ(ui().attr("ui.uicolor-modename-bridge", "param"), "plugin.modMain.uicolor-params.mode-name");
     EXPECT_EQ(ui().attr("ui.uicolor-palette-bridge", "param"), "plugin.modMain.uicolor-params.palette");
-}
-
-/// The dynamic colours under an object, depth first in child order.
-void collectColours(CObject* o, std::vector<CObject*>& out)
-{
-    for (std::uint32_t i = 0; i < o->childCount(); ++i) {
-        CObject* c = o->getChild(i);
-        if (c->getTag() == "ui:dynamic-color")
-            out.push_back(c);
-        collectColours(c, out);
-    }
 }
 
 // The editor's colour scheme: one palette "ui.palette" with the defaults its

@@ -5,7 +5,7 @@
 // colour bytes; a depth-24 window reads no alpha), at pixel factor 1 and in
 // retina mode (pixel factor 2), first as the editor settles after opening,
 // then with the pointer resting on a band (XTest on the server, an injected
-// move in memory): the hovered band and its hint in the status line. The
+// move in memory): the hovered band and its hint in the hint line. The
 // captures are kept as build/<tree>/screenshots/sorrelgeq-readback*.png.
 // Retina mode draws what pixel factor 1 draws: the logo and the top bar's
 // texts cover as many pixels at either factor.
@@ -38,8 +38,8 @@ using sorrelgeqtest::EditorPlacement;
 using sorrelgeqtest::EqualizerEditor;
 using namespace std::chrono_literals;
 
-// The definition's 640 × 400 at the UI scale 1 the editors are given.
-constexpr int kWidth = 640, kHeight = 400;
+// The definition's 640 × 378 at the UI scale 1 the editors are given.
+constexpr int kWidth = 640, kHeight = 378;
 
 bool samePicture(const platform::gui::SharedImage& a, const platform::gui::SharedImage& b)
 {
@@ -160,7 +160,7 @@ TEST_P(SorrelGeqReadback, TheServersCaptureEqualsTheMemoryBackEndsPicture)
     ASSERT_EQ(expected.opened.height(), kHeight);
     ASSERT_EQ(expected.hovered.width(), kWidth);
     // The picture is the editor, not a blank: the hover changed it (the
-    // band's look and its hint in the status line).
+    // band's look and its hint in the hint line).
     EXPECT_FALSE(samePicture(expected.opened, expected.hovered));
 
     ASSERT_TRUE(privateServer());

@@ -62,8 +62,8 @@ private:
     int mWatched;
 };
 
-// The editor at the private server's UI scale 0.95 (608 × 380 pixels).
-constexpr int kWidth = 608, kHeight = 380;
+// The editor at the private server's UI scale 0.95 (608 × 359 pixels).
+constexpr int kWidth = 608, kHeight = 359;
 constexpr int kSurfaceTop = 40, kSurfaceBottom = 350;
 constexpr std::uint32_t kKnob = 0xE8A83A;
 // Band 5 of sixteen (200 Hz), its knob's column.

@@ -61,10 +61,10 @@ TEST(SorrelGeqEditorScale, AStoredScaleReachesTheHostAfterReopening)
     auto& [recorder, p, host, child] = e;
 
     // Nothing stored: the screen rule on the private server's 1280 × 1024
-    // screen, 1024 / 1080 rounded to 0.95 of 640 × 400.
+    // screen, 1024 / 1080 rounded to 0.95 of 640 × 378.
     const Size initial = rectOf(*p);
     EXPECT_EQ(initial.width, 608);
-    EXPECT_EQ(initial.height, 380);
+    EXPECT_EQ(initial.height, 359);
     // The host window has room for the editor at twice its design size.
     ASSERT_TRUE(e.openEditor());
 
@@ -79,12 +79,12 @@ TEST(SorrelGeqEditorScale, AStoredScaleReachesTheHostAfterReopening)
         const char* shot = nullptr; ///< the reopened editor kept as sorrelgeq-scale-<shot>.png
     };
     const Case cases[] = {
-        {"false", "1.0000", "1.0", 640, 400, "100"},
-        {"false", "1.2500", "1.0", 800, 500},
-        {"false", "0.8000", "1.0", 512, 320},
-        {"true", "1.2500", "1.5000", 896, 560}, // 1.5 × 1024 / 1080 = 1.42, to 0.05: 1.4
-        {"false", "1.7500", "1.0", 1120, 700},
-        {"false", "2.0000", "1.0", 1280, 800, "200"},
+        {"false", "1.0000", "1.0", 640, 378, "100"},
+        {"false", "1.2500", "1.0", 800, 473},
+        {"false", "0.8000", "1.0", 512, 302},
+        {"true", "1.2500", "1.5000", 896, 529}, // 1.5 × 1024 / 1080 = 1.42, to 0.05: 1.4
+        {"false", "1.7500", "1.0", 1120, 662},
+        {"false", "2.0000", "1.0", 1280, 756, "200"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.scale);

@@ -54,10 +54,10 @@ using platform::vst2::host::WindowGeometry;
 using namespace std::chrono_literals;
 
 // The private server's one screen is 1280 × 1024: the UI scale follows its
-// smaller side, 1024 / 1080 = 0.948, rounded to 0.95, so the 640 × 400
-// window of the definition is 608 × 380 pixels.
+// smaller side, 1024 / 1080 = 0.948, rounded to 0.95, so the 640 × 378
+// window of the definition is 608 × 359 pixels.
 constexpr int kWidth = 608;
-constexpr int kHeight = 380;
+constexpr int kHeight = 359;
 
 // The editor keeps the colour scheme, its palette cache and window
 // positions per user: this program keeps them in a folder of its own
@@ -110,18 +110,27 @@ bool near(std::uint32_t pixel, std::uint32_t want, int tolerance = 2)
 // pixel or two of slack for the picture's own margins.
 constexpr int kLogoLeft = 5, kLogoRight = 118, kLogoTop = 2, kLogoBottom = 32;
 
-/// Panel colour along every edge; logo colour only in the top bar's logo box.
+// The hint line over the bottom edge: from 350 of the 378 design units
+// down, here from 332.5 pixels.
+constexpr int kHintLineTop = 333;
+
+/// Panel colour along every edge above the hint line, the hint line's own
+/// (one colour, not the panel's) along the bottom edge and the sides below
+/// its top; logo colour only in the top bar's logo box.
 void expectPanelAndLogo(const Capture& c)
 {
     ASSERT_EQ(c.width, kWidth);
     ASSERT_EQ(c.height, kHeight);
+    const std::uint32_t line = c.at(kWidth / 2, kHeight - 1);
+    EXPECT_FALSE(near(line, kPanel)) << std::hex << line;
     for (int x = 0; x < kWidth; x += 7) {
         EXPECT_TRUE(near(c.at(x, 0), kPanel)) << x;
-        EXPECT_TRUE(near(c.at(x, kHeight - 1), kPanel)) << x;
+        EXPECT_TRUE(near(c.at(x, kHeight - 1), line)) << x;
     }
     for (int y = 0; y < kHeight; y += 7) {
-        EXPECT_TRUE(near(c.at(0, y), kPanel)) << y;
-        EXPECT_TRUE(near(c.at(kWidth - 1, y), kPanel)) << y;
+        const std::uint32_t want = y < kHintLineTop ? kPanel : line;
+        EXPECT_TRUE(near(c.at(0, y), want)) << y;
+        EXPECT_TRUE(near(c.at(kWidth - 1, y), want)) << y;
     }
     int logo = 0, outside = 0;
     for (int y = 0; y < kHeight; ++y)
@@ -136,7 +145,7 @@ void expectPanelAndLogo(const Capture& c)
     EXPECT_EQ(outside, 0);
 }
 
-// The band surface below the frequency ruler and above the status line, the
+// The band surface below the frequency ruler and above the bottom edge, the
 // bands left of the output gain, and the knobs' fill.
 constexpr int kSurfaceTop = 40, kSurfaceBottom = 350, kBandsRight = 540;
 constexpr std::uint32_t kKnob = 0xE8A83A;
@@ -618,7 +627,7 @@ TEST(SorrelGeqEditor, RulersShowTheirLabelsAndHairlines)
         int atLeast;
     } regions[] = {
         {"band frequency labels", 30, 44, 520, 59, 100}, {"band gain labels", 0, 55, 30, 340, 100},
-        {"band value labels", 30, 338, 520, 354, 100},   {"output gain labels", 518, 40, 548, 340, 100},
+        {"band value labels", 30, 316, 520, 331, 100},   {"output gain labels", 518, 40, 548, 340, 100},
         {"first band hairlines", 33, 60, 43, 330, 20},   {"last band hairlines", 517, 60, 527, 330, 20},
     };
     for (const auto& r : regions) {
@@ -950,15 +959,19 @@ TEST(SorrelGeqEditor, UndoRedoAndCopyClickedInTheRunningEditor)
     p->closeEditor();
 }
 
-// The status line's rows (18 design units over a bottom margin of 4).
-constexpr int kStatusTop = 361, kStatusBottom = 375, kStatusLeft = 8, kStatusRight = 600;
+// The hint line's rows at either edge of the window it jumps between (28
+// design units over the bottom edge or under the top edge), inside its
+// border.
+constexpr int kHintRows[2][2] = {{3, 24}, {336, 356}};
+constexpr int kHintLeft = 8, kHintRight = 600;
 
 std::vector<std::uint32_t> statusPixels(const Capture& c)
 {
     std::vector<std::uint32_t> out;
-    for (int y = kStatusTop; y < kStatusBottom; ++y)
-        for (int x = kStatusLeft; x < kStatusRight; ++x)
-            out.push_back(c.at(x, y) & 0xffffff);
+    for (const auto& rows : kHintRows)
+        for (int y = rows[0]; y < rows[1]; ++y)
+            for (int x = kHintLeft; x < kHintRight; ++x)
+                out.push_back(c.at(x, y) & 0xffffff);
     return out;
 }
 
@@ -983,8 +996,8 @@ constexpr int kBandX(int band)
 }
 
 enum class Answer {
-    Hint,       ///< hovered, its hint and no other control's in the status line
-    SameHint,   ///< hovered, the status line as for the control named
+    Hint,       ///< hovered, its hint and no other control's in the hint line
+    SameHint,   ///< hovered, the hint line as for the control named
     SchemeStep, ///< an X button steps the colour scheme: the selector's title changes
     Highlight,  ///< a click moves its row's highlight to the clicked button
     Program,    ///< a click steps the instance's program: the host sees its number, name and parameters
@@ -1032,8 +1045,9 @@ float normalizedGain(const char* dB)
 
 // Every other control of the main window, driven through XTest in the
 // running editor and checked by what the server shows: hovered, each
-// control puts its own hint in the status line (the two gain scales share
-// theirs); the mouse's X buttons over the colour scheme's selector step to
+// control puts its own hint in the hint line (the two gain scales share
+// theirs; the channel-group rows, under the line at the bottom edge, move
+// it to the top edge and name theirs there); the mouse's X buttons over the colour scheme's selector step to
 // the next scheme and the one after, and back again to the one before; a
 // click on a button of either channel-group row moves that row's
 // highlight to it; the instance preset selector's "<" and ">" step the
@@ -1175,9 +1189,9 @@ TEST(SorrelGeqEditor, EveryOtherControlAnswersRealInput)
         case Answer::SameHint: {
             ASSERT_TRUE(host->moveTo(child, k.x, k.y));
             // Each hovered control's hint differs from its neighbour's in the
-            // table before it: the status line changes to it.
+            // table before it: the hint line changes to it.
             const std::vector<std::uint32_t> seen = settledChange(statusPixels, lastHint);
-            ASSERT_FALSE(seen.empty()) << "the status line changes";
+            ASSERT_FALSE(seen.empty()) << "the hint line changes";
             EXPECT_NE(seen, empty) << "a hint shows";
             for (const auto& [name, pixels] : hints) {
                 if (k.answer == Answer::SameHint && name == k.sameAs)
@@ -1205,7 +1219,11 @@ TEST(SorrelGeqEditor, EveryOtherControlAnswersRealInput)
             break;
         }
         case Answer::Highlight: {
-            // The pointer away from the row while it is read.
+            // The hint line off the row (the pointer onto the row moves it
+            // to the top edge when it lies over it), the pointer away from
+            // the row while it is read.
+            ASSERT_TRUE(host->moveTo(child, 300, kGroupRow));
+            std::this_thread::sleep_for(150ms);
             ASSERT_TRUE(host->moveTo(child, 300, 200));
             std::this_thread::sleep_for(300ms);
             ASSERT_TRUE(host->capture(child, c));

@@ -40,8 +40,8 @@ using platform::vst2::host::RecordingHost;
 using platform::vst2::host::WindowGeometry;
 using namespace std::chrono_literals;
 
-// The private server's UI scale 0.95: the 640 x 400 window is 608 x 380.
-constexpr int kWidth = 608, kHeight = 380;
+// The private server's UI scale 0.95: the 640 x 378 window is 608 x 359.
+constexpr int kWidth = 608, kHeight = 359;
 constexpr int kRounds = 1000;
 
 // The editor keeps its palette cache and window positions per user: in a

@@ -238,7 +238,7 @@ struct StatusContrast {
     int textPixels = 0;
 };
 
-/// The status line's background (its most common pixel) against the pixel
+/// The hint line's background (its most common pixel) against the pixel
 /// of the line that stands out from it most (the full text colour in a
 /// letter's stem), and how many pixels differ from the background.
 StatusContrast statusContrast(const EqualizerEditor& editor, const nrv::CRealRect& line)
@@ -367,20 +367,22 @@ TEST(SorrelGeqEditorTree, TheQuickPresetSelectorListsAndSetsTheColourSchemes)
                selector->getAttrText(nrv::CTextString("title")).toUtf8() == "Light";
     })) << std::hex
         << pixelAt(editor, 320, 0);
-    // The status line stays readable: with the pointer on a band its hint
-    // stands out of the status bar by a contrast of at least 4.5 (the
+    // The hint line stays readable: with the pointer on a band its hint
+    // stands out of the line's panel by a contrast of at least 4.5 (the
     // common floor for small text), measured from the picture.
     auto* surface = dynamic_cast<nrv::CControlSurfaceVisual*>(editor.find("ui.main-window.c.sliders.control-surface"));
-    auto* status = dynamic_cast<nrv::CView*>(editor.find("ui.main-window.c.status.text"));
+    auto* status = dynamic_cast<nrv::CView*>(editor.find("ui.main-window.window-status.frame.label"));
+    auto* hintLine = dynamic_cast<nrv::CView*>(editor.find("ui.main-window.window-status.frame"));
     ASSERT_NE(surface, nullptr);
     ASSERT_TRUE(status && status->area());
+    ASSERT_TRUE(hintLine && hintLine->area());
     ASSERT_TRUE(editor.runUntil([&] { return surface->sliderTracks.size() == 16; }));
     ASSERT_TRUE(editor.pointAt(surface->sliderTracks[6].knobX, surface->sliderTracks[6].knobY));
     ASSERT_TRUE(editor.runUntil([&] { return !status->getAttrText(nrv::CTextString("title")).empty(); }));
     editor.runUntil([] { return false; }, std::chrono::milliseconds(200));
-    const nrv::CRealRect line = status->area()->totalRect();
+    const nrv::CRealRect line = hintLine->area()->totalRect();
     const StatusContrast measured = statusContrast(editor, line);
-    EXPECT_GT(measured.textPixels, 50) << "no hint drawn in the status line";
+    EXPECT_GT(measured.textPixels, 50) << "no hint drawn in the hint line";
     EXPECT_GE(measured.ratio, 4.5) << std::hex << "bar " << measured.background << " text " << measured.text;
     EXPECT_TRUE(editor.writePng(std::string(SORRELGEQ_SCREENSHOT_DIR) + "/sorrelgeq-scheme-light.png"));
     // The scheme stays with this user: the program's later editors start
@@ -396,9 +398,10 @@ TEST(SorrelGeqEditorTree, TheQuickPresetSelectorListsAndSetsTheColourSchemes)
 
 // A colour edited as the colour editor does (the dynamic colour's "tone")
 // recolours the running editor: the panel along the top edge and the
-// status bar (a shade of the panel) take the new tone on the memory back
-// end's picture, the logo keeps its own, and the edit is written into the
-// scheme's palette parameter; the definition's tone brings the panel back.
+// channel-group rows on it take the new tone on the memory back end's
+// picture, the logo and the hint line over the bottom edge keep their own,
+// and the edit is written into the scheme's palette parameter; the
+// definition's tone brings the panel back.
 TEST(SorrelGeqEditorTree, AnEditedColourRecoloursTheViewsThatUseIt)
 {
     EqualizerEditor editor;
@@ -410,7 +413,15 @@ TEST(SorrelGeqEditorTree, AnEditedColourRecoloursTheViewsThatUseIt)
         << std::hex << pixelAt(editor, 320, 0);
     // The first frames settled (the knobs and labels drawn).
     editor.runUntil([] { return false; }, std::chrono::milliseconds(300));
-    const std::uint32_t bar = pixelAt(editor, 320, 395);
+    // The hint line's panel, right of its (empty) text, and the panel
+    // between the two channel-group rows above it.
+    auto* hintLine = dynamic_cast<nrv::CView*>(editor.find("ui.main-window.window-status.frame"));
+    ASSERT_TRUE(hintLine && hintLine->area());
+    const nrv::CRealRect line = hintLine->area()->totalRect();
+    const int lineX = int(line.x + line.width) - 40, lineY = int(line.y + line.height / 2);
+    const std::uint32_t bar = pixelAt(editor, lineX, lineY);
+    const int rowsX = 320, rowsY = int(line.y) - 3;
+    const std::uint32_t rows = pixelAt(editor, rowsX, rowsY);
     // A pixel of the logo in its own colour (inside a letter).
     int logoX = -1, logoY = -1;
     for (int y = 4; y < 28 && logoX < 0; ++y)
@@ -433,15 +444,71 @@ TEST(SorrelGeqEditorTree, AnEditedColourRecoloursTheViewsThatUseIt)
         EXPECT_TRUE(editor.runUntil([&] { return nearTone(pixelAt(editor, 320, 0), step.panel); }))
             << std::hex << pixelAt(editor, 320, 0);
         if (step.tone)
-            EXPECT_NE(pixelAt(editor, 320, 395), bar) << "the status bar follows the panel";
+            EXPECT_NE(pixelAt(editor, rowsX, rowsY), rows) << "the channel-group rows' panel follows the panel";
         else
-            EXPECT_TRUE(editor.runUntil([&] { return pixelAt(editor, 320, 395) == bar; }))
-                << std::hex << pixelAt(editor, 320, 395) << " " << bar;
+            EXPECT_TRUE(editor.runUntil([&] { return pixelAt(editor, rowsX, rowsY) == rows; }))
+                << std::hex << pixelAt(editor, rowsX, rowsY) << " " << rows;
+        EXPECT_EQ(pixelAt(editor, lineX, lineY), bar) << "the hint line has its own colour";
         EXPECT_TRUE(nearTone(pixelAt(editor, logoX, logoY), logo, 2)) << "the logo has its own colour";
         EXPECT_TRUE(editor.runUntil([&] {
             return paletteTone(editor.raw(kPalette), "Panel") == std::int32_t(step.panel);
         })) << paletteTone(editor.raw(kPalette), "Panel");
     }
+}
+
+// The hint line over the window: it starts along the bottom edge, across
+// the whole width; the hovered view's hint (written to the title of
+// "window-status") shows in its label; when the mouse enters it, it jumps
+// to the top edge and stays there while the mouse rests where it was, the
+// hint of the view under it showing (the line lets the mouse through);
+// entered again at the top, it goes back to the bottom.
+TEST(SorrelGeqEditorTree, TheHintLineShowsHintsAndStepsOutOfTheMousesWay)
+{
+    EqualizerEditor editor;
+    ASSERT_TRUE(editor.errors.empty()) << ::testing::PrintToString(editor.errors);
+    auto* overlay = dynamic_cast<nrv::CView*>(editor.find("ui.main-window.window-status"));
+    auto* line = dynamic_cast<nrv::CView*>(editor.find("ui.main-window.window-status.frame"));
+    auto* label = dynamic_cast<nrv::CView*>(editor.find("ui.main-window.window-status.frame.label"));
+    auto* surface = dynamic_cast<nrv::CControlSurfaceVisual*>(editor.find("ui.main-window.c.sliders.control-surface"));
+    ASSERT_TRUE(overlay && line && line->area() && label && surface);
+    const auto title = [](nrv::CView* v) { return v->getAttrText(nrv::CTextString("title")).toUtf8(); };
+    const auto placement = [&] { return line->getAttrText(nrv::CTextString("placement")).toUtf8(); };
+    const auto rect = [&] { return line->area()->totalRect(); };
+    ASSERT_TRUE(editor.runUntil([&] { return surface->sliderTracks.size() == 16; }));
+
+    EXPECT_EQ(placement(), "bottom");
+    const nrv::CRealRect bottom = rect();
+    EXPECT_EQ(bottom.x, 0);
+    EXPECT_EQ(bottom.width, 640);
+    EXPECT_EQ(bottom.y + bottom.height, 378);
+    EXPECT_GT(bottom.height, 10);
+    EXPECT_LT(bottom.height, 30);
+
+    // A band hovered: the surface's hint, in the overlay's title and shown.
+    const std::string bandHint = surface->getAttrText(nrv::CTextString("hint")).toUtf8();
+    ASSERT_FALSE(bandHint.empty());
+    ASSERT_TRUE(editor.pointAt(surface->sliderTracks[6].knobX, surface->sliderTracks[6].knobY));
+    EXPECT_TRUE(editor.runUntil([&] { return title(label) == bandHint; })) << title(label);
+    EXPECT_EQ(title(overlay), bandHint);
+    EXPECT_EQ(placement(), "bottom");
+
+    // Onto the line: it jumps to the top; the channel-group row under the
+    // mouse names its hint there.
+    const int x = 160, atBottom = int(bottom.y + bottom.height / 2);
+    ASSERT_TRUE(editor.pointAt(x, atBottom));
+    EXPECT_TRUE(editor.runUntil([&] { return placement() == "top" && rect().y == 0; }))
+        << placement() << " at " << rect().y;
+    EXPECT_EQ(rect().height, bottom.height);
+    EXPECT_TRUE(editor.runUntil([&] { return title(label) == "Select channel group to edit."; })) << title(label);
+    // Resting there, and moving on the row, it stays at the top.
+    ASSERT_TRUE(editor.pointAt(x + 3, atBottom));
+    editor.runUntil([] { return false; }, std::chrono::milliseconds(200));
+    EXPECT_EQ(placement(), "top");
+
+    // Entered again at the top: back to the bottom.
+    ASSERT_TRUE(editor.pointAt(x, int(rect().height / 2)));
+    EXPECT_TRUE(editor.runUntil([&] { return placement() == "bottom" && rect().y == bottom.y; }))
+        << placement() << " at " << rect().y;
 }
 
 namespace {
@@ -593,7 +660,7 @@ TEST(SorrelGeqEditorTree, ANameTypedInThePresetNamesBoxRenamesTheProgram)
 
 // The host's state in the editor: the offline notice shows while the core
 // renders offline and the latency notice while a latency change waits for
-// the host, painted over the status line; each hides again, and leaves the
+// the host, painted over the hint line at the bottom edge; each hides again, and leaves the
 // line as it was, when its parameter returns to 0 (kept as
 // build/<tree>/screenshots/sorrelgeq-notices.png with both shown).
 TEST(SorrelGeqEditorTree, StateSwitchesShowTheOfflineAndLatencyNotices)
@@ -625,14 +692,14 @@ TEST(SorrelGeqEditorTree, StateSwitchesShowTheOfflineAndLatencyNotices)
             return hidden(offline) == !step.offline && hidden(latency) == !step.latencyChange;
         })) << "offline hidden "
             << hidden(offline) << ", latency hidden " << hidden(latency);
-        // Painted over the status line (the offline notice on its right),
+        // Painted over the hint line (the offline notice on its right),
         // and gone from it again once hidden.
         EXPECT_TRUE(editor.runUntil([&] {
-            const int right = editor.lightPixels(500, 376, 640, 398, 0xC0);
-            const int middle = editor.lightPixels(60, 376, 480, 398, 0xC0);
+            const int right = editor.lightPixels(500, 356, 640, 378, 0xC0);
+            const int middle = editor.lightPixels(60, 356, 480, 378, 0xC0);
             return (right > 20) == step.offline && (middle > 20) == step.latencyChange;
-        })) << editor.lightPixels(500, 376, 640, 398, 0xC0)
-            << " " << editor.lightPixels(60, 376, 480, 398, 0xC0);
+        })) << editor.lightPixels(500, 356, 640, 378, 0xC0)
+            << " " << editor.lightPixels(60, 356, 480, 378, 0xC0);
         if (step.offline && step.latencyChange) {
             EXPECT_TRUE(editor.writePng(std::string(SORRELGEQ_SCREENSHOT_DIR) + "/sorrelgeq-notices.png"));
         }
@@ -681,7 +748,7 @@ TEST(SorrelGeqEditorTree, TheTreeDumpHasNoFailedLookups)
         // window presents a picture.
         ASSERT_TRUE(editor.runUntil([&] { return editor.labelsOf(kValueRuler).size() == 16; }));
         ASSERT_GT(editor.renderer->renderCount(), 0);
-        ASSERT_GT(editor.lightPixels(0, 0, 640, 400, 100), 0);
+        ASSERT_GT(editor.lightPixels(0, 0, 640, 378, 100), 0);
         auto* main = dynamic_cast<nrv::CView*>(editor.find("ui.main-window"));
         ASSERT_NE(main, nullptr);
         dumpStart = log.lines.size();

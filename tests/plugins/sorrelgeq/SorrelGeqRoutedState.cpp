@@ -12,6 +12,7 @@
 #include "Audio/Processes/CModFilterFIRDef.h"
 #include "Plugin/CAudioWrapper.h"
 #include "Core/CClassRecord.h"
+#include "Graphics/NrvGraphicsResources.h"
 #include "Plugin/AudioCreatorTable.h"
 #include "Plugin/ModuleStart.h"
 #include "NrvQuietCore.h"
@@ -60,6 +61,9 @@ bool attachEqualizer()
                                           table.entries(), sorrelgeq::resources()};
     nrv::prepareModuleUnload();
     sorrelgeq::registerFactoryBank();
+    // The embedded image sets, as the module's start-up enters them: the
+    // shared definitions name one.
+    nrvgfx::registerGraphicsResources();
     return nrv::attachModule(identity);
 }
 

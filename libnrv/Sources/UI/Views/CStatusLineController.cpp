@@ -1,4 +1,5 @@
 #include "UI/Views/CStatusLineController.h"
+#include "UI/ViewArea/CViewArea.h"
 
 namespace nrv {
 namespace {
@@ -25,6 +26,12 @@ CError* CStatusLineController::onMouseEnter()
     const bool atBottom = getAttrText(CTextString("placement")) == "bottom";
     if (CError* error = setAttrText(CTextString("placement"), CTextString(atBottom ? "top" : "bottom"), true))
         return passError(error, kSourcePath, __LINE__, getFullName());
+    // Placed now rather than at the next input event: the window paints
+    // the line at its new edge in the frame after the entry, also when the
+    // mouse then rests.
+    if (CViewArea* placed = area())
+        if (CError* error = placed->flushPendingUpdates())
+            return passError(error, kSourcePath, __LINE__, getFullName());
     return nullptr;
 }
 

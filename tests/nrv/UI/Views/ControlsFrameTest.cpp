@@ -272,9 +272,12 @@ TEST(StatusLine, EveryMouseEntryFlipsItBetweenBottomAndTop)
         for (const char* expected : c.after) {
             ASSERT_EQ(nrvtest::message(line->runEvent(CTextString("mouse-enter"))), "");
             EXPECT_EQ(line->getAttrText(CTextString("placement")).toUtf8(), expected);
+            // Placed again at once, in the entry: at the top edge or the
+            // bottom edge, and a later update keeps it there.
+            const double edge = std::string(expected) == "top" ? 0.0 : 90.0;
+            EXPECT_EQ(line->area()->totalRect().y, edge);
             ASSERT_EQ(nrvtest::message(tree.find("ui.root")->updateNow()), "");
-            // Placed again at once: at the top edge or the bottom edge.
-            EXPECT_EQ(line->area()->totalRect().y, std::string(expected) == "top" ? 0.0 : 90.0);
+            EXPECT_EQ(line->area()->totalRect().y, edge);
         }
         // Leaving changes nothing.
         ASSERT_EQ(nrvtest::message(line->runEvent(CTextString("mouse-exit"))), "");
