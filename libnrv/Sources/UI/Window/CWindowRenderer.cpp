@@ -375,10 +375,15 @@ CError* CWindowRenderer::onUpdatePixelSize()
 CError* CWindowRenderer::onUpdateWindowScale(CAttrMap& args)
 {
     const std::int32_t mode = getMapInteger(args, "mode");
+    // The scale selector asks for mode 1 before it changes the stored
+    // scale and mode 2 after: the window keeps its place across it.
     if (mode == 1)
-        return nullptr; // position memory comes with window placement
-    if (mode == 2)
-        return pass(*this, __LINE__, applyScale(false));
+        return pass(*this, __LINE__, storeWindowPosition());
+    if (mode == 2) {
+        if (CError* error = applyScale(false))
+            return pass(*this, __LINE__, error);
+        return pass(*this, __LINE__, restoreWindowPosition());
+    }
     return fail(*this, __LINE__, "@nrvstr_CWindowRenderer_onUpdateWindowScale_InvalidMode Invalid mode.");
 }
 
