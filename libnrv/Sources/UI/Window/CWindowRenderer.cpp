@@ -553,6 +553,14 @@ void CWindowRenderer::destroyWindow(bool stopTimers)
 {
     if (!mIsCreated && !mWindow)
         return;
+    // A drag that hid the cursor may end with its window: the cursor must
+    // not stay hidden over the host.
+    if (CWindowSharedData* shared = sharedData(); shared && shared->inputState.hiddenCursorCount > 0) {
+        logLine("Cursor is hidden at destroyWindow()", getFullName());
+        shared->showSystemCursor(true);
+        shared->inputState.hiddenCursorCount = 0;
+        shared->inputState.cursorHidden = false;
+    }
     if (stopTimers) {
         listenTimers(false);
         mRenderTimer = nullptr;

@@ -1126,6 +1126,13 @@ TEST(CWindowInput, ViewsKnowTheMouseTheirWindowAndCountCursorHiding)
         EXPECT_EQ(mouse->cursorHidden, s.hidden);
         EXPECT_EQ(log.has("ERROR: Number of cursor hide/show calls mismatch // ui.main.pad"), s.mismatch);
     }
+    // A window that goes while a drag keeps the cursor hidden shows it.
+    pad->showCursor(false);
+    log.lines.clear();
+    scene.renderer->destroyWindow(false);
+    EXPECT_TRUE(log.has("Cursor is hidden at destroyWindow() // ui.main.window-renderer"));
+    EXPECT_EQ(mouse->hiddenCursorCount, 0);
+    EXPECT_FALSE(mouse->cursorHidden);
 }
 
 TEST(CWindowInput, AViewWithoutAWindowAnswersNeutrally)
