@@ -196,6 +196,17 @@ TEST(CIntervalTimer, TicksOnTheFirstUpdateTickAtOrAfterItsInterval)
         }
     }
     EXPECT_EQ(ticks, 1);
+    // A failing listener's error comes back with the interval timer's place.
+    now += 1.0;
+    windowtest::onTick() = [](const std::string& who) { return who == "log-slow"; };
+    const std::vector<std::string> entries = nrvtest::entries(slow->runEvent(CTextString("update-timer")));
+    windowtest::onTick() = nullptr;
+    ASSERT_FALSE(entries.empty());
+    EXPECT_EQ(entries[0], "tick failed");
+    bool located = false;
+    for (const std::string& e : entries)
+        located |= e.rfind("libnrv/Sources/UI/CIntervalTimer( ", 0) == 0 && e.find("ui.slow") != std::string::npos;
+    EXPECT_TRUE(located);
 }
 
 namespace {
