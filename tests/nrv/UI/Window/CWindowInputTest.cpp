@@ -339,9 +339,14 @@ TEST(CWindowInput, PointerEventsFollowTheCaptureRules)
          {button(true, kLeft, 120, 80, gui::mods::kControl | gui::mods::kShift),
           button(false, kLeft, 120, 80, gui::mods::kControl | gui::mods::kShift)},
          {"pad:focus", "pad:mouse-press 120,80 ctrl shift", "pad:mouse-release 120,80 ctrl shift"}},
-        {"the first extra button, numbered crosswise as the framework has it",
+        {"the first extra button, numbered crosswise as the framework has it, moves no focus",
          {button(true, kX1, 120, 80), button(false, kX1, 120, 80)},
-         {"pad:focus", "pad:mouse-xbutton-press 120,80 x2", "pad:mouse-xbutton-release 120,80 x2"}},
+         {"pad:mouse-xbutton-press 120,80 x2", "pad:mouse-xbutton-release 120,80 x2"}},
+        {"a middle press leaves the key focus where it is",
+         {button(true, kLeft, 300, 80), button(false, kLeft, 300, 80), button(true, kMiddle, 120, 80),
+          button(false, kMiddle, 120, 80)},
+         {"grab:focus", "grab:mouse-press 100,80", "grab:mouse-release 100,80", "pad:mouse-press-r 120,80",
+          "pad:mouse-release-r 120,80"}},
     };
     for (const Case& c : cases) {
         InputScene scene;
@@ -355,6 +360,29 @@ TEST(CWindowInput, PointerEventsFollowTheCaptureRules)
         EXPECT_EQ(scene.shared->capturedButton, nrv::CWindowSharedData::kNoButton) << c.what;
         EXPECT_EQ(scene.ui->tree().capture(), nullptr) << c.what;
     }
+}
+
+// A right press on a text view ("dot" takes "auto-click" as text views do)
+// keeps the key focus on the view that had it; a left press moves it.
+TEST(CWindowInput, ARightPressOnATextViewKeepsTheKeyFocus)
+{
+    InputScene scene("", autoClickSceneXml("-1"));
+    ASSERT_TRUE(scene.errors.empty()) << scene.errors[0];
+    scene.inject(button(true, kLeft, 120, 80));
+    scene.inject(button(false, kLeft, 120, 80));
+    scene.inject(button(true, kRight, 20, 100));
+    scene.inject(button(false, kRight, 20, 100));
+    scene.inject(button(true, kLeft, 20, 100));
+    scene.inject(button(false, kLeft, 20, 100));
+    const std::vector<std::string> expected = {"pad:focus",
+                                               "pad:mouse-press 120,80",
+                                               "pad:mouse-release 120,80",
+                                               "dot:mouse-press-r 20,25",
+                                               "dot:mouse-release-r 20,25",
+                                               "pad:blur",
+                                               "dot:mouse-press 20,25",
+                                               "dot:mouse-release 20,25"};
+    EXPECT_EQ(inputLog(), expected);
 }
 
 TEST(CWindowInput, ADoubleClickIsAPressWithTheFlag)
