@@ -860,6 +860,28 @@ TEST(CWindowInput, OnlyTheLastModalWindowTakesInput)
               (std::vector<std::string>{"second-button:mouse-press 50,50", "second-button:mouse-release 50,50"}));
 }
 
+// A window that turns modal clears the hover chain and the top view: the
+// views of the windows it blocks leave their hover states.
+TEST(CWindowInput, AModalWindowEndsTheHoverOfTheWindowsItBlocks)
+{
+    std::string dialog = modalDialog("dialog", 200);
+    dialog.replace(dialog.find(R"(is-modal-window="true")"), 22, R"(is-modal-window="false")");
+    InputScene scene(dialog);
+    ASSERT_TRUE(scene.errors.empty()) << scene.errors[0];
+    scene.inject(move(20, 100));
+    ASSERT_NE(scene.shared->getHoverView(), nullptr);
+    CInputView::logHover = true;
+    inputLog().clear();
+    nrv::CView* root = scene.view("dialog");
+    ASSERT_NE(root, nullptr);
+    ASSERT_EQ(nrvtest::message(root->setAttrText(CTextString("is-modal-window"), CTextString("true"), true)), "");
+    ASSERT_EQ(nrvtest::message(scene.shared->updateBlocking()), "");
+    EXPECT_TRUE(scene.renderer->isBlocked());
+    EXPECT_EQ(inputLog(), (std::vector<std::string>{"dot:mouse-exit", "pad:mouse-exit"}));
+    EXPECT_EQ(scene.shared->getHoverView(), nullptr);
+    EXPECT_EQ(scene.shared->getTopView(), nullptr);
+}
+
 namespace {
 
 /// The scene's tree on the calling UI thread, embedded in a host window.
