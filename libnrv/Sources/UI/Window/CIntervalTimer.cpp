@@ -1,5 +1,6 @@
 #include "UI/Window/CIntervalTimer.h"
 
+#include "Core/CError.h"
 #include "Core/CHandlerThunk.h"
 
 #include <chrono>
@@ -8,6 +9,7 @@
 namespace nrv {
 namespace {
 constexpr const char* kHeader = "libnrv/Sources/UI/Window/CIntervalTimer.h";
+constexpr const char* kSourcePath = "libnrv/Sources/UI/CIntervalTimer";
 template <int Index> constexpr CHandlerSite kSite{kHeader, CIntervalTimer::kIntervalTimerHandlersLine + 1 + Index};
 } // namespace
 
@@ -45,7 +47,9 @@ CError* CIntervalTimer::onUpdateTimer()
     if (mInterval > t - mLastTick)
         return nullptr;
     mLastTick = t;
-    return notify(CTextString("tick"));
+    if (CError* error = notify(CTextString("tick")))
+        return addError(error, kSourcePath, __LINE__, getFullName(), sharedEmptyString());
+    return nullptr;
 }
 
 CObject* CIntervalTimer::create()

@@ -78,8 +78,9 @@ CError* CUpdateTimer::setInterval(std::int32_t milliseconds)
         return nullptr;
     CWindowSharedData* shared = sharedDataOf(*this);
     if (!shared) {
+        // The lines of a required reference that finds nothing.
         logText("Target object not found: ui.window-shared-data (attr: )", true);
-        logText("NULL pointer usage detected!", true);
+        logLine(("Owner: " + getFullName().toUtf8()).c_str(), CTextString());
         mInterval = milliseconds;
         return nullptr;
     }

@@ -354,10 +354,15 @@ CError* CWindowRenderer::onUpdatePixelSize()
 CError* CWindowRenderer::onUpdateWindowScale(CAttrMap& args)
 {
     const std::int32_t mode = getMapInteger(args, "mode");
+    // The scale selector asks for mode 1 before it changes the stored
+    // scale and mode 2 after: the window keeps its place across it.
     if (mode == 1)
-        return nullptr; // position memory comes with window placement
-    if (mode == 2)
-        return pass(*this, __LINE__, applyScale(false));
+        return pass(*this, __LINE__, storeWindowPosition());
+    if (mode == 2) {
+        if (CError* error = applyScale(false))
+            return pass(*this, __LINE__, error);
+        return pass(*this, __LINE__, restoreWindowPosition());
+    }
     return fail(*this, __LINE__, "@nrvstr_CWindowRenderer_onUpdateWindowScale_InvalidMode Invalid mode.");
 }
 
@@ -527,18 +532,20 @@ void CWindowRenderer::destroyWindow(bool stopTimers)
 {
     if (!mIsCreated && !mWindow)
         return;
+    // A drag that hid the cursor may end with its window: the cursor must
+    // not stay hidden over the host.
+    if (CWindowSharedData* shared = sharedData(); shared && shared->inputState.hiddenCursorCount > 0) {
+        logLine("Cursor is hidden at destroyWindow()", getFullName());
+        shared->showSystemCursor(true);
+        shared->inputState.hiddenCursorCount = 0;
+        shared->inputState.cursorHidden = false;
+    }
     if (stopTimers) {
         listenTimers(false);
         mRenderTimer = nullptr;
         mUpdateActualPosTimer = nullptr;
     }
     if (mWindow) {
-        // A drag that hid the pointer and never showed it again leaves the
-        // pointer hidden for the host: worth a line for whoever debugs it.
-        // Only while attached: the shared data is found through the tree.
-        if (getParent())
-            if (CWindowSharedData* shared = sharedData(); shared && shared->inputState.hiddenCursorCount > 0)
-                logText("Cursor is hidden at destroyWindow()", true);
         // Keys must not go on to a window that is gone; a helper window
         // leaves the hook to the window it helps.
         if (!mIsHelperWindow)

@@ -61,6 +61,15 @@ CView* upPast(CView* view, bool decorative)
 
 /// A screen point in a view's coordinates: its window's pixels (from the
 /// refreshed actual position) less the view's place.
+/// Whether the view is a text view: text views are the views whose class
+/// takes "auto-click" (the window layer does not link the text layer to ask
+/// for its type).
+bool isTextView(const CView* view)
+{
+    const CClassRecord* record = view ? view->getClassRecord() : nullptr;
+    return record && record->events.find(CTextString("auto-click"));
+}
+
 void putViewPoint(CWindowRenderer& window, CView* view, double x, double y, CAttrMap& out)
 {
     if (CError* error = window.updateActualPosition(true)) {
@@ -239,9 +248,10 @@ CError* CWindowRenderer::onMouseButton(CAttrMap& args)
     copyModifiers(args, event);
     if (down) {
         shared->setPressedView(s);
-        // A right press on a text view leaves the focus where it is; no
-        // view class here is one.
-        if (!mIsHelperWindow) {
+        // The left button moves the key focus, and the right one outside a
+        // text view (whose right press opens its menu on the focused text);
+        // the middle and extra buttons leave it where it is.
+        if (!mIsHelperWindow && (button == 'L' || (button == 'R' && !isTextView(s)))) {
             if (CError* error = shared->setKeyFocus(this, s, false))
                 return pass(*this, __LINE__, error);
             shared->setActiveWindow(this);
@@ -569,11 +579,7 @@ CError* CWindowRenderer::onAutoClick()
         return nullptr;
     mNextAutoClick = now + timeout;
     CView* v = upPast(shared->getViewAtPoint(shared->cursorX, shared->cursorY, false), false);
-    // Text views are the views whose class takes "auto-click" (the window
-    // layer does not link the text layer to ask for its type).
-    const CClassRecord* record = v ? v->getClassRecord() : nullptr;
-    if (!record || !record->events.find(CTextString("auto-click")) || v->isDisabledInTree() || windowOf(v) != this ||
-        isBlocked())
+    if (!isTextView(v) || v->isDisabledInTree() || windowOf(v) != this || isBlocked())
         return nullptr;
     CAttrMap args;
     putViewPoint(*this, v, shared->cursorX, shared->cursorY, args);

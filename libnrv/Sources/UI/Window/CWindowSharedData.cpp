@@ -160,6 +160,15 @@ CError* CWindowSharedData::updateBlocking()
             if (CError* error = root->setAttrInt(CTextString("is-blocked"), blocked ? 1 : 0))
                 return NRV_PASS_ERROR(error);
     }
+    // Under a modal window nothing stays hovered or hinted: a view of a
+    // blocked window would keep its hover look and its hint while it takes
+    // no input.
+    if (modal) {
+        if (CError* error = setTopView(nullptr, nullptr))
+            return NRV_PASS_ERROR(error);
+        if (CError* error = setHover(nullptr))
+            return NRV_PASS_ERROR(error);
+    }
     return nullptr;
 }
 

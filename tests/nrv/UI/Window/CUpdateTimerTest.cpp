@@ -102,6 +102,30 @@ TEST(CUpdateTimer, RatesBecomeWholeMillisecondsOfOneGroupPerInterval)
     EXPECT_EQ(group->timers().front(), d) << "unmoved: still first, where it joined";
 }
 
+// Without the window shared data a rate joins no group; the required
+// reference's lines name what was looked for and whose it was.
+TEST(CUpdateTimer, ARateWithoutTheSharedDataJoinsNoGroup)
+{
+    platform::os::MessageQueue queue;
+    viewtest::registerDefinition("TimerAlone.xml", "<window><ui:ui-event-bridge name=\"ui\">" +
+                                                       std::string(windowtest::kTimerTemplates) +
+                                                       "<ui:update-timer name=\"t\"/></ui:ui-event-bridge></window>");
+    nrv::CObject* root = nullptr;
+    const std::vector<std::string> errors =
+        nrvtest::entries(nrv::CApplication::initRootObject(root, CTextString("TimerAlone.xml")));
+    ASSERT_TRUE(errors.empty()) << errors[0];
+    auto* timer = dynamic_cast<CUpdateTimer*>(root->findObject(CTextString("ui.t")));
+    ASSERT_NE(timer, nullptr);
+    {
+        viewtest::LogCapture log;
+        ASSERT_EQ(nrvtest::message(timer->setAttrText(CTextString("fps"), CTextString("50"), true)), "");
+        EXPECT_EQ(log.lines,
+                  (std::vector<std::string>{"Target object not found: ui.window-shared-data (attr: )", "Owner: ui.t"}));
+    }
+    EXPECT_EQ(timer->interval(), 20);
+    nrv::CObject::destroyTree(root);
+}
+
 TEST(CUpdateTimer, OrderAscFirstAndAmongEqualsTheLatestAddedFirst)
 {
     TimerTree t("TimerOrder.xml", R"(<ui:update-timer name="render" fps="50" order-asc="1000"/>
@@ -196,6 +220,17 @@ TEST(CIntervalTimer, TicksOnTheFirstUpdateTickAtOrAfterItsInterval)
         }
     }
     EXPECT_EQ(ticks, 1);
+    // A failing listener's error comes back with the interval timer's place.
+    now += 1.0;
+    windowtest::onTick() = [](const std::string& who) { return who == "log-slow"; };
+    const std::vector<std::string> entries = nrvtest::entries(slow->runEvent(CTextString("update-timer")));
+    windowtest::onTick() = nullptr;
+    ASSERT_FALSE(entries.empty());
+    EXPECT_EQ(entries[0], "tick failed");
+    bool located = false;
+    for (const std::string& e : entries)
+        located |= e.rfind("libnrv/Sources/UI/CIntervalTimer( ", 0) == 0 && e.find("ui.slow") != std::string::npos;
+    EXPECT_TRUE(located);
 }
 
 namespace {

@@ -339,9 +339,14 @@ TEST(CWindowInput, PointerEventsFollowTheCaptureRules)
          {button(true, kLeft, 120, 80, gui::mods::kControl | gui::mods::kShift),
           button(false, kLeft, 120, 80, gui::mods::kControl | gui::mods::kShift)},
          {"pad:focus", "pad:mouse-press 120,80 ctrl shift", "pad:mouse-release 120,80 ctrl shift"}},
-        {"the first extra button, numbered crosswise as the framework has it",
+        {"the first extra button, numbered crosswise as the framework has it, moves no focus",
          {button(true, kX1, 120, 80), button(false, kX1, 120, 80)},
-         {"pad:focus", "pad:mouse-xbutton-press 120,80 x2", "pad:mouse-xbutton-release 120,80 x2"}},
+         {"pad:mouse-xbutton-press 120,80 x2", "pad:mouse-xbutton-release 120,80 x2"}},
+        {"a middle press leaves the key focus where it is",
+         {button(true, kLeft, 300, 80), button(false, kLeft, 300, 80), button(true, kMiddle, 120, 80),
+          button(false, kMiddle, 120, 80)},
+         {"grab:focus", "grab:mouse-press 100,80", "grab:mouse-release 100,80", "pad:mouse-press-r 120,80",
+          "pad:mouse-release-r 120,80"}},
     };
     for (const Case& c : cases) {
         InputScene scene;
@@ -355,6 +360,29 @@ TEST(CWindowInput, PointerEventsFollowTheCaptureRules)
         EXPECT_EQ(scene.shared->capturedButton, nrv::CWindowSharedData::kNoButton) << c.what;
         EXPECT_EQ(scene.ui->tree().capture(), nullptr) << c.what;
     }
+}
+
+// A right press on a text view ("dot" takes "auto-click" as text views do)
+// keeps the key focus on the view that had it; a left press moves it.
+TEST(CWindowInput, ARightPressOnATextViewKeepsTheKeyFocus)
+{
+    InputScene scene("", autoClickSceneXml("-1"));
+    ASSERT_TRUE(scene.errors.empty()) << scene.errors[0];
+    scene.inject(button(true, kLeft, 120, 80));
+    scene.inject(button(false, kLeft, 120, 80));
+    scene.inject(button(true, kRight, 20, 100));
+    scene.inject(button(false, kRight, 20, 100));
+    scene.inject(button(true, kLeft, 20, 100));
+    scene.inject(button(false, kLeft, 20, 100));
+    const std::vector<std::string> expected = {"pad:focus",
+                                               "pad:mouse-press 120,80",
+                                               "pad:mouse-release 120,80",
+                                               "dot:mouse-press-r 20,25",
+                                               "dot:mouse-release-r 20,25",
+                                               "pad:blur",
+                                               "dot:mouse-press 20,25",
+                                               "dot:mouse-release 20,25"};
+    EXPECT_EQ(inputLog(), expected);
 }
 
 TEST(CWindowInput, ADoubleClickIsAPressWithTheFlag)
@@ -832,6 +860,28 @@ TEST(CWindowInput, OnlyTheLastModalWindowTakesInput)
               (std::vector<std::string>{"second-button:mouse-press 50,50", "second-button:mouse-release 50,50"}));
 }
 
+// A window that turns modal clears the hover chain and the top view: the
+// views of the windows it blocks leave their hover states.
+TEST(CWindowInput, AModalWindowEndsTheHoverOfTheWindowsItBlocks)
+{
+    std::string dialog = modalDialog("dialog", 200);
+    dialog.replace(dialog.find(R"(is-modal-window="true")"), 22, R"(is-modal-window="false")");
+    InputScene scene(dialog);
+    ASSERT_TRUE(scene.errors.empty()) << scene.errors[0];
+    scene.inject(move(20, 100));
+    ASSERT_NE(scene.shared->getHoverView(), nullptr);
+    CInputView::logHover = true;
+    inputLog().clear();
+    nrv::CView* root = scene.view("dialog");
+    ASSERT_NE(root, nullptr);
+    ASSERT_EQ(nrvtest::message(root->setAttrText(CTextString("is-modal-window"), CTextString("true"), true)), "");
+    ASSERT_EQ(nrvtest::message(scene.shared->updateBlocking()), "");
+    EXPECT_TRUE(scene.renderer->isBlocked());
+    EXPECT_EQ(inputLog(), (std::vector<std::string>{"dot:mouse-exit", "pad:mouse-exit"}));
+    EXPECT_EQ(scene.shared->getHoverView(), nullptr);
+    EXPECT_EQ(scene.shared->getTopView(), nullptr);
+}
+
 namespace {
 
 /// The scene's tree on the calling UI thread, embedded in a host window.
@@ -1127,12 +1177,13 @@ TEST(CWindowInput, ViewsKnowTheMouseTheirWindowAndCountCursorHiding)
         EXPECT_EQ(log.has("ERROR: Number of cursor hide/show calls mismatch // ui.main.pad"), s.mismatch);
     }
 
-    // A window destroyed while its pointer is still hidden says so.
+    // A window that goes while a drag keeps the cursor hidden shows it.
     pad->showCursor(false);
     log.lines.clear();
     scene.renderer->destroyWindow(false);
-    EXPECT_TRUE(log.has("Cursor is hidden at destroyWindow()"));
-    pad->showCursor(true);
+    EXPECT_TRUE(log.has("Cursor is hidden at destroyWindow() // ui.main.window-renderer"));
+    EXPECT_EQ(mouse->hiddenCursorCount, 0);
+    EXPECT_FALSE(mouse->cursorHidden);
 }
 
 TEST(CWindowInput, AViewWithoutAWindowAnswersNeutrally)

@@ -398,3 +398,32 @@ TEST(CWindowPlacement, PositionAttributesMoveTheWindowAndNewSizesWaitForARenderP
     w.close();
     gui::Monitors::setFake({});
 }
+
+// The scale selector asks every window for "update-window-scale" mode 1
+// before it changes the stored scale and mode 2 after: the window's place
+// is stored, and after the new scale it comes back there.
+TEST(CWindowPlacement, AScaleChangeKeepsTheWindowWhereItWas)
+{
+    gui::Monitors::setFake({kPrimary});
+    writeItem("");
+    PlacedWindow w(true);
+    ASSERT_TRUE(w.errors.empty()) << w.errors[0];
+    ASSERT_NE(w.renderer, nullptr);
+    ASSERT_NE(w.renderer->window(), nullptr);
+    w.enterWithTheMouse();
+    w.renderer->window()->setBounds(gui::Rect::ofSize(150, 120, 400, 200));
+    const auto scaleStep = [&](std::int32_t mode) {
+        nrv::CAttrMap args;
+        nrv::setMapInteger(args, "mode", mode);
+        return nrvtest::message(w.renderer->runEvent(CTextString("update-window-scale"), args));
+    };
+    ASSERT_EQ(scaleStep(1), "");
+    EXPECT_EQ(readItem(), "150 120");
+    w.renderer->window()->setBounds(gui::Rect::ofSize(20, 30, 400, 200));
+    ASSERT_EQ(scaleStep(2), "");
+    EXPECT_EQ(w.bounds().left, 150);
+    EXPECT_EQ(w.bounds().top, 120);
+    EXPECT_EQ(scaleStep(3), "Invalid mode.");
+    w.close();
+    gui::Monitors::setFake({});
+}
