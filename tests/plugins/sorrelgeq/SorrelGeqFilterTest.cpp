@@ -1,7 +1,8 @@
 // The equalizer filters: its output is the convolution of the input with
 // the filter's taps (read back as its impulse response), in 32-bit and
 // 64-bit processing; the latency the host sees and its ioChanged notice;
-// a band gain moves the response measured with a sine sweep.
+// a band gain moves the response measured with a sine sweep; bypass fades
+// between the processed and the dry signal.
 #include "SorrelGeqFixture.h"
 
 #include <gtest/gtest.h>
@@ -192,4 +193,70 @@ TEST(SorrelGeqFilter, ABandGainMovesTheSweptResponse)
     EXPECT_NEAR(sineGainDb(*plugin, 100.0, rate), 0.0, 1.0);
     EXPECT_NEAR(sineGainDb(*plugin, 8000.0, rate), 0.0, 1.0);
     EXPECT_GT(sineGainDb(*plugin, 500.0, rate), sineGainDb(*plugin, 250.0, rate));
+}
+
+TEST(SorrelGeqFilter, BypassFadesBetweenTheProcessedAndTheDrySignal)
+{
+    constexpr double kPi = 3.14159265358979323846;
+    RecordingHost host;
+    auto plugin = load(host);
+    ASSERT_TRUE(plugin);
+    const double rate = 48000.0;
+    const int block = 256;
+    plugin->setup(float(rate), block);
+    plugin->resume();
+    awaitLatency(*plugin, 415);
+    const std::vector<double> flat = settledResponse(*plugin);
+    plugin->setParameter(1 + 8, 1.0f); // "1EQ8" +12 dB, near 800 Hz
+    plugin->setParameter(18 + 8, 1.0f);
+    settledResponse(*plugin, flat);
+
+    // A tone in the boosted band, block by block; "Bypass" goes on at block
+    // onAt and off again at block offAt. The same run without the switch
+    // gives the processed signal; the dry one is the input, delayed by the
+    // latency the host compensates.
+    const int blocks = 96, onAt = 40, offAt = 68;
+    const double f = 20.0 * std::pow(1000.0, 8.0 / 15.0);
+    std::vector<double> in(std::size_t(blocks * block));
+    for (std::size_t i = 0; i < in.size(); ++i)
+        in[i] = 0.25 * std::sin(2.0 * kPi * f * double(i) / rate);
+    auto runBlocks = [&](bool switching) {
+        plugin->suspend();
+        plugin->resume();
+        std::vector<float> out;
+        for (int b = 0; b < blocks; ++b) {
+            if (switching && (b == onAt || b == offAt))
+                plugin->setParameter(0, b == onAt ? 1.0f : 0.0f);
+            const std::vector<double> part(in.begin() + b * block, in.begin() + (b + 1) * block);
+            const auto o = run32(*plugin, part);
+            out.insert(out.end(), o.begin(), o.end());
+        }
+        return out;
+    };
+    const std::size_t latency = std::size_t(plugin->effect()->initialDelay);
+    const std::vector<float> processed = runBlocks(false);
+    const std::vector<float> out = runBlocks(true);
+
+    // The largest step of the processed tone bounds every step of the fade.
+    const std::size_t settled = 16 * block;
+    float toneStep = 0.0f, step = 0.0f;
+    for (std::size_t i = settled; i < out.size(); ++i) {
+        toneStep = std::max(toneStep, std::abs(processed[i] - processed[i - 1]));
+        step = std::max(step, std::abs(out[i] - out[i - 1]));
+    }
+    EXPECT_LE(step, 1.2f * toneStep);
+    // 15 ms fades: after 20 ms plus a block each side has arrived.
+    const std::size_t reach = std::size_t(0.020 * rate) + block;
+    auto worst = [&](std::size_t from, std::size_t to, auto&& reference) {
+        double w = 0.0;
+        for (std::size_t i = from; i < to; ++i)
+            w = std::max(w, std::abs(double(out[i]) - reference(i)));
+        return w;
+    };
+    const std::size_t on = std::size_t(onAt * block), off = std::size_t(offAt * block);
+    EXPECT_LT(worst(settled, on, [&](std::size_t i) { return double(processed[i]); }), 1e-5);
+    EXPECT_LT(worst(on + reach, off, [&](std::size_t i) { return in[i - latency]; }), 1e-5);
+    EXPECT_LT(worst(off + reach, out.size(), [&](std::size_t i) { return double(processed[i]); }), 1e-5);
+    // Midway through the fade the output is neither side yet.
+    EXPECT_GT(worst(on + block, on + 2 * block, [&](std::size_t i) { return in[i - latency]; }), 0.05);
 }

@@ -668,6 +668,11 @@ void CScrollerBar::drawContent(CSectorDrawContext& context) const
         for (std::int32_t i : {3, 4})
             render().drawLayers(context, i, true, mColors[i], mImageX[i], mImageY[i], mLayers[i], 1.0, false, false,
                                 false);
+    // The true range, a line across the middle fifth of the thumb in the
+    // bar's colour at half its tone, so that it shows on the thumb.
+    if (mIsShowRealRange && mRealRangeLayer >= 0)
+        if (const CColor* color = render().slotColorFor(context, 0))
+            render().fillClipArea(context, mRealRangeLayer, *color, kRealRangeTone);
 }
 
 } // namespace nrv

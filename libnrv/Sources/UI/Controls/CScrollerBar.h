@@ -13,7 +13,8 @@
 // changes the ratio from its edges, by right drag and by wheel. A thumb
 // shorter than 40 pixels is drawn 40 long and keeps the true range inside.
 // The hovered part is drawn in a colour state of the view's colour (see
-// imageState).
+// imageState); with "is-show-real-range" a line across the thumb's middle
+// fifth shows the true range in the view's colour at half its tone.
 //
 // Repeated steps run from the ticks of "scroll-timer"; times are the window
 // clock. Without a scrolled view presses do nothing; a bar shorter than 0.1
@@ -38,6 +39,8 @@ public:
     static constexpr std::int32_t kMiddle = 0, kEndEdge = 1, kStartEdge = 2;
     /// The smallest drawn thumb, pixels.
     static constexpr double kMinThumb = 40.0;
+    /// The tone of the view's colour the true range is drawn in.
+    static constexpr std::int32_t kRealRangeTone = 128;
 
     static CObject* create();
     static void registerHandlers(CClassRecord& record);

@@ -2,8 +2,8 @@
 // 40-pixel thumb that keeps the true range inside, page steps towards the
 // pointer and the arrows' continuous steps from the timer's ticks, the ratio
 // about the centre at the end, the wheel, thumb drags within the travel and
-// the two snapshots; and the hovered part's colour state, read back from
-// drawn pixels.
+// the two snapshots; and the hovered part's colour state and the line of
+// the true range, read back from drawn pixels.
 #include "ControllerFixture.h"
 #include "TintedImageSupport.h"
 
@@ -302,5 +302,42 @@ TEST(ScrollerBar, HoveredPartsDrawInTheirStates)
             for (std::size_t i = 0; i < std::size(probes); ++i)
                 EXPECT_EQ(drawn.at(total.x + probes[i], total.y + 5), step.want[i]) << probes[i];
         }
+    }
+}
+
+TEST(ScrollerBar, RealRangeIsDrawnInsideTheThumb)
+{
+    using tinttest::Rgb;
+    nrv::CImageSet set;
+    tinttest::TintBlockImage middle(set, 0, 2, 10), endCap(set, 1, 4, 10), startCap(set, 2, 4, 10);
+    const Rgb plain{100, 100, 100}, line{50, 50, 50}, none{0, 0, 0};
+    tinttest::FlatPalette colours{{"ScrollerBar", plain}};
+    struct Case {
+        double offset, ratio;
+        // Along the bar: inside the true range, a point of the drawn thumb
+        // and what its middle row shows there, the track.
+        double inRange, thumb;
+        Rgb thumbMiddle;
+        double track;
+    };
+    // A half-length thumb is the range itself; a tenth is drawn 40 pixels
+    // long with the range (0 … 20) at its start.
+    const Case cases[] = {{0.25, 0.5, 100, 60, line, 20}, {0.0, 0.1, 10, 30, plain, 100}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ratio);
+        Bar b({{"placement", "full"}, {"color", "ScrollerBar"}, {"is-show-real-range", "true"}});
+        ASSERT_NE(b.bar, nullptr);
+        b.w.root->colorTable()->setPalette(&colours.palette);
+        b.bar->render().setImageSet(&set);
+        b.show(c.offset, c.ratio);
+        ASSERT_EQ(audiotest::message(b.w.root->updateNow()), "");
+        const nrv::CRealRect total = b.bar->area()->totalRect();
+        const tinttest::Drawn drawn(*b.bar, total.x, total.y);
+        // The line runs across 40 … 60 % of the thickness (rows 4 and 5).
+        EXPECT_EQ(drawn.at(total.x + c.inRange, total.y + 5), line);
+        EXPECT_EQ(drawn.at(total.x + c.inRange, total.y + 1), plain);
+        EXPECT_EQ(drawn.at(total.x + c.thumb, total.y + 5), c.thumbMiddle);
+        EXPECT_EQ(drawn.at(total.x + c.thumb, total.y + 8), plain);
+        EXPECT_EQ(drawn.at(total.x + c.track, total.y + 5), none);
     }
 }

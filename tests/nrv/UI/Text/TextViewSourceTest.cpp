@@ -601,6 +601,36 @@ TEST(TextViewSource, TheStandardMessageWindowsShowTheTextTheirOpenerGives)
     }
 }
 
+TEST(TextViewSource, TheErrorWindowTakesItsTitleAndHidesItsCopyButtonAsItsOpenerSays)
+{
+    StandardWindowTree w;
+    ASSERT_EQ(w.tt.t.errors, std::vector<std::string>{});
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    struct Case {
+        const char* arg;
+        const char* value;
+        const char* title;
+        bool copyHidden;
+    };
+    const Case cases[] = {
+        {"title", "Saving", "Saving", false},
+        {"is-copy-to-clipboard-hidden", "true", "Error occured", true},
+        {"is-copy-to-clipboard-hidden", "false", "Error occured", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.arg) + "=" + c.value);
+        CObject* window = w.open("ui:win-error-message", c.arg, c.value);
+        ASSERT_NE(window, nullptr);
+        CObject* label = window->findChild(CTextString("label"));
+        CObject* copy = window->findChild(CTextString("copy"));
+        ASSERT_NE(label, nullptr);
+        ASSERT_NE(copy, nullptr);
+        EXPECT_EQ(label->getAttrText(CTextString("title")).toUtf8(), c.title);
+        EXPECT_EQ(copy->getAttrBool(CTextString("is-hidden")), c.copyHidden);
+        CObject::destroyTree(window);
+    }
+}
+
 namespace {
 
 /// Bridged events queued until deliver() runs them on their listener (the
