@@ -400,3 +400,21 @@ TEST(DunmerrowEditorTree, AHoveredKnobsRingCoversItsNeighbourWhereTheyMeet)
     EXPECT_GT(covered, 40);
     EXPECT_EQ(shown, covered) << "the neighbour shows through at " << covered - shown << " of " << covered;
 }
+
+// The title bar's own hint names the product: its description, the word
+// "Version", the version and the build tag, shown in the status line while
+// the pointer is over the bar's name (which has no hint of its own).
+TEST(DunmerrowEditorTree, TheTitleBarsHintNamesTheDescriptionVersionAndBuild)
+{
+    ReverbEditor editor;
+    ASSERT_TRUE(editor.root);
+    auto* name = dynamic_cast<nrv::CView*>(editor.find("ui.main-window.panel.title-bar.app-name"));
+    nrv::CObject* status = editor.find("ui.main-window.panel.status-line.status-text");
+    auto* window = dynamic_cast<nrv::CWindowRenderer*>(editor.find("ui.main-window.window-renderer"));
+    ASSERT_TRUE(name && status && window);
+    const nrv::CRealRect& box = name->area()->totalRect();
+    ASSERT_TRUE(editor.pointAt(window, int(box.x + box.width / 2), int(box.y + box.height / 2)));
+    const std::string expected = "A smooth, dense stereo reverb of damped feedback delay operators with a three-band "
+                                 "equalizer and six reverb modes. Version 2.5 (Linux x86-64)";
+    EXPECT_TRUE(editor.runUntil([&] { return title(status) == expected; })) << title(status);
+}
