@@ -6,6 +6,9 @@
 #include <memory>
 #include <string>
 
+#include "Wicker/DataModel/CDynamicObjectBuilder.h"
+#include "Wicker/DataModel/IFileLoader.h"
+#include "Wicker/DataModel/Objects/CCaptureCustomProperty.h"
 #include "Wicker/DataModel/Objects/CMTSharedMetadata.h"
 #include "Wicker/DataModel/Objects/IDynamicPropertyValueLoader.h"
 #include "Wicker/DataModel/Objects/TRuntimeObjectFactory.h"
@@ -22,6 +25,8 @@ constexpr const char* kTestLoaderClass = "{5E7C1B0A-93D2-4F61-A0C8-2B1D6E9F4A37}
 
 /// Counts the live loaders, so a leak or a double delete shows.
 int gLiveLoaders = 0;
+/// The class and path of the last load, "class:path".
+std::string gLastLoad;
 
 class CTestLoader : public IDynamicPropertyValueLoader {
 public:
@@ -30,6 +35,7 @@ public:
   ~CTestLoader() override { --gLiveLoaders; }
   IDynamicPropertyValue* Load(const char* path, Core::TIArgCommand<IDynamicPropertyValue*>* init) override {
     lastPath = path;
+    gLastLoad = std::string("test:") + path;
     auto* value = new DataModel::Objects::CEmptyDynamicPropertyValue;
     if (init != nullptr)
       init->Execute(value);
@@ -40,6 +46,25 @@ public:
 
 const bool gTestLoaderRegistered = Runtime::RegisterObjectFactory(
     kTestLoaderClass, kLoaderId, Runtime::TObjectFactory<CTestLoader, IDynamicPropertyValueLoader>::GetFactory());
+
+constexpr const char* kAnyLoaderClass = "{0C4E2A71-6B3F-4D85-9E1A-7F2C5B8D3E06}";
+
+class CAnyLoader : public IDynamicPropertyValueLoader {
+public:
+  static const char* GetClassId() { return kAnyLoaderClass; }
+  CAnyLoader() { ++gLiveLoaders; }
+  ~CAnyLoader() override { --gLiveLoaders; }
+  IDynamicPropertyValue* Load(const char* path, Core::TIArgCommand<IDynamicPropertyValue*>* init) override {
+    gLastLoad = std::string("any:") + path;
+    auto* value = new DataModel::Objects::CEmptyDynamicPropertyValue;
+    if (init != nullptr)
+      init->Execute(value);
+    return value;
+  }
+};
+
+const bool gAnyLoaderRegistered = Runtime::RegisterObjectFactory(
+    kAnyLoaderClass, kLoaderId, Runtime::TObjectFactory<CAnyLoader, IDynamicPropertyValueLoader>::GetFactory());
 
 using CLoaderFactory =
     DataModel::Objects::TRuntimeObjectFactory<IDynamicPropertyValueLoader, IDynamicPropertyValueLoader>;
@@ -114,6 +139,91 @@ TEST(TRuntimeObjectFactory, MetadataFindsTheLoaderOfAFileTypeByName) {
     EXPECT_TRUE(copy->DestroyObject(loader, kLoaderId));
   }
   EXPECT_EQ(gLiveLoaders, 0);
+}
+
+class CSetCounter : public Core::ICommand {
+public:
+  void Execute() override { ++count; }
+  int count = 0;
+};
+
+/// Counts what the initialisers of one factory see.
+struct SInitCounts {
+  int connects = 0;
+  int executes = 0;
+};
+
+class CCountingInit : public DataModel::Objects::ICustomPropertyInit {
+public:
+  explicit CCountingInit(SInitCounts& counts) : mCounts(counts) {}
+  void Connect(const DataModel::Objects::IConstCustomPropertyInfo*) override { ++mCounts.connects; }
+  void Execute(IDynamicPropertyValue*) override { ++mCounts.executes; }
+
+private:
+  SInitCounts& mCounts;
+};
+
+class CCountingInitFactory : public DataModel::Objects::ICustomPropertyInitFactory {
+public:
+  DataModel::Objects::ICustomPropertyInit* CreateInit() override { return new CCountingInit(counts); }
+  SInitCounts counts;
+};
+
+TEST(CustomPropertyFileLoader, PicksTheLoaderOfTheFileTypeThenTheLoaderOfAnyFile) {
+  ASSERT_TRUE(gTestLoaderRegistered && gAnyLoaderRegistered);
+  struct SCase {
+    bool typed; // "preset_file_loader" registered
+    bool any;   // "ANY_file_loader" registered
+    const char* path;
+    bool loaded;
+    const char* load;
+  };
+  const SCase cases[] = {
+      {true, true, "/takes/b.Preset", true, "test:/takes/b.Preset"}, // the type, lower-cased
+      {false, true, "/takes/b.Preset", true, "any:/takes/b.Preset"},
+      {true, false, "/takes/b.wav", false, ""},
+      {false, true, "/takes/b", false, ""},  // no extension
+      {false, true, "/takes/b.", false, ""}, // a bare dot
+      {false, false, "/takes/b.preset", false, ""},
+  };
+  for (const SCase& c : cases) {
+    DataModel::Objects::CCaptureCustomProperty property;
+    DataModel::Objects::CMTSharedMetadata metadata;
+    if (c.typed)
+      metadata.AddFileLoader("preset_file_loader", kTestLoaderClass);
+    if (c.any)
+      metadata.AddFileLoader("ANY_file_loader", kAnyLoaderClass);
+    property.GetEditableInfo().SetMetadata(&metadata);
+    const DataModel::CDynamicObjectBuilder builder;
+    std::unique_ptr<Runtime::CDynamicObject> dynamic(builder.BuildCustomProperty(&property, 0));
+    auto* loader = Runtime::GetInterface<DataModel::IFileLoader>(dynamic.get());
+    ASSERT_NE(loader, nullptr);
+    CSetCounter sets;
+    property.GetValueSetEvent()->AddListener(&sets);
+    gLastLoad.clear();
+    EXPECT_EQ(loader->Load(c.path), c.loaded) << c.path;
+    EXPECT_EQ(gLastLoad, c.load) << c.path;
+    EXPECT_EQ(sets.count, c.loaded ? 1 : 0) << c.path;
+    EXPECT_EQ(gLiveLoaders, 0) << "the file-type loader is destroyed after the load";
+    property.GetValueSetEvent()->RemoveListener(&sets);
+  }
+}
+
+TEST(CustomPropertyFileLoader, WithoutMetadataLoadsNothingAndPassesValuesThroughAnInitialiser) {
+  DataModel::Objects::CCaptureCustomProperty property;
+  CCountingInitFactory inits;
+  DataModel::CDynamicObjectBuilder builder;
+  builder.SetInitFactory(&inits);
+  std::unique_ptr<Runtime::CDynamicObject> dynamic(builder.BuildCustomProperty(&property, 0));
+  auto* loader = Runtime::GetInterface<DataModel::IFileLoader>(dynamic.get());
+  ASSERT_NE(loader, nullptr);
+  EXPECT_FALSE(loader->Load("/takes/b.preset"));
+  DataModel::Objects::CMTSharedMetadata metadata;
+  metadata.AddFileLoader("ANY_file_loader", kAnyLoaderClass);
+  property.GetEditableInfo().SetMetadata(&metadata);
+  EXPECT_TRUE(loader->Load("/takes/b.preset"));
+  EXPECT_EQ(inits.counts.connects, 1);
+  EXPECT_EQ(inits.counts.executes, 1) << "the loader runs the initialiser on the value it makes";
 }
 
 } // namespace

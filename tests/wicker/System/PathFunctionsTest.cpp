@@ -29,6 +29,10 @@ TEST(PathFunctions, ShellOpenBuildsAnArgumentVectorWithoutAShell) {
   EXPECT_EQ(ShellOpenArguments("/data/presets/p.xml", "explorer.exe"), (V{"xdg-open", "/data/presets"}));
   EXPECT_EQ(ShellOpenArguments("", nullptr), V{});
   EXPECT_EQ(ShellOpenArguments("doc.pdf", "evince"), (V{"evince", "doc.pdf"}));
+  // A path that looks like an option stays a path for the program.
+  EXPECT_EQ(ShellOpenArguments("--help", nullptr), (V{"xdg-open", "./--help"}));
+  EXPECT_EQ(ShellOpenArguments("-e x.pdf", "evince"), (V{"evince", "./-e x.pdf"}));
+  EXPECT_EQ(ShellOpenArguments("--manual/p.xml", "explorer.exe"), (V{"xdg-open", "./--manual"}));
   EXPECT_FALSE(ShellOpen(nullptr, nullptr));
 }
 

@@ -1,5 +1,6 @@
 #include "Wicker/DataModel/CDynamicObjectBuilder.h"
 
+#include "Wicker/DataModel/CCustomPropertyFileLoader.h"
 #include "Wicker/DataModel/CDataModelPersistencyPolicy.h"
 
 namespace Wicker::DataModel {
@@ -36,9 +37,11 @@ Runtime::CDynamicObject* CDynamicObjectBuilder::BuildCustomProperty(ICaptureCust
   // The stored form of writable custom properties is read through their
   // read-only writer; the writable faces are attached beside it.
   Runtime::CDynamicObject* dynamic =
-      CreateConstCaptureDynamicObject(static_cast<IConstCaptureCustomProperty*>(object), false, extraCount + 2);
+      CreateConstCaptureDynamicObject(static_cast<IConstCaptureCustomProperty*>(object), false, extraCount + 3);
   AttachInterface<ICaptureCustomProperty>(dynamic, object, false);
   AttachInterface<Core::ICapture>(dynamic, object, false);
+  Objects::ICustomPropertyInit* init = mInitFactory != nullptr ? mInitFactory->CreateInit() : nullptr;
+  AttachInterface<IFileLoader>(dynamic, new CCustomPropertyFileLoader(object, init), true);
   return dynamic;
 }
 Runtime::CDynamicObject* CDynamicObjectBuilder::BuildConstCustomProperty(IConstCaptureCustomProperty* object,

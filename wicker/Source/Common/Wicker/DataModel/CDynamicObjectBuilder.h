@@ -4,6 +4,7 @@
 #include "Wicker/DataModel/CaptureDynamicObjects.h"
 #include "Wicker/DataModel/ICollection.h"
 #include "Wicker/DataModel/Objects/CAction.h"
+#include "Wicker/DataModel/Objects/ICustomPropertyInit.h"
 
 namespace Wicker::Serialization {
 class IValueSerializerFactory;
@@ -29,6 +30,9 @@ public:
   Runtime::CDynamicObject* BuildConstString(IConstCaptureString* object, int extraCount) const;
   Runtime::CDynamicObject* BuildSurface(ICaptureSurface* object, int extraCount) const;
   Runtime::CDynamicObject* BuildConstSurface(IConstCaptureSurface* object, int extraCount) const;
+  /// Also IFileLoader: files load into the property through the file-type
+  /// loaders of its metadata, each value passing an initialiser of the init
+  /// factory's (when one is set).
   Runtime::CDynamicObject* BuildCustomProperty(ICaptureCustomProperty* object, int extraCount) const;
   Runtime::CDynamicObject* BuildConstCustomProperty(IConstCaptureCustomProperty* object, int extraCount) const;
   /// IConstAction, ICommand, IConstEnable and the description.
@@ -49,10 +53,14 @@ public:
   }
   const IDataModelPersistencyPolicy* GetPolicy() const { return mPolicy; }
   void SetPolicy(const IDataModelPersistencyPolicy* policy) { mPolicy = policy; }
+  /// Not owned, may be null; used by custom properties only.
+  Objects::ICustomPropertyInitFactory* GetInitFactory() const { return mInitFactory; }
+  void SetInitFactory(Objects::ICustomPropertyInitFactory* factory) { mInitFactory = factory; }
 
 private:
   Serialization::IValueSerializerFactory* mFactory;
   const IDataModelPersistencyPolicy* mPolicy;
+  Objects::ICustomPropertyInitFactory* mInitFactory = nullptr;
 };
 
 } // namespace Wicker::DataModel

@@ -60,8 +60,18 @@ bool CreateFolderRecursive(const char* path) {
   return std::filesystem::is_directory(path, error);
 }
 
+namespace {
+
+// A relative path that begins with "-" would be read as an option by the
+// opener or the application; "./" keeps it the same file.
+std::string AsPathArgument(std::string path) {
+  return !path.empty() && path[0] == '-' ? "./" + path : path;
+}
+
+} // namespace
+
 std::vector<std::string> ShellOpenArguments(const char* path, const char* application) {
-  const std::string target = path != nullptr ? path : "";
+  const std::string target = AsPathArgument(path != nullptr ? path : "");
   const std::string app = application != nullptr ? application : "";
   if (app.empty()) {
     if (target.empty())
@@ -73,7 +83,7 @@ std::vector<std::string> ShellOpenArguments(const char* path, const char* applic
     if (target.empty())
       return {"xdg-open", "."};
     std::filesystem::path folder = std::filesystem::path(target).parent_path();
-    return {"xdg-open", folder.empty() ? std::string(".") : folder.string()};
+    return {"xdg-open", folder.empty() ? std::string(".") : AsPathArgument(folder.string())};
   }
   if (target.empty())
     return {app};
