@@ -19,11 +19,6 @@ template <int Offset>
 constexpr CHandlerSite kHandlerSite{"libnrv/Sources/UI/Surface/CControlSurfaceLayer.h",
                                     CControlSurfaceLayer::kControlSurfaceLayerHandlersLine + 1 + Offset};
 
-CControlSurfaceLayer* self(CObject* object)
-{
-    return static_cast<CControlSurfaceLayer*>(object);
-}
-
 bool valueBool(CAttrValue* value)
 {
     bool out = false;
