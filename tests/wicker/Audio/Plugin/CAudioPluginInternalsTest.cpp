@@ -4,6 +4,7 @@
 #include "CoreFixture.h"
 
 #include "Wicker/Audio/DSP/COutputDataSync.h"
+#include "Wicker/DataModel/CaptureTypes.h"
 #include "Wicker/DataModel/Objects/IParamValueToText.h"
 
 #include <gtest/gtest.h>
@@ -41,7 +42,17 @@ TEST(CAudioPluginInternals, BypassComesFirstAmongTheInputs) {
   EXPECT_STREQ(inputs.GetItem(0).GetName(), "Bypass");
   EXPECT_EQ(inputs.GetItem(0).GetType(), 0);
   EXPECT_EQ(inputs.GetItem(0).GetMax(), 1.0);
-  EXPECT_NE(inputs.GetItem(0).GetMetadata(), nullptr); // "locked"
+  // Its "locked" switch: on by default, so presets leave Bypass alone.
+  const Wicker::Runtime::INamedObjectsFactory* metadata = inputs.GetItem(0).GetMetadata();
+  ASSERT_NE(metadata, nullptr);
+  const char* id = Wicker::Runtime::TTypeInfo<Wicker::DataModel::IConstCaptureParam>::GetId();
+  auto* locked = static_cast<Wicker::DataModel::IConstCaptureParam*>(metadata->CreateObject("locked", id, 0));
+  ASSERT_NE(locked, nullptr);
+  EXPECT_EQ(locked->GetValue(), 1.0);
+  EXPECT_STREQ(locked->GetInfo()->GetName(), "Locked");
+  EXPECT_STREQ(locked->GetInfo()->GetComment(), "Item is Locked when loading presets");
+  if (!metadata->DestroyObject(locked, id))
+    delete locked;
   EXPECT_EQ(rig.core->GetInputCCSettings().size(), 3u);
   EXPECT_EQ(rig.core->GetOutputCCSettings().size(), 1u);
   rig.core->Shutdown();

@@ -73,10 +73,14 @@ CAudioPluginInternals::CAudioPluginInternals(const CAudioPluginDescription& d)
       mInputParams(&mBypassInfo, d.filter), mHistory(this), mIdleCommand(this, &CAudioPluginInternals::IdleTick),
       mProgramChangeCommand(this, &CAudioPluginInternals::ProgramChangeTick),
       mRefreshRateCommand(this, &CAudioPluginInternals::OnRefreshRateChanged) {
-  // By default loading a preset leaves Bypass as it is.
+  // By default loading a preset leaves Bypass as it is. The switch stays
+  // writable (a skin may unlock Bypass) but speaks as the fixed lock does.
   {
     DataModel::Objects::CMTSharedMetadata metadata;
-    metadata.AddLocked(true);
+    const DataModel::Objects::CParamInfo locked(DataModel::Objects::kParamTypeBoolean, 0.0, 1.0, 1.0, "Locked", "",
+                                                "Item is Locked when loading presets",
+                                                new DataModel::Objects::CEnumToText("Off;On", 0));
+    metadata.AddParam("locked", &locked);
     mBypassInfo.SetMetadata(&metadata);
   }
   const int inputs = mInputParams.GetCount();
