@@ -244,3 +244,23 @@ TEST(CAudioPluginInternals, OutputRefreshPeriods) {
   EXPECT_EQ(sync->GetPeriod(), 551u);
   defaults.SetOutputRefreshRate(50.0);
 }
+
+// New global MIDI assignments reach a core whose direction follows them, and
+// leave alone one with assignments of its own.
+TEST(CAudioPluginInternals, NewGlobalMIDIAssignmentsReachTheDirectionsThatFollowThem) {
+  CoreRig rig;
+  rig.Build();
+  rig.core->SetUsesGlobalOutputCC(false);
+  rig.core->GetOutputCCSettings()[0].SetNumber(5);
+  auto& defaults = rig.core->GetStaticSettings().GetDefaultSettings();
+  std::vector<Wicker::Audio::Plugin::CInputMIDICCSetting> inputs(3);
+  defaults.GetInputCCSettings(inputs);
+  inputs[1].SetNumber(77);
+  defaults.SetInputCCSettings(inputs);
+  std::vector<Wicker::Audio::Plugin::CMIDICCSetting> outputs(1);
+  defaults.GetOutputCCSettings(outputs);
+  outputs[0].SetNumber(66);
+  defaults.SetOutputCCSettings(outputs);
+  EXPECT_EQ(rig.core->GetInputCCSettings()[1].GetNumber(), 77);
+  EXPECT_EQ(rig.core->GetOutputCCSettings()[0].GetNumber(), 5) << "its own assignments stay";
+}

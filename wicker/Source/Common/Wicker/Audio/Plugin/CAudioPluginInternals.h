@@ -381,6 +381,11 @@ private:
   bool mProgramChangeTimerRunning = false;
   void OnRefreshRateChanged();
   Core::TCommand<CAudioPluginInternals> mRefreshRateCommand;
+  // New global MIDI assignments reach the directions that follow them.
+  void OnInputCCDefaultsChanged();
+  void OnOutputCCDefaultsChanged();
+  Core::TCommand<CAudioPluginInternals> mInputCCDefaultsCommand;
+  Core::TCommand<CAudioPluginInternals> mOutputCCDefaultsCommand;
 
   // The processing bracket: the lock the audio thread holds for a block,
   // its bool (processing) as a hint readable without the lock, and the flag
