@@ -205,8 +205,13 @@ TEST_F(CWindowTest, TitleSizeAndOpacityBeforeAndAfterCreation) {
   EXPECT_EQ(scene.backend_->rootTitle(window.GetHandle()), "");
   EXPECT_EQ(window.GetSize(), Core::C2DSize(120, 80));
   EXPECT_TRUE(window.IsTransparent());
+  // What the system composes: the alpha given before creation, then each new one.
+  EXPECT_EQ(scene.backend_->rootOpacity(window.GetHandle()), 254);
+  window.SetOpacity(0.5f);
+  EXPECT_EQ(scene.backend_->rootOpacity(window.GetHandle()), 127);
   window.SetOpacity(1.0f);
   EXPECT_EQ(window.GetAlpha(), 255);
+  EXPECT_EQ(scene.backend_->rootOpacity(window.GetHandle()), 255);
   EXPECT_FALSE(window.IsTransparent());
   EXPECT_TRUE(window.GetVisible()); // shown at once
 }

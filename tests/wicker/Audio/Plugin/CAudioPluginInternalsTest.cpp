@@ -4,6 +4,7 @@
 #include "CoreFixture.h"
 
 #include "Wicker/Audio/DSP/COutputDataSync.h"
+#include "Wicker/DataModel/CaptureTypes.h"
 #include "Wicker/DataModel/Objects/IParamValueToText.h"
 
 #include <gtest/gtest.h>
@@ -41,7 +42,17 @@ TEST(CAudioPluginInternals, BypassComesFirstAmongTheInputs) {
   EXPECT_STREQ(inputs.GetItem(0).GetName(), "Bypass");
   EXPECT_EQ(inputs.GetItem(0).GetType(), 0);
   EXPECT_EQ(inputs.GetItem(0).GetMax(), 1.0);
-  EXPECT_NE(inputs.GetItem(0).GetMetadata(), nullptr); // "locked"
+  // Its "locked" switch: on by default, so presets leave Bypass alone.
+  const Wicker::Runtime::INamedObjectsFactory* metadata = inputs.GetItem(0).GetMetadata();
+  ASSERT_NE(metadata, nullptr);
+  const char* id = Wicker::Runtime::TTypeInfo<Wicker::DataModel::IConstCaptureParam>::GetId();
+  auto* locked = static_cast<Wicker::DataModel::IConstCaptureParam*>(metadata->CreateObject("locked", id, 0));
+  ASSERT_NE(locked, nullptr);
+  EXPECT_EQ(locked->GetValue(), 1.0);
+  EXPECT_STREQ(locked->GetInfo()->GetName(), "Locked");
+  EXPECT_STREQ(locked->GetInfo()->GetComment(), "Item is Locked when loading presets");
+  if (!metadata->DestroyObject(locked, id))
+    delete locked;
   EXPECT_EQ(rig.core->GetInputCCSettings().size(), 3u);
   EXPECT_EQ(rig.core->GetOutputCCSettings().size(), 1u);
   rig.core->Shutdown();
@@ -232,4 +243,24 @@ TEST(CAudioPluginInternals, OutputRefreshPeriods) {
   defaults.SetOutputRefreshRate(80.0); // announced to every instance
   EXPECT_EQ(sync->GetPeriod(), 551u);
   defaults.SetOutputRefreshRate(50.0);
+}
+
+// New global MIDI assignments reach a core whose direction follows them, and
+// leave alone one with assignments of its own.
+TEST(CAudioPluginInternals, NewGlobalMIDIAssignmentsReachTheDirectionsThatFollowThem) {
+  CoreRig rig;
+  rig.Build();
+  rig.core->SetUsesGlobalOutputCC(false);
+  rig.core->GetOutputCCSettings()[0].SetNumber(5);
+  auto& defaults = rig.core->GetStaticSettings().GetDefaultSettings();
+  std::vector<Wicker::Audio::Plugin::CInputMIDICCSetting> inputs(3);
+  defaults.GetInputCCSettings(inputs);
+  inputs[1].SetNumber(77);
+  defaults.SetInputCCSettings(inputs);
+  std::vector<Wicker::Audio::Plugin::CMIDICCSetting> outputs(1);
+  defaults.GetOutputCCSettings(outputs);
+  outputs[0].SetNumber(66);
+  defaults.SetOutputCCSettings(outputs);
+  EXPECT_EQ(rig.core->GetInputCCSettings()[1].GetNumber(), 77);
+  EXPECT_EQ(rig.core->GetOutputCCSettings()[0].GetNumber(), 5) << "its own assignments stay";
 }

@@ -175,8 +175,14 @@ TEST(CAudioPluginModel, StateWithAndWithoutInstanceModel) {
   }();
   EXPECT_NE(state.find("<model><model value=\"0.25"), std::string::npos) << state;
   instance->value = 0.9;
+  CNotifier switched;
+  instance->enabledChanged.AddListener(&switched);
   ASSERT_TRUE(rig.core->ReadStateDocument(state.c_str(), state.size()));
   EXPECT_DOUBLE_EQ(instance->value, 0.25);
+  // The model is switched off for the read (its links rest) and on after.
+  EXPECT_FALSE(instance->enabledAtLastRead);
+  EXPECT_EQ(switched.runs, 2);
+  instance->enabledChanged.RemoveListener(&switched);
   EXPECT_TRUE(model.IsEnabled());
   model.SetEnabled(false);
   EXPECT_FALSE(model.IsEnabled());

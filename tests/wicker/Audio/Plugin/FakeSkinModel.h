@@ -55,6 +55,7 @@ public:
   Wicker::Core::IEventProvider& GetEnabledChangedEvent() override { return enabledChanged; }
   bool Serialize(Wicker::Serialization::IWriteDataStream* s) const override { return s->WriteDouble("value", value); }
   bool DeSerialize(Wicker::Serialization::IReadDataStream* s) override {
+    enabledAtLastRead = enabled;
     const bool ok = s->ReadDouble("value", value);
     if (!ok && !s->IsPartial())
       value = 0.0; // back to the model file's default
@@ -76,6 +77,7 @@ public:
   double value = 0.0;
   std::vector<Watched> watched;
   bool enabled = true;
+  bool enabledAtLastRead = true;
   std::map<std::string, Added> added;
   CManualTimers timers;
   Wicker::Runtime::CDynamicObjectsDictionary objects;

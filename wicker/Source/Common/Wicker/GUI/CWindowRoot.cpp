@@ -129,9 +129,11 @@ void CWindowRoot::SetOpacity(float opacity) {
   if (clamped == mOpacity)
     return;
   mOpacity = clamped;
-  // The alpha the window manager is given (_NET_WM_WINDOW_OPACITY where one
-  // runs); kept here for the back end.
+  // The alpha the system composes the window with (_NET_WM_WINDOW_OPACITY
+  // where a compositor runs); a window made later gets it at creation.
   mAlpha = static_cast<std::uint8_t>(static_cast<int>(clamped * 255.0f));
+  if (Window* window = LiveWindow())
+    window->setOpacity(mAlpha);
   mOpacityChangedEvent.Notify();
 }
 

@@ -72,11 +72,17 @@ CAudioPluginInternals::CAudioPluginInternals(const CAudioPluginDescription& d)
                   new DataModel::Objects::CEnumToText("Off;On", 0)),
       mInputParams(&mBypassInfo, d.filter), mHistory(this), mIdleCommand(this, &CAudioPluginInternals::IdleTick),
       mProgramChangeCommand(this, &CAudioPluginInternals::ProgramChangeTick),
-      mRefreshRateCommand(this, &CAudioPluginInternals::OnRefreshRateChanged) {
-  // By default loading a preset leaves Bypass as it is.
+      mRefreshRateCommand(this, &CAudioPluginInternals::OnRefreshRateChanged),
+      mInputCCDefaultsCommand(this, &CAudioPluginInternals::OnInputCCDefaultsChanged),
+      mOutputCCDefaultsCommand(this, &CAudioPluginInternals::OnOutputCCDefaultsChanged) {
+  // By default loading a preset leaves Bypass as it is. The switch stays
+  // writable (a skin may unlock Bypass) but speaks as the fixed lock does.
   {
     DataModel::Objects::CMTSharedMetadata metadata;
-    metadata.AddLocked(true);
+    const DataModel::Objects::CParamInfo locked(DataModel::Objects::kParamTypeBoolean, 0.0, 1.0, 1.0, "Locked", "",
+                                                "Item is Locked when loading presets",
+                                                new DataModel::Objects::CEnumToText("Off;On", 0));
+    metadata.AddParam("locked", &locked);
     mBypassInfo.SetMetadata(&metadata);
   }
   const int inputs = mInputParams.GetCount();
@@ -103,6 +109,8 @@ CAudioPluginInternals::CAudioPluginInternals(const CAudioPluginDescription& d)
   defaults.GetInputCCSettings(mInputCC);
   defaults.GetOutputCCSettings(mOutputCC);
   defaults.GetOutputRefreshRateChangedEvent()->AddListener(&mRefreshRateCommand);
+  defaults.GetInputCCSettingsChangedEvent()->AddListener(&mInputCCDefaultsCommand);
+  defaults.GetOutputCCSettingsChangedEvent()->AddListener(&mOutputCCDefaultsCommand);
   mOutputDataSync.SetSyncRate(defaults.GetOutputRefreshRate());
   if (mFilter != nullptr && mFilter->GetOutputDataSync() != nullptr)
     mFilter->GetOutputDataSync()->SetSyncRate(defaults.GetOutputRefreshRate());
@@ -161,6 +169,8 @@ void CAudioPluginInternals::Shutdown() {
   mHostNotifier.store(nullptr);
   mHostListener.store(nullptr);
   mStatic->GetDefaultSettings().GetOutputRefreshRateChangedEvent()->RemoveListener(&mRefreshRateCommand);
+  mStatic->GetDefaultSettings().GetInputCCSettingsChangedEvent()->RemoveListener(&mInputCCDefaultsCommand);
+  mStatic->GetDefaultSettings().GetOutputCCSettingsChangedEvent()->RemoveListener(&mOutputCCDefaultsCommand);
   DetachCustomPropertyValues();
   delete mFilter;
   mFilter = nullptr;
@@ -179,6 +189,20 @@ void CAudioPluginInternals::Shutdown() {
 
 void CAudioPluginInternals::OnRefreshRateChanged() {
   GetOutputDataSync().SetSyncRate(mStatic->GetDefaultSettings().GetOutputRefreshRate());
+}
+
+void CAudioPluginInternals::OnInputCCDefaultsChanged() {
+  // Under the settings lock: the audio thread only tries it and skips a
+  // message while the assignments are being replaced.
+  CHold hold(mCCSettingsLock);
+  if (mMidiInputDefault)
+    mStatic->GetDefaultSettings().GetInputCCSettings(mInputCC);
+}
+
+void CAudioPluginInternals::OnOutputCCDefaultsChanged() {
+  CHold hold(mCCSettingsLock);
+  if (mMidiOutputDefault)
+    mStatic->GetDefaultSettings().GetOutputCCSettings(mOutputCC);
 }
 
 void CAudioPluginInternals::ConnectHost(CPluginParameters* hostParams, Core::ICommand* hostListener,

@@ -259,7 +259,7 @@ public:
   /// The plug-in model whose values the state carries under "model" (not
   /// owned; null: an empty element). Its global model is what custom
   /// property values receive.
-  void SetPluginModel(Serialization::ISerializable* model, IGlobalModelSource* models) {
+  void SetPluginModel(CAudioPluginModel* model, IGlobalModelSource* models) {
     mPluginModel.store(model);
     SetGlobalModelSource(models);
   }
@@ -381,6 +381,11 @@ private:
   bool mProgramChangeTimerRunning = false;
   void OnRefreshRateChanged();
   Core::TCommand<CAudioPluginInternals> mRefreshRateCommand;
+  // New global MIDI assignments reach the directions that follow them.
+  void OnInputCCDefaultsChanged();
+  void OnOutputCCDefaultsChanged();
+  Core::TCommand<CAudioPluginInternals> mInputCCDefaultsCommand;
+  Core::TCommand<CAudioPluginInternals> mOutputCCDefaultsCommand;
 
   // The processing bracket: the lock the audio thread holds for a block,
   // its bool (processing) as a hint readable without the lock, and the flag
@@ -421,7 +426,7 @@ private:
   std::unique_ptr<OutputCustomProperties> mOutputCustomProperties;
   std::atomic<bool> mOutputObjectsPublished{false};
   std::atomic<IGlobalModelSource*> mGlobalModelSource{nullptr};
-  std::atomic<Serialization::ISerializable*> mPluginModel{nullptr};
+  std::atomic<CAudioPluginModel*> mPluginModel{nullptr};
   std::unique_ptr<CAudioPluginModel> mOwnedModel;
   /// The core's maker of initialisers.
   class CInitFactory : public virtual DataModel::Objects::ICustomPropertyInitFactory {

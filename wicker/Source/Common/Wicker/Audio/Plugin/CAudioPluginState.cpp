@@ -201,6 +201,12 @@ bool CAudioPluginInternals::DeSerialize(IReadDataStream* s) {
   const Containers::IConstNamedAttributes* context = s->GetContext();
   if (mGui != nullptr)
     mGui->BeginStateRead();
+  // The model rests while the values arrive: its links do not answer the
+  // values of half a state. It gets back the switch it had.
+  CAudioPluginModel* pluginModel = mPluginModel.load();
+  const bool modelWasEnabled = pluginModel != nullptr && pluginModel->IsEnabled();
+  if (modelWasEnabled)
+    pluginModel->SetEnabled(false);
   std::int32_t version = 0;
   s->ReadInt("version", version);
   if (HostParams() != nullptr)
@@ -273,13 +279,15 @@ bool CAudioPluginInternals::DeSerialize(IReadDataStream* s) {
     dspRead = s->ReadObject("internalDSPState", *dsp);
   }
   CNoValues noModel;
-  Serialization::ISerializable* model = mPluginModel.load();
+  Serialization::ISerializable* model = pluginModel;
   if (model == nullptr)
     s->ReadObject("model", noModel);
   else if (!s->ReadObject("model", *model) && !partial)
     model->DeSerialize(&empty); // every model value back to its default
   if (mGui != nullptr && !s->ReadObject("GUI", *mGui) && !partial)
     mGui->DeSerialize(&empty);
+  if (modelWasEnabled)
+    pluginModel->SetEnabled(true);
   if (mGui != nullptr)
     mGui->EndStateRead();
   CaptureInputObjects(false);
