@@ -1164,6 +1164,23 @@ TEST(ControlSurfaceSimpleXY, AddingBetweenTheEndsAndRemovingInside)
     EXPECT_EQ(b.l().pointCount, 3);
 }
 
+TEST(ControlSurfaceSimpleXY, AnAddReloadsTheBandValuesButNotTheCurrentBand)
+{
+    XYList b;
+    b.t.audio.set(kGains, {-12, 0, 12});
+    b.t.poll();
+    b.sel->setValues(0, one(3));
+    b.deliver(b.sel);
+    b.s->getSelection()->applyPendingCurrent();
+    ASSERT_EQ(b.s->currentPoint, (Ref{0, 2}));
+    ASSERT_EQ(b.s->addPoint(0, 25, 50, false), nullptr);
+    b.t.poll();
+    ASSERT_EQ(b.list(), (std::vector<double>{-12, -6, 0, 12}));
+    // Point 2 is another point now: the stale current-band value must not
+    // come back as the next current point.
+    EXPECT_TRUE(b.s->pendingCurrentPoint.isNone()) << "pending " << b.s->pendingCurrentPoint.point;
+}
+
 TEST(ControlSurfaceSweep, EveryListedGroupGetsItsTemporaryBand)
 {
     struct Case {
