@@ -328,6 +328,12 @@ private:
     bool isListeningToTimer = false;
     CError* publishText(const char* name, const std::string& text);
     CError* csvFailure(const char* event, const std::string& why);
+    // Declared here, below the handlers, whose error sites count the lines
+    // of the declarations above.
+    /// "curpos-y-alt" of the read-out: the read-out height on the layer's
+    /// alternate range ("min-max-y-alt"), measured in
+    /// "scroller-base-view-y-alt"; empty without either.
+    std::string alternateY(const CLayerData& data, const CPointData* point, double sy);
     CError* located(CError* error, int line);
 };
 

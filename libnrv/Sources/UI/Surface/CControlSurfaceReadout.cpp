@@ -90,6 +90,25 @@ CError* CControlSurfaceEvents::placeReadout(bool hasHeight, double height)
     return publishText("curpos-alignment", bottom ? "bottom" : "top");
 }
 
+std::string CControlSurfaceEvents::alternateY(const CLayerData& data, const CPointData* point, double sy)
+{
+    const CMinMax* range = data.minMaxYAlt;
+    CView* view = scrollerBaseViewYAlt.resolve();
+    if (!range || !view || !view->area() || !area())
+        return std::string();
+    // The read-out height measured in the view that scrolls with the
+    // alternate range: the band's height, else the pointer's.
+    const CRealRect alt = view->area()->totalRect();
+    const double shift = area()->totalRect().y - alt.y;
+    const double h = point ? (1.0 - point->y) * sy + plotTop + shift : pointerY + shift;
+    const double u = std::fabs(alt.height - 1.0) <= 2.220446049250313e-16 ? 0.0 : 1.0 - h / (alt.height - 1.0);
+    CTextString text;
+    formatReal(
+        text,
+        positionToValue(std::clamp(u, 0.0, 1.0), range->minValue, range->maxValue, range->isLog, range->scalePower), 1);
+    return text.toUtf8();
+}
+
 CError* CControlSurfaceEvents::updateReadout()
 {
     isReadoutDirty = false;
@@ -189,6 +208,8 @@ CError* CControlSurfaceEvents::updateReadout()
             return error;
         if (CError* error = setAttrDouble(CTextString("curpos-y-opacity"), shown && !text.empty() ? 1.0 : 0.0))
             return located(error, __LINE__);
+        if (CError* error = publishText("curpos-y-alt", alternateY(*data, p, sy)))
+            return error;
     }
     const struct {
         bool on;

@@ -814,6 +814,36 @@ TEST(SurfaceReadout, TheReadOutFollowsThePointerAndTheBandUnderIt)
     u.s->layerAt(0)->minMaxX = nullptr;
 }
 
+TEST(SurfaceReadout, TheAlternateRangeReadsTheHeightInItsScrolledView)
+{
+    Surface u(audiotest::Attrs{{"is-export-y", "true"}});
+    ASSERT_NE(u.s, nullptr);
+    nrv::CMinMax range;
+    range.minValue = -24.0;
+    range.maxValue = 24.0;
+    range.scalePower = 1.0;
+    u.s->layerAt(0)->minMaxYAlt = &range;
+    u.setGains({0.5, 0.25, 0.5});
+    ASSERT_EQ(u.s->plotTop, 0.0);
+    ASSERT_EQ(u.s->plotHeight, u.s->areaHeight);
+    const auto alt = [&] {
+        EXPECT_EQ(audiotest::message(u.s->updateReadout()), "");
+        return u.s->getAttrText(CTextString("curpos-y-alt")).toUtf8();
+    };
+    const double y = (u.H() - 1) * 0.25;
+    u.mouse("mouse-move", 20, y, {{"is-button-l", "false"}});
+    EXPECT_EQ(alt(), "") << "no view scrolls with the range";
+    // The surface itself is the view that scrolls with the range.
+    ASSERT_EQ(audiotest::message(u.s->setAttrText(CTextString("scroller-base-view-y-alt"), u.s->getFullName(), true)),
+              "");
+    EXPECT_EQ(alt(), "12.0") << "the pointer a quarter down";
+    const auto b = u.at(1);
+    u.mouse("mouse-move", b.first, b.second + 2, {{"is-button-l", "false"}});
+    ASSERT_EQ(u.s->hoverPoint, (Ref{0, 1}));
+    EXPECT_EQ(alt(), "-12.0") << "band 1 a quarter up";
+    u.s->layerAt(0)->minMaxYAlt = nullptr;
+}
+
 TEST(SurfaceReadout, WithoutAnExportedGroupTheCrosshairIsHidden)
 {
     Surface u;
