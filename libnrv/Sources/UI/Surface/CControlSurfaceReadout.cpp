@@ -119,12 +119,19 @@ CError* CControlSurfaceEvents::updateReadout()
     // Both lines start just outside the area; a group that reads out moves
     // its line onto the read-out position.
     CRealRect lineH{0.0, -1.0, areaWidth, 1.0}, lineV{-1.0, 0.0, 1.0, areaHeight};
-    const double sx = std::max(1.1, plotWidth) - 1.0, sy = std::max(1.1, plotHeight) - 1.0;
+    const double sx = std::max(1.1, plotWidth) - 1.0;
     const bool quiet = isPointerOutside || isPanning;
     double px = pointerX, py = pointerY;
+    double sy = std::max(1.1, plotHeight) - 1.0;
     double gx = 0.0, gy = 0.0;
-    if (dragSegment >= 0 && grabbedPointPosition(gx, gy))
+    if (dragSegment >= 0 && grabbedPointPosition(gx, gy)) {
         px = gx, py = gy;
+        // The grabbed point stands on the plot's full height.
+        sy += 1.0;
+    } else if (hoverSegment >= 0 && std::size_t(hoverSegment) < graphSegments.size()) {
+        // Over a segment the read-out is of its point under the pointer.
+        projectOnSegment(px, py, graphSegments[std::size_t(hoverSegment)], px, py);
+    }
     CPointRef r;
     if (!sweep.tempPoints.empty())
         r = sweep.currentTempPoint;

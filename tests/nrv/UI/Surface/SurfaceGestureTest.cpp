@@ -844,6 +844,45 @@ TEST(SurfaceReadout, TheAlternateRangeReadsTheHeightInItsScrolledView)
     u.s->layerAt(0)->minMaxYAlt = nullptr;
 }
 
+TEST(SurfaceReadout, OverOrHoldingASegmentTheReadOutIsOfItsPoint)
+{
+    Surface u(audiotest::Attrs{{"is-export-y", "true"}, {"is-gain-shown", "true"}});
+    ASSERT_NE(u.s, nullptr);
+    u.setGains({0.25, 1.0, 0.75});
+    const auto gainText = [&](double normalized) {
+        CTextString t;
+        u.w.gains->getBridge()->normalizedToText(t, normalized, 0, -1);
+        return t.toUtf8();
+    };
+    const auto readout = [&] {
+        EXPECT_EQ(audiotest::message(u.s->updateReadout()), "");
+        return u.s->getAttrText(CTextString("curpos-y")).toUtf8();
+    };
+    // The segments' lines are in window pixels.
+    const auto line = [&](Ref from, Ref to, std::pair<double, double> a, std::pair<double, double> b) {
+        u.s->graphSegments = {{from, to, u.x0 + a.first, u.y0 + a.second, u.x0 + b.first, u.y0 + b.second}};
+    };
+    const double sy = u.H() - 1;
+    // Over a flat segment 4 pixels below it: the read-out is on the line.
+    const double flat = u.s->plotTop + sy * 0.25;
+    line(Ref{0, 0}, Ref{0, 2}, {20, flat}, {180, flat});
+    u.mouse("mouse-move", 60, flat + 4, {{"is-button-l", "false"}});
+    ASSERT_EQ(u.s->hoverSegment, 0);
+    EXPECT_EQ(readout(), gainText(0.75));
+    EXPECT_DOUBLE_EQ(u.s->crosshairH.y, flat);
+
+    // Holding the segment between bands 0 and 2 at its middle: the read-out
+    // is of the segment's point there, half way between their heights.
+    const auto a = u.at(0), b = u.at(2);
+    line(Ref{0, 0}, Ref{0, 2}, a, b);
+    const std::pair<double, double> middle{(a.first + b.first) / 2, (a.second + b.second) / 2};
+    u.mouse("mouse-press", middle.first, middle.second);
+    ASSERT_GE(u.s->dragSegment, 0);
+    ASSERT_TRUE(u.s->currentPoint.isNone());
+    EXPECT_EQ(readout(), gainText(0.5));
+    u.mouse("mouse-release", middle.first, middle.second);
+}
+
 TEST(SurfaceReadout, WithoutAnExportedGroupTheCrosshairIsHidden)
 {
     Surface u;
