@@ -220,7 +220,9 @@ CError* CControlSurfaceLayer::init()
         data->freeformThreshold = getAttrDouble(CTextString("freeform-drawing-distance-threshold"));
     if (hasAttr(CTextString("freeform-drawing-point-count")))
         data->freeformPointCount = getAttrInt(CTextString("freeform-drawing-point-count"));
-    data->filterModeValueList = getAttrText(CTextString("filter-mode-value-list"));
+    // Kept as a full name: the surface and the popup look it up from
+    // elsewhere than the layer.
+    data->filterModeValueList = resolveFullName(getAttrText(CTextString("filter-mode-value-list")));
     if (CError* error = bindColorSwatch())
         return passError(error, kSourcePath, __LINE__, getFullName());
     for (std::int32_t axis = 0; axis < 3; ++axis)
