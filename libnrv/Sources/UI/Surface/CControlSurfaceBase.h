@@ -231,6 +231,9 @@ public:
     /// surface outside a window.
     virtual void movePointerTo(double x, double y) { (void)x, (void)y; }
 
+    /// Marks the read-out of the position for the next paint.
+    virtual void requestReadout() { isReadoutDirty = true; }
+
     /// Redraw requests; counted so that a headless surface can be asked.
     virtual void requestRedraw();
     std::int32_t redrawCount = 0;

@@ -1040,6 +1040,16 @@ TEST(ControlSurfaceSimpleXY, TheSelectionKeyAndTheCurrentPointFollowTheList)
         b.t.poll();
         EXPECT_EQ(b.s->selectionKey.toUtf8(),
                   c.hasKey ? "Group=0,Bridge=" + b.bridge->getFullName().toUtf8() : std::string());
+        // A band chosen through the parameter becomes current at the next
+        // paint, asking for a read-out; a simple XY list has no current band.
+        b.sel->setValues(0, one(2));
+        b.deliver(b.sel);
+        b.s->isReadoutDirty = false;
+        const std::int32_t published = b.s->getAttrInt(CTextString("curpos-band-sel"));
+        b.s->getSelection()->applyPendingCurrent();
+        EXPECT_TRUE(b.s->isReadoutDirty);
+        EXPECT_EQ(b.s->currentPoint, (c.isSimpleXY ? Ref{} : Ref{0, 1}));
+        EXPECT_EQ(b.s->getAttrInt(CTextString("curpos-band-sel")), c.isSimpleXY ? published : 1);
         b.s->currentPoint = Ref{0, 1};
         b.sel->setValues(0, one(0));
         b.deliver(b.sel);
@@ -1172,7 +1182,7 @@ TEST(ControlSurfaceSimpleXY, AnAddReloadsTheBandValuesButNotTheCurrentBand)
     b.sel->setValues(0, one(3));
     b.deliver(b.sel);
     b.s->getSelection()->applyPendingCurrent();
-    ASSERT_EQ(b.s->currentPoint, (Ref{0, 2}));
+    ASSERT_TRUE(b.s->pendingCurrentPoint.isNone());
     ASSERT_EQ(b.s->addPoint(0, 25, 50, false), nullptr);
     b.t.poll();
     ASSERT_EQ(b.list(), (std::vector<double>{-12, -6, 0, 12}));
