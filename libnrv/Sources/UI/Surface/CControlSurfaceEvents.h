@@ -343,6 +343,12 @@ private:
     /// alternate range ("min-max-y-alt"), measured in
     /// "scroller-base-view-y-alt"; empty without either.
     std::string alternateY(const CLayerData& data, const CPointData* point, double sy);
+    /// Starts a freehand stroke at (x, y) with its first step, the hover
+    /// state cleared, while listening to the update timer.
+    void beginStroke(double x, double y, bool resetToDefault);
+    /// Simple XY mode's double click on a point: every selected point
+    /// removed, as one undo step.
+    CError* removeSelectedListPoints();
     CError* located(CError* error, int line);
 };
 

@@ -44,6 +44,26 @@ CError* CControlSurfaceEvents::onMousePressR(CAttrMap& args)
     }
     holdLayerParams();
     isRightDown = true;
+    if (isFreehandModeAllowed) {
+        beginStroke(x, y, getMapBoolean(args, "is-ctrl"));
+        return nullptr;
+    }
+    hoverPoints.clear();
+    hoverPoint = CPointRef{};
+    hoverTrackPoint = CPointRef{};
+    gestureParams.clear();
+    // The point menu.
+    if (CError* error = startUnholdTimer())
+        return located(error, __LINE__);
+    if (CError* error = openBandTypePopup(x, y))
+        return located(error, __LINE__);
+    listenUpdateTimer(true);
+    requestRedraw();
+    return nullptr;
+}
+
+void CControlSurfaceEvents::beginStroke(double x, double y, bool resetToDefault)
+{
     strokeLength = 0.0;
     strokeLastX = x;
     strokeLastY = y;
@@ -51,20 +71,11 @@ CError* CControlSurfaceEvents::onMousePressR(CAttrMap& args)
     hoverPoint = CPointRef{};
     hoverTrackPoint = CPointRef{};
     gestureParams.clear();
-    if (isFreehandModeAllowed) {
-        isStroking = true;
-        strokeResets = getMapBoolean(args, "is-ctrl");
-        strokeStep(x, y, strokeResets);
-    } else {
-        // The point menu.
-        if (CError* error = startUnholdTimer())
-            return located(error, __LINE__);
-        if (CError* error = openBandTypePopup(x, y))
-            return located(error, __LINE__);
-    }
+    isStroking = true;
+    strokeResets = resetToDefault;
+    strokeStep(x, y, resetToDefault);
     listenUpdateTimer(true);
     requestRedraw();
-    return nullptr;
 }
 
 void CControlSurfaceEvents::strokeStep(double x, double y, bool resetToDefault)
