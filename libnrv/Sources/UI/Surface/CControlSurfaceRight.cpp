@@ -3,6 +3,7 @@
 // extra buttons (stepping a band's filter type).
 #include "UI/Surface/CControlSurfaceEvents.h"
 
+#include "Core/CDebugLog.h"
 #include "UI/Views/CGlobalSettings.h"
 #include "UI/Params/CValueList.h"
 #include "UI/Surface/CControlSurfaceSelection.h"
@@ -122,6 +123,9 @@ void CControlSurfaceEvents::strokeStep(double x, double y, bool resetToDefault)
         CUIParam* u = data->param(kParamXY) ? data->param(kParamXY) : data->param(c.vertical ? kParamY : kParamX);
         double value = c.vertical ? 1.0 - (py - weight * (py - y) - plotTop) / plotHeight
                                   : (px - weight * (px - x) - plotLeft) / plotWidth;
+        // A band that is off comes back on under the stroke.
+        bool glued = false;
+        logAndDiscardError(toggleBandType(c.ref, true, true, glued));
         if (resetToDefault)
             if (CUIParam* yParam = data->param(kParamY))
                 value = yParam->getDefaultNormalized(c.ref.point, 0);

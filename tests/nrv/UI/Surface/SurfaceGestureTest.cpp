@@ -632,6 +632,27 @@ TEST(SurfaceRightButton, StrokesDrawWhatTheyCrossAndAClickSelectsTheLayer)
     }
 }
 
+TEST(SurfaceRightButton, AStrokeSwitchesTheBandsItDrawsBackOn)
+{
+    Surface u(audiotest::Attrs{{"is-freehand-mode-allowed", "true"}, {"freehand-right-button-delta", "3"}});
+    ASSERT_NE(u.s, nullptr);
+    // Band 0 is off and remembers type 3.
+    auto* mode = u.addBandMode("ui-param-filter-mode", "0", nrv::CControlSurfaceStructs::kParamFilterMode);
+    auto* prev = u.addBandMode("ui-param-prev-filter-mode", "3", nrv::CControlSurfaceStructs::kParamPrevFilterMode);
+    ASSERT_TRUE(mode && prev);
+    u.setGains({0.5, 0.5, 0.5});
+    const auto b0 = u.at(0);
+    const Mods mods = {{"is-button-r", "true"}};
+    u.mouse("mouse-press-r", b0.first, u.s->plotTop + 0.2 * u.H(), mods);
+    u.mouse("mouse-move", b0.first, u.s->plotTop + 0.4 * u.H(), mods);
+    u.mouse("mouse-release-r", b0.first, u.s->plotTop + 0.4 * u.H(), mods);
+    u.w.t.poll();
+    EXPECT_EQ(mode->getValues(0).v[0], 3.0) << "on again with its type";
+    EXPECT_NEAR(u.w.gain(0), 0.6, 1e-9);
+    u.s->layerAt(0)->params[nrv::CControlSurfaceStructs::kParamFilterMode] = nullptr;
+    u.s->layerAt(0)->params[nrv::CControlSurfaceStructs::kParamPrevFilterMode] = nullptr;
+}
+
 TEST(SurfaceWheel, InSliderModeTheWheelStepsTheSliderUnderThePointer)
 {
     const double wheel = nrv::CGlobalSettings::wheelFactorOf(0);
