@@ -750,8 +750,10 @@ TEST(SurfaceZoom, ZoomRectanglesSetTheScrollerViewsAndAltDoubleClickResets)
         EXPECT_NEAR(attr("ratio-y"), c.ratioY, 1e-12);
         EXPECT_NEAR(attr("offset-y"), c.offsetY, 1e-12);
         EXPECT_TRUE(u.selected().empty());
+        u.s->isScrollPending = true;
         u.mouse("mouse-press", px(0.5), py(0.5), {{"is-alt", "true"}, {"is-double-click", "true"}});
         u.mouse("mouse-release", px(0.5), py(0.5), alt);
+        EXPECT_FALSE(u.s->isScrollPending) << "no automatic scrolling away from the reset";
         EXPECT_EQ(attr("ratio-x"), 1.0);
         EXPECT_EQ(attr("offset-x"), 0.0);
         EXPECT_EQ(attr("ratio-y"), 1.0);
