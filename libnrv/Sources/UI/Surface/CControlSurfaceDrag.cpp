@@ -263,8 +263,16 @@ CError* CControlSurfaceEvents::dragStep(bool sliderGroupMove, bool fine)
         const auto neighbour = [&](std::int32_t index) -> const CPointData* {
             return index >= 0 && index < L->pointCount ? getPointByRef(CPointRef{ref.layer, index}) : nullptr;
         };
-        if (!p->isFixedX) {
+        // A simple XY list's ends stay its ends: fixed in x, and the points
+        // between them stay 0.001 inside (the sweep's layer is no list).
+        const bool isList = isSimpleXYMode && ref.layer != sweep.tempLayer;
+        const bool isListEnd = isList && (ref.point == 0 || ref.point == L->pointCount - 1);
+        if (!p->isFixedX && !isListEnd) {
             double nx = sx + s * ax / plotWidth;
+            if (isSimpleXYMode && !isSweepRunning && L->pointCount > 0) {
+                nx = std::max(nx, getPoint(ref.layer, 0)->x + 0.001);
+                nx = std::min(nx, getPoint(ref.layer, L->pointCount - 1)->x - 0.001);
+            }
             if (!L->isVertical && L->minDistance > 0.0) {
                 if (const CPointData* prev = neighbour(ref.point - 1))
                     nx = std::max(nx, prev->x + L->minDistance);
@@ -316,11 +324,20 @@ CError* CControlSurfaceEvents::dragStep(bool sliderGroupMove, bool fine)
             it->moveY = it->moveY || !p->isFixedY;
         }
     }
-    for (std::int32_t layer : layersToRewrite)
+    bool isSegmentList = false;
+    for (std::int32_t layer : layersToRewrite) {
         updateOrder(layer);
-    for (const auto& [layer, points] : pointsToRewrite)
+        isSegmentList = isSegmentList || (layerAt(layer) && layerAt(layer)->isDragSegments);
+    }
+    for (const auto& [layer, points] : pointsToRewrite) {
         updateOrder(layer);
+        isSegmentList = isSegmentList || (layerAt(layer) && layerAt(layer)->isDragSegments);
+    }
     updateScrollers();
+    // A list drawn as segments follows the drag at once.
+    if (isSimpleXYMode && isSegmentList)
+        if (CError* error = commitEdits())
+            return located(error, __LINE__);
     layoutDirty = true;
     // A slider surface whose drawn points know their tracks repaints only
     // the tracks of the knobs that moved: the move's trackDrawnPointChanges,

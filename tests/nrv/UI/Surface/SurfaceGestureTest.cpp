@@ -1694,6 +1694,61 @@ TEST(SurfacePaint, AChangedLayoutPublishesTheCurrentPointAtTheNextPaint)
     }
 }
 
+TEST(SurfaceGestures, ASimpleXYListsEndsKeepTheirXAndItsInnerPointsStayInside)
+{
+    Surface u;
+    ASSERT_NE(u.s, nullptr);
+    nrv::CObject* layer = u.s->findChild(CTextString("bands"));
+    ASSERT_NE(layer, nullptr);
+    // The list's x is each gain; the heights are not written here.
+    auto* xy =
+        dynamic_cast<nrv::CUIParam*>(u.w.t.add(layer, "ui:ui-param", "ui-param-xy", {{"bridge", "gains-bridge"}}));
+    ASSERT_NE(xy, nullptr);
+    auto& l = *u.s->layerAt(0);
+    l.params[nrv::CControlSurfaceStructs::kParamXY] = xy;
+    l.params[nrv::CControlSurfaceStructs::kParamY] = nullptr;
+    u.s->isSimpleXYMode = true;
+    u.s->isSliderMode = false;
+    u.s->sweep.tempLayer = 1;
+    struct Case {
+        const char* what;
+        int grabbed;
+        double dx; // in plot widths
+        std::vector<double> expected;
+    };
+    const Case cases[] = {
+        {"an inner point stops 0.001 before the last", 1, 0.8, {0.1, 0.899, 0.9}},
+        {"the first point keeps its x", 0, 0.2, {0.1, 0.5, 0.9}},
+        {"the last point keeps its x", 2, -0.2, {0.1, 0.5, 0.9}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        u.setGains({0.1, 0.5, 0.9});
+        ASSERT_EQ(audiotest::message(u.s->onLayerParamUpdate(0, xy, 0, 0)), "");
+        for (auto& p : l.points)
+            p.isFixedX = false;
+        u.layout();
+        u.drag(u.at(c.grabbed), {{c.dx * u.s->plotWidth / 2, 0}, {c.dx * u.s->plotWidth, 0}});
+        for (int i = 0; i < 3; ++i)
+            EXPECT_NEAR(u.w.gain(i), c.expected[std::size_t(i)], 1e-9) << "point " << i;
+    }
+    // A list drawn as segments is written at every step, not at the release.
+    u.setGains({0.1, 0.5, 0.9});
+    ASSERT_EQ(audiotest::message(u.s->onLayerParamUpdate(0, xy, 0, 0)), "");
+    for (auto& p : l.points)
+        p.isFixedX = false;
+    l.isDragSegments = true;
+    u.layout();
+    const auto p1 = u.at(1);
+    u.mouse("mouse-press", p1.first, p1.second);
+    u.mouse("mouse-move", p1.first + 0.1 * u.s->plotWidth, p1.second);
+    u.w.t.poll();
+    EXPECT_NEAR(u.w.gain(1), 0.6, 1e-9) << "written during the drag";
+    u.mouse("mouse-release", p1.first + 0.1 * u.s->plotWidth, p1.second);
+    l.isDragSegments = false;
+    l.params[nrv::CControlSurfaceStructs::kParamXY] = nullptr;
+}
+
 TEST(SurfacePaint, ASimpleXYLayerWithoutSegmentsDrawsItsHorizon)
 {
     Surface u;
