@@ -37,7 +37,7 @@ public:
     /// is exported, asks for that paint: the texts and the crosshair follow
     /// the pointer over a surface where nothing else changed. Without an
     /// exported group nothing is shown, so nothing is redrawn.
-    void requestReadout();
+    void requestReadout() override;
     void movePointerTo(double x, double y) override;
     /// A palette change refreshes the read-out; the view's own re-reading
     /// of its colour slots is not wanted here.

@@ -178,6 +178,8 @@ public:
     // Hit testing.
     std::int32_t hitTest(double x, double y, bool editableOnly, bool byXOnly, double radius, bool ignoreRects) const;
     void updateHover(double x, double y);
+    /// The nearest drawn segment within 6 pixels of (x, y) (area pixels),
+    /// away from its ends; -1 none.
     std::int32_t hitTestSegment(double x, double y, bool editableOnly) const;
     static double segmentHitDistance(double px, double py, double ax, double ay, double bx, double by,
                                      bool excludeEnds);
@@ -210,6 +212,9 @@ public:
     std::vector<CDrawnPointState> drawnPointStates;
     /// The view's area size in pixels (the layout sets it).
     double areaWidth = 0.0, areaHeight = 0.0;
+    /// The area's corner in window pixels (the layout sets it): the frame
+    /// of the drawn segments' lines.
+    double areaLeft = 0.0, areaTop = 0.0;
     /// The track redraws of a surface outside a window, kept until the
     /// caller clears them (a surface in a window invalidates instead).
     std::vector<CHitRect> trackRedraws;
@@ -225,6 +230,9 @@ public:
     /// Moves the mouse pointer to a pixel of the view's area; nothing on a
     /// surface outside a window.
     virtual void movePointerTo(double x, double y) { (void)x, (void)y; }
+
+    /// Marks the read-out of the position for the next paint.
+    virtual void requestReadout() { isReadoutDirty = true; }
 
     /// Redraw requests; counted so that a headless surface can be asked.
     virtual void requestRedraw();

@@ -30,20 +30,46 @@ CError* CControlSurfaceEvents::located(CError* error, int line)
 
 bool CControlSurfaceEvents::grabbedPointPosition(double& x, double& y)
 {
-    const auto& sel = selection ? selection->items(false) : std::vector<CPointRef>{};
-    if (dragSegment >= 0 && std::size_t(dragSegment) < graphSegments.size() && sel.size() == 2) {
-        const CGraphSegment& s = graphSegments[std::size_t(dragSegment)];
-        x = s.x0;
-        y = s.y0;
-        return true;
+    double px = 0.0, py = 0.0;
+    if (dragSegment >= 0 && selection && selection->segmentEnds.size() == 2) {
+        const CPointRef a = selection->segmentEnds[0], b = selection->segmentEnds[1];
+        const CPointData* pa = getPointByRef(a);
+        const CPointData* pb = getPointByRef(b);
+        if (!pa || !pb)
+            return false;
+        // The fraction runs from the drawn segment's first point: a segment
+        // drawn the other way round measures it from the other end.
+        double f = dragSegmentFraction;
+        if (std::size_t(dragSegment) < graphSegments.size()) {
+            const CGraphSegment& s = graphSegments[std::size_t(dragSegment)];
+            if (!(s.from == a) && !(s.to == b))
+                f = 1.0 - f;
+        }
+        px = clamp01(pa->x + (pb->x - pa->x) * f);
+        py = clamp01(pa->y + (pb->y - pa->y) * f);
+    } else {
+        const CPointData* p = getPointByRef(dragPoint);
+        if (!p)
+            return false;
+        px = clamp01(p->x);
+        py = clamp01(isGluedToCurve ? p->curveY : p->y);
     }
-    CPointData* p = getPointByRef(dragPoint);
-    if (!p)
-        return false;
-    const double py = clamp01(isGluedToCurve ? p->curveY : p->y);
-    x = plotLeft + clamp01(p->x) * plotWidth;
+    x = plotLeft + px * plotWidth;
     y = plotTop + (1.0 - py) * plotHeight;
     return true;
+}
+
+double CControlSurfaceEvents::projectOnSegment(double x, double y, const CGraphSegment& segment, double& outX,
+                                               double& outY) const
+{
+    // The lines are stored in window pixels: taken relative to the area.
+    const double ax = segment.x0 - areaLeft, ay = segment.y0 - areaTop;
+    const double bx = segment.x1 - areaLeft, by = segment.y1 - areaTop;
+    distanceToSegment(x, y, ax, ay, bx, by, &outX, &outY);
+    const double length = std::hypot(bx - ax, by - ay);
+    if (length < 0.001)
+        return 0.0;
+    return std::hypot(outX - ax, outY - ay) / length;
 }
 
 CError* CControlSurfaceEvents::startPointDrag(double x, double y, double startX, double startY, const CPointRef* point)
@@ -73,6 +99,11 @@ CError* CControlSurfaceEvents::startPointDrag(double x, double y, double startX,
         } else {
             dragPoint = CPointRef{};
             dragSegment = hitTestSegment(x, y, true);
+            dragSegmentFraction = 0.0;
+            if (dragSegment >= 0) {
+                double nx = 0.0, ny = 0.0;
+                dragSegmentFraction = projectOnSegment(x, y, graphSegments[std::size_t(dragSegment)], nx, ny);
+            }
         }
     }
     recordDragStart(!point && !isSweepRunning);
@@ -232,8 +263,16 @@ CError* CControlSurfaceEvents::dragStep(bool sliderGroupMove, bool fine)
         const auto neighbour = [&](std::int32_t index) -> const CPointData* {
             return index >= 0 && index < L->pointCount ? getPointByRef(CPointRef{ref.layer, index}) : nullptr;
         };
-        if (!p->isFixedX) {
+        // A simple XY list's ends stay its ends: fixed in x, and the points
+        // between them stay 0.001 inside (the sweep's layer is no list).
+        const bool isList = isSimpleXYMode && ref.layer != sweep.tempLayer;
+        const bool isListEnd = isList && (ref.point == 0 || ref.point == L->pointCount - 1);
+        if (!p->isFixedX && !isListEnd) {
             double nx = sx + s * ax / plotWidth;
+            if (isSimpleXYMode && !isSweepRunning && L->pointCount > 0) {
+                nx = std::max(nx, getPoint(ref.layer, 0)->x + 0.001);
+                nx = std::min(nx, getPoint(ref.layer, L->pointCount - 1)->x - 0.001);
+            }
             if (!L->isVertical && L->minDistance > 0.0) {
                 if (const CPointData* prev = neighbour(ref.point - 1))
                     nx = std::max(nx, prev->x + L->minDistance);
@@ -285,11 +324,20 @@ CError* CControlSurfaceEvents::dragStep(bool sliderGroupMove, bool fine)
             it->moveY = it->moveY || !p->isFixedY;
         }
     }
-    for (std::int32_t layer : layersToRewrite)
+    bool isSegmentList = false;
+    for (std::int32_t layer : layersToRewrite) {
         updateOrder(layer);
-    for (const auto& [layer, points] : pointsToRewrite)
+        isSegmentList = isSegmentList || (layerAt(layer) && layerAt(layer)->isDragSegments);
+    }
+    for (const auto& [layer, points] : pointsToRewrite) {
         updateOrder(layer);
+        isSegmentList = isSegmentList || (layerAt(layer) && layerAt(layer)->isDragSegments);
+    }
     updateScrollers();
+    // A list drawn as segments follows the drag at once.
+    if (isSimpleXYMode && isSegmentList)
+        if (CError* error = commitEdits())
+            return located(error, __LINE__);
     layoutDirty = true;
     // A slider surface whose drawn points know their tracks repaints only
     // the tracks of the knobs that moved: the move's trackDrawnPointChanges,

@@ -190,9 +190,19 @@ CError* CControlSurfaceEvents::onMousePress(CAttrMap& args)
         isZoomDragging = false;
         return resetZoom();
     }
+    const CLayerData* current = layerAt(currentLayer);
+    if (isSimpleXYMode && current && current->isFreeformDrawing && !ctrl && !shift) {
+        // A list in freeform drawing is drawn with the left button as with
+        // the right one; its release writes the stroke.
+        beginStroke(x, y, false);
+        isButtonDown = true;
+        return nullptr;
+    }
     if (!isSliderMode && dbl && !ctrl) {
         const std::int32_t hit = hitTest(x, y, true, false, 1e10, false);
-        if (hit >= 0 && !isSimpleXYMode) {
+        if (hit >= 0 && isSimpleXYMode)
+            return removeSelectedListPoints();
+        if (hit >= 0) {
             if (CError* error = toggleSelectedBands(graphPoints[std::size_t(hit)].ref))
                 return located(error, __LINE__);
             return nullptr;
@@ -251,6 +261,20 @@ CError* CControlSurfaceEvents::onMousePress(CAttrMap& args)
         zoomStartX = x / plotWidth;
         zoomStartY = y / plotHeight;
     }
+    return nullptr;
+}
+
+CError* CControlSurfaceEvents::removeSelectedListPoints()
+{
+    // From the last point on, so that no removal moves a later one; the
+    // last removal completes the one undo step.
+    std::vector<CPointRef> points = selection->items(false);
+    std::sort(points.begin(), points.end(), [](const CPointRef& a, const CPointRef& b) {
+        return a.layer != b.layer ? a.layer > b.layer : a.point > b.point;
+    });
+    for (std::size_t i = 0; i < points.size(); ++i)
+        if (CError* error = removePoint(points[i], false, -1, i + 1 == points.size()))
+            return located(error, __LINE__);
     return nullptr;
 }
 
@@ -414,6 +438,8 @@ CError* CControlSurfaceEvents::onMouseRelease(CAttrMap& args)
 {
     const double x = getMapFiniteReal(args, "x"), y = getMapFiniteReal(args, "y");
     const bool alt = getMapBoolean(args, "is-alt");
+    // Either release ends a stroke.
+    isStroking = false;
     if (isClickConsumed) {
         isClickConsumed = false;
         return nullptr;

@@ -276,8 +276,17 @@ public:
     double scrollTargetX = 0.0, scrollTargetY = 0.0;
     bool isScrollPending = false;
 
-    /// The grabbed point's pixel position; false without one.
+    /// The grabbed point's pixel position: with a grabbed segment whose two
+    /// ends are selected, its point at the grab's fraction between them;
+    /// else the dragged point's. False without one.
     bool grabbedPointPosition(double& x, double& y);
+    /// The point of a drawn segment nearest to (x, y) (area pixels) into
+    /// (outX, outY); returns its distance from the segment's first point as
+    /// a fraction of the segment's length, 0 for a segment shorter than
+    /// 0.001 pixel.
+    double projectOnSegment(double x, double y, const CGraphSegment& segment, double& outX, double& outY) const;
+    /// Where along the grabbed segment the press took it (0..1).
+    double dragSegmentFraction = 0.0;
 
     CDragInfo pointDrag;
     CDragInfo bandwidthDrag;
@@ -328,6 +337,18 @@ private:
     bool isListeningToTimer = false;
     CError* publishText(const char* name, const std::string& text);
     CError* csvFailure(const char* event, const std::string& why);
+    // Declared here, below the handlers, whose error sites count the lines
+    // of the declarations above.
+    /// "curpos-y-alt" of the read-out: the read-out height on the layer's
+    /// alternate range ("min-max-y-alt"), measured in
+    /// "scroller-base-view-y-alt"; empty without either.
+    std::string alternateY(const CLayerData& data, const CPointData* point, double sy);
+    /// Starts a freehand stroke at (x, y) with its first step, the hover
+    /// state cleared, while listening to the update timer.
+    void beginStroke(double x, double y, bool resetToDefault);
+    /// Simple XY mode's double click on a point: every selected point
+    /// removed, as one undo step.
+    CError* removeSelectedListPoints();
     CError* located(CError* error, int line);
 };
 

@@ -72,6 +72,9 @@ void CControlSurfaceBase::updateHover(double x, double y)
 
 std::int32_t CControlSurfaceBase::hitTestSegment(double x, double y, bool editableOnly) const
 {
+    // The lines are stored in window pixels.
+    x += areaLeft;
+    y += areaTop;
     double best = kSegmentReach;
     std::int32_t found = -1;
     for (std::size_t i = 0; i < graphSegments.size(); ++i) {

@@ -6,6 +6,7 @@
 #include "UI/Params/CUIParam.h"
 #include "UI/Surface/CControlSurface.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -287,7 +288,9 @@ CError* CControlSurfaceLayer::init()
         data->freeformThreshold = getAttrDouble(CTextString("freeform-drawing-distance-threshold"));
     if (hasAttr(CTextString("freeform-drawing-point-count")))
         data->freeformPointCount = getAttrInt(CTextString("freeform-drawing-point-count"));
-    data->filterModeValueList = getAttrText(CTextString("filter-mode-value-list"));
+    // Kept as a full name: the surface and the popup look it up from
+    // elsewhere than the layer.
+    data->filterModeValueList = resolveFullName(getAttrText(CTextString("filter-mode-value-list")));
     if (CError* error = bindColorSwatch())
         return passError(error, kSourcePath, __LINE__, getFullName());
     for (std::int32_t axis = 0; axis < 3; ++axis)
@@ -310,10 +313,15 @@ CError* CControlSurfaceLayer::buildPoints()
 {
     if (!surface)
         return nullptr;
-    std::int32_t n = getAttrInt(CTextString("point-count"));
+    const std::int32_t counted = getAttrInt(CTextString("point-count"));
+    // Without a count the layer's "ui:cs-point" children define the points.
+    std::vector<CObject*> definitions;
+    if (counted == 0)
+        for (std::uint32_t i = 0; i < childCount(); ++i)
+            if (getChild(i)->getTag() == "ui:cs-point")
+                definitions.push_back(getChild(i));
     // A negative count from the definition builds nothing.
-    if (n < 0)
-        n = 0;
+    const std::int32_t n = counted == 0 ? std::int32_t(definitions.size()) : std::max(counted, 0);
     const double step = n > 1 ? 1.0 / double(n - 1) : 0.0;
     double p = n > 1 ? 0.0 : 0.5;
     std::vector<S::CPointData> points;
@@ -327,6 +335,8 @@ CError* CControlSurfaceLayer::buildPoints()
         d.kind = pointTemplate.kind;
         d.x = d.editX = isBalanced && isVertical ? p : 0.0;
         d.y = d.editY = isBalanced && !isVertical ? p : 0.0;
+        if (counted == 0)
+            definePoint(*definitions[std::size_t(i)], d);
         points.push_back(d);
     }
     surface->layerAt(layerIndex)->pointDefaults = pointTemplate;
@@ -335,6 +345,23 @@ CError* CControlSurfaceLayer::buildPoints()
     if (CError* error = surface->setLayerPoints(layerIndex, std::move(points)))
         return passError(error, kSourcePath, __LINE__, getFullName());
     return nullptr;
+}
+
+void CControlSurfaceLayer::definePoint(CObject& definition, CControlSurfaceStructs::CPointData& point) const
+{
+    // Each setting left empty keeps the layer's.
+    const auto text = [&](const char* name) { return definition.getAttrText(CTextString(name)); };
+    const std::int32_t color = definition.getAttrInt(CTextString("color"));
+    point.colorIndex = color == -1 ? pointTemplate.colorIndex : color;
+    if (!text("is-fixed-x").empty())
+        point.isFixedX = definition.getAttrBool(CTextString("is-fixed-x"));
+    if (!text("is-fixed-y").empty())
+        point.isFixedY = definition.getAttrBool(CTextString("is-fixed-y"));
+    point.kind = parseKind(text("kind"));
+    if (!text("x").empty())
+        point.x = point.editX = definition.getAttrDouble(CTextString("x"));
+    if (!text("y").empty())
+        point.y = point.editY = definition.getAttrDouble(CTextString("y"));
 }
 
 void CControlSurfaceLayer::onUIParamCreated(CUIParam* param)

@@ -36,8 +36,11 @@ public:
     /// the surface's loading.
     CError* onUIParamUpdate(CUIParam* param, std::int32_t first, std::int32_t count) override;
 
-    /// Points spread evenly over 0..1 along the free axis of a balanced
-    /// layer (x for a vertical one), one at 0.5 when there is only one.
+    /// "point-count" points spread evenly over 0..1 along the free axis of
+    /// a balanced layer (x for a vertical one), one at 0.5 when there is
+    /// only one; with a count of 0, one point per "ui:cs-point" child, in
+    /// child order, each taking what its "color" (-1: the layer's),
+    /// "is-fixed-x", "is-fixed-y", "kind", "x" and "y" give.
     CError* buildPoints();
     /// "anchor" 3, "point" 0, anything else the template's kind.
     std::int32_t parseKind(const CTextString& text) const;
@@ -82,6 +85,8 @@ private:
     /// "min-max-y-alt" (2); the surface listens to the x and y ranges'
     /// "min-max-update". A failed lookup keeps the previous binding.
     CError* bindRange(std::int32_t axis);
+    /// Lays a "ui:cs-point" child's settings over a counted point's.
+    void definePoint(CObject& definition, CControlSurfaceStructs::CPointData& point) const;
 
     CControlSurface* surface = nullptr;
     bool isBuilt = false;

@@ -1,6 +1,7 @@
 // Loading the points from the layers' UI parameters: counts, positions,
 // band values, the drawing order, the connection state, the selection key
 // and the current band.
+#include "Core/CDebugLog.h"
 #include "UI/Params/CUIParam.h"
 #include "UI/Surface/CControlSurfaceBase.h"
 #include "UI/Surface/CControlSurfaceSelection.h"
@@ -245,11 +246,16 @@ CError* CControlSurfaceBase::reloadLayer(std::int32_t layer)
     CLayerData* data = layerAt(layer);
     if (!data)
         return nullptr;
-    for (CUIParam* u : data->params)
-        if (u)
-            if (CError* error = onLayerParamUpdate(layer, u, 0, 0))
-                // A parameter that cannot be read leaves the others loaded.
-                delete error;
+    updateOrder(layer);
+    // The count first, so that the band values load into the new points; the
+    // current-band, hover, reset and mode switches are not band values and
+    // keep what their own updates set.
+    for (ParamRole role :
+         {kParamCount, kParamXY, kParamX, kParamY, kParamBW, kParamDyn, kParamFilterMode, kParamPrevFilterMode})
+        if (CUIParam* u = data->param(role))
+            // A parameter that cannot be read leaves the others loaded.
+            logAndDiscardError(onLayerParamUpdate(layer, u, 0, 0));
+    requestRedraw();
     return nullptr;
 }
 

@@ -90,6 +90,25 @@ CError* CControlSurfaceEvents::placeReadout(bool hasHeight, double height)
     return publishText("curpos-alignment", bottom ? "bottom" : "top");
 }
 
+std::string CControlSurfaceEvents::alternateY(const CLayerData& data, const CPointData* point, double sy)
+{
+    const CMinMax* range = data.minMaxYAlt;
+    CView* view = scrollerBaseViewYAlt.resolve();
+    if (!range || !view || !view->area() || !area())
+        return std::string();
+    // The read-out height measured in the view that scrolls with the
+    // alternate range: the band's height, else the pointer's.
+    const CRealRect alt = view->area()->totalRect();
+    const double shift = area()->totalRect().y - alt.y;
+    const double h = point ? (1.0 - point->y) * sy + plotTop + shift : pointerY + shift;
+    const double u = std::fabs(alt.height - 1.0) <= 2.220446049250313e-16 ? 0.0 : 1.0 - h / (alt.height - 1.0);
+    CTextString text;
+    formatReal(
+        text,
+        positionToValue(std::clamp(u, 0.0, 1.0), range->minValue, range->maxValue, range->isLog, range->scalePower), 1);
+    return text.toUtf8();
+}
+
 CError* CControlSurfaceEvents::updateReadout()
 {
     isReadoutDirty = false;
@@ -100,12 +119,19 @@ CError* CControlSurfaceEvents::updateReadout()
     // Both lines start just outside the area; a group that reads out moves
     // its line onto the read-out position.
     CRealRect lineH{0.0, -1.0, areaWidth, 1.0}, lineV{-1.0, 0.0, 1.0, areaHeight};
-    const double sx = std::max(1.1, plotWidth) - 1.0, sy = std::max(1.1, plotHeight) - 1.0;
+    const double sx = std::max(1.1, plotWidth) - 1.0;
     const bool quiet = isPointerOutside || isPanning;
     double px = pointerX, py = pointerY;
+    double sy = std::max(1.1, plotHeight) - 1.0;
     double gx = 0.0, gy = 0.0;
-    if (dragSegment >= 0 && grabbedPointPosition(gx, gy))
+    if (dragSegment >= 0 && grabbedPointPosition(gx, gy)) {
         px = gx, py = gy;
+        // The grabbed point stands on the plot's full height.
+        sy += 1.0;
+    } else if (hoverSegment >= 0 && std::size_t(hoverSegment) < graphSegments.size()) {
+        // Over a segment the read-out is of its point under the pointer.
+        projectOnSegment(px, py, graphSegments[std::size_t(hoverSegment)], px, py);
+    }
     CPointRef r;
     if (!sweep.tempPoints.empty())
         r = sweep.currentTempPoint;
@@ -189,6 +215,8 @@ CError* CControlSurfaceEvents::updateReadout()
             return error;
         if (CError* error = setAttrDouble(CTextString("curpos-y-opacity"), shown && !text.empty() ? 1.0 : 0.0))
             return located(error, __LINE__);
+        if (CError* error = publishText("curpos-y-alt", alternateY(*data, p, sy)))
+            return error;
     }
     const struct {
         bool on;

@@ -3,6 +3,7 @@
 // extra buttons (stepping a band's filter type).
 #include "UI/Surface/CControlSurfaceEvents.h"
 
+#include "Core/CDebugLog.h"
 #include "UI/Views/CGlobalSettings.h"
 #include "UI/Params/CValueList.h"
 #include "UI/Surface/CControlSurfaceSelection.h"
@@ -44,6 +45,26 @@ CError* CControlSurfaceEvents::onMousePressR(CAttrMap& args)
     }
     holdLayerParams();
     isRightDown = true;
+    if (isFreehandModeAllowed) {
+        beginStroke(x, y, getMapBoolean(args, "is-ctrl"));
+        return nullptr;
+    }
+    hoverPoints.clear();
+    hoverPoint = CPointRef{};
+    hoverTrackPoint = CPointRef{};
+    gestureParams.clear();
+    // The point menu.
+    if (CError* error = startUnholdTimer())
+        return located(error, __LINE__);
+    if (CError* error = openBandTypePopup(x, y))
+        return located(error, __LINE__);
+    listenUpdateTimer(true);
+    requestRedraw();
+    return nullptr;
+}
+
+void CControlSurfaceEvents::beginStroke(double x, double y, bool resetToDefault)
+{
     strokeLength = 0.0;
     strokeLastX = x;
     strokeLastY = y;
@@ -51,20 +72,11 @@ CError* CControlSurfaceEvents::onMousePressR(CAttrMap& args)
     hoverPoint = CPointRef{};
     hoverTrackPoint = CPointRef{};
     gestureParams.clear();
-    if (isFreehandModeAllowed) {
-        isStroking = true;
-        strokeResets = getMapBoolean(args, "is-ctrl");
-        strokeStep(x, y, strokeResets);
-    } else {
-        // The point menu.
-        if (CError* error = startUnholdTimer())
-            return located(error, __LINE__);
-        if (CError* error = openBandTypePopup(x, y))
-            return located(error, __LINE__);
-    }
+    isStroking = true;
+    strokeResets = resetToDefault;
+    strokeStep(x, y, resetToDefault);
     listenUpdateTimer(true);
     requestRedraw();
-    return nullptr;
 }
 
 void CControlSurfaceEvents::strokeStep(double x, double y, bool resetToDefault)
@@ -111,6 +123,9 @@ void CControlSurfaceEvents::strokeStep(double x, double y, bool resetToDefault)
         CUIParam* u = data->param(kParamXY) ? data->param(kParamXY) : data->param(c.vertical ? kParamY : kParamX);
         double value = c.vertical ? 1.0 - (py - weight * (py - y) - plotTop) / plotHeight
                                   : (px - weight * (px - x) - plotLeft) / plotWidth;
+        // A band that is off comes back on under the stroke.
+        bool glued = false;
+        logAndDiscardError(toggleBandType(c.ref, true, true, glued));
         if (resetToDefault)
             if (CUIParam* yParam = data->param(kParamY))
                 value = yParam->getDefaultNormalized(c.ref.point, 0);

@@ -1,5 +1,6 @@
 #include "UI/Surface/CControlSurfaceSelection.h"
 
+#include "Core/CDebugLog.h"
 #include "UI/Params/CUIParam.h"
 #include "UI/Surface/CControlSurfaceBase.h"
 
@@ -94,6 +95,9 @@ CError* CControlSurfaceSelection::applyCurrentPoint(const CPointRef& p, bool cle
 {
     if (clearPending)
         surface->pendingCurrentPoint = CPointRef{};
+    // A simple XY list has no current band.
+    if (surface->isSimpleXYMode)
+        return nullptr;
     const CPointRef old = surface->currentPoint;
     if (surface->isValidPointRef(p)) {
         surface->currentPoint = p;
@@ -117,8 +121,9 @@ void CControlSurfaceSelection::applyPendingCurrent()
     if (surface->pendingCurrentPoint.isNone())
         return;
     // Failures of the published attributes only cost the read-outs.
-    delete applyCurrentPoint(surface->pendingCurrentPoint, false);
-    delete surface->updateCurrentGraphPoint(false);
+    logAndDiscardError(applyCurrentPoint(surface->pendingCurrentPoint, false));
+    surface->requestReadout();
+    logAndDiscardError(surface->updateCurrentGraphPoint(false));
     surface->pendingCurrentPoint = CPointRef{};
 }
 

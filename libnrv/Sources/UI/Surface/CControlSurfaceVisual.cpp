@@ -75,8 +75,8 @@ CError* CControlSurfaceVisual::handleViewAreaUpdate(const CRealRect& total, cons
 {
     if (CError* error = CControlSurface::handleViewAreaUpdate(total, clip))
         return passError(error, kSourcePath, __LINE__, getFullName());
-    mAreaLeft = total.x;
-    mAreaTop = total.y;
+    mAreaLeft = areaLeft = total.x;
+    mAreaTop = areaTop = total.y;
     // The draw list places the selection and the band tints from the area's
     // corner in window pixels.
     drawState.areaLeft = total.x;

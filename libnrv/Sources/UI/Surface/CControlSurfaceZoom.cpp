@@ -89,6 +89,8 @@ CError* CControlSurfaceEvents::applyZoomRect(double endX, double endY)
 
 CError* CControlSurfaceEvents::resetZoom()
 {
+    // Automatic scrolling would take the views away from the reset again.
+    isScrollPending = false;
     if (CView* v = scrollerBaseViewX.resolve()) {
         if (CError* error = v->setAttrDouble(CTextString("offset-x"), 0.0))
             return located(error, __LINE__);

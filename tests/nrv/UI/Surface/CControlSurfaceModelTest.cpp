@@ -258,6 +258,12 @@ TEST(ControlSurfaceHit, SegmentsAwayFromTheirEndsWithinSixPixels)
         t.s->graphSegments.push_back({Ref{0, 0}, Ref{0, 1}, 0, 0, 100, 0});
         t.s->graphSegments.push_back({Ref{0, 2}, Ref{0, 3}, 0, 10, 100, 10});
         EXPECT_EQ(t.s->hitTestSegment(c.x, c.y, true), c.expected);
+        // An area away from the window's corner: the lines are stored in
+        // window pixels, the pointer comes relative to the area.
+        t.s->areaLeft = 40, t.s->areaTop = 30;
+        for (auto& g : t.s->graphSegments)
+            g.x0 += 40, g.x1 += 40, g.y0 += 30, g.y1 += 30;
+        EXPECT_EQ(t.s->hitTestSegment(c.x, c.y, true), c.expected) << "area at (40, 30)";
     }
 }
 

@@ -1040,6 +1040,16 @@ TEST(ControlSurfaceSimpleXY, TheSelectionKeyAndTheCurrentPointFollowTheList)
         b.t.poll();
         EXPECT_EQ(b.s->selectionKey.toUtf8(),
                   c.hasKey ? "Group=0,Bridge=" + b.bridge->getFullName().toUtf8() : std::string());
+        // A band chosen through the parameter becomes current at the next
+        // paint, asking for a read-out; a simple XY list has no current band.
+        b.sel->setValues(0, one(2));
+        b.deliver(b.sel);
+        b.s->isReadoutDirty = false;
+        const std::int32_t published = b.s->getAttrInt(CTextString("curpos-band-sel"));
+        b.s->getSelection()->applyPendingCurrent();
+        EXPECT_TRUE(b.s->isReadoutDirty);
+        EXPECT_EQ(b.s->currentPoint, (c.isSimpleXY ? Ref{} : Ref{0, 1}));
+        EXPECT_EQ(b.s->getAttrInt(CTextString("curpos-band-sel")), c.isSimpleXY ? published : 1);
         b.s->currentPoint = Ref{0, 1};
         b.sel->setValues(0, one(0));
         b.deliver(b.sel);
@@ -1078,6 +1088,14 @@ namespace {
 
 /// A simple XY list over the gains: x is each element's value, the list as
 /// long as the parameter.
+/// The surface with its pointer side, as "test:events-surface".
+void registerEventsSurface()
+{
+    static const std::string refused = nrvtest::registerTags(
+        {{"test:events-surface", &nrv::CControlSurfaceEvents::create, &nrv::CControlSurfaceEvents::registerClass}});
+    ASSERT_EQ(refused, "");
+}
+
 struct XYList : Bands {
     XYList() : Bands("ui-param-xy")
     {
@@ -1164,6 +1182,23 @@ TEST(ControlSurfaceSimpleXY, AddingBetweenTheEndsAndRemovingInside)
     EXPECT_EQ(b.l().pointCount, 3);
 }
 
+TEST(ControlSurfaceSimpleXY, AnAddReloadsTheBandValuesButNotTheCurrentBand)
+{
+    XYList b;
+    b.t.audio.set(kGains, {-12, 0, 12});
+    b.t.poll();
+    b.sel->setValues(0, one(3));
+    b.deliver(b.sel);
+    b.s->getSelection()->applyPendingCurrent();
+    ASSERT_TRUE(b.s->pendingCurrentPoint.isNone());
+    ASSERT_EQ(b.s->addPoint(0, 25, 50, false), nullptr);
+    b.t.poll();
+    ASSERT_EQ(b.list(), (std::vector<double>{-12, -6, 0, 12}));
+    // Point 2 is another point now: the stale current-band value must not
+    // come back as the next current point.
+    EXPECT_TRUE(b.s->pendingCurrentPoint.isNone()) << "pending " << b.s->pendingCurrentPoint.point;
+}
+
 TEST(ControlSurfaceSweep, EveryListedGroupGetsItsTemporaryBand)
 {
     struct Case {
@@ -1213,9 +1248,7 @@ TEST(ControlSurfaceFreeform, OnWritesTheDenseCurveAndOffThinsItAsOneStepEach)
 {
     // A simple XY list over the gains (x is each element's value) on a
     // surface with the pointer side.
-    static const std::string refused = nrvtest::registerTags(
-        {{"test:events-surface", &nrv::CControlSurfaceEvents::create, &nrv::CControlSurfaceEvents::registerClass}});
-    ASSERT_EQ(refused, "");
+    registerEventsSurface();
     Bands b("ui-param-xy", "64", false, "test:events-surface");
     auto* events = dynamic_cast<nrv::CControlSurfaceEvents*>(b.s);
     ASSERT_NE(events, nullptr);
@@ -1251,6 +1284,79 @@ TEST(ControlSurfaceFreeform, OnWritesTheDenseCurveAndOffThinsItAsOneStepEach)
     EXPECT_EQ(list(), (std::vector<double>{-12, 12}));
     EXPECT_EQ(b.t.undoCount(), steps + 2);
     EXPECT_EQ(events->lastUndoText, "Freeform drawing mode toggle");
+}
+
+TEST(ControlSurfaceSimpleXY, LeftButtonGesturesOfAList)
+{
+    registerEventsSurface();
+    // A list over the gains (x is each element's value), its points drawn
+    // by hand one above the other.
+    struct List : Bands {
+        List() : Bands("ui-param-xy", "64", false, "test:events-surface")
+        {
+            events = dynamic_cast<nrv::CControlSurfaceEvents*>(s);
+            s->isSimpleXYMode = true;
+            s->layerAt(0)->params[nrv::CControlSurfaceStructs::kParamCount] = nullptr;
+            s->layerAt(0)->isVertical = false;
+            s->setPlotRect(0, 0, 100, 100);
+            s->sweep.tempLayer = 1;
+        }
+        void draw()
+        {
+            s->graphPoints.clear();
+            for (std::int32_t i = 0; i < l().pointCount; ++i) {
+                nrv::CControlSurfaceStructs::CGraphPoint g;
+                g.x = 100 * l().points[std::size_t(i)].x, g.y = 10.0 + 20.0 * i, g.ref = Ref{0, i};
+                g.hitRect = {g.x - 5, g.y - 5, 10, 10};
+                s->graphPoints.push_back(g);
+            }
+        }
+        std::string press(const char* event, double x, double y, bool dbl = false)
+        {
+            nrv::CAttrMap args;
+            args.obtain(CTextString("x"))->value.setReal(x);
+            args.obtain(CTextString("y"))->value.setReal(y);
+            args.obtain(CTextString("is-double-click"))->value.setText(CTextString(dbl ? "true" : "false"));
+            return audiotest::message(s->runEvent(CTextString(event), args));
+        }
+        std::vector<double> list()
+        {
+            std::vector<double> out;
+            for (std::int32_t i = 0; i < gains->getElementCount(); ++i)
+                out.push_back(dB(i));
+            return out;
+        }
+        nrv::CControlSurfaceEvents* events = nullptr;
+    };
+
+    // A double click on a point removes every selected point, one step.
+    List b;
+    ASSERT_NE(b.events, nullptr);
+    b.t.audio.set(kGains, {-12, -6, 0, 12});
+    b.t.poll();
+    b.draw();
+    b.s->getSelection()->add(Ref{0, 1}, false);
+    b.s->getSelection()->add(Ref{0, 2}, false);
+    const std::int32_t steps = b.t.undoCount();
+    ASSERT_EQ(b.press("mouse-press", 25, 30, true), "");
+    b.t.poll();
+    EXPECT_EQ(b.list(), (std::vector<double>{-12, 12}));
+    EXPECT_EQ(b.t.undoCount(), steps + 1) << "one step for both";
+
+    // In freeform drawing the left button draws: the point whose stripe the
+    // press is in takes the pointer's x, written at the release.
+    List f;
+    f.t.audio.set(kGains, {-12, 0, 12});
+    f.t.poll();
+    f.draw();
+    f.s->layerAt(0)->isFreeformDrawing = true;
+    ASSERT_EQ(f.press("mouse-press", 75, 30), "");
+    EXPECT_TRUE(f.events->isStroking);
+    ASSERT_EQ(f.press("mouse-release", 75, 30), "");
+    f.t.poll();
+    EXPECT_FALSE(f.events->isStroking);
+    EXPECT_EQ(f.list(), (std::vector<double>{-12, 6, 12}));
+    EXPECT_EQ(f.events->lastUndoText, "Control point position change");
 }
 
 TEST(ControlSurfaceSimpleXY, AnEmptyGroupShowsTheFirstGroupThatHoldsAList)

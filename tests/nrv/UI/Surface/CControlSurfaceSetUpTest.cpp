@@ -279,6 +279,50 @@ TEST(ControlSurfaceLayer, SettingsChangedAfterSetUp)
     }
 }
 
+TEST(ControlSurfaceLayer, WithoutACountItsPointChildrenDefineThePoints)
+{
+    Surface u({});
+    ASSERT_NE(u.s, nullptr);
+    nrv::CObject* layer = u.t.add(u.s, "ui:control-surface-layer", "defined",
+                                  {{"is-vertical", "true"},
+                                   {"is-balanced", "true"},
+                                   {"is-fixed-x", "true"},
+                                   {"color", "2"},
+                                   {"kind", "point"},
+                                   {"point-count", "0"}},
+                                  false);
+    ASSERT_NE(layer, nullptr) << u.t.error;
+    u.t.add(layer, "ui:cs-point", "p", {});
+    u.t.add(layer, "ui:cs-point", "p",
+            {{"color", "-1"}, {"kind", "anchor"}, {"is-fixed-y", "true"}, {"x", "0.3"}, {"y", "0.8"}});
+    u.t.add(layer, "core:object", "not-a-point", {});
+    u.t.add(layer, "ui:cs-point", "p", {{"color", "5"}, {"is-fixed-x", "false"}, {"kind", "other"}});
+    ASSERT_EQ(audiotest::message(layer->initChilds()), "");
+    const auto& l = *u.s->layerAt(2);
+    ASSERT_EQ(l.pointCount, 3) << "one point per definition";
+    struct Expected {
+        std::int32_t color, kind;
+        bool fixedX, fixedY;
+        double x, y;
+    };
+    const Expected expected[] = {
+        {0, 0, true, false, 0.0, 0.0},
+        {2, 3, true, true, 0.3, 0.8},
+        // Free in x: it keeps the x its record had.
+        {5, 0, false, false, 0.0, 0.0},
+    };
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        const auto& p = l.points[std::size_t(i)];
+        EXPECT_EQ(p.colorIndex, expected[i].color);
+        EXPECT_EQ(p.kind, expected[i].kind);
+        EXPECT_EQ(bool(p.isFixedX), expected[i].fixedX);
+        EXPECT_EQ(bool(p.isFixedY), expected[i].fixedY);
+        EXPECT_DOUBLE_EQ(p.x, expected[i].x);
+        EXPECT_DOUBLE_EQ(p.y, expected[i].y);
+    }
+}
+
 TEST(ControlSurfaceLayer, ASwatchBindsByFullName)
 {
     Surface u({});

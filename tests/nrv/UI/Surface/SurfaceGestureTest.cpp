@@ -632,6 +632,27 @@ TEST(SurfaceRightButton, StrokesDrawWhatTheyCrossAndAClickSelectsTheLayer)
     }
 }
 
+TEST(SurfaceRightButton, AStrokeSwitchesTheBandsItDrawsBackOn)
+{
+    Surface u(audiotest::Attrs{{"is-freehand-mode-allowed", "true"}, {"freehand-right-button-delta", "3"}});
+    ASSERT_NE(u.s, nullptr);
+    // Band 0 is off and remembers type 3.
+    auto* mode = u.addBandMode("ui-param-filter-mode", "0", nrv::CControlSurfaceStructs::kParamFilterMode);
+    auto* prev = u.addBandMode("ui-param-prev-filter-mode", "3", nrv::CControlSurfaceStructs::kParamPrevFilterMode);
+    ASSERT_TRUE(mode && prev);
+    u.setGains({0.5, 0.5, 0.5});
+    const auto b0 = u.at(0);
+    const Mods mods = {{"is-button-r", "true"}};
+    u.mouse("mouse-press-r", b0.first, u.s->plotTop + 0.2 * u.H(), mods);
+    u.mouse("mouse-move", b0.first, u.s->plotTop + 0.4 * u.H(), mods);
+    u.mouse("mouse-release-r", b0.first, u.s->plotTop + 0.4 * u.H(), mods);
+    u.w.t.poll();
+    EXPECT_EQ(mode->getValues(0).v[0], 3.0) << "on again with its type";
+    EXPECT_NEAR(u.w.gain(0), 0.6, 1e-9);
+    u.s->layerAt(0)->params[nrv::CControlSurfaceStructs::kParamFilterMode] = nullptr;
+    u.s->layerAt(0)->params[nrv::CControlSurfaceStructs::kParamPrevFilterMode] = nullptr;
+}
+
 TEST(SurfaceWheel, InSliderModeTheWheelStepsTheSliderUnderThePointer)
 {
     const double wheel = nrv::CGlobalSettings::wheelFactorOf(0);
@@ -729,8 +750,10 @@ TEST(SurfaceZoom, ZoomRectanglesSetTheScrollerViewsAndAltDoubleClickResets)
         EXPECT_NEAR(attr("ratio-y"), c.ratioY, 1e-12);
         EXPECT_NEAR(attr("offset-y"), c.offsetY, 1e-12);
         EXPECT_TRUE(u.selected().empty());
+        u.s->isScrollPending = true;
         u.mouse("mouse-press", px(0.5), py(0.5), {{"is-alt", "true"}, {"is-double-click", "true"}});
         u.mouse("mouse-release", px(0.5), py(0.5), alt);
+        EXPECT_FALSE(u.s->isScrollPending) << "no automatic scrolling away from the reset";
         EXPECT_EQ(attr("ratio-x"), 1.0);
         EXPECT_EQ(attr("offset-x"), 0.0);
         EXPECT_EQ(attr("ratio-y"), 1.0);
@@ -812,6 +835,75 @@ TEST(SurfaceReadout, TheReadOutFollowsThePointerAndTheBandUnderIt)
     EXPECT_EQ(u.s->crosshairV.x, -1.0) << "outside, the lines stand just out of sight";
     EXPECT_EQ(u.s->crosshairH.y, -1.0);
     u.s->layerAt(0)->minMaxX = nullptr;
+}
+
+TEST(SurfaceReadout, TheAlternateRangeReadsTheHeightInItsScrolledView)
+{
+    Surface u(audiotest::Attrs{{"is-export-y", "true"}});
+    ASSERT_NE(u.s, nullptr);
+    nrv::CMinMax range;
+    range.minValue = -24.0;
+    range.maxValue = 24.0;
+    range.scalePower = 1.0;
+    u.s->layerAt(0)->minMaxYAlt = &range;
+    u.setGains({0.5, 0.25, 0.5});
+    ASSERT_EQ(u.s->plotTop, 0.0);
+    ASSERT_EQ(u.s->plotHeight, u.s->areaHeight);
+    const auto alt = [&] {
+        EXPECT_EQ(audiotest::message(u.s->updateReadout()), "");
+        return u.s->getAttrText(CTextString("curpos-y-alt")).toUtf8();
+    };
+    const double y = (u.H() - 1) * 0.25;
+    u.mouse("mouse-move", 20, y, {{"is-button-l", "false"}});
+    EXPECT_EQ(alt(), "") << "no view scrolls with the range";
+    // The surface itself is the view that scrolls with the range.
+    ASSERT_EQ(audiotest::message(u.s->setAttrText(CTextString("scroller-base-view-y-alt"), u.s->getFullName(), true)),
+              "");
+    EXPECT_EQ(alt(), "12.0") << "the pointer a quarter down";
+    const auto b = u.at(1);
+    u.mouse("mouse-move", b.first, b.second + 2, {{"is-button-l", "false"}});
+    ASSERT_EQ(u.s->hoverPoint, (Ref{0, 1}));
+    EXPECT_EQ(alt(), "-12.0") << "band 1 a quarter up";
+    u.s->layerAt(0)->minMaxYAlt = nullptr;
+}
+
+TEST(SurfaceReadout, OverOrHoldingASegmentTheReadOutIsOfItsPoint)
+{
+    Surface u(audiotest::Attrs{{"is-export-y", "true"}, {"is-gain-shown", "true"}});
+    ASSERT_NE(u.s, nullptr);
+    u.setGains({0.25, 1.0, 0.75});
+    const auto gainText = [&](double normalized) {
+        CTextString t;
+        u.w.gains->getBridge()->normalizedToText(t, normalized, 0, -1);
+        return t.toUtf8();
+    };
+    const auto readout = [&] {
+        EXPECT_EQ(audiotest::message(u.s->updateReadout()), "");
+        return u.s->getAttrText(CTextString("curpos-y")).toUtf8();
+    };
+    // The segments' lines are in window pixels.
+    const auto line = [&](Ref from, Ref to, std::pair<double, double> a, std::pair<double, double> b) {
+        u.s->graphSegments = {{from, to, u.x0 + a.first, u.y0 + a.second, u.x0 + b.first, u.y0 + b.second}};
+    };
+    const double sy = u.H() - 1;
+    // Over a flat segment 4 pixels below it: the read-out is on the line.
+    const double flat = u.s->plotTop + sy * 0.25;
+    line(Ref{0, 0}, Ref{0, 2}, {20, flat}, {180, flat});
+    u.mouse("mouse-move", 60, flat + 4, {{"is-button-l", "false"}});
+    ASSERT_EQ(u.s->hoverSegment, 0);
+    EXPECT_EQ(readout(), gainText(0.75));
+    EXPECT_DOUBLE_EQ(u.s->crosshairH.y, flat);
+
+    // Holding the segment between bands 0 and 2 at its middle: the read-out
+    // is of the segment's point there, half way between their heights.
+    const auto a = u.at(0), b = u.at(2);
+    line(Ref{0, 0}, Ref{0, 2}, a, b);
+    const std::pair<double, double> middle{(a.first + b.first) / 2, (a.second + b.second) / 2};
+    u.mouse("mouse-press", middle.first, middle.second);
+    ASSERT_GE(u.s->dragSegment, 0);
+    ASSERT_TRUE(u.s->currentPoint.isNone());
+    EXPECT_EQ(readout(), gainText(0.5));
+    u.mouse("mouse-release", middle.first, middle.second);
 }
 
 TEST(SurfaceReadout, WithoutAnExportedGroupTheCrosshairIsHidden)
@@ -1601,6 +1693,61 @@ TEST(SurfacePaint, AChangedLayoutPublishesTheCurrentPointAtTheNextPaint)
         EXPECT_FALSE(u.s->layoutDirty);
         EXPECT_FALSE(u.s->isTypePopupOpen);
     }
+}
+
+TEST(SurfaceGestures, ASimpleXYListsEndsKeepTheirXAndItsInnerPointsStayInside)
+{
+    Surface u;
+    ASSERT_NE(u.s, nullptr);
+    nrv::CObject* layer = u.s->findChild(CTextString("bands"));
+    ASSERT_NE(layer, nullptr);
+    // The list's x is each gain; the heights are not written here.
+    auto* xy =
+        dynamic_cast<nrv::CUIParam*>(u.w.t.add(layer, "ui:ui-param", "ui-param-xy", {{"bridge", "gains-bridge"}}));
+    ASSERT_NE(xy, nullptr);
+    auto& l = *u.s->layerAt(0);
+    l.params[nrv::CControlSurfaceStructs::kParamXY] = xy;
+    l.params[nrv::CControlSurfaceStructs::kParamY] = nullptr;
+    u.s->isSimpleXYMode = true;
+    u.s->isSliderMode = false;
+    u.s->sweep.tempLayer = 1;
+    struct Case {
+        const char* what;
+        int grabbed;
+        double dx; // in plot widths
+        std::vector<double> expected;
+    };
+    const Case cases[] = {
+        {"an inner point stops 0.001 before the last", 1, 0.8, {0.1, 0.899, 0.9}},
+        {"the first point keeps its x", 0, 0.2, {0.1, 0.5, 0.9}},
+        {"the last point keeps its x", 2, -0.2, {0.1, 0.5, 0.9}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        u.setGains({0.1, 0.5, 0.9});
+        ASSERT_EQ(audiotest::message(u.s->onLayerParamUpdate(0, xy, 0, 0)), "");
+        for (auto& p : l.points)
+            p.isFixedX = false;
+        u.layout();
+        u.drag(u.at(c.grabbed), {{c.dx * u.s->plotWidth / 2, 0}, {c.dx * u.s->plotWidth, 0}});
+        for (int i = 0; i < 3; ++i)
+            EXPECT_NEAR(u.w.gain(i), c.expected[std::size_t(i)], 1e-9) << "point " << i;
+    }
+    // A list drawn as segments is written at every step, not at the release.
+    u.setGains({0.1, 0.5, 0.9});
+    ASSERT_EQ(audiotest::message(u.s->onLayerParamUpdate(0, xy, 0, 0)), "");
+    for (auto& p : l.points)
+        p.isFixedX = false;
+    l.isDragSegments = true;
+    u.layout();
+    const auto p1 = u.at(1);
+    u.mouse("mouse-press", p1.first, p1.second);
+    u.mouse("mouse-move", p1.first + 0.1 * u.s->plotWidth, p1.second);
+    u.w.t.poll();
+    EXPECT_NEAR(u.w.gain(1), 0.6, 1e-9) << "written during the drag";
+    u.mouse("mouse-release", p1.first + 0.1 * u.s->plotWidth, p1.second);
+    l.isDragSegments = false;
+    l.params[nrv::CControlSurfaceStructs::kParamXY] = nullptr;
 }
 
 TEST(SurfacePaint, ASimpleXYLayerWithoutSegmentsDrawsItsHorizon)

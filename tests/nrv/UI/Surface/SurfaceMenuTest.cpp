@@ -84,16 +84,19 @@ void registerOnce()
 
 /// A 400 × 200 root view on a window at screen (300, 200); beside a 40-pixel
 /// spacer, a surface of three bands whose layer names the filter-type list
-/// "ui.types" (the types after two leading entries: index offset 2) and
-/// whose band 0 has the type given.
-std::string tree(const std::string& surfaceAttrs, const char* type)
+/// "ui.types" (the types after two leading entries: index offset 2), or
+/// with isListInLayer the same list as its own child ".types", and whose
+/// band 0 has the type given.
+std::string tree(const std::string& surfaceAttrs, const char* type, bool isListInLayer)
 {
-    return std::string(R"(<test:window name="win" actual-x="300" actual-y="200"/>
-<ui:value-list-manual name="types" index-offset="2">
+    const std::string list = R"(<ui:value-list-manual name="types" index-offset="2">
   <ui:textview-p content="Remove band"/><ui:textview-p content="---"/><ui:textview-p content="Off"/>
   <ui:textview-p content="Bell"/><ui:textview-p content="Low shelf"/><ui:textview-p content="High shelf"/>
 </ui:value-list-manual>
-<template name="test:freq-notify" type="ui:view" placement="bottom" width="120" height="20">
+)";
+    return std::string(R"(<test:window name="win" actual-x="300" actual-y="200"/>
+)") + (isListInLayer ? "" : list) +
+           R"(<template name="test:freq-notify" type="ui:view" placement="bottom" width="120" height="20">
   <core:object name="timer"/>
 </template>
 <template name="test:not-a-view" type="core:object"/>
@@ -102,10 +105,13 @@ std::string tree(const std::string& surfaceAttrs, const char* type)
   <ui:view name="spacer" placement="left" width="40" height="full"/>
   <ui:view name="holder" placement="bottom" width="full" height="30"/>
   <test:menu-surface name="surface" placement="full" width="full" height="full" color-swatch="ui.swatch"
-    popup-list-tag="test:type-list" )") +
+    popup-list-tag="test:type-list" )" +
            surfaceAttrs + R"(>
     <test:menu-layer name="bands" is-editable="true" is-vertical="true" is-balanced="true" is-fixed-x="true" point-count="0"
-      filter-mode-value-list="ui.types">
+      filter-mode-value-list=")" +
+           (isListInLayer ? ".types" : "ui.types") + R"(">
+)" + (isListInLayer ? list : "") +
+           R"(
       <ui:ui-param name="ui-param-count" is-simple-attr="true" simple-min-value="0" simple-max-value="8"
         shared-attribute-value="3"/>
       <ui:ui-param name="ui-param-filter-mode" is-simple-attr="true" simple-min-value="0" simple-max-value="9"
@@ -117,8 +123,8 @@ std::string tree(const std::string& surfaceAttrs, const char* type)
 }
 
 struct Fixture {
-    Fixture(const char* name, const std::string& surfaceAttrs, const char* type = "2")
-        : t((registerOnce(), name), tree(surfaceAttrs, type), "test:menu-shared-data")
+    Fixture(const char* name, const std::string& surfaceAttrs, const char* type = "2", bool isListInLayer = false)
+        : t((registerOnce(), name), tree(surfaceAttrs, type, isListInLayer), "test:menu-shared-data")
     {
         if (!t.errors.empty())
             return;
@@ -196,6 +202,20 @@ TEST(SurfacePointMenu, ARightPressAsksForTheTypeListAtThePointer)
     // Its release on the band keeps that selection.
     ASSERT_EQ(f.event("mouse-release-r", x, y), "");
     EXPECT_EQ(f.surface->getSelection()->items(false), std::vector<Ref>{(Ref{0, 0})});
+}
+
+TEST(SurfacePointMenu, ATypeListNamedRelativeToTheLayerIsFoundFromTheSurface)
+{
+    Fixture f("SurfaceMenuOwnList.xml", R"(is-freehand-mode-allowed="false")", "2", true);
+    ASSERT_TRUE(f.t.errors.empty()) << f.t.errors[0];
+    ASSERT_TRUE(f.surface);
+    const auto [x, y] = f.at(0);
+    ASSERT_EQ(f.event("mouse-press-r", x, y), "");
+    ASSERT_EQ(f.shared()->requests.size(), 1u);
+    const std::string& request = f.shared()->requests[0];
+    for (const char* part : {"popup-text-source=ui.root.surface.bands.types;", "selected-item=4;"})
+        EXPECT_NE(request.find(part), std::string::npos) << part << " in " << request;
+    ASSERT_EQ(f.event("mouse-release-r", x, y), "");
 }
 
 TEST(SurfacePointMenu, NoMenuWhereItDoesNotBelong)
