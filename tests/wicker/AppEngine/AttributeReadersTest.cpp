@@ -121,6 +121,19 @@ TEST(StringTokenizer, SetDoneEndsTheWalk) {
   EXPECT_STREQ("", tokens.GetToken().CStr());
 }
 
+TEST(StringTokenizer, WalkingPastEitherEndLeavesAnEmptyToken) {
+  for (const char* source : {"a;b", "a", "a;b;"}) {
+    SCOPED_TRACE(source);
+    Core::CStringTokenizer tokens(source, ';');
+    for (tokens.First(); !tokens.IsDone(); tokens.Next()) {
+    }
+    EXPECT_STREQ("", tokens.GetToken().CStr());
+    for (tokens.Last(); !tokens.IsDone(); tokens.Previous()) {
+    }
+    EXPECT_STREQ("", tokens.GetToken().CStr());
+  }
+}
+
 TEST(SkinParserNumbers, NumbersAndConstantFormulas) {
   skintest::CRecordingLog log;
   CSkinParser parser(&log);

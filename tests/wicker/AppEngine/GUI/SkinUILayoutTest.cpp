@@ -350,5 +350,18 @@ TEST(SkinUICellPublication, OptionsOfAPlacedCellArePublished) {
   EXPECT_EQ(Param(f, "c.v_align"), nullptr);
 }
 
+// Every placed element publishes its options, not only the group cells.
+TEST(SkinUICellPublication, OptionsOfPlacedWidgetsAndTablesArePublished) {
+  for (const char* element : {"WIDGET", "TABLE"}) {
+    SSkinFixture f;
+    const std::string body = std::string("<ROW><") + element + " id=\"w\" v_align=\"bottom\" flex=\"3\"/></ROW>";
+    ASSERT_TRUE(f.factory->ParseSkinString(Referring("w.v_align;w.flex", body).c_str(), nullptr)) << f.log.Lines(0);
+    ASSERT_NE(Param(f, "w.v_align"), nullptr) << element;
+    EXPECT_EQ(Param(f, "w.v_align")->GetValue(), 2.0) << element;
+    ASSERT_NE(Param(f, "w.flex"), nullptr) << element;
+    EXPECT_EQ(Param(f, "w.flex")->GetValue(), 3.0) << element;
+  }
+}
+
 } // namespace
 } // namespace Wicker::AppEngine::Testing

@@ -250,9 +250,9 @@ bool CSkinUIElementsHandler::OnTable(const TAttributes& attributes) {
   Layout::CLayoutOptions options;
   ReadLayoutOptions(options, attributes);
   mTables.push_back(table);
-  OpenLayoutLevel(table, options);
+  Layout::ILayoutOptions* placed = OpenLayoutLevel(table, options);
   mSkinUI->RegisterElementCell(attributes.GetValue("id"), table);
-  return result;
+  return PublishLayoutOptions(placed, attributes) && result;
 }
 
 Layout::CTableRowOptions CSkinUIElementsHandler::ReadTableRow(const TAttributes& attributes) {

@@ -113,7 +113,8 @@ FinishWidgetCell(CSkinUIElementsHandler& handler, TCell* cell, const Containers:
   ok = handler.ReadGroupCellAttributes(*cell, attributes);
   Layout::CLayoutOptions options;
   CSkinUIElementsHandler::ReadLayoutOptions(options, attributes);
-  handler.OpenLayoutLevel(cell, options);
+  // Every placed element publishes its options, as the group cells do.
+  ok = handler.PublishLayoutOptions(handler.OpenLayoutLevel(cell, options), attributes) && ok;
   return cell;
 }
 

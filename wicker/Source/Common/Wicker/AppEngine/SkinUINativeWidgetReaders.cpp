@@ -108,7 +108,7 @@ bool CSkinUIElementsHandler::PlaceNativeWidget(GUI::CWidget* widget, const TAttr
     widget->SetSize(Core::C2DSize(width, height));
   Layout::CLayoutOptions options;
   ReadLayoutOptions(options, attributes);
-  OpenLayoutLevel(cell, options);
+  const bool published = PublishLayoutOptions(OpenLayoutLevel(cell, options), attributes);
   if (createNow && widget != nullptr && !widget->HasHandle()) {
     // Queued before its level opens: it goes above the enclosing level's
     // last native widget.
@@ -125,7 +125,7 @@ bool CSkinUIElementsHandler::PlaceNativeWidget(GUI::CWidget* widget, const TAttr
   children.window = position.window;
   children.glHost = position.glHost;
   mPositions.push_back(children);
-  return true;
+  return published;
 }
 
 const Graphics::IFont& CSkinUIElementsHandler::GetTooltipFont() {

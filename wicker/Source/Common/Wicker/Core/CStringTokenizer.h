@@ -22,8 +22,9 @@ public:
   void Next() {
     if (mDone)
       return;
+    // Past the end the walk ends as SetDone does: no token is left over.
     if (mPosition > mSource.GetLength()) {
-      mDone = true;
+      SetDone();
       return;
     }
     Load();
