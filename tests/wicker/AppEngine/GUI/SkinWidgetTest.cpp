@@ -300,6 +300,27 @@ TEST_F(SkinWidgetTest, TheOwnerWindowTakesTheOpacityAlpha) {
   GUI::CWidgetAdapter::CollectGone();
 }
 
+TEST_F(SkinWidgetTest, AMovedWidgetGivesItsNewOwnerWindowTheOpacity) {
+  GUI::CGenericWindow first;
+  GUI::CGenericWindow second;
+  ASSERT_TRUE(first.Create(editor.GetHandle()));
+  ASSERT_TRUE(second.Create(editor.GetHandle()));
+  widget.SetSize(Core::C2DSize(50, 40));
+  ASSERT_TRUE(widget.CreateInNativeParent(&first));
+  widget.SetSkinOpacity(0.5);
+  scene.Pump();
+  ASSERT_FLOAT_EQ(first.GetOpacity(), 145.5f / 255);
+  widget.SetParentWidget(GUI::CWidgetAdapter::FindOrCreate(second.GetHandle()));
+  widget.InvalidateAll();
+  scene.Pump();
+  ASSERT_EQ(widget.GetOwnerWindow(), &second);
+  EXPECT_FLOAT_EQ(second.GetOpacity(), 145.5f / 255) << "the stored opacity follows the widget";
+  widget.DestroyWindow();
+  first.DestroyWindow();
+  second.DestroyWindow();
+  GUI::CWidgetAdapter::CollectGone();
+}
+
 TEST_F(SkinWidgetTest, TheStateRoundTripsWithVersionTwo) {
   ASSERT_TRUE(widget.LoadSkin((kFixtures + "panel.xml").c_str(), 1.0));
   ASSERT_TRUE(widget.CreateNativeWindow(&editor));
