@@ -716,6 +716,20 @@ TEST_F(SkinWidgetTest, ANestedSkinThatFailsLeavesItsWidgetEmptyAndTheShowingSkin
   EXPECT_EQ(boxes.service.GetRecords().size(), 1u);
 }
 
+TEST_F(SkinWidgetTest, ANestedSkinsLogListsWhatItsSkinElementAsksFor) {
+  ASSERT_TRUE(widget.LoadSkin((kFixtures + "host.xml").c_str(), 1.0));
+  ASSERT_TRUE(widget.CreateNativeWindow(&editor));
+  CGUISubSkinLightWidget* sub = FindSubSkin(widget.GetRootLightWidget());
+  ASSERT_NE(sub, nullptr);
+  // Parses, but its link names a parameter that does not exist.
+  sub->SetInlineMarkup("<SKIN show_info='true'><MODEL><PARAM id='target' max='1'/>"
+                       "<PARAM_LINK from='missing' to='target'/></MODEL><ROW/></SKIN>");
+  ASSERT_TRUE(PumpUntil([&] { return !boxes.service.GetRecords().empty(); }));
+  const auto records = boxes.service.GetRecords();
+  EXPECT_EQ(records[0].caption, "SKARN Loading Error");
+  EXPECT_NE(records[0].text.find("- info: "), std::string::npos) << records[0].text;
+}
+
 TEST_F(SkinWidgetTest, TheSkinElementDescribesTheSkinAndASkarnWindowNamesItsNestedSkin) {
   const std::string inner = kFixtures + "inner_a.xml";
   const std::string skin = "<SKIN name='n' author='a' window.opacity='50%' refresh_priority='normal'>"
