@@ -212,5 +212,33 @@ TEST(SkinLightWidgets, ARightClickRunsTheInstalledCommandElseTheDefault) {
   EXPECT_EQ(log, (std::vector<std::string>{"owned"}));
 }
 
+TEST(SkinLightWidgets, AControlLeftClickCountsAsARightClick) {
+  class CClick : public GUI::IMouseEvent {
+  public:
+    explicit CClick(int modifier) : mModifier(modifier) {}
+    GUI::INativeEvent* GetNativeEvent() override { return nullptr; }
+    bool IsKeyDown(int modifier) const override { return modifier == mModifier; }
+    bool IsButtonDown(int) const override { return false; }
+    bool IsAnyButtonDown() const override { return false; }
+
+  private:
+    int mModifier;
+  };
+  CSkinWidgetMouseTarget target;
+  std::vector<std::string> log;
+  CLogCommand command("menu", &log);
+  target.SetRightClickCommand(&command, false);
+  const struct {
+    int modifier;
+    std::size_t runs;
+  } table[] = {{GUI::kModifierNone, 0}, {GUI::kModifierShift, 0}, {GUI::kModifierControl, 1}};
+  for (const auto& row : table) {
+    log.clear();
+    CClick click(row.modifier);
+    target.OnLeftClick(click);
+    EXPECT_EQ(log.size(), row.runs) << row.modifier;
+  }
+}
+
 } // namespace
 } // namespace Wicker::AppEngine

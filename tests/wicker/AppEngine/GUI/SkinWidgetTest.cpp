@@ -300,6 +300,27 @@ TEST_F(SkinWidgetTest, TheOwnerWindowTakesTheOpacityAlpha) {
   GUI::CWidgetAdapter::CollectGone();
 }
 
+TEST_F(SkinWidgetTest, AMovedWidgetGivesItsNewOwnerWindowTheOpacity) {
+  GUI::CGenericWindow first;
+  GUI::CGenericWindow second;
+  ASSERT_TRUE(first.Create(editor.GetHandle()));
+  ASSERT_TRUE(second.Create(editor.GetHandle()));
+  widget.SetSize(Core::C2DSize(50, 40));
+  ASSERT_TRUE(widget.CreateInNativeParent(&first));
+  widget.SetSkinOpacity(0.5);
+  scene.Pump();
+  ASSERT_FLOAT_EQ(first.GetOpacity(), 145.5f / 255);
+  widget.SetParentWidget(GUI::CWidgetAdapter::FindOrCreate(second.GetHandle()));
+  widget.InvalidateAll();
+  scene.Pump();
+  ASSERT_EQ(widget.GetOwnerWindow(), &second);
+  EXPECT_FLOAT_EQ(second.GetOpacity(), 145.5f / 255) << "the stored opacity follows the widget";
+  widget.DestroyWindow();
+  first.DestroyWindow();
+  second.DestroyWindow();
+  GUI::CWidgetAdapter::CollectGone();
+}
+
 TEST_F(SkinWidgetTest, TheStateRoundTripsWithVersionTwo) {
   ASSERT_TRUE(widget.LoadSkin((kFixtures + "panel.xml").c_str(), 1.0));
   ASSERT_TRUE(widget.CreateNativeWindow(&editor));
@@ -693,6 +714,20 @@ TEST_F(SkinWidgetTest, ANestedSkinThatFailsLeavesItsWidgetEmptyAndTheShowingSkin
   EXPECT_TRUE(sub->IsLoaded());
   EXPECT_GT(sub->GetChildCount(), 0u);
   EXPECT_EQ(boxes.service.GetRecords().size(), 1u);
+}
+
+TEST_F(SkinWidgetTest, ANestedSkinsLogListsWhatItsSkinElementAsksFor) {
+  ASSERT_TRUE(widget.LoadSkin((kFixtures + "host.xml").c_str(), 1.0));
+  ASSERT_TRUE(widget.CreateNativeWindow(&editor));
+  CGUISubSkinLightWidget* sub = FindSubSkin(widget.GetRootLightWidget());
+  ASSERT_NE(sub, nullptr);
+  // Parses, but its link names a parameter that does not exist.
+  sub->SetInlineMarkup("<SKIN show_info='true'><MODEL><PARAM id='target' max='1'/>"
+                       "<PARAM_LINK from='missing' to='target'/></MODEL><ROW/></SKIN>");
+  ASSERT_TRUE(PumpUntil([&] { return !boxes.service.GetRecords().empty(); }));
+  const auto records = boxes.service.GetRecords();
+  EXPECT_EQ(records[0].caption, "SKARN Loading Error");
+  EXPECT_NE(records[0].text.find("- info: "), std::string::npos) << records[0].text;
 }
 
 TEST_F(SkinWidgetTest, TheSkinElementDescribesTheSkinAndASkarnWindowNamesItsNestedSkin) {

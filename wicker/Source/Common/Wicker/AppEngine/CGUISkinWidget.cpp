@@ -62,9 +62,11 @@ CGUISkinWidget::CGUISkinWidget(const Runtime::IConstDynamicObjectsDictionary* pa
   // A skin's values may change far faster than anyone sees (meters fed by
   // the audio side): paint them at the model's refresh rate.
   SetRefreshTime(kModelRefreshMs);
+  GetOwnerWindowChangedEvent()->AddListener(&mOwnerChangedRelay);
 }
 
 CGUISkinWidget::~CGUISkinWidget() {
+  GetOwnerWindowChangedEvent()->RemoveListener(&mOwnerChangedRelay);
   CloseSkin();
   ReleaseSkin();
 }
@@ -402,6 +404,11 @@ double CGUISkinWidget::GetSkinOpacity() const {
   if (owner != nullptr && owner->GetOpacity() >= 1.0f)
     return 1.0;
   return mOpacity;
+}
+
+void CGUISkinWidget::OnOwnerWindowChanged() {
+  if (GUI::IWindow* owner = GetOwnerWindow())
+    owner->SetOpacity(WindowAlphaForOpacity(mOpacity));
 }
 
 void CGUISkinWidget::OnModelChanged() {

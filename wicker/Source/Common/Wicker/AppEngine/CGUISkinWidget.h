@@ -234,6 +234,8 @@ private:
   void ReleaseSkin();
   void StopTimers();
   void OnModelChanged();
+  /// A widget moved into another window gives it the skin's opacity.
+  void OnOwnerWindowChanged();
   void NotifyValueChanged() { mValueChanged.Notify(); }
 
   CInternalSkinLightWidget& mSkinRoot;
@@ -273,6 +275,7 @@ private:
   Core::CEventProvider mEditCommitted;
   CModelState mModelState;
   Core::TCommand<CGUISkinWidget> mModelChangedRelay{this, &CGUISkinWidget::OnModelChanged};
+  Core::TCommand<CGUISkinWidget> mOwnerChangedRelay{this, &CGUISkinWidget::OnOwnerWindowChanged};
   bool mRelaySubscribed = false;
   CEvents mEvents{this};
 };

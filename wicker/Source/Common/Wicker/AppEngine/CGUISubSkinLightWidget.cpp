@@ -156,7 +156,7 @@ bool CGUISubSkinLightWidget::Load(const CModelState* state) {
     bool exists = true;
     ok = LoadSource(source, isInline, state, exists);
     if (!ok && exists && mShowLog)
-      mLog.ShowLoadingSummary(nullptr, true, false, title.c_str());
+      mLog.ShowLoadingSummary(nullptr, mShowWarnings, mShowInfo, title.c_str());
     mLog.Clear();
     if (!ok && !isInline && !mFallback.empty() && FilePath(mFallback) != FilePath(source)) {
       Unload();
@@ -164,7 +164,7 @@ bool CGUISubSkinLightWidget::Load(const CModelState* state) {
       ok = LoadSource(mFallback, false, state, fallbackExists);
       // The fallback's log is shown only when the first file was missing.
       if (!ok && !exists && mShowLog)
-        mLog.ShowLoadingSummary(nullptr, true, false, FilePath(mFallback).c_str());
+        mLog.ShowLoadingSummary(nullptr, mShowWarnings, mShowInfo, FilePath(mFallback).c_str());
       mLog.Clear();
     }
     if (!ok)

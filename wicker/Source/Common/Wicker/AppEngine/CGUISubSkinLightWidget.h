@@ -86,6 +86,9 @@ public:
   /// Off, queued requests load nothing when they run.
   void SetAcceptingReloads(bool on) { mAccepting = on; }
   void SetShowLog(bool on) { mShowLog = on; }
+  /// The nested skin's SKIN element: what its load summary lists.
+  void SetShowWarnings(bool on) override { mShowWarnings = on; }
+  void SetShowInfo(bool on) override { mShowInfo = on; }
 
   ISkinUI* GetSkinUI() override { return &mSkinData; }
   CGUISkinData& GetSkinData() { return mSkinData; }
@@ -149,6 +152,8 @@ private:
   bool mLoading = false;
   bool mAccepting = true;
   bool mShowLog = true;
+  bool mShowWarnings = true;
+  bool mShowInfo = false;
   int mLoadCount = 0;
   std::vector<std::shared_ptr<SRequest>> mPending;
   Core::CEventProvider mSourceChanged[2];

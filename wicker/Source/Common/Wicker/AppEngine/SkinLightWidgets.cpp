@@ -63,6 +63,11 @@ void CSkinWidgetMouseTarget::SetRightClickCommand(Core::ICommand* command, bool 
   mOwned = owned;
 }
 
+void CSkinWidgetMouseTarget::OnLeftClick(GUI::IMouseEvent& event) {
+  if (event.IsKeyDown(GUI::kModifierControl))
+    OnRightClick(event);
+}
+
 void CSkinWidgetMouseTarget::OnRightClick(GUI::IMouseEvent&) {
   if (Core::ICommand* command = GetRightClickCommand())
     command->Execute();

@@ -62,7 +62,9 @@ public:
 
   void OnLeftButtonDown(GUI::IMouseEvent&) override {}
   void OnLeftButtonUp(GUI::IMouseEvent&) override {}
-  void OnLeftClick(GUI::IMouseEvent&) override {}
+  /// With Control held, a left click is a right click (a one-button mouse's
+  /// way to the menu).
+  void OnLeftClick(GUI::IMouseEvent& event) override;
   void OnLeftButtonDoubleClick(GUI::IMouseEvent&) override {}
   void OnRightButtonDown(GUI::IMouseEvent&) override {}
   void OnRightButtonUp(GUI::IMouseEvent&) override {}
