@@ -347,6 +347,29 @@ TEST_F(SlotTest, UnknownIdentifiersAreLoggedAndLeaveTheirFeatureOff) {
   EXPECT_EQ(params["loaded"]->GetValue(), 1.0) << "the rest of the slot works";
 }
 
+TEST_F(SlotTest, ObjectsOfTheWrongKindAreLoggedAsObjects) {
+  struct Recorded : Core::IMessageLog {
+    std::vector<std::string> texts;
+    void Log(int, const char* text, unsigned) override { texts.emplace_back(text); }
+  } log;
+  // A string where a parameter is wanted, a parameter where a string or the
+  // mapping table is: the action names every kind it looks up "object".
+  attributes.SetAttribute("plugin_error_param_id", "name");
+  attributes.SetAttribute("message_string_id", "loaded");
+  attributes.SetAttribute("param_mapping_property_id", "bypass");
+  action =
+      std::make_unique<CLoadAudioPluginAction>(CLoadAudioPluginAction::Attributes::Read(attributes), &lock, &change);
+  action->SetMessageLog(&log);
+  action->Connect(&model.objects, &thread);
+  std::vector<std::string> wrong;
+  for (const std::string& text : log.texts)
+    if (text.find("wrong object type") != std::string::npos)
+      wrong.push_back(text);
+  EXPECT_EQ(wrong, (std::vector<std::string>{"name: Unknown object identifier (wrong object type).",
+                                             "bypass: Unknown object identifier (wrong object type).",
+                                             "loaded: Unknown object identifier (wrong object type)."}));
+}
+
 // A slot paste sets the value without the capture calls (so it is not one
 // undoable gesture, as the paste is defined); the map is pasted in order.
 TEST_F(SlotTest, PasteSetsTheValueWithoutCaptureAndTheMapInOrder) {

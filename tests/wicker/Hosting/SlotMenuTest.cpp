@@ -135,9 +135,39 @@ TEST_F(SlotMenuTest, TwentyOnePresetsAndParametersAreGroupedByTwenty) {
   EXPECT_EQ(table().GetTable()[0].paramIndex, 20);
   open();
   // A group is named after its first item as listed.
-  EXPECT_EQ(sub({"Params Map", "Param 21 (Param 21) ..."}), (Lines_t{"Param 21 (Param 21) [x]"}));
+  EXPECT_EQ(sub({"Params Map", "Param 21 (ctl0) ..."}), (Lines_t{"Param 21 (ctl0) [x]"}));
   EXPECT_EQ(Lines(*Find(shown, {}))[12], "Params Map [x] >");
-  EXPECT_EQ(sub({"Params Map"})[5], "Param 21 (Param 21) ... [x] >");
+  EXPECT_EQ(sub({"Params Map"})[5], "Param 21 (ctl0) ... [x] >");
+}
+
+TEST_F(SlotMenuTest, AnAssignedParameterNamesItsControlOrItsNumber) {
+  struct SCase {
+    const char* name;
+    const char* controls;
+    const char* names;
+    const char* expected;
+  };
+  const SCase cases[] = {
+      {"control and name string", "ctl0;ctl1", "ctlname0;ctlname1", "Mix (ctl0) [x]"},
+      {"control without a name string", "ctl0;ctl1", "", "Mix (ctl0) [x]"},
+      {"no such control", "nosuch;ctl1", "ctlname0;ctlname1", "Mix (Assign # 0) [x]"},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (action) {
+      action->Disconnect();
+      action.reset();
+    }
+    mapping->SetValue(CParamsMappingTable());
+    attributes.SetAttribute("mapping_parameters_ids", c.controls);
+    attributes.SetAttribute("mapping_parameters_names_strings_ids", c.names);
+    connect();
+    action->SetPluginValue(*loadedValue()); // the recorder: Gain, Mix, Time, Depth
+    thread.drain();
+    open({"Params Map", "Mix"});
+    open();
+    EXPECT_EQ(sub({"Params Map"})[5], c.expected);
+  }
 }
 
 TEST_F(SlotMenuTest, TwentyPresetsAreListedFlatAndNoPresetsGreyTheSubMenu) {
@@ -150,7 +180,7 @@ TEST_F(SlotMenuTest, TwentyPresetsAreListedFlatAndNoPresetsGreyTheSubMenu) {
                                           "Mix", "Time", "Depth"}));
   open({"Params Map", "Mix"});
   open();
-  EXPECT_EQ(sub({"Params Map"})[5], "Mix (Mix) [x]");
+  EXPECT_EQ(sub({"Params Map"})[5], "Mix (ctl0) [x]");
   open({"Params Map", "Learn Mode (Off)"});
   EXPECT_TRUE(action->IsLearning());
   open();

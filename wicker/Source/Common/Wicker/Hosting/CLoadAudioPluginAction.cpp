@@ -30,6 +30,10 @@ int SlotIndexFromPropertyId(const char* id) {
 
 namespace {
 
+// The kind word of every lookup's wrong-type message: the skin's objects are
+// all "object" to this action, whatever interface it asks of them.
+constexpr const char* kLookupKind = "object";
+
 std::string text(const Containers::IConstNamedAttributes& attributes, const char* name, const char* fallback = "") {
   const char* value = attributes.GetValue(name);
   return value != nullptr ? value : fallback;
@@ -162,22 +166,22 @@ Core::IMessageLog* CLoadAudioPluginAction::SetMessageLog(Core::IMessageLog* log)
   return previous;
 }
 
-ICaptureParam* CLoadAudioPluginAction::FindParam(const std::string& id, const char* kind) {
+ICaptureParam* CLoadAudioPluginAction::FindParam(const std::string& id) {
   if (id.empty())
     return nullptr;
-  return FindTypedObject<ICaptureParam>(mModel, id.c_str(), mLog, kind);
+  return FindTypedObject<ICaptureParam>(mModel, id.c_str(), mLog, kLookupKind);
 }
 
 IConstCaptureParam* CLoadAudioPluginAction::FindConstParam(const std::string& id) {
   if (id.empty())
     return nullptr;
-  return FindTypedObject<IConstCaptureParam>(mModel, id.c_str(), mLog, "parameter");
+  return FindTypedObject<IConstCaptureParam>(mModel, id.c_str(), mLog, kLookupKind);
 }
 
 ICaptureString* CLoadAudioPluginAction::FindString(const std::string& id) {
   if (id.empty())
     return nullptr;
-  return FindTypedObject<ICaptureString>(mModel, id.c_str(), mLog, "writable string");
+  return FindTypedObject<ICaptureString>(mModel, id.c_str(), mLog, kLookupKind);
 }
 
 bool CLoadAudioPluginAction::Connect(const Runtime::IConstDynamicObjectsDictionary* model,
@@ -191,10 +195,10 @@ bool CLoadAudioPluginAction::Connect(const Runtime::IConstDynamicObjectsDictiona
   mPosts = std::make_unique<CEditPosts>(this);
   const Attributes& a = mAttributes;
   // The writable side quietly: a read-only slot is no error.
-  mProperty = FindTypedObject<DataModel::ICaptureCustomProperty>(mModel, a.pluginPropertyId.c_str(), nullptr,
-                                                                 "writable custom property");
-  mConstProperty = FindTypedObject<DataModel::IConstCaptureCustomProperty>(mModel, a.pluginPropertyId.c_str(), mLog,
-                                                                           "custom property");
+  mProperty =
+      FindTypedObject<DataModel::ICaptureCustomProperty>(mModel, a.pluginPropertyId.c_str(), nullptr, kLookupKind);
+  mConstProperty =
+      FindTypedObject<DataModel::IConstCaptureCustomProperty>(mModel, a.pluginPropertyId.c_str(), mLog, kLookupKind);
   mSlotIndex = SlotIndexFromPropertyId(a.pluginPropertyId.c_str());
 
   mSampleRate = FindConstParam(a.sampleRateParamId);
@@ -206,28 +210,28 @@ bool CLoadAudioPluginAction::Connect(const Runtime::IConstDynamicObjectsDictiona
   mAlive = FindConstParam("alive");
   mName = FindString(a.pluginNameStringId);
   mCustomName = FindString(a.pluginCustomNameStringId);
-  mError = FindParam(a.pluginErrorParamId, "writable parameter");
-  mLoaded = FindParam(a.pluginLoadedParamId, "writable parameter");
-  mBypass = FindParam(a.pluginBypassParamId, "writable parameter");
-  mShowEditor = FindParam(a.pluginShowEditorParamId, "writable parameter");
-  mHPosition = FindParam(a.pluginEditorHPositionParamId, "writable parameter");
-  mVPosition = FindParam(a.pluginEditorVPositionParamId, "writable parameter");
-  mTrackUndoParam = FindParam(a.trackPluginUndoParamId, "writable parameter");
+  mError = FindParam(a.pluginErrorParamId);
+  mLoaded = FindParam(a.pluginLoadedParamId);
+  mBypass = FindParam(a.pluginBypassParamId);
+  mShowEditor = FindParam(a.pluginShowEditorParamId);
+  mHPosition = FindParam(a.pluginEditorHPositionParamId);
+  mVPosition = FindParam(a.pluginEditorVPositionParamId);
+  mTrackUndoParam = FindParam(a.trackPluginUndoParamId);
   mAlwaysOnTop = FindConstParam(a.alwaysOnTopParamId);
   mVSTPath = FindString(a.vstPathStringId);
   if (!a.paramMappingPropertyId.empty())
-    mMapping = FindTypedObject<DataModel::ICaptureCustomProperty>(mModel, a.paramMappingPropertyId.c_str(), mLog,
-                                                                  "writable custom property");
+    mMapping =
+        FindTypedObject<DataModel::ICaptureCustomProperty>(mModel, a.paramMappingPropertyId.c_str(), mLog, kLookupKind);
   if (!a.midiRoutingPropertyId.empty())
-    mRouting = FindTypedObject<DataModel::ICaptureCustomProperty>(mModel, a.midiRoutingPropertyId.c_str(), mLog,
-                                                                  "writable custom property");
+    mRouting =
+        FindTypedObject<DataModel::ICaptureCustomProperty>(mModel, a.midiRoutingPropertyId.c_str(), mLog, kLookupKind);
   mMessage = FindString(a.messageStringId);
   for (const std::string& id : a.mappingParametersIds)
-    mControls.push_back(FindParam(id, "writable parameter"));
+    mControls.push_back(FindParam(id));
   for (const std::string& id : a.mappingParametersNamesStringsIds)
     mControlNames.push_back(FindString(id));
   for (const std::string& id : a.mappingEnabledParamIds)
-    mEnabled.push_back(FindParam(id, "writable parameter"));
+    mEnabled.push_back(FindParam(id));
 
   if (mConstProperty != nullptr) {
     mConstProperty->GetValueChangedEvent()->AddListener(&mOnPluginChanged);

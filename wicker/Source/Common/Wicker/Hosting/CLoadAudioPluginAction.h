@@ -174,7 +174,7 @@ private:
 
   IAudioPluginPropertyValue* CurrentValue() const;
   Plugin::IAudioPlugin* LoadedPlugin() const;
-  DataModel::ICaptureParam* FindParam(const std::string& id, const char* kind);
+  DataModel::ICaptureParam* FindParam(const std::string& id);
   DataModel::IConstCaptureParam* FindConstParam(const std::string& id);
   DataModel::ICaptureString* FindString(const std::string& id);
   CParamsMappingTable* CurrentTable() const;

@@ -148,8 +148,15 @@ void CSlotMenu::AddParamsMap(GUI::CPopupMenu& menu, Plugin::IAudioPlugin& plugin
     const int k = control[static_cast<std::size_t>(p)];
     if (k >= 0) {
       any = true;
-      if (static_cast<std::size_t>(k) < mAction.mControlNames.size() && mAction.mControlNames[k] != nullptr)
-        text += std::string(" (") + mAction.mControlNames[k]->GetValue() + ")";
+      // The control's own name: the name string beside it shows the hosted
+      // parameter's name once mapped, which the item already says.
+      const DataModel::ICaptureParam* target = static_cast<std::size_t>(k) < mAction.mControls.size()
+                                                   ? mAction.mControls[static_cast<std::size_t>(k)]
+                                                   : nullptr;
+      const char* controlName =
+          target != nullptr && target->GetInfo() != nullptr ? target->GetInfo()->GetName() : nullptr;
+      if (target != nullptr)
+        text += std::string(" (") + (controlName != nullptr ? controlName : "") + ")";
       else
         text += " (Assign # " + std::to_string(k) + ")";
     }
