@@ -7,6 +7,7 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "Wicker/AppEngine/ModelStateInterfaces.h"
 #include "Wicker/Core/CEventProvider.h"
@@ -288,4 +289,86 @@ TEST(CModelState, SortIsStableAndByteOrdered) {
   for (const auto& p : state.params)
     order += std::to_string(static_cast<int>(p.value));
   EXPECT_EQ(order, "4213");
+}
+
+namespace {
+
+/// What the initialisers of one factory did.
+struct CInitLog {
+  int made = 0;
+  int connected = 0;
+  std::vector<int> seen; // the number of each value an initialiser ran on
+};
+
+class CLoggingInit : public virtual DataModel::Objects::ICustomPropertyInit {
+public:
+  explicit CLoggingInit(CInitLog& log) : mLog(log) {}
+  void Connect(const DataModel::Objects::IConstCustomPropertyInfo*) override { ++mLog.connected; }
+  void Execute(DataModel::Objects::IDynamicPropertyValue* value) override {
+    auto* number = dynamic_cast<CNumberValue*>(value);
+    mLog.seen.push_back(number != nullptr ? number->number : -1);
+  }
+  CInitLog& mLog;
+};
+
+class CLoggingInitFactory : public DataModel::Objects::ICustomPropertyInitFactory {
+public:
+  DataModel::Objects::ICustomPropertyInit* CreateInit() override {
+    ++log.made;
+    return new CLoggingInit(log);
+  }
+  CInitLog log;
+};
+
+/// A model with one property at the top and one inside its group.
+struct CPropertyModel : CModel {
+  explicit CPropertyModel(int top, int deep) : CModel(0.2, 0.3, 0.4, "x", top, 2, 0.5) {
+    group->GetObjectsDictionary()->AddObject("deep", this->deep = new CProperty(deep), 1);
+  }
+  CProperty* deep;
+};
+
+} // namespace
+
+TEST(CModelState, ReadingWithAnInitFactoryPreparesEachNewValueBeforeItReadsItsContent) {
+  ASSERT_TRUE(gNumberValueRegistered);
+  CPropertyModel source(42, 7);
+  CLoggingInitFactory factory;
+  CModelState captured(&factory);
+  EXPECT_TRUE(captured.Capture(source.objects, nullptr, false));
+  EXPECT_EQ(factory.log.connected, 2); // each entry's initialiser serves its live property
+
+  CLoggingInitFactory readFactory;
+  CModelState read(&readFactory);
+  ASSERT_TRUE(FromXml(ToXml(captured), read));
+  EXPECT_EQ(readFactory.log.seen, (std::vector<int>{0, 0})); // fresh values, content not read yet
+  ASSERT_EQ(read.properties.size(), 1u);
+  EXPECT_EQ(dynamic_cast<CNumberValue*>(read.properties.front().GetObject())->number, 42);
+}
+
+TEST(CModelState, AppliesPrepareStoredPropertiesOnceAfterAFactoryIsSet) {
+  ASSERT_TRUE(gNumberValueRegistered);
+  CPropertyModel source(42, 7);
+  CModelState captured;
+  EXPECT_FALSE(captured.Capture(source.objects, nullptr, false));
+  CModelState read;
+  ASSERT_TRUE(FromXml(ToXml(captured), read));
+  CPropertyModel target(1, 1);
+  EXPECT_FALSE(read.Apply(target.objects)); // no factory: no initialiser, flag stays false
+
+  CLoggingInitFactory factory;
+  EXPECT_EQ(read.SetCustomPropertyInitFactory(&factory), nullptr);
+  EXPECT_EQ(factory.log.made, 2); // the nested state's entry gets one too
+  EXPECT_TRUE(read.Apply(target.objects));
+  EXPECT_EQ(factory.log.connected, 2);
+  EXPECT_EQ(factory.log.seen, (std::vector<int>{7, 42}));
+  EXPECT_EQ(target.property->mHeld.number, 42);
+  EXPECT_EQ(target.deep->mHeld.number, 7);
+  EXPECT_TRUE(read.Apply(target.objects));
+  EXPECT_EQ(factory.log.seen.size(), 2u); // later applies run none
+
+  read.ResetCustomPropertyInitializers();
+  EXPECT_FALSE(read.IsInitialised());
+  read.Apply(target.objects);
+  EXPECT_EQ(factory.log.seen.size(), 4u);
 }

@@ -56,9 +56,10 @@ template <class TList> bool WriteList(Serialization::IWriteDataStream& stream, c
 }
 
 template <class TList> bool ReadList(Serialization::IReadDataStream& stream, const char* entry, TList& list,
-                                     const char* prefix) {
+                                     const char* prefix,
+                                     Core::TIArgCommand<typename TList::value_type&>* initializer = nullptr) {
   using TItem = typename TList::value_type;
-  Serialization::TStdContainerDeSerializer<TItem, TList> reader(list, prefix);
+  Serialization::TStdContainerDeSerializer<TItem, TList> reader(list, prefix, initializer);
   const bool ok = stream.ReadObject(entry, reader);
   if (!reader.Invoked() && !stream.IsPartial()) {
     // An absent list of a full state is an empty list.
@@ -68,7 +69,68 @@ template <class TList> bool ReadList(Serialization::IReadDataStream& stream, con
   return ok || stream.IsPartial();
 }
 
+/// A new initialiser of factory (null without one), connected to info when
+/// given.
+DataModel::Objects::ICustomPropertyInit* MakeInit(DataModel::Objects::ICustomPropertyInitFactory* factory,
+                                                  const DataModel::Objects::IConstCustomPropertyInfo* info,
+                                                  bool connect) {
+  DataModel::Objects::ICustomPropertyInit* init = factory != nullptr ? factory->CreateInit() : nullptr;
+  if (init != nullptr && connect)
+    init->Connect(info);
+  return init;
+}
+
+/// Prepares each property item read: a value object created while reading
+/// is initialised before it reads its content.
+class CPropNameValueInit : public Core::TIArgCommand<CModelState::CProperty&> {
+public:
+  explicit CPropNameValueInit(DataModel::Objects::ICustomPropertyInitFactory* factory) : mFactory(factory) {}
+  void Execute(CModelState::CProperty& item) override {
+    if (mFactory != nullptr)
+      item.SetInitializer(MakeInit(mFactory, nullptr, false));
+  }
+
+private:
+  DataModel::Objects::ICustomPropertyInitFactory* mFactory;
+};
+
+/// Gives each nested state read the reading state's init factory.
+class CModelStateNameValueInit : public Core::TIArgCommand<CModelState::CNested&> {
+public:
+  explicit CModelStateNameValueInit(DataModel::Objects::ICustomPropertyInitFactory* factory) : mFactory(factory) {}
+  void Execute(CModelState::CNested& item) override {
+    if (mFactory != nullptr)
+      item.value.SetCustomPropertyInitFactory(mFactory);
+  }
+
+private:
+  DataModel::Objects::ICustomPropertyInitFactory* mFactory;
+};
+
 } // namespace
+
+DataModel::Objects::ICustomPropertyInitFactory*
+CModelState::SetCustomPropertyInitFactory(DataModel::Objects::ICustomPropertyInitFactory* factory) {
+  DataModel::Objects::ICustomPropertyInitFactory* previous = mInitFactory;
+  if (factory == previous)
+    return previous;
+  mInitFactory = factory;
+  for (CProperty& entry : properties)
+    entry.SetInitializer(MakeInit(factory, nullptr, false));
+  for (std::list<CNested>* nested : {&groups, &meta})
+    for (CNested& entry : *nested)
+      entry.value.SetCustomPropertyInitFactory(factory);
+  return previous;
+}
+
+void CModelState::ResetCustomPropertyInitializers() {
+  for (CProperty& entry : properties)
+    entry.SetInitializer(MakeInit(mInitFactory, nullptr, false));
+  for (std::list<CNested>* nested : {&groups, &meta})
+    for (CNested& entry : *nested)
+      entry.value.ResetCustomPropertyInitializers();
+  mInitialised = false;
+}
 
 void CModelState::Clear() {
   params.clear();
@@ -81,6 +143,7 @@ void CModelState::Clear() {
   meta.clear();
   mContext.Clear();
   mPartial = false;
+  mInitialised = false;
 }
 
 void CModelState::SetContext(const Containers::IConstNamedAttributes* context) {
@@ -109,7 +172,8 @@ bool CModelState::Capture(const Runtime::IConstDynamicObjectsDictionary& objects
   if (context != nullptr)
     mContext = *context;
   mPartial = partial;
-  return CaptureAt(objects, 0, 0);
+  CaptureAt(objects, 0, 0);
+  return mInitialised;
 }
 
 void CModelState::CaptureMetadata(const char* id, const IConstObjectInfo* info, int depth, int metadataDepth) {
@@ -120,7 +184,7 @@ void CModelState::CaptureMetadata(const char* id, const IConstObjectInfo* info, 
   Runtime::CDynamicObjectsDictionary items;
   if (!BuildMetadataProxiesForSave(*metadata, items, &mContext, &Policy()))
     return;
-  meta.emplace_back((std::string(id) + ".meta").c_str(), CModelState());
+  meta.emplace_back((std::string(id) + ".meta").c_str(), CModelState(mInitFactory));
   CModelState& nested = meta.back().value;
   nested.mContext = mContext;
   nested.mPartial = mPartial;
@@ -149,15 +213,17 @@ bool CModelState::CaptureAt(const Runtime::IConstDynamicObjectsDictionary& objec
         surfaces.emplace_back(id, surface->GetValue().Clone());
       if (const auto* text = GetInterface<ICaptureString>(object); text && saved)
         strings.emplace_back(id, Core::CCharString(text->GetValue()));
-      if (const auto* property = GetInterface<ICaptureCustomProperty>(object); property && saved)
+      if (const auto* property = GetInterface<ICaptureCustomProperty>(object); property && saved) {
         properties.emplace_back(id, property->GetValue().Clone());
+        properties.back().SetInitializer(MakeInit(mInitFactory, property->GetInfo(), true));
+      }
       // Groups may hold groups; a dictionary that reaches itself again stops
       // at the depth limit instead of recursing without end.
       if (const auto* group = GetInterface<IObjectsGroup>(object);
           group && depth < kMaxDepth && Policy().IsSaved(context, group->GetInfo())) {
         auto* dictionary = const_cast<IObjectsGroup*>(group)->GetObjectsDictionary();
         if (dictionary != nullptr) {
-          groups.emplace_back(id, CModelState());
+          groups.emplace_back(id, CModelState(mInitFactory));
           CModelState& nested = groups.back().value;
           nested.mContext = mContext;
           nested.mPartial = mPartial;
@@ -167,12 +233,13 @@ bool CModelState::CaptureAt(const Runtime::IConstDynamicObjectsDictionary& objec
     }
   }
   Sort();
-  return false;
+  mInitialised = mInitFactory != nullptr;
+  return mInitialised;
 }
 
 bool CModelState::Apply(Runtime::IConstDynamicObjectsDictionary& objects) const {
   ApplyAt(objects, 0, 0);
-  return false;
+  return mInitialised;
 }
 
 void CModelState::ApplyMetadata(Runtime::IConstDynamicObjectsDictionary& objects, int depth, int metadataDepth) const {
@@ -291,12 +358,24 @@ void CModelState::ApplyAt(Runtime::IConstDynamicObjectsDictionary& objects, int 
     if (auto* text = GetInterface<ICaptureString>(object); text && restored(object))
       text->SetValue(entry.value.CStr());
   }
-  for (const auto& entry : properties) {
-    IDynamicObject* object = objects.FindObject(entry.name.CStr());
-    if (auto* property = GetInterface<ICaptureCustomProperty>(object);
-        property && entry.GetObject() && restored(object))
-      property->SetValue(*entry.GetObject());
+  for (const auto& stored : properties) {
+    IDynamicObject* object = objects.FindObject(stored.name.CStr());
+    auto* property = GetInterface<ICaptureCustomProperty>(object);
+    if (property == nullptr)
+      continue;
+    if (!mInitialised && mInitFactory != nullptr && stored.GetObject() != nullptr) {
+      // The initialiser belongs to the stored entry, not to its value: an
+      // apply prepares the stored value for the live property it goes to.
+      auto& entry = const_cast<CProperty&>(stored);
+      if (DataModel::Objects::ICustomPropertyInit* init = MakeInit(mInitFactory, property->GetInfo(), true)) {
+        entry.SetInitializer(init);
+        init->Execute(entry.GetObject());
+      }
+    }
+    if (stored.GetObject() && restored(object))
+      property->SetValue(*stored.GetObject());
   }
+  mInitialised = mInitFactory != nullptr;
 }
 
 bool CModelState::Serialize(Serialization::IWriteDataStream* stream) const {
@@ -335,12 +414,14 @@ bool CModelState::DeSerializeAt(Serialization::IReadDataStream& stream) {
   ok = ReadList(stream, "strings", strings, "s") && ok;
   if (all || version >= 2)
     ok = ReadList(stream, "collectionCounts", collectionCounts, "c") && ok;
+  CPropNameValueInit propertyInit(mInitFactory);
+  CModelStateNameValueInit nestedInit(mInitFactory);
   if (all || version >= 3)
-    ok = ReadList(stream, "properties", properties, "p") && ok;
+    ok = ReadList(stream, "properties", properties, "p", &propertyInit) && ok;
   if (all || version >= 4)
-    ok = ReadList(stream, "groups", groups, "g") && ok;
+    ok = ReadList(stream, "groups", groups, "g", &nestedInit) && ok;
   if (all || version >= 5)
-    ok = ReadList(stream, "meta", meta, "m") && ok;
+    ok = ReadList(stream, "meta", meta, "m", &nestedInit) && ok;
   Sort();
   return ok || mPartial;
 }

@@ -5,6 +5,7 @@
 #include "Wicker/Containers/CNamedAttributes.h"
 #include "Wicker/Core/CCharString.h"
 #include "Wicker/DataModel/IConstObjectInfo.h"
+#include "Wicker/DataModel/Objects/ICustomPropertyInit.h"
 #include "Wicker/DataModel/Objects/IDynamicPropertyValue.h"
 #include "Wicker/Math/IFunction.h"
 #include "Wicker/Runtime/IDynamicObjectsDictionary.h"
@@ -46,23 +47,41 @@ public:
   using CSurface = Serialization::TSerializableNamedTypedPointer<Math::IBinaryFunction>;
   using CProperty = Serialization::TSerializableNamedTypedPointer<DataModel::Objects::IDynamicPropertyValue>;
 
-  CModelState() = default;
+  /// initFactory (not owned, may be null) makes the initialisers that
+  /// prepare custom property values read or applied by this state.
+  explicit CModelState(DataModel::Objects::ICustomPropertyInitFactory* initFactory = nullptr)
+      : mInitFactory(initFactory) {}
   CModelState(const CModelState& other) = default;
   CModelState& operator=(const CModelState& other) = default;
   ~CModelState() override { Clear(); }
 
   void Clear();
   /// Replaces the content from the live objects (context may be null).
+  /// Returns whether the state has an init factory (the initialised flag).
   bool Capture(const Runtime::IConstDynamicObjectsDictionary& objects,
                const Containers::IConstNamedAttributes* context, bool partial);
   /// Writes the stored values into the live objects; on a state that is not
   /// partial, restorable objects it does not name return to their defaults.
+  /// The first apply with an init factory (after a read, a factory change or
+  /// a reset) prepares each stored property value with a fresh initialiser
+  /// connected to the live property; later ones do not. Returns whether the
+  /// state has an init factory.
   bool Apply(Runtime::IConstDynamicObjectsDictionary& objects) const;
   /// Every list by name, unsigned byte order, stable.
   void Sort();
 
   bool Serialize(Serialization::IWriteDataStream* stream) const override;
   bool DeSerialize(Serialization::IReadDataStream* stream) override;
+
+  /// Gives every property entry, here and in nested states, a new
+  /// initialiser of factory; returns the previous factory.
+  DataModel::Objects::ICustomPropertyInitFactory*
+  SetCustomPropertyInitFactory(DataModel::Objects::ICustomPropertyInitFactory* factory);
+  /// New initialisers for every property entry (nested states too); the next
+  /// apply prepares the stored values again.
+  void ResetCustomPropertyInitializers();
+  DataModel::Objects::ICustomPropertyInitFactory* GetCustomPropertyInitFactory() const { return mInitFactory; }
+  bool IsInitialised() const { return mInitialised; }
 
   bool IsPartial() const { return mPartial; }
   const Containers::CNamedAttributes& GetContext() const { return mContext; }
@@ -87,6 +106,12 @@ private:
   void ApplyDefaults(Runtime::IConstDynamicObjectsDictionary& objects) const;
   bool DeSerializeAt(Serialization::IReadDataStream& stream);
 
+  void GiveInitializers();
+
+  DataModel::Objects::ICustomPropertyInitFactory* mInitFactory = nullptr;
+  // Set by a capture or an apply made with an init factory; an apply is
+  // const to its callers, the flag is bookkeeping of the stored values.
+  mutable bool mInitialised = false;
   Containers::CNamedAttributes mContext;
   bool mPartial = false;
 };
