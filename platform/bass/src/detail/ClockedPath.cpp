@@ -64,7 +64,25 @@ void ClockedPath::steer(double errorFrames, uint32_t frames) {
   mSteered += dt;
   const double omega = kTwoPi * (kStartHz + (kSteadyHz - kStartHz) * narrowed);
   mIntegral = std::clamp(mIntegral + omega * omega * beyond * dt, -kMaxCorrection, kMaxCorrection);
-  mCorrection = std::clamp(2.0 * omega * beyond + mIntegral, -kMaxCorrection, kMaxCorrection);
+  slewTo(2.0 * omega * beyond + mIntegral, dt);
+}
+
+void ClockedPath::slewTo(double correction, double dt) {
+  // A bounded slew bends the phase smoothly where a step would move it at once.
+  const double most = kMaxSlewPerSecond * dt;
+  mCorrection =
+      std::clamp(std::clamp(correction, -kMaxCorrection, kMaxCorrection), mCorrection - most, mCorrection + most);
+}
+
+bool ClockedPath::settle(double fill, uint32_t frames) {
+  if (mSettled) return true;
+  mSettleSum += fill * frames;
+  mSettleFrames += frames;
+  if (mSettleFrames < kSettleSeconds * mOutRate) return false;
+  mTarget = mSettleSum / mSettleFrames;
+  mSettled = true;
+  mLow1 = mLow2 = 0;  // the fill has been at its target on the mean
+  return true;
 }
 
 uint32_t ClockedPath::dropTo(Channel& source, double fill, double target) {
@@ -132,8 +150,13 @@ uint32_t ClockedPath::pull(Channel& source, float* out, uint32_t frames) {
   }
   // What the pull leaves: the device has just been topped up to its own
   // buffer's length, so this and the delay from source to speaker move
-  // together, whatever the device asked this time.
-  steer(level - pullIn - mTarget, frames);
+  // together, whatever the device asked this time. Until the path has
+  // settled, the ratio holds what it learned (its device's first requests,
+  // given silence, do not count).
+  if (!mStarting && settle(level - pullIn, frames))
+    steer(level - pullIn - mTarget, frames);
+  else
+    slewTo(mIntegral, double(frames) / mOutRate);
   mResampler.setStep(mNominal * (1.0 + mCorrection));
   const std::size_t chans = source.chans;
   if (lead) std::memset(out, 0, std::size_t(lead) * chans * sizeof(float));

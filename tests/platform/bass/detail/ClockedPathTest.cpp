@@ -90,6 +90,7 @@ Track follow(const std::vector<float>& out, uint32_t chans, uint32_t chan, doubl
 
 struct Findings {
   int gaps = 0, slips = 0;
+  int moves = 0;          ///< windows whose phase moved by half a frame or more at all
   double delayMoveMs = 0; ///< the largest, against the window `reference`
   std::string where;
 };
@@ -113,6 +114,10 @@ Findings judge(const Track& t, double freq, std::size_t from, std::size_t refere
       if (step >= 0.5 && ++f.slips <= 5)
         f.where += " slip of " + std::to_string(step) + " frames at " + std::to_string(double(w) / 100) + " s;";
     }
+    // On the output's own clock the phase holds still: any move is the
+    // loop bending a source it need not bend.
+    if (w > from && std::fabs(t.phase[w] - t.phase[w - 1]) * framesPerRadian >= 0.5 && ++f.moves <= 5)
+      f.where += " phase moved at " + std::to_string(double(w) / 100) + " s;";
   }
   for (std::size_t w : checks) {
     if (w >= t.phase.size() || reference >= t.phase.size()) {
@@ -138,6 +143,8 @@ struct Case {
   /// differs is learned in the first seconds, while its tone is heard a
   /// little off its pitch.
   std::size_t otherSettled = 200;
+  /// The second source runs on the output's clock: its phase never moves.
+  bool otherOnOurClock = false;
 };
 
 void PrintTo(const Case& c, std::ostream* os) {
@@ -210,6 +217,10 @@ TEST_P(ClockedPath, EverySourceKeepsItsTimeBesideTheOthers) {
     EXPECT_EQ(o.gaps, 0) << o.where;
     EXPECT_EQ(o.slips, 0) << o.where;
     EXPECT_LT(o.delayMoveMs, 5.0) << o.where;
+    if (c.otherOnOurClock) {
+      EXPECT_EQ(o.moves, 0) << o.where;
+      EXPECT_LT(o.delayMoveMs, 0.05) << o.where; // not bent at all
+    }
   } else {
     // The stalled source is silent on its own path and sounds again after it.
     const std::size_t stallEnd = std::size_t(c.other.stallFrom + c.other.stallTicks);
@@ -229,7 +240,10 @@ INSTANTIATE_TEST_SUITE_P(Faults, ClockedPath,
                              // fragments 10 to 40 ms apart.
                              Case{"44.1 kHz", Feed{44100, 1.001, 300.0, 4}, 4000, 1500, 2500, true, 1500},
                              // A device whose clock runs 0.5 % slow: the loop learns it in seconds.
-                             Case{"0.5 % slow", Feed{kOutRate, 0.995, 300.0}, 9000, 3000, 6000, true, 3000}),
+                             Case{"0.5 % slow", Feed{kOutRate, 0.995, 300.0}, 9000, 3000, 6000, true, 3000},
+                             // Another input on the output's own clock, its fragments 10 to
+                             // 40 ms apart: from its first sound on, its ratio stays 1.
+                             Case{"own clock", Feed{kOutRate, 1.0, 300.0, 4}, 1500, 60, 600, true, 60, true}),
                          [](const ::testing::TestParamInfo<Case>& i) {
                            std::string n;
                            for (const char* p = i.param.name; *p; ++p)
