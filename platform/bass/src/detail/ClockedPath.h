@@ -18,14 +18,18 @@
 // kSettleSeconds of running, while the ratio holds: the loop never steers
 // toward a fill the path has not settled at, and a source on the output's
 // own clock keeps ratio 1 exactly. The target stays while the path runs, so
-// its delay stays; only a pull that leaves less than an eighth of it raises
-// it (by what it lacks, which the loop takes in slowly). The ratio's
+// its delay stays; only a usual pull that leaves less than an eighth of it
+// raises it (by what it lacks, which the loop takes in slowly); a device
+// refilling its buffer after a stall of its own asks far more than usual,
+// which says nothing of the source. The ratio's
 // correction moves at most kMaxSlewPerSecond, so no correction steps a
 // source's phase. A path starts, and after
 // running dry starts again, only once it holds its target; what it holds
 // beyond that then (a backlog of a device that stalled) is dropped so that
 // it joins at its normal delay, and a running path that finds a burst far
-// beyond its target drops it too. A path that runs dry (its
+// beyond its target drops it too, as it drops what its source delivered
+// while the mixer's own device did not pull (beyond twice the dead band:
+// more than the loop should take in slowly). A path that runs dry (its
 // device stalled, stopped or died) gives silence for the rest of the block
 // and waits, alone: no other source and no other mixer waits for it. The
 // ratio it had learned is kept for its return.
