@@ -21,6 +21,10 @@ namespace {
 constexpr DWORD kDecode = BASS_STREAM_DECODE;
 constexpr DWORD kDecodeSlave = BASS_STREAM_DECODE | BASS_SPLIT_SLAVE;
 constexpr DWORD kMixerFlags = BASS_STREAM_DECODE | BASS_SAMPLE_FLOAT | BASS_MIXER_RESUME | BASS_MIXER_POSEX;
+// A PulseAudio output's mixer runs at its device's pace, every input on a
+// path of its own locked to it: an input that stalls or runs at another
+// rate or clock moves no other input and no other output.
+constexpr DWORD kClockedMixerFlags = kMixerFlags | BASS_MIXER_CLOCKED;
 
 }  // namespace
 
@@ -72,7 +76,7 @@ void TOutputAudioDeviceStream::EnableWASAPI() {
     ChannelInfo = {};
     BASS_WASAPI_INFO Info{};
     BASS_WASAPI_GetInfo(&Info);
-    const HSTREAM Mixer = BASS_Mixer_StreamCreate(Info.freq, Info.chans, kMixerFlags);
+    const HSTREAM Mixer = BASS_Mixer_StreamCreate(Info.freq, Info.chans, kClockedMixerFlags);
     if (!Mixer) {
         const std::string Message = WithBassError("Error while initializing WASAPI output stream, BASS error code: ");
         BASS_WASAPI_Free();

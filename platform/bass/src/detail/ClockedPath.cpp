@@ -19,6 +19,8 @@ constexpr double kMarginSeconds = 0.003;
 /// A device's request between two of its wake-ups, as the cushion counts
 /// it (a PulseAudio output asks 10 to 25 ms at a time).
 constexpr double kUsualPullSeconds = 0.025;
+/// A request beyond this many usual ones is a device refilling its buffer.
+constexpr double kLargestUsualPulls = 2.0;
 /// At most this much silence leads a path's audio at its start.
 constexpr double kLeadSeconds = 0.5;
 /// The delivery the cushion is made for at least (a PulseAudio input
@@ -42,6 +44,10 @@ constexpr double kTwoPi = 6.283185307179586;
 /// How far the smoothed fill may lie from its target before the loop
 /// steers: the delay of a path on another clock stays within it.
 constexpr double kDeadBandSeconds = 0.008;
+/// A backlog this many dead bands beyond the target, handed over by a
+/// device's own stall, is more than the loop should take in slowly (the
+/// delay would stay that much late meanwhile).
+constexpr double kFarBeyondBands = 2.0;
 
 }  // namespace
 
@@ -64,7 +70,25 @@ void ClockedPath::steer(double errorFrames, uint32_t frames) {
   mSteered += dt;
   const double omega = kTwoPi * (kStartHz + (kSteadyHz - kStartHz) * narrowed);
   mIntegral = std::clamp(mIntegral + omega * omega * beyond * dt, -kMaxCorrection, kMaxCorrection);
-  mCorrection = std::clamp(2.0 * omega * beyond + mIntegral, -kMaxCorrection, kMaxCorrection);
+  slewTo(2.0 * omega * beyond + mIntegral, dt);
+}
+
+void ClockedPath::slewTo(double correction, double dt) {
+  // A bounded slew bends the phase smoothly where a step would move it at once.
+  const double most = kMaxSlewPerSecond * dt;
+  mCorrection =
+      std::clamp(std::clamp(correction, -kMaxCorrection, kMaxCorrection), mCorrection - most, mCorrection + most);
+}
+
+bool ClockedPath::settle(double fill, uint32_t frames) {
+  if (mSettled) return true;
+  mSettleSum += fill * frames;
+  mSettleFrames += frames;
+  if (mSettleFrames < kSettleSeconds * mOutRate) return false;
+  mTarget = mSettleSum / mSettleFrames;
+  mSettled = true;
+  mLow1 = mLow2 = 0;  // the fill has been at its target on the mean
+  return true;
 }
 
 uint32_t ClockedPath::dropTo(Channel& source, double fill, double target) {
@@ -77,8 +101,14 @@ uint32_t ClockedPath::dropTo(Channel& source, double fill, double target) {
 uint32_t ClockedPath::pull(Channel& source, float* out, uint32_t frames) {
   const uint32_t ready = source.readyFrames();
   const uint32_t largestDelivery = static_cast<uint32_t>(kLargestDeliverySeconds * mInRate);
-  if (mSeen && ready > mReadyAfter && ready - mReadyAfter <= largestDelivery) {
-    mLargestArrival = std::max(mLargestArrival, ready - mReadyAfter);
+  const uint32_t arrival = mSeen && ready > mReadyAfter ? ready - mReadyAfter : 0;
+  // Far more than the largest delivery since the last pull, on a running
+  // path: its device has not pulled for a while (it stalled itself) while
+  // the source delivered on.
+  const double farBeyond = kFarBeyondBands * kDeadBandSeconds * mInRate;
+  const bool devicePaused = mRunning && !mStarting && double(arrival) > mLargestArrival + farBeyond;
+  if (arrival && arrival <= largestDelivery && !devicePaused) {
+    mLargestArrival = std::max(mLargestArrival, arrival);
     if (mArrivals < kLearningArrivals) ++mArrivals;
   }
   mSeen = true;
@@ -109,11 +139,24 @@ uint32_t ClockedPath::pull(Channel& source, float* out, uint32_t frames) {
   } else if (level - pullIn > mTarget + 2.0 * mLargestArrival + kBacklogSeconds * mInRate) {
     dropped = dropTo(source, level, mTarget + pullIn);
     level = mTarget + pullIn;
-  } else if (!mStarting && !mGrowing && level - pullIn < mTarget / 8) {
+  } else if (devicePaused && level - pullIn - mTarget > farBeyond) {
+    // The device came back from a stall of its own (with a glitch anyway)
+    // and finds what the source delivered meanwhile: more than the loop
+    // may take back before the delay shows it. What came beyond a usual
+    // delivery is dropped, so that the path goes on at its own delay, as
+    // one back from a stall of its source does; the loop has not seen it.
+    const double excess = std::min(double(arrival - mLargestArrival), level - pullIn - mTarget);
+    dropped = dropTo(source, level, level - excess);
+    level -= dropped;
+  } else if (!mStarting && !mGrowing && level - pullIn < mTarget / 8 &&
+             double(frames) <= kLargestUsualPulls * kUsualPullSeconds * mOutRate) {
     // This pull leaves less than an eighth of the cushion, which otherwise
     // keeps half of it between deliveries: the cushion grows by what it
     // lacks (the loop takes it in slowly), before the path runs dry; once,
-    // until the fill has reached it.
+    // until the fill has reached it. A device refilling its buffer after a
+    // stall of its own asks far more than usual: that is no sign of the
+    // source's deliveries, and a cushion grown by it would keep the path
+    // late for good; the path may run dry and joins again at its delay.
     mTarget += mTarget / 8 - (level - pullIn);
     mGrowing = true;
   }
@@ -132,8 +175,13 @@ uint32_t ClockedPath::pull(Channel& source, float* out, uint32_t frames) {
   }
   // What the pull leaves: the device has just been topped up to its own
   // buffer's length, so this and the delay from source to speaker move
-  // together, whatever the device asked this time.
-  steer(level - pullIn - mTarget, frames);
+  // together, whatever the device asked this time. Until the path has
+  // settled, the ratio holds what it learned (its device's first requests,
+  // given silence, do not count).
+  if (!mStarting && settle(level - pullIn, frames))
+    steer(level - pullIn - mTarget, frames);
+  else
+    slewTo(mIntegral, double(frames) / mOutRate);
   mResampler.setStep(mNominal * (1.0 + mCorrection));
   const std::size_t chans = source.chans;
   if (lead) std::memset(out, 0, std::size_t(lead) * chans * sizeof(float));

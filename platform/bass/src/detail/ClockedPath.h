@@ -10,15 +10,26 @@
 // delay stays at its target with no slip however far the clocks differ
 // (up to kMaxCorrection).
 //
-// The target is what the source's deliveries need, learned from its first
-// deliveries: twice the largest delivery between two pulls, a device's
-// usual pull and a margin. It stays while the path runs, so its delay
-// stays; only a pull that leaves less than an eighth of it raises it (by
-// what it lacks, which the loop takes in slowly). A path starts, and after
+// The cushion a path joins with is what the source's deliveries need,
+// learned from its first deliveries: twice the largest delivery between two
+// pulls, a device's usual pull and a margin. Where the fill then settles
+// depends on how deliveries and pulls fall against each other, so the
+// loop's target is not that cushion but the mean fill of the path's first
+// kSettleSeconds of running, while the ratio holds: the loop never steers
+// toward a fill the path has not settled at, and a source on the output's
+// own clock keeps ratio 1 exactly. The target stays while the path runs, so
+// its delay stays; only a usual pull that leaves less than an eighth of it
+// raises it (by what it lacks, which the loop takes in slowly); a device
+// refilling its buffer after a stall of its own asks far more than usual,
+// which says nothing of the source. The ratio's
+// correction moves at most kMaxSlewPerSecond, so no correction steps a
+// source's phase. A path starts, and after
 // running dry starts again, only once it holds its target; what it holds
 // beyond that then (a backlog of a device that stalled) is dropped so that
 // it joins at its normal delay, and a running path that finds a burst far
-// beyond its target drops it too. A path that runs dry (its
+// beyond its target drops it too, as it drops what its source delivered
+// while the mixer's own device did not pull (beyond twice the dead band:
+// more than the loop should take in slowly). A path that runs dry (its
 // device stalled, stopped or died) gives silence for the rest of the block
 // and waits, alone: no other source and no other mixer waits for it. The
 // ratio it had learned is kept for its return.
@@ -53,9 +64,19 @@ public:
   /// Correction of the ratio either way (2 %: a third of a semitone, far
   /// beyond any two sound cards' difference).
   static constexpr double kMaxCorrection = 0.02;
+  /// Seconds of running over which a path's settled fill is taken.
+  static constexpr double kSettleSeconds = 1.0;
+  /// How fast the correction may change: 0.5 % in 1.25 s, a phase bend of
+  /// under 0.1 frame from one 20-ms window to the next.
+  static constexpr double kMaxSlewPerSecond = 0.004;
 
 private:
   void steer(double fill, uint32_t frames);
+  /// Moves the correction toward `correction`, at most kMaxSlewPerSecond.
+  void slewTo(double correction, double dt);
+  /// Counts this pull's fill while the path settles; true once it has
+  /// settled (its target is then the mean fill).
+  bool settle(double fill, uint32_t frames);
   /// Drops what the source holds beyond the target (a backlog); the frames dropped.
   uint32_t dropTo(Channel& source, double fill, double target);
 
@@ -71,6 +92,9 @@ private:
   double mLeadGiven = 0;         ///< silence given while starting, mixer frames
   uint32_t mReadyAfter = 0;      ///< what the source still held after the last pull
   bool mSeen = false;            ///< mReadyAfter is known
+  bool mSettled = false;         ///< the target is the fill the path settled at
+  double mSettleFrames = 0;      ///< mixer frames run while settling
+  double mSettleSum = 0;         ///< the fill after each pull times its frames, while settling
   // The loop: two low-pass stages of the fill's error, its integral, the result.
   double mLow1 = 0, mLow2 = 0, mIntegral = 0, mCorrection = 0;
   double mSteered = 0;  ///< seconds the loop has run (it narrows over the first ones)

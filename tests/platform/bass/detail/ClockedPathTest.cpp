@@ -24,13 +24,16 @@ constexpr double kLevel = 0.5;
 /// times as many frames per tick as its rate says (its clock runs that
 /// much fast), delivered every tick or, with `jitter`, 1 to `jitter` ticks
 /// apart as a fixed sequence draws them (a device's fragments, which come
-/// irregularly), nothing from `stallFrom` for `stallTicks` ticks.
+/// irregularly), nothing from `stallFrom` for `stallTicks` ticks, and what
+/// falls due from `holdFrom` for `holdTicks` ticks held back and delivered
+/// at once after them (a device starved of its thread for a moment).
 struct Feed {
   DWORD rate;
   double pace;
   double tone;
   int jitter = 1;
   int stallFrom = -1, stallTicks = 0;
+  int holdFrom = -1, holdTicks = 0;
   int nextAt = 0;
   uint32_t draw = 12345;
   HSTREAM push = 0;
@@ -38,7 +41,7 @@ struct Feed {
   uint64_t fed = 0;
   void tick(int t) {
     owed += double(rate) * pace / 100.0;
-    if (t < nextAt)
+    if (t < nextAt || (holdFrom >= 0 && t >= holdFrom && t < holdFrom + holdTicks))
       return;
     draw = draw * 1103515245u + 12345u;
     nextAt = t + 1 + int((draw >> 16) % uint32_t(jitter));
@@ -90,6 +93,7 @@ Track follow(const std::vector<float>& out, uint32_t chans, uint32_t chan, doubl
 
 struct Findings {
   int gaps = 0, slips = 0;
+  int moves = 0;          ///< windows whose phase moved by half a frame or more at all
   double delayMoveMs = 0; ///< the largest, against the window `reference`
   std::string where;
 };
@@ -113,6 +117,10 @@ Findings judge(const Track& t, double freq, std::size_t from, std::size_t refere
       if (step >= 0.5 && ++f.slips <= 5)
         f.where += " slip of " + std::to_string(step) + " frames at " + std::to_string(double(w) / 100) + " s;";
     }
+    // On the output's own clock the phase holds still: any move is the
+    // loop bending a source it need not bend.
+    if (w > from && std::fabs(t.phase[w] - t.phase[w - 1]) * framesPerRadian >= 0.5 && ++f.moves <= 5)
+      f.where += " phase moved at " + std::to_string(double(w) / 100) + " s;";
   }
   for (std::size_t w : checks) {
     if (w >= t.phase.size() || reference >= t.phase.size()) {
@@ -138,6 +146,8 @@ struct Case {
   /// differs is learned in the first seconds, while its tone is heard a
   /// little off its pitch.
   std::size_t otherSettled = 200;
+  /// The second source runs on the output's clock: its phase never moves.
+  bool otherOnOurClock = false;
 };
 
 void PrintTo(const Case& c, std::ostream* os) {
@@ -210,6 +220,10 @@ TEST_P(ClockedPath, EverySourceKeepsItsTimeBesideTheOthers) {
     EXPECT_EQ(o.gaps, 0) << o.where;
     EXPECT_EQ(o.slips, 0) << o.where;
     EXPECT_LT(o.delayMoveMs, 5.0) << o.where;
+    if (c.otherOnOurClock) {
+      EXPECT_EQ(o.moves, 0) << o.where;
+      EXPECT_LT(o.delayMoveMs, 0.05) << o.where; // not bent at all
+    }
   } else {
     // The stalled source is silent on its own path and sounds again after it.
     const std::size_t stallEnd = std::size_t(c.other.stallFrom + c.other.stallTicks);
@@ -221,6 +235,87 @@ TEST_P(ClockedPath, EverySourceKeepsItsTimeBesideTheOthers) {
     BASS_StreamFree(h);
 }
 
+/// A fault that leaves every path's fill off its target for a moment: the
+/// device (both mixers) stops pulling from `stallFrom` for `stallTicks`
+/// ticks, its sources delivering on, and then asks `catchUpTicks` more
+/// than a tick at once (its server refilling what it played meanwhile);
+/// or one source's deliveries are held back (`Feed::holdFrom`).
+struct Upset {
+  const char* name;
+  Feed held; ///< on the output's own clock, beside a source at 44.1 kHz
+  int stallFrom = -1, stallTicks = 0, catchUpTicks = 0;
+};
+
+void PrintTo(const Upset& u, std::ostream* os) {
+  *os << u.name;
+}
+
+class ClockedPathUpset : public ::testing::TestWithParam<Upset> {
+protected:
+  void SetUp() override { initNoSound(); }
+};
+
+/// Each path's delay, the mean of what its source holds queued after each
+/// pull over a second, comes back to within 1 ms of what it was before the
+/// fault a few seconds after it, and stays there.
+TEST_P(ClockedPathUpset, EveryPathComesBackToItsDelay) {
+  const Upset& u = GetParam();
+  constexpr int kTicks = 3500, kFault = 2000;
+  std::vector<Feed> feeds = {u.held, Feed{44100, 1.0, 300.0}};
+  const DWORD mixFlags = BASS_SAMPLE_FLOAT | BASS_STREAM_DECODE | BASS_MIXER_CLOCKED;
+  HSTREAM mix = BASS_Mixer_StreamCreate(kOutRate, 1, mixFlags);
+  ASSERT_TRUE(mix);
+  for (Feed& f : feeds) {
+    f.push = makePush(f.rate, 1);
+    ASSERT_TRUE(BASS_Mixer_StreamAddChannel(mix, f.push, 0));
+  }
+  // Per source and second: the sum of the frames queued after each pull.
+  std::vector<std::vector<double>> queued(feeds.size(), std::vector<double>(kTicks / 100, 0.0));
+  for (int t = 0; t < kTicks; ++t) {
+    for (Feed& f : feeds)
+      f.tick(t);
+    if (t >= u.stallFrom && t < u.stallFrom + u.stallTicks)
+      continue;
+    const uint32_t ask = kTickFrames * (t == u.stallFrom + u.stallTicks ? 1 + u.catchUpTicks : 1);
+    pull(mix, ask, 1);
+    for (std::size_t i = 0; i < feeds.size(); ++i)
+      queued[i][t / 100] +=
+          double(BASS_StreamPutData(feeds[i].push, nullptr, 0)) / sizeof(float) / feeds[i].rate * 10.0;
+  }
+  for (std::size_t i = 0; i < feeds.size(); ++i) {
+    const double before = queued[i][kFault / 100 - 1];
+    std::string trace;
+    double worst = 0;
+    for (int s = kFault / 100 - 2; s < kTicks / 100; ++s) {
+      char b[32];
+      std::snprintf(b, sizeof b, " %.2f", queued[i][s]);
+      trace += b;
+      if (s >= kFault / 100 + 5)
+        worst = std::max(worst, std::fabs(queued[i][s] - before));
+    }
+    std::printf("[ %s ] source %zu, its delay each second (ms):%s\n", u.name, i, trace.c_str());
+    EXPECT_LT(worst, 1.0) << "source " << i << ":" << trace;
+  }
+  BASS_StreamFree(mix);
+  for (Feed& f : feeds)
+    BASS_StreamFree(f.push);
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, ClockedPathUpset,
+                         ::testing::Values(
+                             // The device stalls 200 ms and then takes back 180 of them.
+                             Upset{"output stalls", Feed{kOutRate, 1.0, 200.0}, 2000, 20, 18},
+                             // It pauses 40 ms and then goes on as before: a backlog the
+                             // loop would take in only slowly.
+                             Upset{"output pauses", Feed{kOutRate, 1.0, 200.0}, 2000, 4, 0}),
+                         [](const ::testing::TestParamInfo<Upset>& i) {
+                           std::string n;
+                           for (const char* p = i.param.name; *p; ++p)
+                             if (std::isalnum(static_cast<unsigned char>(*p)))
+                               n += *p;
+                           return n;
+                         });
+
 INSTANTIATE_TEST_SUITE_P(Faults, ClockedPath,
                          ::testing::Values(
                              // 3 s without a frame from the second source, from 5 s on.
@@ -229,7 +324,10 @@ INSTANTIATE_TEST_SUITE_P(Faults, ClockedPath,
                              // fragments 10 to 40 ms apart.
                              Case{"44.1 kHz", Feed{44100, 1.001, 300.0, 4}, 4000, 1500, 2500, true, 1500},
                              // A device whose clock runs 0.5 % slow: the loop learns it in seconds.
-                             Case{"0.5 % slow", Feed{kOutRate, 0.995, 300.0}, 9000, 3000, 6000, true, 3000}),
+                             Case{"0.5 % slow", Feed{kOutRate, 0.995, 300.0}, 9000, 3000, 6000, true, 3000},
+                             // Another input on the output's own clock, its fragments 10 to
+                             // 40 ms apart: from its first sound on, its ratio stays 1.
+                             Case{"own clock", Feed{kOutRate, 1.0, 300.0, 4}, 1500, 60, 600, true, 60, true}),
                          [](const ::testing::TestParamInfo<Case>& i) {
                            std::string n;
                            for (const char* p = i.param.name; *p; ++p)

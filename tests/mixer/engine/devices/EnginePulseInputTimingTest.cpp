@@ -1,0 +1,399 @@
+// Every input keeps its own time on real PulseAudio devices. Four inputs:
+// the monitors of three null sinks (two at 48 kHz, one at 44.1 kHz), each
+// fed a sine by pacat, and a pipe source fed by this program 0.5 % slower
+// than its rate says (a device whose clock runs slow). The engine routes
+// the first input to both outputs, the second to the second output only,
+// the 44.1-kHz one and the slow one to the first output. Meanwhile the
+// second source's sink is suspended for 3 s (pactl suspend-sink): its
+// device stalls. Both outputs' monitors are recorded and each tone in them
+// followed window by window (least squares at every tone's frequency):
+// - no 10-ms window of a source that did not stall lies 3 dB or more under
+//   its level (a gap);
+// - no tone's phase steps by half a frame or more between 20-ms windows
+//   (lines through the windows on either side part: a dropped or added
+//   frame moves it by one for good; a clock being followed bends it
+//   smoothly);
+// - the delay that phase gives, after the stall and at the end, lies within
+//   5 ms of its value before the stall.
+// The slow source is judged from when its path has learned its clock. The
+// run length comes from LMX_TIMING_SECONDS (the suite's 40 s; a run of
+// minutes also judges the slow input's delay).
+#include "AudioDevices.h"
+#include "DeviceListing.h"
+
+#include "Process.h"
+#include "PulseNullSinkFixture.h"
+#include "Signals.h"
+#include "TempFolder.h"
+#include "TestFiles.h"
+#include "Wait.h"
+#include "Wav.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <thread>
+#include <unistd.h>
+
+using namespace lanternmix;
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr int kRate = 48000;
+constexpr double kSlowPace = 0.995;
+lmx::peer::PulseNullSinkFixture* gPulse = nullptr;
+
+class PulseServer : public ::testing::Environment {
+public:
+    void SetUp() override {
+        gPulse = new lmx::peer::PulseNullSinkFixture({{"lm_src1", kRate, 2},
+                                                      {"lm_src2", kRate, 2},
+                                                      {"lm_src3", 44100, 2},
+                                                      {"lm_out_a", kRate, 2},
+                                                      {"lm_out_b", kRate, 2}});
+        ASSERT_TRUE(gPulse->start());
+        gPulse->makeDefault();
+        ASSERT_TRUE(InitializeAudioEngine());
+    }
+    void TearDown() override { delete gPulse; }
+};
+::testing::Environment* const gServer = ::testing::AddGlobalTestEnvironment(new PulseServer);
+
+int RunSeconds() {
+    const char* s = std::getenv("LMX_TIMING_SECONDS");
+    const int n = s ? std::atoi(s) : 0;
+    return n > 0 ? n : 40;
+}
+
+std::size_t SizeOf(const std::string& f) {
+    std::error_code ec;
+    const auto s = std::filesystem::file_size(f, ec);
+    return ec ? 0 : s;
+}
+
+int Pactl(const std::vector<std::string>& args, std::string* out = nullptr) {
+    std::vector<std::string> cmd{"pactl"};
+    cmd.insert(cmd.end(), args.begin(), args.end());
+    return lmx::peer::Process::run(cmd, gPulse->clientEnv(), out, 20000);
+}
+
+/// Writes a stereo sine into a FIFO at `pace` times its rate's pace, in
+/// 10-ms pieces, until stopped: the clock of a device that runs off.
+class PacedPipe {
+public:
+    PacedPipe(std::string path, double tone, double pace) : mPath(std::move(path)), mTone(tone), mPace(pace) {}
+    ~PacedPipe() { stop(); }
+    void start() {
+        mThread = std::thread([this] { run(); });
+    }
+    void stop() {
+        mStop.store(true);
+        if (mThread.joinable()) mThread.join();
+    }
+
+private:
+    void run() {
+        // Opening for writing waits for the reader (the server's pipe source).
+        const int fd = ::open(mPath.c_str(), O_WRONLY);
+        if (fd < 0) return;
+        const auto start = std::chrono::steady_clock::now();
+        uint64_t written = 0;
+        std::vector<float> piece;
+        while (!mStop.load()) {
+            const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            const auto due = static_cast<uint64_t>(elapsed * kRate * mPace);
+            if (due > written) {
+                const uint64_t n = due - written;
+                piece.resize(n * 2);
+                for (uint64_t f = 0; f < n; ++f) {
+                    const float v = float(0.5 * std::sin(2 * M_PI * mTone * double(written + f) / kRate));
+                    piece[2 * f] = piece[2 * f + 1] = v;
+                }
+                const char* p = reinterpret_cast<const char*>(piece.data());
+                std::size_t left = piece.size() * sizeof(float);
+                while (left > 0 && !mStop.load()) {
+                    const ssize_t w = ::write(fd, p, left);
+                    if (w <= 0) break;
+                    p += w;
+                    left -= std::size_t(w);
+                }
+                written = due;
+            }
+            std::this_thread::sleep_for(10ms);
+        }
+        ::close(fd);
+    }
+    std::string mPath;
+    double mTone, mPace;
+    std::atomic<bool> mStop{false};
+    std::thread mThread;
+};
+
+constexpr int kWindow = kRate / 100;  ///< 10 ms
+
+/// Each tone's level and unwrapped phase per window of one channel, all
+/// tones fitted together by least squares.
+struct Tracks {
+    std::vector<std::vector<double>> level, phase;  ///< [tone][window]
+};
+
+Tracks Follow(const std::vector<float>& got, const std::vector<double>& tones, int chan, std::size_t window) {
+    const std::size_t k = tones.size(), n = 2 * k, frames = got.size() / 2;
+    Tracks t;
+    t.level.resize(k);
+    t.phase.resize(k);
+    for (std::size_t at = 0; at + window <= frames; at += window) {
+        std::vector<double> a(n * n, 0.0), b(n, 0.0), basis(n);
+        for (std::size_t f = at; f < at + window; ++f) {
+            for (std::size_t i = 0; i < k; ++i) {
+                const double arg = 2 * M_PI * tones[i] * double(f) / kRate;
+                basis[2 * i] = std::cos(arg);
+                basis[2 * i + 1] = std::sin(arg);
+            }
+            for (std::size_t i = 0; i < n; ++i) {
+                b[i] += basis[i] * got[2 * f + std::size_t(chan)];
+                for (std::size_t j = 0; j < n; ++j) a[i * n + j] += basis[i] * basis[j];
+            }
+        }
+        for (std::size_t c = 0; c < n; ++c)  // Gauss-Jordan; well conditioned
+            for (std::size_t r = 0; r < n; ++r) {
+                if (r == c) continue;
+                const double factor = a[r * n + c] / a[c * n + c];
+                for (std::size_t j = 0; j < n; ++j) a[r * n + j] -= factor * a[c * n + j];
+                b[r] -= factor * b[c];
+            }
+        for (std::size_t i = 0; i < k; ++i) {
+            const double c = b[2 * i] / a[2 * i * n + 2 * i], s = b[2 * i + 1] / a[(2 * i + 1) * n + 2 * i + 1];
+            double p = std::atan2(s, c);
+            if (!t.phase[i].empty()) {
+                const double last = t.phase[i].back();
+                while (p - last > M_PI) p -= 2 * M_PI;
+                while (p - last < -M_PI) p += 2 * M_PI;
+            }
+            t.phase[i].push_back(p);
+            t.level[i].push_back(std::hypot(c, s));
+        }
+    }
+    return t;
+}
+
+struct Judged {
+    int gaps = 0, steps = 0;
+    double delayMoveMs = 0;
+    std::string where;
+};
+
+/// One tone's gaps (10-ms windows of `levels`) and steps (20-ms windows of
+/// `phases`) in 10-ms windows [from, to), and how far its delay moves from
+/// that of window `reference` in windows `checks`. Its level is the median
+/// of [from, to).
+Judged Judge(const Tracks& levels, const Tracks& phases, std::size_t tone, double freq, std::size_t from, std::size_t to,
+             std::size_t reference, const std::vector<std::size_t>& checks) {
+    Judged j;
+    const auto& level = levels.level[tone];
+    const auto& phase = phases.phase[tone];
+    to = std::min(to, level.size());
+    if (from + 10 >= to || reference >= to) {
+        j.where = " not recorded;";
+        j.gaps = 1;
+        return j;
+    }
+    std::vector<double> sorted(level.begin() + std::ptrdiff_t(from), level.begin() + std::ptrdiff_t(to));
+    std::nth_element(sorted.begin(), sorted.begin() + std::ptrdiff_t(sorted.size() / 2), sorted.end());
+    const double floor = sorted[sorted.size() / 2] * std::pow(10.0, -3.0 / 20);
+    const double framesPerRadian = kRate / (2 * M_PI * freq);
+    char text[96];
+    for (std::size_t w = from; w < to; ++w)
+        if (level[w] < floor && ++j.gaps <= 5) {
+            std::snprintf(text, sizeof text, " gap at %.2f s;", double(w) / 100);
+            j.where += text;
+        }
+    const std::size_t pFrom = from / 2, pTo = std::min(to / 2, phase.size());
+    // A line through the five windows after w and one through the five
+    // before, each taken to w: a frame lost or put in moves the phase for
+    // good (the lines part), a clock being followed bends it smoothly
+    // (which the two lines, mirror images, see alike).
+    const auto atW = [&](std::size_t first, double x0) {  // five windows from `first`, x0 their offset from w
+        double mean = 0, slope = 0;
+        for (int i = 0; i < 5; ++i) mean += phase[first + std::size_t(i)] / 5;
+        for (int i = 0; i < 5; ++i) slope += (i - 2) * (phase[first + std::size_t(i)] - mean) / 10;
+        return mean - slope * (x0 + 2);
+    };
+    for (std::size_t w = pFrom + 5; w + 6 < pTo; ++w) {
+        const double step = std::fabs(atW(w + 1, 1) - atW(w - 5, -5)) * framesPerRadian;
+        if (step >= 0.5 && ++j.steps <= 5) {
+            std::snprintf(text, sizeof text, " step of %.1f frames at %.2f s;", step, double(w) / 50);
+            j.where += text;
+        }
+    }
+    for (std::size_t w : checks) {
+        const std::size_t at = std::min(w, to - 1) / 2, ref = reference / 2;
+        if (at >= phase.size() || ref >= phase.size()) continue;
+        const double ms = (phase[at] - phase[ref]) * framesPerRadian * 1000.0 / kRate;
+        j.delayMoveMs = std::max(j.delayMoveMs, std::fabs(ms));
+        std::snprintf(text, sizeof text, " delay %+.2f ms at %.1f s;", ms, double(at) / 50);
+        j.where += text;
+    }
+    return j;
+}
+
+std::string Format(const char* name, const Judged& j) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%d gaps, %d steps, delay moved %.2f ms", j.gaps, j.steps, j.delayMoveMs);
+    return std::string(name) + ": " + text + j.where;
+}
+
+TEST(EnginePulseInputTimingTest, StalledSlowAndOtherRateInputs_MoveNoOtherInput) {
+    const int seconds = RunSeconds();
+    lmx::test::TempFolder dir;
+    constexpr double kTone1 = 440.0, kTone2 = 330.0, kTone3 = 550.0, kToneSlow = 2500.0;
+    // The slow pipe source, loaded on this test's server (which makes the FIFO).
+    const std::string fifo = dir.file("slow.fifo");
+    std::string moduleId;
+    ASSERT_EQ(Pactl({"load-module", "module-pipe-source", "source_name=lm_slow", "file=" + fifo, "format=float32le",
+                     "rate=" + std::to_string(kRate), "channels=2"},
+                    &moduleId),
+              0)
+        << moduleId << lmx::test::readFile(gPulse->logPath());
+    PacedPipe slow(fifo, kToneSlow, kSlowPace);
+    slow.start();
+
+    const std::size_t feed = std::size_t(seconds + 30);
+    const std::string s1 = dir.file("s1.raw"), s2 = dir.file("s2.raw"), s3 = dir.file("s3.raw");
+    ASSERT_TRUE(lmx::peer::writeRawFloat(s1, lmx::peer::sine(kRate, 2, kRate * feed, kTone1, 0.5)));
+    ASSERT_TRUE(lmx::peer::writeRawFloat(s2, lmx::peer::sine(kRate, 2, kRate * feed, kTone2, 0.5)));
+    ASSERT_TRUE(lmx::peer::writeRawFloat(s3, lmx::peer::sine(44100, 2, 44100 * feed, kTone3, 0.5)));
+    lmx::peer::Process p1, p2, p3, recA, recB;
+    ASSERT_TRUE(gPulse->play(p1, "lm_src1", s1, kRate, 2));
+    ASSERT_TRUE(gPulse->play(p2, "lm_src2", s2, kRate, 2));
+    ASSERT_TRUE(gPulse->play(p3, "lm_src3", s3, 44100, 2));
+    const std::string outA = dir.file("a.raw"), outB = dir.file("b.raw");
+    ASSERT_TRUE(gPulse->record(recA, "lm_out_a.monitor", outA, kRate, 2));
+    ASSERT_TRUE(gPulse->record(recB, "lm_out_b.monitor", outB, kRate, 2));
+    ASSERT_TRUE(lmx::peer::waitUntil([&] { return SizeOf(outA) > 9600 && SizeOf(outB) > 9600; }, 10s));
+
+    TAudioDeviceList list;
+    list.ListInputDevicesWASAPI();
+    list.ListOutputDevicesWASAPI();
+    TInputAudioDeviceStream* in1 = list.FindInputDeviceStream("Input: WASAPI lm_src1.monitor");
+    TInputAudioDeviceStream* in2 = list.FindInputDeviceStream("Input: WASAPI lm_src2.monitor");
+    TInputAudioDeviceStream* in3 = list.FindInputDeviceStream("Input: WASAPI lm_src3.monitor");
+    TInputAudioDeviceStream* inSlow = list.FindInputDeviceStream("Input: WASAPI lm_slow");
+    TOutputAudioDeviceStream* a = list.FindOutputDeviceStream("Output: WASAPI lm_out_a");
+    TOutputAudioDeviceStream* b = list.FindOutputDeviceStream("Output: WASAPI lm_out_b");
+    ASSERT_TRUE(in1 && in2 && in3 && inSlow && a && b) << gPulse->list("sources");
+    for (TAudioDeviceStream* s : std::initializer_list<TAudioDeviceStream*>{in1, in2, inSlow, a, b}) s->SampleRate = kRate;
+    in3->SampleRate = 44100;
+    for (TInputAudioDeviceStream* s : {in1, in2, in3, inSlow}) {
+        s->Enable();
+        ASSERT_TRUE(s->GetEnabled());
+    }
+    for (TOutputAudioDeviceStream* s : {a, b}) {
+        s->Enable();
+        ASSERT_TRUE(s->GetEnabled());
+    }
+    // Measured from the routes' start on the recordings' clock.
+    const std::size_t routedAt = SizeOf(outA) / (2 * sizeof(float)) / kWindow;
+    a->AddInputDeviceStream(in1);
+    b->AddInputDeviceStream(in1);
+    b->AddInputDeviceStream(in2);
+    a->AddInputDeviceStream(in3);
+    a->AddInputDeviceStream(inSlow);
+    // The first input sounds on the left channel of each output, the others
+    // on the right: each channel's fit holds tones that run on the
+    // recording's clock from the first window judged, which a tone that
+    // stops or runs off its pitch would bend. Their paths are the same
+    // mixers' still.
+    const TBASSMixingMatrix right{{0.0f, 0.0f}, {1.0f, 1.0f}}, left{{1.0f, 1.0f}, {0.0f, 0.0f}};
+    for (TInputAudioDeviceStream* in : {in3, inSlow}) ASSERT_TRUE(in->ApplyChannelMatrix(a, right, false));
+    ASSERT_TRUE(in2->ApplyChannelMatrix(b, right, false));
+    for (TOutputAudioDeviceStream* out : {a, b}) ASSERT_TRUE(in1->ApplyChannelMatrix(out, left, false));
+
+    // 20 s for every path to settle (and the slow one to learn its clock),
+    // the stall of 3 s, then the rest of the run.
+    std::this_thread::sleep_for(20s);
+    const std::size_t stallAt = SizeOf(outB) / (2 * sizeof(float)) / kWindow;
+    ASSERT_EQ(Pactl({"suspend-sink", "lm_src2", "1"}), 0);
+    std::this_thread::sleep_for(3s);
+    ASSERT_EQ(Pactl({"suspend-sink", "lm_src2", "0"}), 0);
+    const std::size_t resumedAt = SizeOf(outB) / (2 * sizeof(float)) / kWindow;
+    std::this_thread::sleep_for(std::chrono::seconds(std::max(seconds - 23, 10)));
+    recA.requestStop();
+    recB.requestStop();
+    recA.stop();
+    recB.stop();
+    for (TInputAudioDeviceStream* in : {in1, in3, inSlow}) in->Disable(a, false);
+    for (TInputAudioDeviceStream* in : {in1, in2}) in->Disable(b, false);
+    a->Disable();
+    b->Disable();
+    slow.stop();
+    Pactl({"unload-module", moduleId.substr(0, moduleId.find_first_of("\r\n"))});
+    p1.stop();
+    p2.stop();
+    p3.stop();
+
+    const std::vector<float> gotA = lmx::peer::readRawFloat(outA), gotB = lmx::peer::readRawFloat(outB);
+    // Levels in 10-ms windows, phases in 20-ms ones (a steadier fit).
+    // The slow input's tone lies far above the 44.1-kHz input's, so that
+    // while its path learns its clock (its pitch a little off) it bends
+    // the other's fit by hardly a hundredth of a frame.
+    const std::vector<double> rightOfA{kTone3, kToneSlow * kSlowPace};
+    const Tracks onA = Follow(gotA, {kTone1}, 0, kWindow), rightA = Follow(gotA, rightOfA, 1, kWindow);
+    const Tracks onB = Follow(gotB, {kTone1}, 0, kWindow), stalledOnB = Follow(gotB, {kTone2}, 1, kWindow);
+    const Tracks onA20 = Follow(gotA, {kTone1}, 0, 2 * kWindow), rightA20 = Follow(gotA, rightOfA, 1, 2 * kWindow);
+    const Tracks onB20 = Follow(gotB, {kTone1}, 0, 2 * kWindow), stalledOnB20 = Follow(gotB, {kTone2}, 1, 2 * kWindow);
+    // Windows on the recordings' clock: from 10 s after the routes (their
+    // fade-in done, each path's loop settled on its cushion), the
+    // reference 1 s before the stall, 2 s after it, the end.
+    const std::size_t from = routedAt + 1000, reference = stallAt - 100, after = resumedAt + 200;
+    const std::size_t end = std::min(onA.level[0].size(), onB.level[0].size()) - 50;
+    const std::vector<std::size_t> checks{after, end};
+    struct Row {
+        const char* name;
+        const Tracks& tracks;
+        const Tracks& phases;
+        std::size_t tone;
+        double freq;
+    };
+    const Row rows[] = {{"first input on the first output", onA, onA20, 0, kTone1},
+                        {"44.1-kHz input on the first output", rightA, rightA20, 0, kTone3},
+                        {"first input on the second output", onB, onB20, 0, kTone1}};
+    for (const Row& r : rows) {
+        const Judged j = Judge(r.tracks, r.phases, r.tone, r.freq, from, end, reference, checks);
+        std::printf("[ %s ] %s\n", r.name, Format(r.name, j).c_str());
+        EXPECT_EQ(j.gaps, 0) << Format(r.name, j);
+        EXPECT_EQ(j.steps, 0) << Format(r.name, j);
+        EXPECT_LT(j.delayMoveMs, 5.0) << Format(r.name, j);
+    }
+    // The slow input sounds beside them. Over a long run (minutes)
+    // its path has learned its clock before the stall, and from then on it
+    // has no gap and no step and its delay stays: the end against a minute
+    // in. (The pipe is fed by a thread of this test, which a loaded machine
+    // can hold up now and then: a hole of its own, which a short run under
+    // the sanitizers does not judge.)
+    ASSERT_GT(rightA.level[1][end - 10], 0.25) << "the slow input was not mixed";
+    const std::size_t minute = routedAt + 6000;
+    if (end > minute + 6000) {
+        const Judged j = Judge(rightA, rightA20, 1, kToneSlow * kSlowPace, stallAt, end, minute, {end});
+        std::printf("[ slow input on the first output ] %s\n", Format("slow input", j).c_str());
+        EXPECT_EQ(j.gaps, 0) << Format("slow input", j);
+        EXPECT_EQ(j.steps, 0) << Format("slow input", j);
+        EXPECT_LT(j.delayMoveMs, 5.0) << Format("slow input", j);
+    }
+    // The stalled input: silent on its own path while stalled, back after it.
+    const Judged before = Judge(stalledOnB, stalledOnB20, 0, kTone2, from, stallAt, from, {});
+    std::printf("[ stalled input before its stall ] %s\n", Format("stalled input", before).c_str());
+    EXPECT_EQ(before.gaps + before.steps, 0) << Format("stalled input", before);
+    ASSERT_LT(after + 100, stalledOnB.level[0].size());
+    EXPECT_LT(stalledOnB.level[0][resumedAt - 50], 0.05) << "the stalled input still sounded";
+    EXPECT_GT(stalledOnB.level[0][after], 0.25) << "the stalled input did not come back";
+}
+
+}  // namespace
