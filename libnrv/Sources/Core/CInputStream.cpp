@@ -41,8 +41,9 @@ CError* CInputStream::skip(std::int32_t count)
 
 CError* CInputStream::readStreamed(void* buffer, std::int32_t& count)
 {
-    NRV_RETURN_IF_ERROR(read(buffer, count));
-    return nullptr;
+    // The stream's own read, its error handed on as it is: this default is
+    // that read under another name, not a step of its own in the error's trace.
+    return read(buffer, count);
 }
 
 CError* CInputStream::readBool(bool& value)

@@ -223,6 +223,28 @@ TEST(CInputStream, Skip_ReadsInPiecesOf32768)
     EXPECT_NE(message(r.skip(1)), "");  // past the end: the read's failure
 }
 
+// A stream with only its own read: the default readStreamed is that read of
+// the full count, its error handed on as it came, the count left alone.
+TEST(CInputStream, ReadStreamed_DefaultIsTheFullRead)
+{
+    struct ReadOnly : nrv::CInputStream {
+        std::vector<std::int32_t> reads;
+        nrv::CError* read(void*, std::int32_t count) override
+        {
+            reads.push_back(count);
+            return count > 2 ? nrv::addError(nullptr, "test", 1, nrv::sharedEmptyString(), "short read") : nullptr;
+        }
+    } r;
+    std::uint8_t out[8] = {};
+    std::int32_t count = 2;
+    EXPECT_EQ(message(r.readStreamed(out, count)), "");
+    EXPECT_EQ(count, 2);
+    count = 5;
+    EXPECT_EQ(nrvtest::entries(r.readStreamed(out, count)), (std::vector<std::string>{"short read", "test( 1 )"}));
+    EXPECT_EQ(count, 5);
+    EXPECT_EQ(r.reads, (std::vector<std::int32_t>{2, 5}));
+}
+
 TEST(CInputStream, ByteBlocks_RefuseBadCountsBeforeAllocating)
 {
     struct Case {
