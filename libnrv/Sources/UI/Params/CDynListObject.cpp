@@ -3,7 +3,7 @@
 namespace nrv {
 
 namespace {
-constexpr const char* kSourcePath = "libnrv/Sources/UI/Params/CDynListObject";
+constexpr const char* kSourcePath = "libnrv/Sources/UI/CDynListObject";
 }
 
 CError* CDynListObject::notifyListUpdated()

@@ -8,7 +8,7 @@ namespace nrv {
 namespace {
 constexpr CHandlerSite kValuesChangedSite{"libnrv/Sources/UI/Params/CDynListValueList.h",
                                           CDynListValueList::kDynListValueListEventsLine + 1};
-constexpr const char* kSourcePath = "libnrv/Sources/UI/Params/CDynListValueList";
+constexpr const char* kSourcePath = "libnrv/Sources/UI/CDynListValueList";
 
 /// The index of the last occurrence of pattern in text (code units), or -1;
 /// an empty pattern never matches.

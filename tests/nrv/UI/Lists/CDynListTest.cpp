@@ -301,6 +301,10 @@ TEST(CDynListValueList, BindTargetWrapsValueListsAndFollowsDynamicLists)
               std::string::npos);
     EXPECT_EQ(nrv::CDynListValueList::bindTarget(missing, missing->list, T("items"), T(""), false), nullptr)
         << "a list that is not required may be missing";
+    const auto where =
+        nrvtest::entries(nrv::CDynListValueList::bindTarget(missing, missing->list, T("items"), T(""), true));
+    ASSERT_GE(where.size(), 2u);
+    EXPECT_EQ(where[1].rfind("libnrv/Sources/UI/CDynListValueList( ", 0), 0u) << where[1];
 }
 
 TEST(CDynListWhatsNew, EntriesOfTheSharedTreeWithSeparatorsBetween)
