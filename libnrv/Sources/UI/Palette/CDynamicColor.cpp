@@ -10,7 +10,7 @@ namespace {
 // A handler's declaration: the anchor line plus its offset.
 template <int Offset> constexpr CHandlerSite kHandlerSite{"libnrv/Sources/UI/Palette/CDynamicColor.h",
                                                           CDynamicColor::kDynamicColorHandlersLine + 1 + Offset};
-constexpr const char* kSourcePath = "libnrv/Sources/UI/Palette/CDynamicColor";
+constexpr const char* kSourcePath = "libnrv/Sources/UI/CDynamicColor";
 }
 
 void CDynamicColor::registerClass(CClassRecord& record)

@@ -7,7 +7,7 @@
 namespace nrv {
 
 namespace {
-constexpr const char* kSourcePath = "libnrv/Sources/UI/Palette/CDynamicColorData";
+constexpr const char* kSourcePath = "libnrv/Sources/UI/CDynamicColorData";
 constexpr double kEpsilon = 2.220446049250313e-16;
 /// Lightness added for the hover state.
 constexpr double kHoverBrightness = 10.0;

@@ -14,7 +14,7 @@
 namespace nrv {
 
 namespace {
-constexpr const char* kSourcePath = "libnrv/Sources/UI/Palette/CDynamicPalette";
+constexpr const char* kSourcePath = "libnrv/Sources/UI/CDynamicPalette";
 /// The smallest cache record: an empty name, the values, one ramp and the hover flag.
 constexpr std::uint64_t kMinCacheRecord = 4 + 36 + 4 + CDynamicColorData::kRampRecordBytes + 1;
 

@@ -331,4 +331,25 @@ TEST(CDynamicPalette, AWarmCacheBuildsNoRampAndADamagedOneIsRebuilt)
     EXPECT_EQ(again.palette->rampBuildCount(), 0u);
 }
 
+TEST(CDynamicPalette, ErrorsNameTheColourClassesSources)
+{
+    Editor editor(tempFolder("where"));
+    ASSERT_EQ(editor.error, "");
+    const std::uint8_t bytes[] = {1, 0, 0, 0, 0xFF, 0xFF, 0, 0};
+    nrv::CByteArray junk;
+    junk.assign(bytes, sizeof bytes);
+    const auto cache = nrvtest::entries(editor.palette->readCache(junk));
+    ASSERT_GE(cache.size(), 2u);
+    EXPECT_EQ(cache[1].rfind("libnrv/Sources/UI/CDynamicPalette( ", 0), 0u) << cache[1];
+
+    objtest::registerDefinition("CDynamicPaletteTest.where.xml", R"(<d>
+  <ui:dynamic-palette name="palette"><ui:dynamic-color name="Bad" palette="palette" tone="ff0000"/></ui:dynamic-palette>
+</d>)");
+    nrv::CObject* root = nullptr;
+    const auto colour = nrvtest::entries(nrv::CApplication::initRootObject(root, T("CDynamicPaletteTest.where.xml")));
+    ASSERT_GE(colour.size(), 2u);
+    EXPECT_EQ(colour[0], "Gradient size not defined.");
+    EXPECT_EQ(colour[1].rfind("libnrv/Sources/UI/CDynamicColor( ", 0), 0u) << colour[1];
+}
+
 } // namespace
