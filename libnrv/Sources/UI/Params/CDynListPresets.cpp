@@ -12,7 +12,7 @@ namespace {
 // A handler's declaration: the anchor line plus its offset.
 template <int Offset> constexpr CHandlerSite kHandlerSite{"libnrv/Sources/UI/Params/CDynListPresets.h",
                                                           CDynListPresets::kDynListPresetsHandlersLine + 1 + Offset};
-constexpr const char* kSourcePath = "libnrv/Sources/UI/Params/CDynListPresets";
+constexpr const char* kSourcePath = "libnrv/Sources/UI/CDynListPresets";
 /// The smallest stored bank: an empty name and a preset count.
 constexpr std::uint64_t kMinBankBytes = 8;
 

@@ -258,6 +258,9 @@ TEST(CDynListPresets, StoredBankListsAreReadWithTheirCountsChecked)
     EXPECT_NE(audiotest::message(CDynListPresets::readBankList(huge, banks)).find("Bad bank count 2147483647"),
               std::string::npos);
     EXPECT_TRUE(banks.empty());
+    CTextString where;
+    ASSERT_TRUE(nrv::errorToText(CDynListPresets::readBankList(huge, banks), where, true));
+    EXPECT_NE(where.toUtf8().find("\nlibnrv/Sources/UI/CDynListPresets( "), std::string::npos) << where.toUtf8();
     nrv::CByteArray cut;
     cut.assign(good.data(), good.size() - 3);
     EXPECT_NE(audiotest::message(CDynListPresets::readBankList(cut, banks)), "");
