@@ -16,7 +16,7 @@ namespace {
 // A handler's declaration: the anchor line plus its offset.
 template <int Offset> constexpr CHandlerSite kHandlerSite{"libnrv/Sources/UI/Presets/CPresetManager.h",
                                                           CPresetManager::kPresetManagerHandlersLine + 1 + Offset};
-constexpr const char* kSourcePath = "libnrv/Sources/UI/Presets/CPresetManager";
+constexpr const char* kSourcePath = "libnrv/Sources/UI/CPresetManager";
 /// "[N/A]" marks an item that cannot be selected; "(n/a) " tells why.
 constexpr const char* kNotAvailable = "[N/A](n/a) ";
 

@@ -9,7 +9,7 @@
 namespace nrv {
 
 namespace {
-constexpr const char* kSourcePath = "libnrv/Sources/UI/Presets/CPresetManagerCommands";
+constexpr const char* kSourcePath = "libnrv/Sources/UI/CPresetManager";
 
 } // namespace
 

@@ -9,7 +9,7 @@
 namespace nrv {
 
 namespace {
-constexpr const char* kSourcePath = "libnrv/Sources/UI/Presets/CPresetManagerFiles";
+constexpr const char* kSourcePath = "libnrv/Sources/UI/CPresetManager";
 } // namespace
 
 CError* CPresetManager::openFileDialog(bool save, bool bank)

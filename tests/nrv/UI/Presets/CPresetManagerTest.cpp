@@ -282,3 +282,16 @@ TEST(CPresetManager, WithoutAPresetListTheWindowIsRefused)
     EXPECT_EQ(m, nullptr);
     EXPECT_NE(f.t.error.find("No preset list view found."), std::string::npos) << f.t.error;
 }
+
+TEST(CPresetManager, ItsErrorsCarryTheManagersLocation)
+{
+    Fixture f;
+    nrv::CObject* m = f.t.add(
+        f.t.ui.root, "test:preset-manager", "pm",
+        {{"is-root-view", "true"}, {"interface-client", "ui.interface-client"}, {"preset-list-path", "missing"}},
+        false);
+    ASSERT_NE(m, nullptr) << f.t.error;
+    CTextString text;
+    ASSERT_TRUE(nrv::errorToText(m->initChilds(), text, true));
+    EXPECT_NE(text.toUtf8().find("\nlibnrv/Sources/UI/CPresetManager( "), std::string::npos) << text.toUtf8();
+}
