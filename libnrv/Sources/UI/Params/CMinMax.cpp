@@ -10,7 +10,7 @@
 namespace nrv {
 
 namespace {
-constexpr const char* kSourcePath = "libnrv/Sources/UI/Params/CMinMax";
+constexpr const char* kSourcePath = "libnrv/Sources/UI/CMinMax";
 constexpr double kEpsilon = std::numeric_limits<double>::epsilon();
 constexpr const char* kHeader = "libnrv/Sources/UI/Params/CMinMax.h";
 

@@ -13,7 +13,7 @@
 namespace nrv {
 
 namespace {
-constexpr const char* kSourcePath = "libnrv/Sources/UI/Params/CParamBridge";
+constexpr const char* kSourcePath = "libnrv/Sources/UI/CParamBridge";
 
 constexpr const char* kHeader = "libnrv/Sources/UI/Params/CParamBridge.h";
 constexpr CHandlerSite kResetSite{kHeader, CParamBridge::kParamBridgeHandlersLine + 2};

@@ -11,7 +11,7 @@ namespace nrv {
 namespace {
 constexpr const char* kHeader = "libnrv/Sources/UI/Params/CParamGroupSelector.h";
 template <int Index> constexpr CHandlerSite kSite{kHeader, CParamGroupSelector::kGroupSelectorHandlersLine + 1 + Index};
-constexpr const char* kSourcePath = "libnrv/Sources/UI/Params/CParamGroupSelector";
+constexpr const char* kSourcePath = "libnrv/Sources/UI/CParamGroupSelector";
 } // namespace
 
 void CParamGroupSelector::registerClass(CClassRecord& record)

@@ -7,7 +7,7 @@
 namespace nrv {
 
 namespace {
-constexpr const char* kSourcePath = "libnrv/Sources/UI/Params/CPluginControl";
+constexpr const char* kSourcePath = "libnrv/Sources/UI/CPluginControl";
 
 CAppData* gPresetStore = nullptr;
 

@@ -10,7 +10,7 @@
 namespace nrv {
 
 namespace {
-constexpr const char* kSourcePath = "libnrv/Sources/UI/Params/CStateSwitch";
+constexpr const char* kSourcePath = "libnrv/Sources/UI/CStateSwitch";
 
 CTextStringArray splitAt(const CTextString& text, char separator, bool skipEmpty = true)
 {

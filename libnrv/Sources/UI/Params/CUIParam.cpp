@@ -16,7 +16,7 @@ namespace nrv {
 namespace {
 constexpr const char* kHeader = "libnrv/Sources/UI/Params/CUIParam.h";
 template <int Index> constexpr CHandlerSite kSite{kHeader, CUIParam::kUIParamHandlersLine + 1 + Index};
-constexpr const char* kSourcePath = "libnrv/Sources/UI/Params/CUIParam";
+constexpr const char* kSourcePath = "libnrv/Sources/UI/CUIParam";
 
 /// The real with 4 decimals, rounded half away from zero ("0.5000").
 CTextString formatValue(double value)

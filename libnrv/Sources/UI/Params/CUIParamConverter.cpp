@@ -9,7 +9,7 @@
 namespace nrv {
 
 namespace {
-constexpr const char* kSourcePath = "libnrv/Sources/UI/Params/CUIParamConverter";
+constexpr const char* kSourcePath = "libnrv/Sources/UI/CUIParamConverter";
 }
 
 CError* CUIParamConverter::init()

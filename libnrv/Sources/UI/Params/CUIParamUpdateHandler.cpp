@@ -10,7 +10,7 @@
 namespace nrv {
 
 namespace {
-constexpr const char* kSourcePath = "libnrv/Sources/UI/Params/CUIParamUpdateHandler";
+constexpr const char* kSourcePath = "libnrv/Sources/UI/CUIParamUpdateHandler";
 
 /// A debug line cut to the 1023 characters of its buffer.
 template <typename... Args> void debugLine(const char* format, Args... args)

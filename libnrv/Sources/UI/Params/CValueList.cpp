@@ -6,7 +6,7 @@ namespace nrv {
 namespace {
 constexpr const char* kHeader = "libnrv/Sources/UI/Params/CValueList.h";
 template <int Index> constexpr CHandlerSite kSite{kHeader, CValueList::kValueListHandlersLine + 1 + Index};
-constexpr const char* kSourcePath = "libnrv/Sources/UI/Params/CValueList";
+constexpr const char* kSourcePath = "libnrv/Sources/UI/CValueList";
 
 /// The index of the last occurrence of pattern in text (code units), or -1.
 std::int64_t findLast(const CTextString& text, const CTextString& pattern)

@@ -15,7 +15,7 @@ namespace {
 // A handler's declaration: the anchor line plus its offset.
 template <int Offset> constexpr CHandlerSite kHandlerSite{"libnrv/Sources/UI/Params/CValueListAudio.h",
                                                           CValueListAudio::kValueListAudioHandlersLine + 1 + Offset};
-constexpr const char* kSourcePath = "libnrv/Sources/UI/Params/CValueListAudio";
+constexpr const char* kSourcePath = "libnrv/Sources/UI/CValueListAudio";
 /// The enumeration bound that stands for "no range".
 constexpr std::int32_t kNoRange = 8388608;
 /// Most items an enumeration range lists.

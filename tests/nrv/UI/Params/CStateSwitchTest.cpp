@@ -91,6 +91,26 @@ TEST(CStateSwitch, BadExpressionsAreRefusedWithTheirMessage)
     }
 }
 
+TEST(CStateSwitch, ParameterSideErrorsNameTheirClassesSources)
+{
+    // The state switch's expression and a UI parameter under a parent that
+    // takes none: each error names its class's source.
+    CStateSwitch::State state;
+    CTextString expression;
+    ASSERT_TRUE(nrv::errorToText(CStateSwitch::buildExpression(CTextString("a=1=2"), CTextString("def"), state),
+                                 expression, true));
+    EXPECT_NE(expression.toUtf8().find("\nlibnrv/Sources/UI/CStateSwitch( "), std::string::npos) << expression.toUtf8();
+
+    Editor t;
+    nrv::CObject* param = nullptr;
+    ASSERT_EQ(audiotest::message(t.ui.root->addChild(param, CTextString("ui:ui-param"), CTextString("orphan"), false)),
+              "");
+    CTextString orphan;
+    ASSERT_TRUE(nrv::errorToText(param->init(), orphan, true));
+    EXPECT_NE(orphan.toUtf8().find("does not support ui-param.\r\nlibnrv/Sources/UI/CUIParam( "), std::string::npos)
+        << orphan.toUtf8();
+}
+
 /// A switch over the gains bridge and a frame it hides and names.
 struct Switched {
     explicit Switched(const std::vector<Editor::Child>& states)
