@@ -769,9 +769,9 @@ TEST(SurfaceZoom, TheZoomLabelRidesTheRectanglesTopLeftCorner)
     EXPECT_EQ(refused, "");
     Surface u(audiotest::Attrs{{"is-zooming-enabled", "true"}, {"zoom-in-label", "ui.root.zoom-label"}});
     ASSERT_NE(u.s, nullptr);
-    auto* label = dynamic_cast<nrv::CTextView*>(u.w.addView(
-        "test:zoom-label", "zoom-label",
-        {{"placement", "overlay"}, {"width", "40"}, {"height", "10"}, {"is-hidden", "true"}}));
+    auto* label = dynamic_cast<nrv::CTextView*>(
+        u.w.addView("test:zoom-label", "zoom-label",
+                    {{"placement", "overlay"}, {"width", "40"}, {"height", "10"}, {"is-hidden", "true"}}));
     ASSERT_NE(label, nullptr) << u.w.t.error;
     ASSERT_NE(label->area(), nullptr);
     u.s->windowScale = 2.0;
