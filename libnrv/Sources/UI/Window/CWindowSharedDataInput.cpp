@@ -218,8 +218,8 @@ bool CWindowSharedData::windowInfo(CObject* window, CViewWindowInfo& out)
 
 void CWindowSharedData::addInputUpdateHandler(CHIDInfoUpdateHandler* handler)
 {
-    if (handler && std::find(mInputUpdateHandlers.begin(), mInputUpdateHandlers.end(), handler) ==
-                       mInputUpdateHandlers.end())
+    if (handler &&
+        std::find(mInputUpdateHandlers.begin(), mInputUpdateHandlers.end(), handler) == mInputUpdateHandlers.end())
         mInputUpdateHandlers.push_back(handler);
 }
 
