@@ -1201,6 +1201,14 @@ TEST(SorrelGeqEditor, EveryOtherControlAnswersRealInput)
             }
             hints.emplace_back(k.name, seen);
             lastHint = seen;
+            // The hint line over the plot's bottom edge, and over the top
+            // one after the mouse entered it there, to look at.
+            if (const std::string name = k.name; name == "band surface" || name == "logo") {
+                Capture shot;
+                if (host->capture(child, shot))
+                    EXPECT_TRUE(EditorHostWindow::writePng(shot, std::string(LMX_SCREENSHOT_DIR) + "/sorrelgeq-hint-" +
+                                                                     (name == "logo" ? "logo" : "surface") + ".png"));
+            }
             break;
         }
         case Answer::SchemeStep: {

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "SkinModelTestObjects.h"
+#include "Wicker/DataModel/Objects/CCaptureCustomProperty.h"
+#include "Wicker/DataModel/Objects/ICustomPropertyInit.h"
 
 using namespace Wicker;
 using namespace Wicker::AppEngine;
@@ -265,3 +267,40 @@ TEST(CSkinModel, ProxiesAreRefreshedOnEnableAndTimerProxiesShowTheirPeriod) {
 }
 
 } // namespace
+
+namespace {
+
+/// Counts the initialisers it makes; they do nothing.
+class CCountingInitFactory : public DataModel::Objects::ICustomPropertyInitFactory {
+public:
+  class CInit : public DataModel::Objects::ICustomPropertyInit {
+  public:
+    void Connect(const DataModel::Objects::IConstCustomPropertyInfo*) override {}
+    void Execute(DataModel::Objects::IDynamicPropertyValue*) override {}
+  };
+  DataModel::Objects::ICustomPropertyInit* CreateInit() override {
+    ++made;
+    return new CInit;
+  }
+  int made = 0;
+};
+
+} // namespace
+
+TEST(CSkinModel, ACustomPropertyTakesItsInitialisersFromTheModelsFactory) {
+  CSkinModel model{nullptr, nullptr, nullptr, nullptr};
+  CCountingInitFactory factory;
+  EXPECT_EQ(model.SetCustomPropertyInitFactory(&factory), nullptr);
+  EXPECT_EQ(model.GetCustomPropertyInitFactory(), &factory);
+  ASSERT_TRUE(model.AddCustomProperty(
+      "take", static_cast<DataModel::ICaptureCustomProperty*>(new DataModel::Objects::CCaptureCustomProperty), nullptr,
+      true));
+  // The one its file loader prepares loaded values with.
+  EXPECT_EQ(factory.made, 1);
+  EXPECT_EQ(model.SetCustomPropertyInitFactory(nullptr), &factory);
+  ASSERT_TRUE(model.AddCustomProperty(
+      "plain", static_cast<DataModel::ICaptureCustomProperty*>(new DataModel::Objects::CCaptureCustomProperty), nullptr,
+      true));
+  EXPECT_EQ(factory.made, 1) << "a property added without a factory makes none";
+  model.Clear();
+}

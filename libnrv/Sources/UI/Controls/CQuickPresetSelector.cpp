@@ -262,9 +262,14 @@ CError* CQuickPresetSelector::onPopupResult(CAttrMap& args)
     bool ok = false;
     const std::int32_t index = getMapText(args, "selected-index").toInt(0, &ok);
     const CAudioPreset* preset = ok ? banks[0]->preset(index) : nullptr;
+    // The preset goes to the group the title shows; a title parameter that
+    // has one value for every group leaves the choice to the current one.
+    CUIParam* title = getUIParam(mTitleSlot);
+    const CParamBridge* bridge = title->getIsConnected() ? title->getBridge() : nullptr;
+    const std::int32_t group = bridge && bridge->isSingleGroup() ? -1 : title->getCurrentGroup();
     if (preset)
         if (CAudioInterfaceClient* client = mClient.getChecked())
-            client->activatePreset(mListenerId, *preset, -1);
+            client->activatePreset(mListenerId, *preset, group);
     return nullptr;
 }
 

@@ -4,6 +4,7 @@
 #include "UI/Surface/CControlSurfaceEvents.h"
 
 #include "UI/Surface/CControlSurfaceSelection.h"
+#include "UI/ViewArea/CViewArea.h"
 
 #include <algorithm>
 #include <cmath>
@@ -33,6 +34,11 @@ void CControlSurfaceEvents::updateSelectionArea(double x, double y)
             const bool small = std::sqrt(2.0 * selectionArea.width * selectionArea.width) < kMinZoomDiagonal;
             if (CError* error = label->setAttrInt(CTextString("is-hidden"), small ? 1 : 0))
                 discardError(error);
+            // Shown inside the rectangle's top-left corner, clear of its frame.
+            if (CViewArea* a = small ? nullptr : label->area()) {
+                a->setOuterBorderLeft(selectionArea.x + 4.0 * windowScale);
+                a->setOuterBorderTop(selectionArea.y + windowScale);
+            }
         }
     requestRedraw();
 }

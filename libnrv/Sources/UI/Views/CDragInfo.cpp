@@ -78,6 +78,10 @@ bool CDragInfo::isTabletMode()
 
 CError* CDragInfo::start(CView* v, CDragInfo* linked, bool vertical, bool hide, bool restore)
 {
+    // A restart on another view leaves the first view's window.
+    if (isActive && view && view != v)
+        if (auto* service = dynamic_cast<CViewWindowService*>(view->windowClock()))
+            service->removeInputUpdateHandler(this);
     hideCursor = hide;
     view = v;
     restoreCursorOnStop = restore;
@@ -101,6 +105,8 @@ CError* CDragInfo::start(CView* v, CDragInfo* linked, bool vertical, bool hide, 
     } else {
         getPointerPosition(startX, startY);
     }
+    if (auto* service = view ? dynamic_cast<CViewWindowService*>(view->windowClock()) : nullptr)
+        service->addInputUpdateHandler(this);
     lastX = startX;
     lastY = startY;
     isActive = true;
@@ -228,6 +234,8 @@ void CDragInfo::stop()
 {
     if (!isActive)
         return;
+    if (auto* service = view ? dynamic_cast<CViewWindowService*>(view->windowClock()) : nullptr)
+        service->removeInputUpdateHandler(this);
     linkedDrag = nullptr;
     resetItems();
     if (restoreCursorOnStop && !isTabletMode() && view) {

@@ -6,6 +6,7 @@
 // the monitor under a point. The window layer's shared-data object
 // implements it beside the window clock; without it a view answers as a
 // view without a window does.
+#include "UI/Views/CHIDInfoUpdateHandler.h"
 #include "UI/Window/CInputState.h"
 
 #include <cstdint>
@@ -34,6 +35,11 @@ public:
     /// The size of the whole monitor holding the screen point; false when
     /// no monitor does.
     virtual bool monitorAt(double x, double y, double& width, double& height) = 0;
+    /// An active drag asks to hear when the program moves the cursor
+    /// (listed once however often it asks), and stops hearing it. A window
+    /// layer that never moves the cursor ignores both.
+    virtual void addInputUpdateHandler(CHIDInfoUpdateHandler*) {}
+    virtual void removeInputUpdateHandler(CHIDInfoUpdateHandler*) {}
 };
 
 } // namespace nrv

@@ -493,6 +493,8 @@ CError* CWindowRenderer::onMoveMouseCursor(CAttrMap& args)
         shared->cursorY = shared->previousCursorY = y;
         shared->inputState.x = shared->inputState.previousX = x;
         shared->inputState.y = shared->inputState.previousY = y;
+        // Running drags measure their next step from the new position.
+        shared->notifyInputUpdateHandlers();
     }
     if (cursorMover()) {
         cursorMover()(target.first, target.second);

@@ -144,6 +144,12 @@ public:
     /// Through the back end of the calling UI thread (its ShowCursor count).
     void showSystemCursor(bool show) override;
     bool monitorAt(double x, double y, double& width, double& height) override;
+    void addInputUpdateHandler(CHIDInfoUpdateHandler* handler) override;
+    void removeInputUpdateHandler(CHIDInfoUpdateHandler* handler) override;
+    /// Tells every listed drag that the program moved the cursor, in the
+    /// order they registered.
+    void notifyInputUpdateHandlers();
+    std::size_t inputUpdateHandlerCount() const { return mInputUpdateHandlers.size(); }
 
     // CViewHoverService
     void lastMousePosition(double& x, double& y) const override;
@@ -164,6 +170,8 @@ private:
     // Declared first, so that they go last, the lock after the references.
     mutable CCriticalSection mLock{4000};
     CTarget<CWindowCloser*> mCloser;
+    /// Active drags that follow the program's cursor moves (not owned).
+    std::vector<CHIDInfoUpdateHandler*> mInputUpdateHandlers;
     CTarget<CWindowOpener*> mOpener;
 
     CTextStringArray mWindows;

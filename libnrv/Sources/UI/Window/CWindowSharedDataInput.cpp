@@ -12,6 +12,7 @@
 #include <platform/gui/UiThread.h>
 #include <platform/gui/Window.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace nrv {
@@ -213,6 +214,28 @@ bool CWindowSharedData::windowInfo(CObject* window, CViewWindowInfo& out)
     out.scale = renderer->pixelFactor();
     out.handle = renderer->ownerWindow();
     return true;
+}
+
+void CWindowSharedData::addInputUpdateHandler(CHIDInfoUpdateHandler* handler)
+{
+    if (handler &&
+        std::find(mInputUpdateHandlers.begin(), mInputUpdateHandlers.end(), handler) == mInputUpdateHandlers.end())
+        mInputUpdateHandlers.push_back(handler);
+}
+
+void CWindowSharedData::removeInputUpdateHandler(CHIDInfoUpdateHandler* handler)
+{
+    mInputUpdateHandlers.erase(std::remove(mInputUpdateHandlers.begin(), mInputUpdateHandlers.end(), handler),
+                               mInputUpdateHandlers.end());
+}
+
+void CWindowSharedData::notifyInputUpdateHandlers()
+{
+    // A handler may leave the list while it is told.
+    const std::vector<CHIDInfoUpdateHandler*> handlers = mInputUpdateHandlers;
+    for (CHIDInfoUpdateHandler* handler : handlers)
+        if (std::find(mInputUpdateHandlers.begin(), mInputUpdateHandlers.end(), handler) != mInputUpdateHandlers.end())
+            handler->onHIDInfoUpdate();
 }
 
 void CWindowSharedData::showSystemCursor(bool show)

@@ -171,6 +171,13 @@ std::string Fixture::run(nrv::CPresetManager& m, const char* event, const audiot
     return error;
 }
 
+void Fixture::useGroups(std::int32_t n)
+{
+    for (std::int32_t g = 0; g < n; ++g)
+        t.audio.set("plugin.modMain.gains", {0, 0, 0}, g);
+    settle();
+}
+
 void Fixture::capture(nrv::CAudioPreset& preset, double gain, const char* name)
 {
     t.audio.set("plugin.modMain.gains", {gain, gain, gain});

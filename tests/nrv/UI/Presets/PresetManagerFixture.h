@@ -42,6 +42,9 @@ public:
     /// The stored item's bytes ("" none).
     std::string storedBytes();
     std::string lastError(nrv::CPresetManager& m) const;
+    /// Gives the master registry's gains n groups (all at 0), as an
+    /// editor of a multi-channel instance sees them.
+    void useGroups(std::int32_t n);
     /// Captures the current state as a preset of the name.
     void capture(nrv::CAudioPreset& preset, double gain, const char* name);
 

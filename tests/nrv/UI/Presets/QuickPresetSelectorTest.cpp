@@ -126,6 +126,32 @@ TEST(CQuickPresetSelector, RowsJoinTheStoredAndTheUserPresetsAroundARule)
     }
 }
 
+TEST(CQuickPresetSelector, AChoiceActivatesThePresetInTheTitleParametersGroup)
+{
+    Quick k;
+    k.f.useGroups(2);
+    k.storeList("stored", {{5, "A"}});
+    CQuickPresetSelector* q = k.open();
+    ASSERT_NE(q, nullptr);
+    auto* title = dynamic_cast<nrv::CUIParam*>(q->findChild(CTextString("ui-param-title")));
+    ASSERT_NE(title, nullptr);
+    nrv::CAttrMap group;
+    nrv::setMapInteger(group, "index", 1);
+    ASSERT_EQ(audiotest::message(title->runEvent(CTextString("group-change"), group)), "");
+    k.f.t.audio.set("plugin.modMain.gains", {0, 0, 0}, 0);
+    k.f.t.audio.set("plugin.modMain.gains", {0, 0, 0}, 1);
+    k.f.settle();
+    nrv::CAttrMap args;
+    ASSERT_EQ(audiotest::message(q->getItemParams(0, 0, args)), "");
+    nrv::setMapInteger(args, "index", 0);
+    ASSERT_EQ(audiotest::message(q->runEvent(CTextString("popup-result"), args)), "");
+    k.f.settle();
+    // Only the second group takes the preset, in one undo step named so.
+    EXPECT_EQ(k.f.t.audio.value("plugin.modMain.gains", 1, 0), 5);
+    EXPECT_EQ(k.f.t.audio.value("plugin.modMain.gains", 0, 0), 0);
+    EXPECT_NE(k.f.t.lastUndoName().find("activate ("), std::string::npos) << k.f.t.lastUndoName();
+}
+
 TEST(CQuickPresetSelector, StepsWrapThroughBothListsByTheTitle)
 {
     Quick k;

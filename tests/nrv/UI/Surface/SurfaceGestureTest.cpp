@@ -21,6 +21,7 @@
 #include "UI/Surface/CControlSurfaceLayer.h"
 #include "UI/Surface/CControlSurfaceSelection.h"
 #include "UI/Surface/CControlSurfaceVisual.h"
+#include "UI/Text/CTextView.h"
 
 #include <gtest/gtest.h>
 
@@ -758,6 +759,45 @@ TEST(SurfaceZoom, ZoomRectanglesSetTheScrollerViewsAndAltDoubleClickResets)
         EXPECT_EQ(attr("offset-x"), 0.0);
         EXPECT_EQ(attr("ratio-y"), 1.0);
         EXPECT_EQ(attr("offset-y"), 0.0);
+    }
+}
+
+TEST(SurfaceZoom, TheZoomLabelRidesTheRectanglesTopLeftCorner)
+{
+    static const std::string refused =
+        nrvtest::registerTags({{"test:zoom-label", &nrv::CTextView::create, &nrv::CTextView::registerHandlers}});
+    EXPECT_EQ(refused, "");
+    Surface u(audiotest::Attrs{{"is-zooming-enabled", "true"}, {"zoom-in-label", "ui.root.zoom-label"}});
+    ASSERT_NE(u.s, nullptr);
+    auto* label = dynamic_cast<nrv::CTextView*>(
+        u.w.addView("test:zoom-label", "zoom-label",
+                    {{"placement", "overlay"}, {"width", "40"}, {"height", "10"}, {"is-hidden", "true"}}));
+    ASSERT_NE(label, nullptr) << u.w.t.error;
+    ASSERT_NE(label->area(), nullptr);
+    u.s->windowScale = 2.0;
+    const auto px = [&](double f) { return u.s->plotLeft + f * u.s->plotWidth; };
+    const auto py = [&](double f) { return u.s->plotTop + f * u.H(); };
+    const Mods alt = {{"is-alt", "true"}};
+    struct Case {
+        double x0, y0, x1, y1; // plot fractions
+        bool hidden;
+    };
+    // Dragged down-right and up-left: the corner is the rectangle's, not
+    // the press; a rectangle below 10 pixels hides the label.
+    const Case cases[] = {{0.2, 0.2, 0.6, 0.7, false}, {0.8, 0.9, 0.3, 0.4, false}, {0.85, 0.15, 0.86, 0.15, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.x0);
+        u.mouse("mouse-press", px(c.x0), py(c.y0), alt);
+        ASSERT_TRUE(u.s->isZoomDragging);
+        u.mouse("mouse-move", px(c.x1), py(c.y1), alt);
+        EXPECT_EQ(label->getAttrBool(CTextString("is-hidden")), c.hidden);
+        if (!c.hidden) {
+            const double scale = u.s->windowScale;
+            using Reg = nrv::CViewArea::Reg;
+            EXPECT_NEAR(label->area()->value(Reg::outerBorderLeft), u.s->selectionArea.x + 4 * scale, 1e-3);
+            EXPECT_NEAR(label->area()->value(Reg::outerBorderTop), u.s->selectionArea.y + scale, 1e-3);
+        }
+        u.mouse("mouse-release", px(c.x1), py(c.y1), alt);
     }
 }
 

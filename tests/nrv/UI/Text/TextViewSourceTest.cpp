@@ -585,7 +585,7 @@ TEST(TextViewSource, TheStandardMessageWindowsShowTheTextTheirOpenerGives)
         const char* view;
     };
     const Case cases[] = {
-        {"ui:win-error-message", "title-message", "message"},
+        {"ui:win-error-message", "title-message", "content.message"},
         {"ui:win-message", "message", "message"},
         {"ui:win-confirmation", "message", "message"},
         {"ui:win-whatsnew", "history", "history"},
@@ -595,7 +595,7 @@ TEST(TextViewSource, TheStandardMessageWindowsShowTheTextTheirOpenerGives)
         const std::string text = std::string("Text of ") + c.tag;
         CObject* window = w.open(c.tag, c.arg, text.c_str());
         ASSERT_NE(window, nullptr);
-        auto* view = dynamic_cast<CTextView*>(window->findChild(CTextString(c.view)));
+        auto* view = dynamic_cast<CTextView*>(window->findObject(CTextString((std::string(".") + c.view).c_str())));
         ASSERT_NE(view, nullptr);
         EXPECT_EQ(view->getAttrText(CTextString("title")).toUtf8(), text);
     }
@@ -621,8 +621,8 @@ TEST(TextViewSource, TheErrorWindowTakesItsTitleAndHidesItsCopyButtonAsItsOpener
         SCOPED_TRACE(std::string(c.arg) + "=" + c.value);
         CObject* window = w.open("ui:win-error-message", c.arg, c.value);
         ASSERT_NE(window, nullptr);
-        CObject* label = window->findChild(CTextString("label"));
-        CObject* copy = window->findChild(CTextString("copy"));
+        CObject* label = window->findObject(CTextString(".window-title.label"));
+        CObject* copy = window->findObject(CTextString(".content.buttons.copy"));
         ASSERT_NE(label, nullptr);
         ASSERT_NE(copy, nullptr);
         EXPECT_EQ(label->getAttrText(CTextString("title")).toUtf8(), c.title);

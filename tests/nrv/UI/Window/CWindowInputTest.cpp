@@ -3,6 +3,7 @@
 // interception and key-chord rules say; the key focus follows presses and
 // the keyboard hook re-sends keys to the focused window; the cursor wrap
 // and the chord table by themselves.
+#include "UI/Views/CDragInfo.h"
 #include "UI/Window/CKeyboardHook.h"
 #include "UI/Window/CWindowClass.h"
 #include "UI/Window/CWindowProc.h"
@@ -734,6 +735,37 @@ TEST(CWindowInput, MovesQueuedBeforeAWarpsOwnMoveAllArrive)
     inputLog().clear();
     scene.inject(move(133, 100));
     EXPECT_EQ(inputLog(), (std::vector<std::string>{"pad:mouse-move 133,100"}));
+    nrv::CWindowRenderer::cursorMover() = nullptr;
+    nrv::CWindowRenderer::pendingWarps().clear();
+}
+
+// A drag running while the program moves the cursor (a wrap, a return to
+// its start) takes its next step from the new position, not as a jump.
+TEST(CWindowInput, ARunningDragMeasuresFromWhereTheProgramPutTheCursor)
+{
+    InputScene scene;
+    ASSERT_TRUE(scene.errors.empty()) << scene.errors[0];
+    auto* pad = dynamic_cast<nrv::CView*>(scene.root->findObject(CTextString("ui.main.pad")));
+    ASSERT_NE(pad, nullptr);
+    nrv::CWindowRenderer::cursorMover() = [](std::int32_t, std::int32_t) {};
+    scene.inject(move(131, 100));
+    {
+        nrv::CDragInfo drag;
+        ASSERT_EQ(drag.start(pad, nullptr, false, false, false), nullptr);
+        ASSERT_EQ(drag.start(pad, nullptr, false, false, false), nullptr);
+        EXPECT_EQ(scene.shared->inputUpdateHandlerCount(), 1u) << "a restarted drag is listed once";
+        CAttrMap to;
+        to.obtain(CTextString("x"))->value.setReal(171);
+        to.obtain(CTextString("y"))->value.setReal(120);
+        ASSERT_EQ(nrvtest::message(scene.renderer->runEvent(CTextString("move-mouse-cursor"), to)), "");
+        drag.update(false, false);
+        EXPECT_EQ(drag.item(0).deltaX, 0.0);
+        EXPECT_EQ(drag.item(0).deltaY, 0.0);
+        drag.stop();
+        EXPECT_EQ(scene.shared->inputUpdateHandlerCount(), 0u) << "a stopped drag leaves the list";
+        ASSERT_EQ(drag.start(pad, nullptr, false, false, false), nullptr);
+    }
+    EXPECT_EQ(scene.shared->inputUpdateHandlerCount(), 0u) << "a drag that goes leaves the list";
     nrv::CWindowRenderer::cursorMover() = nullptr;
     nrv::CWindowRenderer::pendingWarps().clear();
 }

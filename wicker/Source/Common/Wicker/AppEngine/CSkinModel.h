@@ -42,6 +42,17 @@ public:
   SetValueSerializerFactory(Serialization::IValueSerializerFactory* factory) override {
     return mObjectBuilder.SetValueSerializerFactory(factory);
   }
+  DataModel::Objects::ICustomPropertyInitFactory* GetCustomPropertyInitFactory() const override {
+    return mObjectBuilder.GetInitFactory();
+  }
+  /// The builder's: each custom property registered from then on gets its
+  /// file loader's and its deserialiser's initialisers from it.
+  DataModel::Objects::ICustomPropertyInitFactory*
+  SetCustomPropertyInitFactory(DataModel::Objects::ICustomPropertyInitFactory* factory) override {
+    DataModel::Objects::ICustomPropertyInitFactory* previous = mObjectBuilder.GetInitFactory();
+    mObjectBuilder.SetInitFactory(factory);
+    return previous;
+  }
   IAppScriptEngineFactory* SetScriptEngineFactory(IAppScriptEngineFactory* factory) override;
   IAppScriptEngine* GetOrCreateScriptEngine() override;
   IAppScriptEngine* GetScriptEngine() const override { return mScriptEngine; }

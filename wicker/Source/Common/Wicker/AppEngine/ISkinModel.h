@@ -64,6 +64,12 @@ public:
   virtual Serialization::IValueSerializerFactory* GetValueSerializerFactory() const = 0;
   virtual Serialization::IValueSerializerFactory*
   SetValueSerializerFactory(Serialization::IValueSerializerFactory* factory) = 0;
+  /// Makes the initialisers that prepare the values of the custom
+  /// properties the model registers (not owned, null: none); the setter
+  /// answers the previous factory and concerns properties added after it.
+  virtual DataModel::Objects::ICustomPropertyInitFactory* GetCustomPropertyInitFactory() const = 0;
+  virtual DataModel::Objects::ICustomPropertyInitFactory*
+  SetCustomPropertyInitFactory(DataModel::Objects::ICustomPropertyInitFactory* factory) = 0;
   /// Answers the previous factory; an engine already made stays.
   virtual IAppScriptEngineFactory* SetScriptEngineFactory(IAppScriptEngineFactory* factory) = 0;
   /// Made on the first call from the factory (null without one).
