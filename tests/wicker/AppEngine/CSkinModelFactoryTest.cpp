@@ -58,6 +58,21 @@ TEST(CSkinModelFactory, AScriptEngineAddsItsStagesInTheirPlaces) {
   EXPECT_EQ(engines.calls[3], "compile");
 }
 
+TEST(CSkinModelFactory, TheScriptModelIsPreCompiledWhileTheCollectionPlaceholdersStand) {
+  SFactoryFixture f;
+  CScriptRecorderFactory engines;
+  f.factory->SetScriptEngineFactory(&engines);
+  EXPECT_TRUE(f.Parse("<MODEL><SCRIPT script='x = 1;'/><COLLECTION id='band' count='0'>"
+                      "<PARAM id='$item_id$.gain' exposed='true'/></COLLECTION></MODEL>",
+                      true));
+  std::string seen;
+  for (const std::string& id : engines.preCompiled)
+    seen += id + ";";
+  EXPECT_NE(seen.find("band[].gain;"), std::string::npos) << seen;
+  // Gone before the real items are made.
+  EXPECT_FALSE(f.Has("band[].gain"));
+}
+
 TEST(CSkinModelFactory, ASubModelSkipsThePreCompilationAndPublishesInItsParent) {
   CFactoryLog parentLog;
   CSkinModel parent(nullptr, nullptr, nullptr, &parentLog);

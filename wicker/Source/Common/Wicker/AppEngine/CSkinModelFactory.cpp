@@ -299,16 +299,6 @@ bool CSkinModelFactory::BuildModel() {
     Log(2, "Pre-Compiling Collections...");
     for (DataModel::IConstCollection* collection : mCollections)
       result = collection->Compile() && result;
-    // The placeholders reported the content's errors once; a real build
-    // drops them (all disconnected first) before the counts make items.
-    if (!mDryBuild) {
-      for (DataModel::IConstCollection* collection : mCollections)
-        if (auto* base = dynamic_cast<CSkinCollectionBase*>(collection))
-          base->DisconnectPlaceholder();
-      for (DataModel::IConstCollection* collection : mCollections)
-        if (auto* base = dynamic_cast<CSkinCollectionBase*>(collection))
-          base->DiscardPlaceholder();
-    }
     IAppScriptEngine* engine = mModel->GetScriptEngine();
     if (engine != nullptr && mParentModel == nullptr) {
       Log(2, "Pre-Compiling Script Model...");
@@ -319,6 +309,17 @@ bool CSkinModelFactory::BuildModel() {
       for (const auto& [id, object] : Entries(mModel->GetExposedObjects()))
         visible.AddObject(id.c_str(), object, 0);
       result = engine->PreCompile(visible, mLog) && result;
+    }
+    // The placeholders reported the content's errors once and showed the
+    // script model every item's objects; a real build drops them (all
+    // disconnected first) before the counts make the real items.
+    if (!mDryBuild) {
+      for (DataModel::IConstCollection* collection : mCollections)
+        if (auto* base = dynamic_cast<CSkinCollectionBase*>(collection))
+          base->DisconnectPlaceholder();
+      for (DataModel::IConstCollection* collection : mCollections)
+        if (auto* base = dynamic_cast<CSkinCollectionBase*>(collection))
+          base->DiscardPlaceholder();
     }
     mCollections.clear();
   }
