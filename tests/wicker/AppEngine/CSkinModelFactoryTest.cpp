@@ -163,6 +163,21 @@ TEST(CSkinModelFactory, ThePreParseIdRule) {
   }
 }
 
+TEST(CSkinModelFactory, ATriggerConditionThatDoesNotBuildFailsThePreParse) {
+  struct SCase {
+    const char* condition;
+    bool result;
+  };
+  for (const SCase& c : {SCase{"gain > 1", true}, SCase{"gain >", false}}) {
+    SFactoryFixture f;
+    const std::string path =
+        f.Write("m.xml", std::string("<MODEL><ACTION_TRIGGER condition_formula='") + c.condition + "'/></MODEL>");
+    EXPECT_EQ(f.factory->PreParseModel(path.c_str()), c.result) << c.condition;
+    EXPECT_EQ(f.log.Has("ACTION_TRIGGER: cannot create object (invalid formula)", 0), !c.result) << c.condition;
+    EXPECT_EQ(f.model.GetRequiredObjects().IsExposed("gain"), c.result) << c.condition;
+  }
+}
+
 TEST(CSkinModelFactory, OneToOneLinksRequireTheirEndsWholeAndMultiLinksSplitThem) {
   for (const char* element : {"PARAM_LINK", "PARAM_MULTI_LINK"}) {
     SFactoryFixture f;

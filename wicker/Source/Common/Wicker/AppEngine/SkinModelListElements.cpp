@@ -148,8 +148,10 @@ bool CSkinModelFactory::PreActionTrigger(const TAttributes& attributes) {
   AddRequiredIds(attributes.GetValue("event_id"));
   AddRequiredIds(attributes.GetValue("event_ids"));
   AddRequiredIds(attributes.GetValue("requires"));
+  // A condition that does not build fails the pre-parse, as a formula
+  // object's does.
   if (const char* condition = attributes.GetValue("condition_formula"))
-    CheckFormulaReferences<Math::IConstant>(
+    return CheckFormulaReferences<Math::IConstant>(
         "ACTION_TRIGGER",
         std::unique_ptr<Math::TIParametrizedFunction<Math::IConstant>>(CreateParametrizedConstantFromFormula(condition))
             .get(),
