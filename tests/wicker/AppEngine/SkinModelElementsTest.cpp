@@ -146,13 +146,14 @@ public:
 };
 
 // MODEL's "refresh_time_ms" sets every such object's period, "<id>_refresh_time"
-// one object's; without either the periods stay.
+// one object's; without either the periods stay. Only the objects there at
+// the start take them: timer t, made inside, keeps its own (0).
 TEST(SkinModelElements, TheModelSetsTheRefreshTimesOfTheHostsObjects) {
   struct SCase {
     const char* attributes;
     int a, b;
   };
-  const SCase cases[] = {{"refresh_time_ms='50' a_refresh_time='20'", 20, 50},
+  const SCase cases[] = {{"refresh_time_ms='50' a_refresh_time='20' t_refresh_time='30'", 20, 50},
                          {"a_refresh_time='20'", 20, 100},
                          {"refresh_time_ms='50'", 50, 50},
                          {"", 100, 100}};
@@ -162,9 +163,12 @@ TEST(SkinModelElements, TheModelSetsTheRefreshTimesOfTheHostsObjects) {
     auto* b = new CTimedParam;
     ASSERT_TRUE(f.model.AddParam("a", static_cast<DataModel::ICaptureParamTimerProxy*>(a), nullptr, true));
     ASSERT_TRUE(f.model.AddParam("b", static_cast<DataModel::ICaptureParamTimerProxy*>(b), nullptr, true));
-    ASSERT_TRUE(f.Parse(std::string("<MODEL ") + c.attributes + "/>")) << c.attributes;
+    ASSERT_TRUE(f.Parse(std::string("<MODEL ") + c.attributes + "><TIMER id='t'/></MODEL>")) << c.attributes;
     EXPECT_EQ(a->refresh, c.a) << c.attributes;
     EXPECT_EQ(b->refresh, c.b) << c.attributes;
+    auto* t = f.Get<DataModel::ICaptureParam>("t.refresh_time_ms");
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->GetValue(), 0.0) << c.attributes;
   }
 }
 

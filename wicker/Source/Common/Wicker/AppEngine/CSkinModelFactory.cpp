@@ -374,8 +374,9 @@ bool CSkinModelFactory::BuildModel() {
 bool CSkinModelFactory::BeginModel(const TAttributes& attributes, bool dryBuild) {
   mDryBuild = dryBuild;
   mModel->SetEnabled(false);
-  mRefreshTimes.SetModelAttributes(attributes);
-  ApplyRefreshTimes();
+  CSkinRefreshTimes times;
+  times.SetModelAttributes(attributes);
+  ApplyRefreshTimes(times);
   mModel->SetName(attributes.GetValue("id"));
   if (mParentModel == nullptr && mRequiredIds->IsExposed("alive"))
     PublishAlive();
@@ -383,24 +384,19 @@ bool CSkinModelFactory::BeginModel(const TAttributes& attributes, bool dryBuild)
 }
 
 void CSkinModelFactory::ReadSkinAttributes(const TAttributes& attributes) {
-  mRefreshTimes.SetSkinAttributes(attributes);
-  mOwnRefreshTimes.clear();
-  ApplyRefreshTimes();
+  CSkinRefreshTimes times;
+  times.SetSkinAttributes(attributes);
+  ApplyRefreshTimes(times);
 }
 
-void CSkinModelFactory::EndSkinAttributes() {
-  mRefreshTimes.Clear();
-  mOwnRefreshTimes.clear();
-}
-
-void CSkinModelFactory::ApplyRefreshTimes() {
-  // The objects there are now; those made later take theirs when their
-  // elements read their own (ExposeRefreshTime).
+void CSkinModelFactory::ApplyRefreshTimes(const CSkinRefreshTimes& times) {
+  // The objects there are now, those the host put in the model; an object
+  // made later has only its own element's time (ExposeRefreshTime).
   for (const auto& [id, object] : Entries(mModel->GetObjects())) {
     auto* refresh = Runtime::GetInterface<Core::IRefreshTime>(object);
-    if (refresh == nullptr || mOwnRefreshTimes.count(refresh) != 0)
+    if (refresh == nullptr)
       continue;
-    const int time = mRefreshTimes.TimeFor(id);
+    const int time = times.TimeFor(id);
     if (time != -1)
       refresh->SetRefreshTime(time);
   }
