@@ -374,6 +374,24 @@ TEST(SkinModelCurveElements, HistoriesAndSurfaceReadings) {
   EXPECT_TRUE(g.Has("at"));
 }
 
+// An animator reads its own description, which its target's replaces at
+// the link; without a target it keeps its own.
+TEST(SkinModelParamElements, AnAnimatorReadsItsOwnDescription) {
+  CTimerRecorder timers;
+  SFactoryFixture f(nullptr, &timers);
+  EXPECT_FALSE(f.Parse(Model("<PARAM_ANIMATOR id='an' param_id='nowhere' name='Glide' comment='c' "
+                             "load_file_types='*.wav'/>")));
+  EXPECT_TRUE(f.log.Has("missing wav_file_loader attribute", 0)) << f.log.Lines(0);
+  const auto* an = f.Get<IConstCaptureParam>("an");
+  ASSERT_NE(an, nullptr);
+  EXPECT_STREQ(an->GetInfo()->GetName(), "Glide");
+  EXPECT_STREQ(an->GetInfo()->GetComment(), "c");
+  SFactoryFixture g(nullptr, &timers);
+  ASSERT_TRUE(g.Parse(Model("<PARAM id='level' name='Level'/><PARAM_ANIMATOR id='an' param_id='level' name='Glide'/>")))
+      << g.log.Lines(0);
+  EXPECT_STREQ(g.Get<IConstCaptureParam>("an")->GetInfo()->GetName(), "Level");
+}
+
 TEST(SkinModelParamElements, AStringStartsAtItsDefault) {
   SFactoryFixture f;
   ASSERT_TRUE(f.Parse(Model("<STRING id='s' default='hello' name='Greeting'/>")));
