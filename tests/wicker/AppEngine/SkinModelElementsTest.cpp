@@ -558,6 +558,30 @@ TEST(SkinModelLinkElements, AParamToStringLinkWritesTheFormattedValue) {
   EXPECT_STREQ(f.Get<IConstCaptureString>("t")->GetValue(), "3.0 ");
 }
 
+// Every value attribute reaches the number of "{value}".
+TEST(SkinModelLinkElements, AParamToStringLinkReadsEveryValueAttribute) {
+  struct SCase {
+    const char* attributes;
+    const char* text;
+  };
+  const SCase cases[] = {
+      {"value_format='.3'", "1234.250"},
+      {"value_format='.3' drop_trailing_zeros='true'", "1234.25"},
+      {"value_format='.3' value_suffix='true'", "1.234k"},
+      {"value_format='.3' value_suffix='true' add_space_after_value='true'", "1.234 k"},
+      {"value_format='.3' significant_digits='2' drop_trailing_zeros='true'", "1200"},
+  };
+  for (const SCase& c : cases) {
+    SFactoryFixture f;
+    ASSERT_TRUE(f.Parse(Model(std::string("<PARAM id='a' max='10000' default='1234.25'/><STRING id='s'/>"
+                                          "<PARAM_TO_STRING_LINK from='a' to='s' content='[{value}]' ") +
+                              c.attributes + "/>")))
+        << f.log.Lines(0);
+    EXPECT_EQ(std::string(f.Get<IConstCaptureString>("s")->GetValue()), std::string("[") + c.text + "]")
+        << c.attributes;
+  }
+}
+
 TEST(SkinModelLinkElements, AnAnimatedLinkGlidesOnTheModelsTimers) {
   CTimerRecorder timers;
   {
