@@ -944,6 +944,17 @@ TEST(SkinModelActionElements, TriggerConditionsAndMissingParts) {
     g.Parse(Model(b.element));
     EXPECT_TRUE(g.log.Has(b.message, 0)) << b.element << "\n" << g.log.Lines(0);
   }
+  // Without a script engine a trigger's script gives way to its action_id.
+  SFactoryFixture h;
+  h.factory->SetScriptEngineFactory(nullptr);
+  h.factory->RegisterCustomActionFactory("Nudge", &nudges, false);
+  EXPECT_TRUE(h.Parse(Model("<PARAM id='level' max='100'/><ACTION type='Nudge' id='up' param='level'/><TIMER id='t'/>"
+                            "<ACTION_TRIGGER script='run();' action_id='up' event_id='t.elapsed'/>")))
+      << h.log.Lines(0);
+  EXPECT_TRUE(h.log.Has("no script engine available, cannot use script actions.", 0));
+  h.model.SetEnabled(true);
+  Fire(h, "t.elapsed");
+  EXPECT_EQ(h.Get<IConstCaptureParam>("level")->GetValue(), 1.0);
 }
 
 } // namespace
