@@ -154,7 +154,12 @@ TEST(CSkinModelFactory, ThePreParseIdRule) {
                          {"<PARAM id='a'/>", "a", false},
                          {"<PARAM persistent='true'/>", "", false},
                          {"<PARAM id='' exposed='true'/>", "", true},
-                         {"<PARAM id='a' persistent='True'/>", "a", false}};
+                         {"<PARAM id='a' persistent='True'/>", "a", false},
+                         // A collection's count, only under an id.
+                         {"<COLLECTION id='c' exposed='true'/>", "c.count", true},
+                         {"<FOREACH id='c' persistent='true'/>", "c.count", true},
+                         {"<COLLECTION id='' persistent='true'/>", ".count", false},
+                         {"<FOREACH id='' exposed='true'/>", ".count", false}};
   for (const SCase& c : cases) {
     SFactoryFixture f;
     const std::string path = f.Write("m.xml", std::string("<MODEL>") + c.element + "</MODEL>");

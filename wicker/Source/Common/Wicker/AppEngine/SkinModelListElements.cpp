@@ -166,7 +166,7 @@ bool CSkinModelFactory::PreGroup(const TAttributes& attributes) {
 
 bool CSkinModelFactory::PreCollection(const TAttributes& attributes) {
   const char* id = attributes.GetValue("id");
-  if (id != nullptr &&
+  if (id != nullptr && id[0] != 0 &&
       (AttributeEquals(attributes, "persistent", "true") || AttributeEquals(attributes, "exposed", "true")))
     mRequiredIds->AddId((std::string(id) + ".count").c_str());
   BeginRecording(attributes);
