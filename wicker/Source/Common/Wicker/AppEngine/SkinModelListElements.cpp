@@ -373,8 +373,7 @@ bool CSkinModelFactory::OnCollectionEnd() {
     return true;
   // Items of collections inside items hang off the same top-level model.
   std::unique_ptr<CSkinParser::CPublicState> state(mParser->CreatePublicState(CSkinParser::CPublicState::kAll));
-  pending->SetItemFactory(
-      new CSkinModelCollectionItemFactory(GetTargetModel(), content.release(), *state, mLog, pending->GetId()));
+  pending->SetItemFactory(new CSkinModelCollectionItemFactory(GetTargetModel(), content.release(), *state));
   return true;
 }
 
