@@ -58,6 +58,21 @@ TEST(CSkinModelFactory, AScriptEngineAddsItsStagesInTheirPlaces) {
   EXPECT_EQ(engines.calls[3], "compile");
 }
 
+TEST(CSkinModelFactory, TheScriptModelIsPreCompiledWhileTheCollectionPlaceholdersStand) {
+  SFactoryFixture f;
+  CScriptRecorderFactory engines;
+  f.factory->SetScriptEngineFactory(&engines);
+  EXPECT_TRUE(f.Parse("<MODEL><SCRIPT script='x = 1;'/><COLLECTION id='band' count='0'>"
+                      "<PARAM id='$item_id$.gain' exposed='true'/></COLLECTION></MODEL>",
+                      true));
+  std::string seen;
+  for (const std::string& id : engines.preCompiled)
+    seen += id + ";";
+  EXPECT_NE(seen.find("band[].gain;"), std::string::npos) << seen;
+  // Gone before the real items are made.
+  EXPECT_FALSE(f.Has("band[].gain"));
+}
+
 TEST(CSkinModelFactory, ASubModelSkipsThePreCompilationAndPublishesInItsParent) {
   CFactoryLog parentLog;
   CSkinModel parent(nullptr, nullptr, nullptr, &parentLog);
@@ -139,12 +154,32 @@ TEST(CSkinModelFactory, ThePreParseIdRule) {
                          {"<PARAM id='a'/>", "a", false},
                          {"<PARAM persistent='true'/>", "", false},
                          {"<PARAM id='' exposed='true'/>", "", true},
-                         {"<PARAM id='a' persistent='True'/>", "a", false}};
+                         {"<PARAM id='a' persistent='True'/>", "a", false},
+                         // A collection's count, only under an id.
+                         {"<COLLECTION id='c' exposed='true'/>", "c.count", true},
+                         {"<FOREACH id='c' persistent='true'/>", "c.count", true},
+                         {"<COLLECTION id='' persistent='true'/>", ".count", false},
+                         {"<FOREACH id='' exposed='true'/>", ".count", false}};
   for (const SCase& c : cases) {
     SFactoryFixture f;
     const std::string path = f.Write("m.xml", std::string("<MODEL>") + c.element + "</MODEL>");
     f.factory->PreParseModel(path.c_str());
     EXPECT_EQ(f.model.GetRequiredObjects().IsExposed(c.id), c.required) << c.element;
+  }
+}
+
+TEST(CSkinModelFactory, ATriggerConditionThatDoesNotBuildFailsThePreParse) {
+  struct SCase {
+    const char* condition;
+    bool result;
+  };
+  for (const SCase& c : {SCase{"gain > 1", true}, SCase{"gain >", false}}) {
+    SFactoryFixture f;
+    const std::string path =
+        f.Write("m.xml", std::string("<MODEL><ACTION_TRIGGER condition_formula='") + c.condition + "'/></MODEL>");
+    EXPECT_EQ(f.factory->PreParseModel(path.c_str()), c.result) << c.condition;
+    EXPECT_EQ(f.log.Has("ACTION_TRIGGER: cannot create object (invalid formula)", 0), !c.result) << c.condition;
+    EXPECT_EQ(f.model.GetRequiredObjects().IsExposed("gain"), c.result) << c.condition;
   }
 }
 

@@ -114,13 +114,14 @@ TEST(SkinModelCollectionItems, RemovedItemsTakeTheirObjectsAndLinksOutOfTheParen
   }
 }
 
-TEST(SkinModelCollectionItems, CheckItemErrorsReachTheBuildOnceBehindTheId) {
+// An item's errors fail the build through the check item's answer; their
+// texts stay in the item's own log.
+TEST(SkinModelCollectionItems, ItemErrorsFailTheBuildWithoutReachingItsLog) {
   SFactoryFixture f;
   EXPECT_FALSE(f.Parse("<MODEL><COLLECTION id=\"c\" count=\"3\"><PARAM/></COLLECTION></MODEL>"));
-  int errors = 0;
   for (const auto& e : f.log.entries)
-    errors += e.level == 0 && e.text == "c: Cannot create parameter, id field is empty." ? 1 : 0;
-  EXPECT_EQ(errors, 1) << f.log.Lines(0);
+    EXPECT_EQ(e.text.find("Cannot create parameter"), std::string::npos) << f.log.Lines(0);
+  EXPECT_EQ(f.log.entries.back().text, "Fatal error: model parsing failed");
 }
 
 TEST(SkinModelCollectionItems, EmptyIdDropsTheContent) {

@@ -146,13 +146,14 @@ public:
 };
 
 // MODEL's "refresh_time_ms" sets every such object's period, "<id>_refresh_time"
-// one object's; without either the periods stay.
+// one object's; without either the periods stay. Only the objects there at
+// the start take them: timer t, made inside, keeps its own (0).
 TEST(SkinModelElements, TheModelSetsTheRefreshTimesOfTheHostsObjects) {
   struct SCase {
     const char* attributes;
     int a, b;
   };
-  const SCase cases[] = {{"refresh_time_ms='50' a_refresh_time='20'", 20, 50},
+  const SCase cases[] = {{"refresh_time_ms='50' a_refresh_time='20' t_refresh_time='30'", 20, 50},
                          {"a_refresh_time='20'", 20, 100},
                          {"refresh_time_ms='50'", 50, 50},
                          {"", 100, 100}};
@@ -162,9 +163,12 @@ TEST(SkinModelElements, TheModelSetsTheRefreshTimesOfTheHostsObjects) {
     auto* b = new CTimedParam;
     ASSERT_TRUE(f.model.AddParam("a", static_cast<DataModel::ICaptureParamTimerProxy*>(a), nullptr, true));
     ASSERT_TRUE(f.model.AddParam("b", static_cast<DataModel::ICaptureParamTimerProxy*>(b), nullptr, true));
-    ASSERT_TRUE(f.Parse(std::string("<MODEL ") + c.attributes + "/>")) << c.attributes;
+    ASSERT_TRUE(f.Parse(std::string("<MODEL ") + c.attributes + "><TIMER id='t'/></MODEL>")) << c.attributes;
     EXPECT_EQ(a->refresh, c.a) << c.attributes;
     EXPECT_EQ(b->refresh, c.b) << c.attributes;
+    auto* t = f.Get<DataModel::ICaptureParam>("t.refresh_time_ms");
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->GetValue(), 0.0) << c.attributes;
   }
 }
 
@@ -370,6 +374,24 @@ TEST(SkinModelCurveElements, HistoriesAndSurfaceReadings) {
   EXPECT_TRUE(g.Has("at"));
 }
 
+// An animator reads its own description, which its target's replaces at
+// the link; without a target it keeps its own.
+TEST(SkinModelParamElements, AnAnimatorReadsItsOwnDescription) {
+  CTimerRecorder timers;
+  SFactoryFixture f(nullptr, &timers);
+  EXPECT_FALSE(f.Parse(Model("<PARAM_ANIMATOR id='an' param_id='nowhere' name='Glide' comment='c' "
+                             "load_file_types='*.wav'/>")));
+  EXPECT_TRUE(f.log.Has("missing wav_file_loader attribute", 0)) << f.log.Lines(0);
+  const auto* an = f.Get<IConstCaptureParam>("an");
+  ASSERT_NE(an, nullptr);
+  EXPECT_STREQ(an->GetInfo()->GetName(), "Glide");
+  EXPECT_STREQ(an->GetInfo()->GetComment(), "c");
+  SFactoryFixture g(nullptr, &timers);
+  ASSERT_TRUE(g.Parse(Model("<PARAM id='level' name='Level'/><PARAM_ANIMATOR id='an' param_id='level' name='Glide'/>")))
+      << g.log.Lines(0);
+  EXPECT_STREQ(g.Get<IConstCaptureParam>("an")->GetInfo()->GetName(), "Level");
+}
+
 TEST(SkinModelParamElements, AStringStartsAtItsDefault) {
   SFactoryFixture f;
   ASSERT_TRUE(f.Parse(Model("<STRING id='s' default='hello' name='Greeting'/>")));
@@ -534,6 +556,30 @@ TEST(SkinModelLinkElements, AParamToStringLinkWritesTheFormattedValue) {
   EXPECT_TRUE(f.log.Has("PARAM_TO_STRING_LINK, 'abc' : Invalid value format. Using default.", 1));
   // The refused format keeps "%.1f"; the default template adds the (empty) unit.
   EXPECT_STREQ(f.Get<IConstCaptureString>("t")->GetValue(), "3.0 ");
+}
+
+// Every value attribute reaches the number of "{value}".
+TEST(SkinModelLinkElements, AParamToStringLinkReadsEveryValueAttribute) {
+  struct SCase {
+    const char* attributes;
+    const char* text;
+  };
+  const SCase cases[] = {
+      {"value_format='.3'", "1234.250"},
+      {"value_format='.3' drop_trailing_zeros='true'", "1234.25"},
+      {"value_format='.3' value_suffix='true'", "1.234k"},
+      {"value_format='.3' value_suffix='true' add_space_after_value='true'", "1.234 k"},
+      {"value_format='.3' significant_digits='2' drop_trailing_zeros='true'", "1200"},
+  };
+  for (const SCase& c : cases) {
+    SFactoryFixture f;
+    ASSERT_TRUE(f.Parse(Model(std::string("<PARAM id='a' max='10000' default='1234.25'/><STRING id='s'/>"
+                                          "<PARAM_TO_STRING_LINK from='a' to='s' content='[{value}]' ") +
+                              c.attributes + "/>")))
+        << f.log.Lines(0);
+    EXPECT_EQ(std::string(f.Get<IConstCaptureString>("s")->GetValue()), std::string("[") + c.text + "]")
+        << c.attributes;
+  }
 }
 
 TEST(SkinModelLinkElements, AnAnimatedLinkGlidesOnTheModelsTimers) {
@@ -898,6 +944,17 @@ TEST(SkinModelActionElements, TriggerConditionsAndMissingParts) {
     g.Parse(Model(b.element));
     EXPECT_TRUE(g.log.Has(b.message, 0)) << b.element << "\n" << g.log.Lines(0);
   }
+  // Without a script engine a trigger's script gives way to its action_id.
+  SFactoryFixture h;
+  h.factory->SetScriptEngineFactory(nullptr);
+  h.factory->RegisterCustomActionFactory("Nudge", &nudges, false);
+  EXPECT_TRUE(h.Parse(Model("<PARAM id='level' max='100'/><ACTION type='Nudge' id='up' param='level'/><TIMER id='t'/>"
+                            "<ACTION_TRIGGER script='run();' action_id='up' event_id='t.elapsed'/>")))
+      << h.log.Lines(0);
+  EXPECT_TRUE(h.log.Has("no script engine available, cannot use script actions.", 0));
+  h.model.SetEnabled(true);
+  Fire(h, "t.elapsed");
+  EXPECT_EQ(h.Get<IConstCaptureParam>("level")->GetValue(), 1.0);
 }
 
 } // namespace

@@ -52,7 +52,8 @@ public:
 /// Records every call as a line.
 class CScriptRecorder : public IAppScriptEngine {
 public:
-  explicit CScriptRecorder(std::vector<std::string>* calls) : mCalls(calls) {}
+  explicit CScriptRecorder(std::vector<std::string>* calls, std::vector<std::string>* preCompiled = nullptr)
+      : mCalls(calls), mPreCompiled(preCompiled) {}
   void Disconnect() override {}
   bool LoadScriptFile(const char* path, Core::IMessageLog*) override {
     mCalls->push_back(std::string("file ") + path);
@@ -74,8 +75,13 @@ public:
     mCalls->push_back(std::string("class ") + (id ? id : "-") + " " + (name ? name : "-"));
     return true;
   }
-  bool PreCompile(const IConstAppObjectsDictionary&, Core::IMessageLog*) override {
+  bool PreCompile(const IConstAppObjectsDictionary& objects, Core::IMessageLog*) override {
     mCalls->push_back("precompile");
+    if (mPreCompiled != nullptr) {
+      std::unique_ptr<Containers::IConstValueIterator<const char*>> ids(objects.CreateIdIterator());
+      for (; ids && !ids->IsEnd(); ids->Next())
+        mPreCompiled->push_back(ids->GetValue());
+    }
     return true;
   }
   void SetFileFolders(const std::vector<std::string>&) override {}
@@ -86,6 +92,7 @@ public:
 
 private:
   std::vector<std::string>* mCalls;
+  std::vector<std::string>* mPreCompiled;
 };
 
 /// Keeps the period of every running command.
@@ -106,8 +113,10 @@ public:
 
 class CScriptRecorderFactory : public IAppScriptEngineFactory {
 public:
-  IAppScriptEngine* Create() override { return new CScriptRecorder(&calls); }
+  IAppScriptEngine* Create() override { return new CScriptRecorder(&calls, &preCompiled); }
   std::vector<std::string> calls;
+  /// The ids the script model was pre-compiled against.
+  std::vector<std::string> preCompiled;
 };
 
 /// A folder of its own (removed at the end), a parser rooted there, a

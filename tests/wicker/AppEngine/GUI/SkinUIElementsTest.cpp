@@ -16,6 +16,7 @@
 #include "Wicker/DataModel/CaptureTypes.h"
 #include "Wicker/DataModel/ICollection.h"
 #include "Wicker/DataModel/Objects/CAction.h"
+#include "Wicker/DataModel/Objects/CCaptureParam.h"
 #include "Wicker/Graphics/C2DEmptyGraphics.h"
 #include "Wicker/Graphics/C2DGraphicsBase.h"
 #include "Wicker/Graphics/CColorDrawer.h"
@@ -338,33 +339,46 @@ double TimeOf(SSkinFixture& f, const std::string& id) {
   return time != nullptr ? time->GetValue() : -1.0;
 }
 
-// SKIN's times reach the timers made inside it later; an element's own
-// time wins, "<id>_refresh_time" beats "refresh_time_ms", MODEL's beat
-// SKIN's.
-TEST(SkinUISkinElement, RefreshTimesReachTheObjectsMadeAfterTheSkinStarts) {
+/// An object the host puts in the model before the skin is read.
+class CHostTimedParam : public DataModel::Objects::CCaptureParam, public virtual DataModel::ICaptureParamTimerProxy {
+public:
+  void Update() override {}
+  void EnableUpdates(bool) override {}
+  void SetRefreshTime(int ms) override { refresh = ms; }
+  int GetRefreshTime() const override { return refresh; }
+  int refresh = 100;
+};
+
+// SKIN's times, then MODEL's, reach the host's object h, there when they
+// start ("<id>_refresh_time" beats the element's "refresh_time_ms"); the
+// timers the skin makes later keep their own times (0: the default).
+TEST(SkinUISkinElement, RefreshTimesReachTheObjectsThereAtTheStart) {
   struct SCase {
     const char* skin;
     const char* model;
     const char* timer; // the attributes of timer "t"
-    int t, u;          // the timers' times (0: a timer's own default)
+    int h, t, u;
   };
   const SCase cases[] = {
-      {"refresh_time_ms='40'", "", "", 40, 40},
-      {"refresh_time_ms='40' t_refresh_time='25'", "", "", 25, 40},
-      {"refresh_time_ms='40' t_refresh_time='25'", "", "refresh_time_ms='10'", 10, 40},
-      {"t_refresh_time='25'", "", "", 25, 0},
-      {"", "", "", 0, 0},
-      {"refresh_time_ms='abc'", "", "", 0, 0},
-      {"refresh_time_ms='40'", "refresh_time_ms='30'", "", 30, 30},
-      {"t_refresh_time='25'", "refresh_time_ms='30'", "", 25, 30},
-      {"refresh_time_ms='40'", "t_refresh_time='5'", "refresh_time_ms='10'", 10, 40},
+      {"refresh_time_ms='40'", "", "", 40, 0, 0},
+      {"refresh_time_ms='40' h_refresh_time='25' t_refresh_time='25'", "", "", 25, 0, 0},
+      {"refresh_time_ms='40' h_refresh_time='25'", "", "refresh_time_ms='10'", 25, 10, 0},
+      {"h_refresh_time='25'", "", "", 25, 0, 0},
+      {"", "", "", 100, 0, 0},
+      {"refresh_time_ms='abc'", "", "", 100, 0, 0},
+      {"refresh_time_ms='40'", "refresh_time_ms='30'", "", 30, 0, 0},
+      {"h_refresh_time='25'", "refresh_time_ms='30'", "", 30, 0, 0},
+      {"refresh_time_ms='40'", "h_refresh_time='5'", "refresh_time_ms='10'", 5, 10, 0},
   };
   for (const SCase& c : cases) {
     const std::string skin = std::string("<SKIN ") + c.skin + "><MODEL " + c.model + "><TIMER id='t' " + c.timer +
                              "/><TIMER id='u'/></MODEL>" + kReadTimes + "</SKIN>";
     SCOPED_TRACE(skin);
     SSkinFixture f;
+    auto* h = new CHostTimedParam;
+    ASSERT_TRUE(f.ui.model.AddParam("h", static_cast<DataModel::ICaptureParamTimerProxy*>(h), nullptr, true));
     ASSERT_TRUE(f.factory->ParseSkinString(skin.c_str(), nullptr)) << f.log.Lines(0);
+    EXPECT_EQ(h->refresh, c.h);
     EXPECT_EQ(TimeOf(f, "t"), c.t);
     EXPECT_EQ(TimeOf(f, "u"), c.u);
   }

@@ -61,10 +61,8 @@ void CSkinModelCollectionItem::Disconnect() {
 }
 
 CSkinModelCollectionItemFactory::CSkinModelCollectionItemFactory(ISkinModel& parent, IParsedTemplate* content,
-                                                                 CSkinParser::CPublicState& state,
-                                                                 Core::IMessageLog* log, const char* collectionId)
-    : mParent(parent), mContent(content), mStateFlags(state.GetFlags()), mLog(log),
-      mCollectionId(collectionId != nullptr ? collectionId : "") {
+                                                                 CSkinParser::CPublicState& state)
+    : mParent(parent), mContent(content), mStateFlags(state.GetFlags()) {
   state.Serialize(&mState);
 }
 
@@ -134,14 +132,9 @@ bool CSkinModelCollectionItemFactory::Create(int index, const Containers::IConst
         instance->Play();
     }
     result = factory.BuildModel() && result;
+    // The item's messages end with its private log: an item with errors
+    // only answers false (the check item's answer fails the build).
     result = result && log.GetMessagesCount(Core::IMessageLog::kError) == 0;
-    // The check item stands for every item: its errors reach the build's
-    // log once, behind the collection's id. Other items stay silent.
-    if (check && mLog != nullptr) {
-      for (int i = 0; i < log.GetAllMessagesCount(); ++i)
-        if (log.GetSeverity(i) == Core::IMessageLog::kError)
-          mLog->Log(Core::IMessageLog::kError, (mCollectionId + ": " + log.GetText(i)).c_str(), 0);
-    }
     // The parser keeps handlers of the factory: both go together here.
     parser.ClearElementHandlers();
   }

@@ -68,10 +68,8 @@ public:
   static constexpr int kMaxLiveItems = 16384;
 
   /// Takes the content (may be null: empty items); the state is written
-  /// into the factory now. log: where the check item's errors go, behind
-  /// the collection's id (null: nowhere).
-  CSkinModelCollectionItemFactory(ISkinModel& parent, IParsedTemplate* content, CSkinParser::CPublicState& state,
-                                  Core::IMessageLog* log = nullptr, const char* collectionId = nullptr);
+  /// into the factory now. An item's messages stay in its own log.
+  CSkinModelCollectionItemFactory(ISkinModel& parent, IParsedTemplate* content, CSkinParser::CPublicState& state);
   ~CSkinModelCollectionItemFactory() override;
   CSkinModelCollectionItemFactory(const CSkinModelCollectionItemFactory&) = delete;
   CSkinModelCollectionItemFactory& operator=(const CSkinModelCollectionItemFactory&) = delete;
@@ -98,8 +96,6 @@ private:
   std::unique_ptr<IParsedTemplate> mContent;
   Serialization::CMemDataObject mState;
   int mStateFlags;
-  Core::IMessageLog* mLog;
-  std::string mCollectionId;
 };
 
 } // namespace Wicker::AppEngine

@@ -299,16 +299,6 @@ bool CSkinModelFactory::BuildModel() {
     Log(2, "Pre-Compiling Collections...");
     for (DataModel::IConstCollection* collection : mCollections)
       result = collection->Compile() && result;
-    // The placeholders reported the content's errors once; a real build
-    // drops them (all disconnected first) before the counts make items.
-    if (!mDryBuild) {
-      for (DataModel::IConstCollection* collection : mCollections)
-        if (auto* base = dynamic_cast<CSkinCollectionBase*>(collection))
-          base->DisconnectPlaceholder();
-      for (DataModel::IConstCollection* collection : mCollections)
-        if (auto* base = dynamic_cast<CSkinCollectionBase*>(collection))
-          base->DiscardPlaceholder();
-    }
     IAppScriptEngine* engine = mModel->GetScriptEngine();
     if (engine != nullptr && mParentModel == nullptr) {
       Log(2, "Pre-Compiling Script Model...");
@@ -319,6 +309,17 @@ bool CSkinModelFactory::BuildModel() {
       for (const auto& [id, object] : Entries(mModel->GetExposedObjects()))
         visible.AddObject(id.c_str(), object, 0);
       result = engine->PreCompile(visible, mLog) && result;
+    }
+    // The placeholders reported the content's errors once and showed the
+    // script model every item's objects; a real build drops them (all
+    // disconnected first) before the counts make the real items.
+    if (!mDryBuild) {
+      for (DataModel::IConstCollection* collection : mCollections)
+        if (auto* base = dynamic_cast<CSkinCollectionBase*>(collection))
+          base->DisconnectPlaceholder();
+      for (DataModel::IConstCollection* collection : mCollections)
+        if (auto* base = dynamic_cast<CSkinCollectionBase*>(collection))
+          base->DiscardPlaceholder();
     }
     mCollections.clear();
   }
@@ -373,8 +374,9 @@ bool CSkinModelFactory::BuildModel() {
 bool CSkinModelFactory::BeginModel(const TAttributes& attributes, bool dryBuild) {
   mDryBuild = dryBuild;
   mModel->SetEnabled(false);
-  mRefreshTimes.SetModelAttributes(attributes);
-  ApplyRefreshTimes();
+  CSkinRefreshTimes times;
+  times.SetModelAttributes(attributes);
+  ApplyRefreshTimes(times);
   mModel->SetName(attributes.GetValue("id"));
   if (mParentModel == nullptr && mRequiredIds->IsExposed("alive"))
     PublishAlive();
@@ -382,24 +384,19 @@ bool CSkinModelFactory::BeginModel(const TAttributes& attributes, bool dryBuild)
 }
 
 void CSkinModelFactory::ReadSkinAttributes(const TAttributes& attributes) {
-  mRefreshTimes.SetSkinAttributes(attributes);
-  mOwnRefreshTimes.clear();
-  ApplyRefreshTimes();
+  CSkinRefreshTimes times;
+  times.SetSkinAttributes(attributes);
+  ApplyRefreshTimes(times);
 }
 
-void CSkinModelFactory::EndSkinAttributes() {
-  mRefreshTimes.Clear();
-  mOwnRefreshTimes.clear();
-}
-
-void CSkinModelFactory::ApplyRefreshTimes() {
-  // The objects there are now; those made later take theirs when their
-  // elements read their own (ExposeRefreshTime).
+void CSkinModelFactory::ApplyRefreshTimes(const CSkinRefreshTimes& times) {
+  // The objects there are now, those the host put in the model; an object
+  // made later has only its own element's time (ExposeRefreshTime).
   for (const auto& [id, object] : Entries(mModel->GetObjects())) {
     auto* refresh = Runtime::GetInterface<Core::IRefreshTime>(object);
-    if (refresh == nullptr || mOwnRefreshTimes.count(refresh) != 0)
+    if (refresh == nullptr)
       continue;
-    const int time = mRefreshTimes.TimeFor(id);
+    const int time = times.TimeFor(id);
     if (time != -1)
       refresh->SetRefreshTime(time);
   }

@@ -94,11 +94,10 @@ public:
   /// The MODEL start of a build pass.
   bool BeginModel(const TAttributes& attributes, bool dryBuild);
   /// The SKIN start: its "refresh_time_ms" and "<id>_refresh_time" go to
-  /// the refreshed objects there are and to every one made later in the
-  /// build whose element gives no time of its own (MODEL's times, where it
-  /// gives them, go first). EndSkinAttributes forgets them.
+  /// the refreshed objects there are, those the host put in the model
+  /// (MODEL's start does the same with its own). Objects the skin makes
+  /// later keep their elements' times.
   void ReadSkinAttributes(const TAttributes& attributes);
-  void EndSkinAttributes();
   void RegisterPreParseHandlers();
   void RegisterBuildHandlers();
   /// The COLLECTION and FOREACH starts of the build pass, which the GUI
@@ -284,11 +283,8 @@ private:
   // being recorded.
   std::list<std::unique_ptr<Containers::CNamedAttributes>> mRecordedAttributes;
   std::unique_ptr<CObjectFinder> mFinder;
-  // The root elements' refresh times, and the objects whose elements gave
-  // their own.
-  CSkinRefreshTimes mRefreshTimes;
-  std::set<const Core::IRefreshTime*> mOwnRefreshTimes;
-  void ApplyRefreshTimes();
+  // A root element's refresh times, to the refreshed objects there are.
+  void ApplyRefreshTimes(const CSkinRefreshTimes& times);
 };
 
 } // namespace Wicker::AppEngine

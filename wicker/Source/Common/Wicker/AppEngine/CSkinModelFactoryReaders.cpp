@@ -241,15 +241,8 @@ bool CSkinModelFactory::ExposeReverse(DataModel::IReverse& object, const TAttrib
 bool CSkinModelFactory::ExposeRefreshTime(Core::IRefreshTime& object, const TAttributes& attributes, const char* name) {
   const char* word = name != nullptr ? name : "refresh_time_ms";
   const char* id = NonEmptyId(attributes);
-  // The element's own time wins over the root elements'; without one the
-  // object takes theirs, which were read before it existed.
-  if (attributes.GetValue(word) != nullptr) {
-    mOwnRefreshTimes.insert(&object);
-  } else {
-    const int rootTime = mRefreshTimes.TimeFor(id != nullptr ? id : "");
-    if (rootTime != -1)
-      object.SetRefreshTime(rootTime);
-  }
+  // The root elements' times went to the objects there when they started;
+  // an object made by the skin has only its element's own time.
   const int old = object.GetRefreshTime();
   object.SetRefreshTime(GetIntAttribute(attributes, word, old));
   Core::IRefreshTime* target = &object;

@@ -97,9 +97,7 @@ bool CSkinUIFactory::OnSkin(const TAttributes& attributes) {
 }
 
 bool CSkinUIFactory::EndSkin() {
-  const bool result = mHandler.EndSkin(mExtraLevel, mHostWidget);
-  mHandler.GetModelFactory().EndSkinAttributes();
-  return result;
+  return mHandler.EndSkin(mExtraLevel, mHostWidget);
 }
 
 } // namespace Wicker::AppEngine

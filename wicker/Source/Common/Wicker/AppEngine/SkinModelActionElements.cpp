@@ -297,9 +297,11 @@ bool CSkinModelFactory::OnActionTrigger(const TAttributes& attributes) {
     GetTargetModel().AddPausable(trigger, true);
     trigger->SetAsync(AttributeEquals(attributes, "async", "true"));
     trigger->SetCondition(condition);
+    // Without a script action (no script, or no engine to run it) the
+    // trigger runs the action named by "action_id".
     if (scriptAction != nullptr)
       trigger->SetAction(scriptAction);
-    else if (script == nullptr)
+    else
       QueueLinkCommand(new TConnectCommand<CActionTrigger, DataModel::Objects::IConstAction>(
           GetFinder(), trigger, &CActionTrigger::SetAction, actionId));
     QueueLinkCommand(new TConnectCommand<CActionTrigger, Core::IEventProvider>(

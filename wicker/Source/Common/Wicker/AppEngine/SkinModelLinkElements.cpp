@@ -91,15 +91,11 @@ bool CSkinModelFactory::OnParamToStringLink(const TAttributes& attributes) {
       GetFinder(), link, &CCaptureParamToStringLink::SetTarget, to.c_str()));
   link->SetTriggerOnModify(AttributeEquals(attributes, "trigger_condition", "modify"));
   const bool result = ExposeEnabled(*link, attributes, nullptr);
-  // The link's converter is a text template around one number: the value
-  // format is read (and checked) as for any converter and becomes the
-  // number's format; "content" becomes the template. The converter has no
-  // suffix, trailing-zero or digit settings, so those attributes are read
-  // and have no effect.
-  CParamValueToText number("%.1f", false, "{value}");
-  ReadValueFormat(number, attributes);
-  if (attributes.GetValue("value_format") != nullptr)
-    link->GetConverter().SetNumberFormat(number.GetNumberFormat());
+  // The link's converter is a text template around numbers: the value
+  // attributes (format, suffix, trailing zeros, significant digits, space)
+  // are its number settings, "content" is the template in which "{value}"
+  // stands for the number.
+  ReadValueFormat(link->GetConverter().GetNumberSettings(), attributes);
   if (const char* content = attributes.GetValue("content"))
     link->GetConverter().SetTemplate(content);
   return result;

@@ -148,8 +148,10 @@ bool CSkinModelFactory::PreActionTrigger(const TAttributes& attributes) {
   AddRequiredIds(attributes.GetValue("event_id"));
   AddRequiredIds(attributes.GetValue("event_ids"));
   AddRequiredIds(attributes.GetValue("requires"));
+  // A condition that does not build fails the pre-parse, as a formula
+  // object's does.
   if (const char* condition = attributes.GetValue("condition_formula"))
-    CheckFormulaReferences<Math::IConstant>(
+    return CheckFormulaReferences<Math::IConstant>(
         "ACTION_TRIGGER",
         std::unique_ptr<Math::TIParametrizedFunction<Math::IConstant>>(CreateParametrizedConstantFromFormula(condition))
             .get(),
@@ -164,7 +166,7 @@ bool CSkinModelFactory::PreGroup(const TAttributes& attributes) {
 
 bool CSkinModelFactory::PreCollection(const TAttributes& attributes) {
   const char* id = attributes.GetValue("id");
-  if (id != nullptr &&
+  if (id != nullptr && id[0] != 0 &&
       (AttributeEquals(attributes, "persistent", "true") || AttributeEquals(attributes, "exposed", "true")))
     mRequiredIds->AddId((std::string(id) + ".count").c_str());
   BeginRecording(attributes);
@@ -371,8 +373,7 @@ bool CSkinModelFactory::OnCollectionEnd() {
     return true;
   // Items of collections inside items hang off the same top-level model.
   std::unique_ptr<CSkinParser::CPublicState> state(mParser->CreatePublicState(CSkinParser::CPublicState::kAll));
-  pending->SetItemFactory(
-      new CSkinModelCollectionItemFactory(GetTargetModel(), content.release(), *state, mLog, pending->GetId()));
+  pending->SetItemFactory(new CSkinModelCollectionItemFactory(GetTargetModel(), content.release(), *state));
   return true;
 }
 

@@ -253,8 +253,9 @@ bool CSkinModelFactory::OnParamAnimator(const TAttributes& attributes) {
   }
   using namespace DataModel::Objects;
   auto* animation = new CCaptureParamAnimation(timers);
-  // The animation's description is its target's (it follows the target's
-  // changes), so "name" and "comment" are not read onto it.
+  // Its own description until the target's replaces it at the link (and
+  // for good when no target connects); the reader's result does not count.
+  ReadObjectInfo(animation->GetEditableInfo(), attributes, nullptr);
   if (!GetTargetModel().AddParam(id, static_cast<DataModel::ICaptureParam*>(animation), mRequiredIds, true))
     return false;
   ApplyPersistenceFlags(id, attributes);

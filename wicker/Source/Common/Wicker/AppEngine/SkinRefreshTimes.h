@@ -1,16 +1,14 @@
 #pragma once
-// The refresh times a skin's root elements give its model's refreshed
-// objects, kept while the build makes those objects.
+// The refresh times a skin's root element gives the refreshed objects its
+// model holds when the element starts.
 #include <string>
 
 #include "Wicker/Containers/CNamedAttributes.h"
 
 namespace Wicker::AppEngine {
 
-/// The times of SKIN's and MODEL's attributes: "refresh_time_ms" for every
-/// refreshed object, "<id>_refresh_time" for the object named id. Both
-/// elements start before the objects inside them exist, so the times wait
-/// here until each object is made.
+/// The times of SKIN's or MODEL's attributes: "refresh_time_ms" for every
+/// refreshed object, "<id>_refresh_time" for the object named id.
 class CSkinRefreshTimes {
 public:
   /// A new skin: the SKIN element's attributes, the model's forgotten.

@@ -27,6 +27,8 @@ public:
   double GetValue() const override { return mValue; }
   void SetValue(double value) override;
   const IConstParamInfo* GetInfo() const override { return &mInfo; }
+  /// The own description, which a target replaces when it is connected.
+  CParamInfo& GetEditableInfo() { return mInfo; }
   Core::IEventProvider* GetValueChangedEvent() override { return &mValueChanged; }
   Core::IEventProvider* GetBeginCaptureEvent() override { return &mBeginCapture; }
   Core::IEventProvider* GetEndCaptureEvent() override { return &mEndCapture; }
