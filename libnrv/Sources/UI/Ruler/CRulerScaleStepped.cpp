@@ -8,6 +8,9 @@
 #include <algorithm>
 #include <cmath>
 #include <set>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace nrv {
@@ -201,23 +204,29 @@ void CRulerScale::thinIntegerLabels(std::int32_t keep)
     const auto first =
         std::size_t(std::max<std::int32_t>(0, std::min<std::int32_t>(keep, std::int32_t(labels.size()))));
     std::vector<CRulerLabel> kept(labels.begin(), labels.begin() + std::ptrdiff_t(first));
+    // The labels of each text, in label order, so that each text is settled
+    // once without a walk over every label (a text settled is passed over
+    // from then on, as if its labels had lost it).
+    std::unordered_map<std::string, std::vector<std::size_t>> byText;
+    for (std::size_t k = 0; k < labels.size(); ++k)
+        if (!labels[k].text.empty())
+            byText[labels[k].text.toUtf8()].push_back(k);
+    std::unordered_set<std::string> endTexts, settled;
+    for (std::size_t k = 0; k < first; ++k)
+        endTexts.insert(labels[k].text.toUtf8());
     for (std::size_t b = first; b < labels.size(); ++b) {
         if (labels[b].text.empty())
             continue;
-        const CTextString text(labels[b].text);
-        bool isEndText = false;
-        for (std::size_t k = 0; k < first; ++k)
-            if (labels[k].text == text)
-                isEndText = true;
-        if (isEndText)
+        const std::string text = labels[b].text.toUtf8();
+        if (endTexts.count(text) != 0 || settled.count(text) != 0)
             continue;
         double x = 0.0;
-        if (!readLabelNumber(text, x))
+        if (!readLabelNumber(labels[b].text, x))
             x = -999.0;
         std::size_t choice = b;
         double best = 999.0;
-        for (std::size_t k = 0; k < labels.size(); ++k) {
-            if (!(labels[k].text == text) || k >= labelValues.size())
+        for (std::size_t k : byText[text]) {
+            if (k >= labelValues.size())
                 continue;
             const double distance = std::fabs(labelValues[k] - x);
             if (distance < best) {
@@ -226,10 +235,7 @@ void CRulerScale::thinIntegerLabels(std::int32_t keep)
             }
         }
         kept.push_back(labels[choice]);
-        kept.back().text = text;
-        for (CRulerLabel& label : labels)
-            if (label.text == text)
-                label.text = CTextString();
+        settled.insert(text);
     }
     labels = std::move(kept);
 }
