@@ -18,6 +18,8 @@
 #include <fstream>
 #include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -247,6 +249,18 @@ TEST(DunmerrowDefinition, TheProcessGraphInOrderWithItsSlotsAndRemap)
     EXPECT_EQ(d.attr("audio.modMain.paramFilterBypassGroupSolo", "src"), "io-params.channel-group-solo");
     EXPECT_EQ(d.attr("audio.modMain.paramFilterBypassGroupSolo", "dst"), "group-solo-bypass");
     EXPECT_EQ(d.attr("audio.modMain.group-solo-bypass", "def-values"), "1");
+    // The colour scheme's name and its palette (raw data), each shared
+    // through the user's local app data.
+    EXPECT_EQ(d.attr("audio.modMain.uicolor-params.palette", "data-type"), "raw");
+    EXPECT_EQ(d.attr("audio.modMain.uicolor-params.palette", "visual-name"), "Palette");
+    std::vector<std::pair<std::string, std::string>> shared;
+    if (CObject* colours = d.at("audio.modMain.uicolor-params"))
+        for (std::uint32_t i = 0; i < colours->childCount(); ++i)
+            if (colours->getChild(i)->getTag() == CTextString("audio:param-shared-storage"))
+                shared.emplace_back(colours->getChild(i)->getAttrText(CTextString("param")).toUtf8(),
+                                    colours->getChild(i)->getAttrText(CTextString("data-name")).toUtf8());
+    EXPECT_EQ(shared, (std::vector<std::pair<std::string, std::string>>{{"mode-name", "uicolor-name"},
+                                                                        {"palette", "uicolor-palette"}}));
 }
 
 TEST(DunmerrowDefinition, StageAndModeParametersHaveTheirRangesAndDefaults)

@@ -474,19 +474,23 @@ CError* CKnob::onMouseMove(CAttrMap& args)
     }
     if (CError* error = setLinksActive(linkRequest, x, y, false))
         return located(error, __LINE__);
-    const std::vector<CKnob*> linked = mIsLinksActive ? linkedKnobs() : std::vector<CKnob*>{};
+    // Every linked knob's panel follows this one's while the links hold and
+    // closes when they end; only linked edits move with this one.
+    const std::vector<CKnob*> linked = linkedKnobs();
     for (CKnob* knob : linked)
         if (CError* error = knob->showMultichange(mIsMultichangeShown && mIsLinksActive))
             return located(error, __LINE__);
     if (mDragMode == kDragLinear) {
         mController->dragMove(fine, meterInverse, !mIsLinksActive);
-        for (CKnob* knob : linked)
-            if (knob->mController)
-                knob->mController->dragMove(fine, inverse, false);
+        if (mIsLinksActive)
+            for (CKnob* knob : linked)
+                if (knob->mController)
+                    knob->mController->dragMove(fine, inverse, false);
     } else {
         setValueFromPosition(x, y);
-        for (CKnob* knob : linked)
-            knob->setValueFromPosition(x, y);
+        if (mIsLinksActive)
+            for (CKnob* knob : linked)
+                knob->setValueFromPosition(x, y);
     }
     CError* first = updateMultichange();
     for (CKnob* knob : linked) {
@@ -504,7 +508,9 @@ CError* CKnob::onMouseRelease(CAttrMap& args)
     (void)args;
     if (isDisabledInTree())
         return nullptr;
-    const std::vector<CKnob*> linked = mIsLinksActive ? linkedKnobs() : std::vector<CKnob*>{};
+    // Panels a linked knob still shows close too, also when the links ended
+    // before the release.
+    const std::vector<CKnob*> linked = linkedKnobs();
     endEdit();
     CError* first = showMultichange(false);
     for (CKnob* knob : linked) {

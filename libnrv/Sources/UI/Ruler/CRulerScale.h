@@ -111,7 +111,7 @@ public:
     static constexpr std::int32_t kMaxEvenDepth = 24;
     static constexpr double kMaxEvenLinesPerLevel = 131072.0;
     /// Most candidates one linear step pass visits; a pass whose step would
-    /// put more than four candidates on a pixel adds nothing.
+    /// give more adds nothing.
     static constexpr std::int32_t kMaxStepCandidates = 100000;
 
 private:

@@ -7,6 +7,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
 
 namespace nrv {
 
@@ -110,6 +115,20 @@ void CRulerScale::addStepPass(bool coarse, double fine, bool vertical, std::int3
     double lastHairline = 2.0 * span;
     double lastLabel = 2.0 * span;
     const std::int32_t level = isLog ? 1 : (coarse ? 2 : (fine != 0.0 ? 0 : 1));
+    // Sorted copies of what the later checks search, so that a pass over
+    // many candidates stays linear: the coarse hairlines do not change
+    // after the coarse pass, the label positions grow as labels are added.
+    std::vector<double> coarseLines;
+    std::multiset<double> placedLabels;
+    if (!coarse) {
+        auto it = hairlines.find(2);
+        if (it != hairlines.end())
+            for (const CRulerHairline& h : it->second)
+                coarseLines.push_back(h.position);
+        std::sort(coarseLines.begin(), coarseLines.end());
+        for (const CRulerLabel& label : labels)
+            placedLabels.insert(label.position);
+    }
 
     auto process = [&](double v) {
         if (std::fabs(v - minValue) <= kEpsilon || std::fabs(v - maxValue) <= kEpsilon || std::fabs(v) <= kEpsilon ||
@@ -119,15 +138,12 @@ void CRulerScale::addStepPass(bool coarse, double fine, bool vertical, std::int3
         const double X = lowPixel + O;
         if (std::fabs(lastHairline - O) > 2.0 && std::fabs(atZero - O) > 3.0 && std::fabs(atMin - O) > 3.0 &&
             std::fabs(atMax - O) > 3.0) {
+            // A level-2 hairline at p blocks when |p + 1 - X| < 2, that is
+            // when X - 3 < p < X + 1.
             bool blocked = false;
             if (!coarse) {
-                auto it = hairlines.find(2);
-                if (it != hairlines.end())
-                    for (const CRulerHairline& h : it->second)
-                        if (std::fabs(h.position + 1.0 - X) < 2.0) {
-                            blocked = true;
-                            break;
-                        }
+                const auto it = std::upper_bound(coarseLines.begin(), coarseLines.end(), X - 3.0);
+                blocked = it != coarseLines.end() && *it < X + 1.0;
             }
             if (!blocked && (!vertical || X <= startPixel + span)) {
                 addHairline(level, X);
@@ -138,13 +154,15 @@ void CRulerScale::addStepPass(bool coarse, double fine, bool vertical, std::int3
         }
         if (fine == 0.0 && std::fabs(lastLabel - O) > L && std::fabs(atMin - O) > L && std::fabs(atMax - O) > L &&
             std::fabs(atZero - O) > L) {
-            if (!coarse)
-                for (const CRulerLabel& label : labels)
-                    if (std::fabs(label.position - X) < L)
-                        return;
+            if (!coarse) {
+                const auto it = placedLabels.upper_bound(X - L);
+                if (it != placedLabels.end() && *it < X + L)
+                    return;
+            }
             labelValues.push_back(v);
             lastLabel = O;
             addLabel(X, labelText(v));
+            placedLabels.insert(X);
         }
     };
 
@@ -162,12 +180,11 @@ void CRulerScale::addStepPass(bool coarse, double fine, bool vertical, std::int3
         }
         return;
     }
-    // A zero or unusable step would never end the walk, and a step that puts
-    // more than four candidates on a pixel only costs time (hairlines keep 2
-    // pixels apart): such a pass adds nothing. The walk is capped as well.
+    // A zero or unusable step would never end the walk, and a step tiny
+    // against the range would walk for too long: such a pass adds nothing.
     if (!(std::fabs(F) > kEpsilon) || !std::isfinite(F))
         return;
-    if (std::fabs(maxValue - minValue) / std::fabs(F) > 4.0 * std::fabs(span) + 64.0)
+    if (std::fabs(maxValue - minValue) / std::fabs(F) > double(kMaxStepCandidates) - 4.0)
         return;
     auto beyondMin = [&](double v) { return reversed ? v > minValue : v < minValue; };
     auto beyondMax = [&](double v) { return reversed ? v < maxValue : v > maxValue; };
@@ -187,23 +204,29 @@ void CRulerScale::thinIntegerLabels(std::int32_t keep)
     const auto first =
         std::size_t(std::max<std::int32_t>(0, std::min<std::int32_t>(keep, std::int32_t(labels.size()))));
     std::vector<CRulerLabel> kept(labels.begin(), labels.begin() + std::ptrdiff_t(first));
+    // The labels of each text, in label order, so that each text is settled
+    // once without a walk over every label (a text settled is passed over
+    // from then on, as if its labels had lost it).
+    std::unordered_map<std::string, std::vector<std::size_t>> byText;
+    for (std::size_t k = 0; k < labels.size(); ++k)
+        if (!labels[k].text.empty())
+            byText[labels[k].text.toUtf8()].push_back(k);
+    std::unordered_set<std::string> endTexts, settled;
+    for (std::size_t k = 0; k < first; ++k)
+        endTexts.insert(labels[k].text.toUtf8());
     for (std::size_t b = first; b < labels.size(); ++b) {
         if (labels[b].text.empty())
             continue;
-        const CTextString text(labels[b].text);
-        bool isEndText = false;
-        for (std::size_t k = 0; k < first; ++k)
-            if (labels[k].text == text)
-                isEndText = true;
-        if (isEndText)
+        const std::string text = labels[b].text.toUtf8();
+        if (endTexts.count(text) != 0 || settled.count(text) != 0)
             continue;
         double x = 0.0;
-        if (!readLabelNumber(text, x))
+        if (!readLabelNumber(labels[b].text, x))
             x = -999.0;
         std::size_t choice = b;
         double best = 999.0;
-        for (std::size_t k = 0; k < labels.size(); ++k) {
-            if (!(labels[k].text == text) || k >= labelValues.size())
+        for (std::size_t k : byText[text]) {
+            if (k >= labelValues.size())
                 continue;
             const double distance = std::fabs(labelValues[k] - x);
             if (distance < best) {
@@ -212,10 +235,7 @@ void CRulerScale::thinIntegerLabels(std::int32_t keep)
             }
         }
         kept.push_back(labels[choice]);
-        kept.back().text = text;
-        for (CRulerLabel& label : labels)
-            if (label.text == text)
-                label.text = CTextString();
+        settled.insert(text);
     }
     labels = std::move(kept);
 }

@@ -228,6 +228,39 @@ TEST(Knob, LinkedKnobsFollowTheRightButton)
     }
 }
 
+// With Alt and Ctrl the linked knob's multichange panel opens with the
+// leader's; letting Ctrl go mid-drag ends the links and closes it, and the
+// release closes every panel.
+TEST(Knob, LinkedKnobPanelClosesWhenTheLinksEnd)
+{
+    Window w;
+    w.setGains({0.3, 0.3, 0.3});
+    registerKnobTags();
+    w.addView("test:value-list", "groups", {});
+    w.addView("test:view", "panel-a", {}, {{"test:view", "items", {}}});
+    w.addView("test:view", "panel-b", {}, {{"test:view", "items", {}}});
+    CKnob* a = addKnob(
+        w, "a", {{"linked-knob", "^^b"}, {"knob-multichange", "^^panel-a"}, {"active-audio-groups", "^^groups"}});
+    CKnob* b =
+        addKnob(w, "b", {{"element", "1"}, {"knob-multichange", "^^panel-b"}, {"active-audio-groups", "^^groups"}});
+    w.finish();
+    ASSERT_EQ(w.t.error, "");
+    Mouse press(37, 33, {"is-ctrl", "is-alt"});
+    ASSERT_EQ(msg(a->onMousePress(press)), "");
+    EXPECT_TRUE(a->isMultichangeShown());
+    Mouse linkedMove(37, 30, {"is-ctrl"});
+    ASSERT_EQ(msg(a->onMouseMove(linkedMove)), "");
+    EXPECT_TRUE(b->isMultichangeShown());
+    Mouse aloneMove(37, 28);
+    ASSERT_EQ(msg(a->onMouseMove(aloneMove)), "");
+    EXPECT_FALSE(a->isLinksActive());
+    EXPECT_FALSE(b->isMultichangeShown());
+    Mouse release(37, 28);
+    ASSERT_EQ(msg(a->onMouseRelease(release)), "");
+    EXPECT_FALSE(a->isMultichangeShown());
+    EXPECT_FALSE(b->isMultichangeShown());
+}
+
 TEST(Knob, ElementBelowZeroDisablesUntilSetAtRunTime)
 {
     Window w;

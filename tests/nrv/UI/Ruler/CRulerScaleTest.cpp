@@ -305,19 +305,37 @@ TEST(RulerScaleTest, WaveformMirrorsStepLabels)
 
 TEST(RulerScaleTest, ZeroAndTinyStepsAddNothing)
 {
-    // 48 units over 480 pixels: a step of 0.025 puts four candidates on a
-    // pixel and still counts; 0.02 puts five and adds nothing.
+    // 48 units over 480 pixels: steps of 0.025 and 0.02 put four and five
+    // candidates on a pixel and still count; a step that would walk more
+    // than the candidate cap adds nothing.
     struct Case {
         const char* stepping;
         bool hasFine;
     };
     for (const Case& c : {Case{"0/0/0", false}, Case{"1e-300/1e-300/1e-300", false}, Case{"0%/0%/0%", false},
-                          Case{"0.02/6/12", false}, Case{"0.025/6/12", true}}) {
+                          Case{"0.02/6/12", true}, Case{"0.025/6/12", true}, Case{"0.0001/6/12", false}}) {
         CRulerScale scale = verticalScale(481, -24.0, 24.0, "%.1f", c.stepping);
         scale.build(true);
         EXPECT_EQ(levelOf(scale, 3).size(), 3u) << c.stepping;
         EXPECT_EQ(!levelOf(scale, 0).empty(), c.hasFine) << c.stepping;
     }
+}
+
+TEST(RulerScaleTest, DenseFineStepKeepsTwoPixelsBetweenHairlines)
+{
+    // Five candidates a pixel: the first fine hairline is the first more than
+    // 3 pixels from the maximum (23.68 at 3.2), each next one the first more
+    // than 2 pixels from the last (ten candidates on, by rounding, or eleven).
+    CRulerScale scale = verticalScale(481, -24.0, 24.0, "%.1f", "0.02/6/12");
+    scale.build(true);
+    const std::vector<double> fine = levelOf(scale, 0);
+    ASSERT_GE(fine.size(), 2u);
+    EXPECT_NEAR(fine[0], 3.2, 1e-3);
+    EXPECT_NEAR(fine[1], 5.4, 1e-3);
+    for (std::size_t i = 1; i < fine.size(); ++i)
+        EXPECT_GT(fine[i] - fine[i - 1], 1.99) << i;
+    EXPECT_GT(fine.back(), 474.5); // the walk reaches the minimum
+    EXPECT_LT(fine.back(), 477.0);
 }
 
 TEST(RulerScaleTest, PercentStepsFollowTheRange)
