@@ -102,7 +102,7 @@ TEST(VSTHostCallback, APluginCallingBackWhileItsEditorClosesAtTheEndGetsTheAnswe
   recorder.queryHostInEditClose(false);
   // A ready plug-in would hear 1024 samples per block and get a time record.
   const std::vector<std::string> expected = {
-      "host 16 0 -> 44100", "host 17 0 -> 512", "host 7 0 -> 0", "host 2 0 -> 0",
+      "host 16 0 -> 44100", "host 17 0 -> 512", "host 7 0 -> 0",  "host 2 0 -> 0",
       "host 1 0 -> 2400",   "host 0 0 -> 0",    "host 37 0 -> 1",
   };
   EXPECT_EQ(linesStartingWith(recorder.log(), "host"), expected);
