@@ -85,6 +85,7 @@ public:
   void clear() { function<void (*)()>("lmx_recorder_clear")(); }
   void setCanDo(const char* list) { function<void (*)(const char*)>("lmx_recorder_set_can_do")(list); }
   void queryHostInOpen(bool on) { function<void (*)(int)>("lmx_recorder_query_host_in_open")(on ? 1 : 0); }
+  void queryHostInEditClose(bool on) { function<void (*)(int)>("lmx_recorder_query_host_in_edit_close")(on ? 1 : 0); }
   /// 1 wrong magic, 2 no effect, 3 unterminated texts and negative counts, 4 no name.
   void misbehave(int mode) { function<void (*)(int)>("lmx_recorder_misbehave")(mode); }
   VstIntPtr callHost(VstInt32 opcode, VstInt32 index = 0, VstIntPtr value = 0, void* ptr = nullptr, float opt = 0.0f) {

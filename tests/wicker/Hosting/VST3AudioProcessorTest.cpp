@@ -483,14 +483,41 @@ TEST(VST3AudioProcessor, TheBypassStartsFromTheLatencyOfInputBeforeIt) {
   }
 }
 
+// The first parameter that is a bypass or a program change is the only
+// special one: the parameters after it are not looked at.
+TEST(VST3AudioProcessor, TheFirstBypassOrProgramChangeParameterIsTheOnlySpecialOne) {
+  struct Case {
+    std::uint32_t layout;
+    std::int32_t bypass, program;
+  } cases[] = {
+      {0, -1, 1}, // gain, program, bypass
+      {t::kProgramFirstLayout, -1, 0},
+      {t::kBypassFirstLayout, 0, -1},
+  };
+  for (const Case& c : cases) {
+    CTestModuleLog log;
+    ASSERT_TRUE(log.IsValid());
+    log.SetFaults(c.layout);
+    CLoaded plugin(t::kGainClass);
+    ASSERT_TRUE(plugin.adapter);
+    EXPECT_EQ(c.bypass, plugin.Processor().GetBypassParamIndex()) << c.layout;
+    EXPECT_EQ(c.program, plugin.Processor().GetProgramParamIndex()) << c.layout;
+    // Without its own bypass the plug-in's bypass parameter stays as it was.
+    plugin.Processor().SetBypass(true);
+    EXPECT_EQ(c.bypass >= 0 ? 1.0 : 0.0, plugin.adapter->GetController()->getParamNormalized(t::kBypassParam))
+        << c.layout;
+  }
+}
+
 TEST(VST3AudioProcessor, WithABypassParameterTheBypassIsThePlugInsOwn) {
   CTestModuleLog log;
   ASSERT_TRUE(log.IsValid());
+  log.SetFaults(t::kBypassFirstLayout);
   CLoaded plugin(t::kGainClass);
   ASSERT_TRUE(plugin.adapter);
   auto& processor = plugin.Processor();
-  ASSERT_EQ(2, processor.GetBypassParamIndex());
-  EXPECT_EQ(1, processor.GetProgramParamIndex());
+  ASSERT_EQ(0, processor.GetBypassParamIndex());
+  EXPECT_EQ(-1, processor.GetProgramParamIndex());
   plugin.Init(64);
   processor.SetBypass(true);
   EXPECT_EQ(1.0, plugin.adapter->GetController()->getParamNormalized(t::kBypassParam));

@@ -76,7 +76,15 @@ std::unique_ptr<CVST3PluginAdapter> Changed() {
   auto adapter = Load();
   if (!adapter)
     return adapter;
-  adapter->GetAudioProcessor().GetParams().GetItem(0).SetValue(1.5);
+  // The gain wherever the module's layout puts it.
+  int gain = 0;
+  for (int i = 0; i < adapter->GetController()->getParameterCount(); ++i) {
+    platform::vst3::ParameterInfo info{};
+    if (adapter->GetController()->getParameterInfo(i, info) == platform::vst3::kResultOk &&
+        info.id == lmx::vst3test::kGainParam)
+      gain = i;
+  }
+  adapter->GetAudioProcessor().GetParams().GetItem(gain).SetValue(1.5);
   adapter->GetAudioProcessor().SetBypass(true);
   RunBlock(*adapter);
   return adapter;
@@ -102,6 +110,8 @@ TEST(VST3PluginState, TheStateHoldsVersionBypassAndBothBlobs) {
 TEST(VST3PluginState, TheHeldStateSurvivesASaveAndRestoresANewInstance) {
   CTestModuleLog log;
   ASSERT_TRUE(log.IsValid());
+  // The plug-in's own bypass: found before its program change.
+  log.SetFaults(lmx::vst3test::kBypassFirstLayout);
   auto first = Changed();
   ASSERT_TRUE(first);
   CMemDataObject saved;

@@ -88,6 +88,26 @@ TEST(VSTHostCallback, APluginCallingBackFromItsOpenGetsTheAnswersOfOneNotReady) 
   EXPECT_EQ(linesStartingWith(recorder.log(), "host"), expected);
 }
 
+TEST(VSTHostCallback, APluginCallingBackWhileItsEditorClosesAtTheEndGetsTheAnswersOfOneNotReady) {
+  Recorder recorder;
+  recorder.setEditor(300, 200);
+  auto plugin = LoadVSTPlugin(recorder.path(), 0);
+  ASSERT_TRUE(plugin);
+  ASSERT_TRUE(plugin->GetEditor());
+  int parent = 0;
+  ASSERT_TRUE(plugin->GetEditor()->Open(&parent));
+  recorder.queryHostInEditClose(true);
+  recorder.clear();
+  plugin.reset();
+  recorder.queryHostInEditClose(false);
+  // A ready plug-in would hear 1024 samples per block and get a time record.
+  const std::vector<std::string> expected = {
+      "host 16 0 -> 44100", "host 17 0 -> 512", "host 7 0 -> 0",  "host 2 0 -> 0",
+      "host 1 0 -> 2400",   "host 0 0 -> 0",    "host 37 0 -> 1",
+  };
+  EXPECT_EQ(linesStartingWith(recorder.log(), "host"), expected);
+}
+
 TEST(VSTHostCallback, AReadyPluginGetsItsProcessorsRateBlockSizeAndTimeRecord) {
   Recorder recorder;
   auto plugin = LoadVSTPlugin(recorder.path(), 0);

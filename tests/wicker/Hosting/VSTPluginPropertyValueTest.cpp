@@ -553,12 +553,15 @@ TEST_F(HostedValue, AChangedFolderPreferenceCountsAtTheNextSaveAndRestore) {
   EXPECT_NE(again->GetPlugin(), nullptr) << again->GetLastError();
 
   // A copy told another model's preferences (the core's, after the
-  // editor's) holds that one from then on; its original keeps its own.
+  // editor's) keeps the one it holds; a value that holds none takes it.
   PreferencesModel core(fx);
   std::unique_ptr<DataModel::Objects::IDynamicPropertyValue> told(value->Clone());
   core.connect(*told);
-  EXPECT_EQ(dynamic_cast<CVSTPluginPropertyValue&>(*told).GetPluginFolders(), (std::vector<std::string>{fx}));
+  EXPECT_EQ(dynamic_cast<CVSTPluginPropertyValue&>(*told).GetPluginFolders(), (std::vector<std::string>{folder}));
   EXPECT_EQ(value->GetPluginFolders(), (std::vector<std::string>{folder}));
+  CVSTPluginPropertyValue fresh;
+  core.connect(fresh);
+  EXPECT_EQ(fresh.GetPluginFolders(), (std::vector<std::string>{fx}));
 
   // Detached from the preferences: the Linux folders.
   auto* target =

@@ -44,7 +44,9 @@ public:
   const Containers::IConstVector<DataModel::Objects::IConstParamInfo>& GetOutputParamInfos() const override {
     return outputInfos;
   }
-  const Audio::Plugin::IConstMIDICCMessage* GetLastMessage() const override { return &message; }
+  const Audio::Plugin::IConstMIDICCMessage* GetLastMessage() const override {
+    return hasLastMessage ? &message : nullptr;
+  }
   Core::TIValue<bool>* GetInputsUseGlobal() override { return withUseGlobal ? &inputsUseGlobal : nullptr; }
   Core::TIValue<bool>* GetOutputsUseGlobal() override { return withUseGlobal ? &outputsUseGlobal : nullptr; }
 
@@ -52,6 +54,8 @@ public:
   std::vector<Audio::Plugin::CMIDICCSetting> outputs;
   CParamInfoList inputInfos, outputInfos;
   Audio::Plugin::CMIDICCMessage message;
+  /// False: the service offers no last-message source.
+  bool hasLastMessage = true;
   int locks = 0, depth = 0;
   /// The preset's use-global switches, when the plug-in has them.
   bool withUseGlobal = false;

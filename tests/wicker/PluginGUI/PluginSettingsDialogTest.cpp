@@ -15,6 +15,7 @@
 #include "WidgetTestScene.h"
 #include "Wicker/Audio/Plugin/CAudioPluginDefaultSettings.h"
 #include "Wicker/Audio/Plugin/CConstMIDICCMessageTimerProxy.h"
+#include "Wicker/Core/ICommand.h"
 #include "Wicker/GUI/CWidgetAdapter.h"
 #include "Wicker/PluginGUI/CAudioPluginSkinGUI.h"
 #include "Wicker/PluginGUI/CPluginSettingsDialog.h"
@@ -320,6 +321,33 @@ TEST_F(PluginSettingsOpenerTest, OkWithoutAChangeStillMarksThePresetAndAnEditAdd
   gui.ShowPresetSettingsDialog(-1);
   EXPECT_EQ(history.GetCount(), steps + 1);
   EXPECT_TRUE(history.CanUndo());
+}
+
+// The editor's model-changed event tells its holder once per "Ok" of the
+// preset's settings, never after "Cancel".
+TEST_F(PluginSettingsOpenerTest, OkOfThePresetSettingsFiresTheModelChangedEventOnce) {
+  struct CCount : Core::ICommand {
+    int count = 0;
+    void Execute() override { ++count; }
+  } changes;
+  gui.GetModelChangedEvent()->AddListener(&changes);
+  ok = false;
+  gui.ShowPresetSettingsDialog(-1);
+  EXPECT_EQ(changes.count, 0);
+  ok = true;
+  gui.ShowPresetSettingsDialog(-1);
+  EXPECT_EQ(changes.count, 1);
+  gui.GetModelChangedEvent()->RemoveListener(&changes);
+}
+
+// Without a last-message source the preset's settings still open (the
+// learner has nothing to show) and "Ok" applies them.
+TEST_F(PluginSettingsOpenerTest, ThePresetSettingsOpenWithoutALastMessageSource) {
+  controller.hasLastMessage = false;
+  script = [](CPluginSettingsDialog& dialog) { dialog.GetInputPane().GetRow(1).number->SetValue(42); };
+  gui.ShowPresetSettingsDialog(1);
+  EXPECT_EQ(opened, 1);
+  EXPECT_EQ(controller.inputs[1].GetNumber(), 42);
 }
 
 TEST_F(PluginSettingsOpenerTest, CancelAfterEditsChangesNothingAndOkAppliesTheWorkingCopies) {

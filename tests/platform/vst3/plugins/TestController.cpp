@@ -22,6 +22,16 @@ TestController::TestController() {
       {kProgramParam, "Program", "", kProgramCount - 1, 0.0, ParameterInfo::kIsProgramChange | ParameterInfo::kIsList,
        0.0},
   };
+  if (faultOn(kProgramFirstLayout) || faultOn(kBypassFirstLayout)) {
+    const Param bypass{kBypassParam, "Bypass", "", 1, 0.0, ParameterInfo::kCanAutomate | ParameterInfo::kIsBypass, 0.0};
+    const Param spare{kSpareParam, "Spare", "", 0, 0.0, ParameterInfo::kCanAutomate, 0.0};
+    const Param gain = mParams[0];
+    const Param program = mParams[1];
+    if (faultOn(kProgramFirstLayout))
+      mParams = {program, gain, spare, bypass};
+    else
+      mParams = {bypass, gain, spare, program};
+  }
   log("create");
 }
 

@@ -28,6 +28,7 @@ constexpr const char* kVersion = "1.2.3";
 constexpr uint32_t kGainParam = 100;    ///< plain gain = 2 x normalised, default 0.5
 constexpr uint32_t kProgramParam = 200; ///< program change, 4 steps (5 programs)
 constexpr uint32_t kBypassParam = 300;  ///< bypass, 1 step
+constexpr uint32_t kSpareParam = 400;   ///< only in the two layouts below
 constexpr int32_t kProgramCount = 5;
 constexpr int32_t kProgramListId = 1;
 /// Latency the component reports; its output is its input delayed by it.
@@ -66,6 +67,11 @@ enum Fault : uint32_t {
   /// Not a failure: setupProcessing takes 300 ms after logging, so that a
   /// host's set-up is seen under way.
   kSlowSetup = 1 << 6,
+  /// Not a failure: the next controller's parameters are program, gain, a
+  /// spare and bypass, in this order (the bypass for either class).
+  kProgramFirstLayout = 1 << 7,
+  /// Not a failure: likewise bypass, gain, spare, program.
+  kBypassFirstLayout = 1 << 8,
 };
 using SetFaultsProc = void (*)(uint32_t);
 constexpr const char* kSetFaultsExport = "lmxVst3TestSetFaults";

@@ -1,9 +1,9 @@
 // A VST2 plug-in for the hosting tests that logs every dispatcher and
 // parameter call in order, answers a configurable canDo set, calls the host
-// back on request (also from effOpen) and can misbehave on request: a wrong
-// magic, no effect at all, unterminated names, no name; records a host must
-// refuse: a null dispatcher, process or parameter function, negative counts,
-// 10^8 parameters or programs, 65 536 channels.
+// back on request (also from effOpen and effEditClose) and can misbehave on
+// request: a wrong magic, no effect at all, unterminated names, no name;
+// records a host must refuse: a null dispatcher, process or parameter
+// function, negative counts, 10^8 parameters or programs, 65 536 channels.
 // It logs the speaker arrangements, MIDI and block lengths it is given,
 // takes its channel counts and latency from the test, and its audio is its
 // input plus 1 on every channel (silence in gives ones out).
@@ -50,6 +50,7 @@ struct State {
   Log log;
   std::set<std::string> canDo{"bypass"};
   bool queryHostInOpen = false;
+  bool queryHostInEditClose = false;
   int misbehaviour = kWellBehaved;
   audioMasterCallback host = nullptr;
   AEffect* effect = nullptr;
@@ -190,6 +191,10 @@ VstIntPtr dispatcher(AEffect* effect, VstInt32 opcode, VstInt32 index, VstIntPtr
     return s.rect.right > 0 ? 1 : 0;
   case effEditOpen:
     return s.editorOpenAnswer ? 1 : 0;
+  case effEditClose:
+    if (s.queryHostInEditClose)
+      queryHost();
+    return 0;
   case effGetChunk:
     *static_cast<void**>(ptr) = s.chunk.data();
     return static_cast<VstIntPtr>(s.chunk.size());
@@ -334,6 +339,9 @@ LMX_FIXTURE_EXPORT void lmx_recorder_set_can_do(const char* list) {
 }
 LMX_FIXTURE_EXPORT void lmx_recorder_query_host_in_open(int on) {
   state().queryHostInOpen = on != 0;
+}
+LMX_FIXTURE_EXPORT void lmx_recorder_query_host_in_edit_close(int on) {
+  state().queryHostInEditClose = on != 0;
 }
 LMX_FIXTURE_EXPORT void lmx_recorder_misbehave(int mode) {
   state().misbehaviour = mode;

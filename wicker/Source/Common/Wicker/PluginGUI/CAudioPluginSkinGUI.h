@@ -109,6 +109,9 @@ public:
   /// Fired on the window's thread once per load that changed the size, after
   /// the new skin is in place, and never while a load is under way.
   Core::IEventProvider* GetSizeChangedEvent() { return &mSizeChanged; }
+  /// Fired on the window's thread after the editor changed the plug-in's
+  /// model on its own (the preset settings confirmed with "Ok").
+  Core::IEventProvider* GetModelChangedEvent() { return &mModelChanged; }
   bool IsOpen() const { return mParent != 0; }
   /// The window the editor was last opened in, while it lives.
   platform::gui::Window* GetParent() const;
@@ -470,6 +473,7 @@ private:
   /// A failed load's message and dialog are posted or up.
   std::atomic<bool> mFailureNoticePending{false};
   Core::CEventProvider mSizeChanged;
+  Core::CEventProvider mModelChanged;
   std::unique_ptr<AppEngine::CGUISkinWidget> mSkinWidget;
   std::function<void(AppEngine::CSkinModel& model)> mPluginObjects;
   std::function<void(IPluginDefines& defines)> mPluginDefinitions;

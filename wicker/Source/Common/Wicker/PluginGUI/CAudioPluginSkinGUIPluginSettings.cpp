@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <memory>
 
 namespace Wicker::Audio::Plugin {
 namespace {
@@ -54,7 +55,7 @@ void CAudioPluginSkinGUI::ShowOutputSettingsPage() {
 
 void CAudioPluginSkinGUI::ShowPresetSettingsDialog(int page) {
   IMIDIControllerService* controller = mConnections.GetMIDIController();
-  if (controller == nullptr || controller->GetLastMessage() == nullptr)
+  if (controller == nullptr)
     return;
   // Working copies: the dialog changes nothing live while it is open.
   std::vector<CMIDICCSetting> inputs, outputs;
@@ -71,11 +72,15 @@ void CAudioPluginSkinGUI::ShowPresetSettingsDialog(int page) {
   DataModel::CCaptureText skinPath;
   skinPath.SetValue(GetSkinFile().c_str());
   System::ITimerProvider* timer = mTimers != nullptr ? mTimers : mSkinWidget->GetTimerProvider();
-  CConstMIDICCMessageTimerProxy lastMessage(controller->GetLastMessage(), timer);
+  // Without a last-message source the learner has nothing to show; the
+  // settings still open.
+  std::unique_ptr<CConstMIDICCMessageTimerProxy> lastMessage;
+  if (controller->GetLastMessage() != nullptr)
+    lastMessage = std::make_unique<CConstMIDICCMessageTimerProxy>(controller->GetLastMessage(), timer);
   bool confirmed = false;
   {
     SPluginSettingsValues values;
-    values.lastMessage = &lastMessage;
+    values.lastMessage = lastMessage.get();
     values.skinPath = &skinPath;
     values.inputParams = &controller->GetInputParamInfos();
     values.inputSettings = Pointers(inputs);
@@ -139,6 +144,7 @@ void CAudioPluginSkinGUI::ShowPresetSettingsDialog(int page) {
   if (!mTrackingSuppressed)
     SetChangedSincePresetLoaded(true);
   AddUndoCheckpoint();
+  mModelChanged.Notify();
 }
 
 void CAudioPluginSkinGUI::ResetPresetMIDISettings() {

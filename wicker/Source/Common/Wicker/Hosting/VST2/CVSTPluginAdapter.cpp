@@ -90,12 +90,14 @@ CVSTPluginAdapter::CVSTPluginAdapter(std::unique_ptr<platform::vst2::host::Modul
 }
 
 CVSTPluginAdapter::~CVSTPluginAdapter() {
-  // The editor closes first; the plug-in may still call back while it does.
+  // The host callback stops serving the plug-in before anything closes, so
+  // that a call back from the editor's closing or effClose gets the answers
+  // of a plug-in that is not ready rather than reaching a half-gone adapter.
+  mReady = false;
+  mEffect->resvd1 = 0;
   if (mEditor)
     mEditor->Close();
   mEditor.reset();
-  mReady = false;
-  mEffect->resvd1 = 0;
   mEffect->dispatcher(mEffect, effClose, 0, 0, nullptr, 0.0f);
   // The record belongs to the module: nothing may touch it after this.
   mModule.reset();

@@ -125,6 +125,11 @@ bool CVSTPluginPropertyValue::Equals(const DataModel::Objects::IDynamicPropertyV
 }
 
 void CVSTPluginPropertyValue::ConnectPreferences(const Runtime::INamedObjectsFactory* model) {
+  if (model != nullptr) {
+    std::lock_guard<std::mutex> lock(mFolderLock);
+    if (mPreference)
+      return;
+  }
   std::shared_ptr<CFolderPreference> preference;
   if (model != nullptr) {
     const char* typeId = Runtime::TTypeInfo<DataModel::IConstCaptureString>::GetId();
@@ -138,7 +143,10 @@ void CVSTPluginPropertyValue::ConnectPreferences(const Runtime::INamedObjectsFac
   std::shared_ptr<CFolderPreference> previous;
   {
     std::lock_guard<std::mutex> lock(mFolderLock);
-    previous = std::exchange(mPreference, std::move(preference));
+    if (model != nullptr && mPreference)
+      previous = std::move(preference); // held meanwhile: that one stays
+    else
+      previous = std::exchange(mPreference, std::move(preference));
   }
   // A previous object goes (with its last holder) outside the lock.
 }

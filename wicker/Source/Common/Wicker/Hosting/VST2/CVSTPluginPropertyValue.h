@@ -106,10 +106,11 @@ public:
   const std::string& GetLastError() const { return mLastError; }
 
 protected:
-  /// A model: the first of kVSTPluginFolderPreferences it has is held from
-  /// now on, in place of any held before (a value is told the editor's
-  /// model and then the core's, and keeps the one it was told last); none
-  /// of them, or null: none is held.
+  /// A model while no preference is held: the first of
+  /// kVSTPluginFolderPreferences it has is held from then on (none of them:
+  /// still none). A preference already held is kept: a value told the
+  /// editor's model and then the core's keeps the editor's. Null releases
+  /// the held preference.
   void ConnectPreferences(const Runtime::INamedObjectsFactory* model) override;
 
 private:

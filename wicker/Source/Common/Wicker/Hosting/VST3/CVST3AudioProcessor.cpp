@@ -161,16 +161,21 @@ CVST3AudioProcessor::CVST3AudioProcessor(platform::vst3::IAudioProcessor* proces
       mOutChanges(Ptr<ParameterChanges>::adopt(ParameterChanges::create(mParams.GetParamCount()))) {
   ProbeConfigurations();
   if (mController) {
-    // The first bypass and the first program-change parameter, each on its
-    // own: a plug-in that has both keeps its own bypass.
+    // The first parameter that is a bypass or a program change is the one
+    // special parameter: a bypass (also when it is both) or else the
+    // program change; parameters after it are not looked at.
     for (std::int32_t i = 0; i < mController->getParameterCount(); ++i) {
       ParameterInfo info{};
       if (mController->getParameterInfo(i, info) != kResultOk)
         continue;
-      if (mBypassIndex < 0 && (info.flags & ParameterInfo::kIsBypass))
+      if (info.flags & ParameterInfo::kIsBypass) {
         mBypassIndex = i;
-      else if (mProgramIndex < 0 && (info.flags & ParameterInfo::kIsProgramChange))
+        break;
+      }
+      if (info.flags & ParameterInfo::kIsProgramChange) {
         mProgramIndex = i;
+        break;
+      }
     }
   }
   mSeenStores = mParams.GetStoreCount();
