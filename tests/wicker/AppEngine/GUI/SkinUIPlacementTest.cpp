@@ -211,6 +211,33 @@ TEST(SkinUILightPlacement, LightAttributesAndBufferingSwitch) {
   }
 }
 
+TEST(SkinUILightPlacement, ALightChildTakesTheAttributesEveryWidgetShares) {
+  SPlacementFixture f;
+  f.H().GetModelFactory().AddRequiredIds("w.enabled;w.mouse_over;w.focus;w.opacity;w.dragging");
+  f.Place({});
+  bool placed = false;
+  CLightWidget* widget = f.Place(
+      {{"id", "w"}, {"enabled", "false"}, {"auto_focus", "true"}, {"opacity", "50%"}, {"drag_source_ids", "nothing"}},
+      false, &placed);
+  EXPECT_TRUE(placed);
+  EXPECT_FALSE(widget->IsEnabled());
+  EXPECT_TRUE(widget->GetAutoFocus());
+  for (const char* name : {"w.enabled", "w.mouse_over", "w.focus", "w.opacity", "w.dragging"})
+    EXPECT_NE(f.ui.model.GetObjects().FindObject(name), nullptr) << name;
+  DataModel::ICaptureParam* opacity = f.Param("w.opacity");
+  ASSERT_NE(opacity, nullptr);
+  EXPECT_DOUBLE_EQ(opacity->GetValue(), 0.5);
+  opacity->SetValue(0.25);
+  EXPECT_FLOAT_EQ(widget->GetOpacity(), 0.25f);
+  ASSERT_NE(f.Param("w.enabled"), nullptr);
+  f.Param("w.enabled")->SetValue(1.0);
+  EXPECT_TRUE(widget->IsEnabled());
+  f.End();
+  // A second element of that id finds its names taken: it reports failure.
+  f.Place({{"id", "w"}}, false, &placed);
+  EXPECT_FALSE(placed);
+}
+
 TEST(SkinUILightPlacement, GroupCellsTakeTypeMarginsAndPublishVisibilityOnlyWhenReferred) {
   const struct {
     TPairs attributes;
