@@ -447,9 +447,9 @@ public:
   CWindowController* ReadWindowAttributes(GUI::IWindow& window, const TAttributes& attributes,
                                           Layout::ILayoutCell* content, bool& result);
   /// "<id>.title" (name) when the skin refers to it: a writable string of
-  /// the model over the window's title, named id, its default the title
+  /// the model over the window's title, named after itself, its default the title
   /// now. True when unwanted, else the model's answer.
-  bool PublishWindowTitle(GUI::IWindow& window, const std::string& name, const char* id);
+  bool PublishWindowTitle(GUI::IWindow& window, const std::string& name);
   /// The model the queued open commands are bound to (they go when it
   /// disconnects): the skin UI's own, whose cells they refer to.
   ISkinModel& OpenCommandsModel() const;
