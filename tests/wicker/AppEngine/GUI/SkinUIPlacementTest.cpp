@@ -238,6 +238,18 @@ TEST(SkinUILightPlacement, ALightChildTakesTheAttributesEveryWidgetShares) {
   EXPECT_FALSE(placed);
 }
 
+TEST(SkinUILightPlacement, AHostedWidgetReadsItsCursorOnce) {
+  // The host hands its cursor to the widget it wraps: a cursor file that
+  // does not load is said once.
+  SPlacementFixture f;
+  CLightWidget* widget = f.Place({{"cursor", "no-such.cur"}});
+  EXPECT_EQ(widget->GetCursor(), nullptr);
+  EXPECT_EQ(f.log.Count(1), 1) << f.log.Lines(1);
+  SPlacementFixture g;
+  widget = g.Place({{"cursor", "system::hand"}});
+  EXPECT_NE(widget->GetCursor(), nullptr);
+}
+
 TEST(SkinUILightPlacement, GroupCellsTakeTypeMarginsAndPublishVisibilityOnlyWhenReferred) {
   const struct {
     TPairs attributes;

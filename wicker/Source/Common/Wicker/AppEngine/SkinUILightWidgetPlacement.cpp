@@ -246,15 +246,17 @@ bool CSkinUIElementsHandler::AddLightWidget(GUI::CLightWidget* widget, const TAt
   if (registerWidget)
     mSkinUI->RegisterElementWidget(attributes.GetValue("id"), host);
   // The host takes the attributes of a native widget (focus, enable, drag
-  // and drop and their publications); the wrapped widget draws as asked
-  // and shows the same cursor, visibility and opacity.
+  // and drop and their publications; the cursor it hands to the widget it
+  // wraps); the wrapped widget draws as asked and shows the same
+  // visibility and opacity.
   ReadLightDrawingAttributes(*widget, attributes);
-  if (std::unique_ptr<GUI::ICursor> cursor{ReadCursor(attributes)})
-    widget->SetCursor(cursor.get());
   widget->SetVisible(!AttributeEquals(attributes, "visible", "false"));
   if (HasText(attributes.GetValue("opacity")))
     widget->SetOpacity(float(ReadOpacity(attributes, widget->GetOpacity())));
   const bool result = ReadNativeWidgetAttributes(*host, attributes);
+  // An OpenGL host keeps its cursor: the widget takes a copy, read once.
+  if (opengl && host->GetCursor() != nullptr)
+    widget->SetCursor(host->GetCursor());
   return PlaceLightWidgetHost(host, widget, attributes, width, height, autoWidth, autoHeight, applySize) && result;
 }
 
