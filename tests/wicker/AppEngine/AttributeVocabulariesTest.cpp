@@ -76,21 +76,21 @@ TEST(AttributeVocabularies, StylesTable) {
   EXPECT_EQ(2, ReadDrawStyle(One("draw_style", "wireframe"), "x."));
 }
 
-TEST(AttributeVocabularies, SubSkinImportsOnlyWhatItAsksFor) {
-  EXPECT_EQ(1, ReadSubSkinImports(Containers::CNamedAttributes()));
+TEST(AttributeVocabularies, SubSkinImportsAllButWhatItRefuses) {
+  EXPECT_EQ(15, ReadSubSkinImports(Containers::CNamedAttributes()));
   const struct {
     const char* name;
     const char* value;
     int flags;
   } cases[] = {
-      {"import_variables", "true", 3},  {"import_templates", "true", 5}, {"import_defines", "true", 9},
-      {"import_variables", "false", 1}, {"import_defines", "false", 1},  {"import_variables", "yes", 1},
-      {"import_templates", "True", 1},  {"import_other", "true", 1},
+      {"import_variables", "false", 13}, {"import_templates", "false", 11}, {"import_defines", "false", 7},
+      {"import_variables", "no", 15},    {"import_templates", "False", 15}, {"import_defines", "true", 15},
+      {"import_other", "false", 15},
   };
   for (const auto& c : cases)
     EXPECT_EQ(c.flags, ReadSubSkinImports(One(c.name, c.value))) << c.name << "=" << c.value;
-  Containers::CNamedAttributes all;
+  Containers::CNamedAttributes none;
   for (const char* name : {"import_variables", "import_templates", "import_defines"})
-    all.SetAttribute(name, "true");
-  EXPECT_EQ(15, ReadSubSkinImports(all));
+    none.SetAttribute(name, "false");
+  EXPECT_EQ(1, ReadSubSkinImports(none));
 }

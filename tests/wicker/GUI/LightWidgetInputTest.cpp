@@ -149,6 +149,20 @@ TEST(LightWidgetInputTest, MovingFromAToBLeavesThenEnters) {
   EXPECT_EQ(s.b->GetState().GetValue(), CLightWidget::kNormal);
 }
 
+TEST(LightWidgetInputTest, AutoFocusTakesTheFocusAsThePointerMovesOverTheWidget) {
+  CScene s;
+  s.a->SetAutoFocus(true);
+  CEvent overA(15, 15), onA(16, 15), overB(55, 15), onB(56, 15);
+  s.manager.OnMouseMove(overA);
+  s.manager.OnMouseMove(onA);
+  EXPECT_TRUE(s.a->HasFocus());
+  // Without the flag a move leaves the focus where it is.
+  s.manager.OnMouseMove(overB);
+  s.manager.OnMouseMove(onB);
+  EXPECT_TRUE(s.a->HasFocus());
+  EXPECT_FALSE(s.b->HasFocus());
+}
+
 TEST(LightWidgetInputTest, CaptorLeftAndEnteredAgainAndDragsAfterMoves) {
   CScene s;
   CEvent enter(15, 15), down(15, 15, true), out(40, 40, true), back(20, 20, true);

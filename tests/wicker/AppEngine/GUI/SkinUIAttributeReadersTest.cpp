@@ -1004,6 +1004,9 @@ TEST(SkinUIViewerReader, TwoCurveViewersShareTheOrientation) {
   f.Writable("c.y_curve.orientation")->SetValue(0.0);
   EXPECT_FALSE(yCurve.vertical);
   EXPECT_TRUE(xCurve.vertical);
+  // A flag: any number but zero sets it.
+  f.Writable("c.y_curve.orientation")->SetValue(0.25);
+  EXPECT_TRUE(yCurve.vertical);
 }
 
 class CTestXYZViewer : public DataModel::Controls::IXYZViewer {

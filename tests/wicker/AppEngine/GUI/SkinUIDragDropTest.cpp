@@ -153,6 +153,11 @@ TEST(SkinUIDragDrop, ConnectErrorsFailTheLoadWhileTheOtherIdsConnect) {
        0},
       {R"(<WIDGET id="w" drag_source_ids="nothing;a"/>)", "nothing: Unknown identifier (object does not exist).\n", 1,
        0},
+      // Two values of one format: the source refuses the second.
+      {R"(<WIDGET id="w" drag_source_ids="a;b"/>)",
+       "b: another drag source id of this widget carries the same data; give it its own drag_applicative_types "
+       "entry.\n",
+       1, 0},
       {R"(<WIDGET id="w" drop_target_ids="go;b"/>)", "go: cannot use as drop target, object is not deserializable.\n",
        0, 1},
       // A missing string is said; the file receiver still loads the object.

@@ -100,7 +100,7 @@ struct SOptionsCase {
 TEST(SkinUILayout, LayoutOptionsTable) {
   const SOptionsCase cases[] = {
       {"width", "50%", 0.5f, 1, false},     {"width", "50", -1.0f, 1, false},      {"width", "%50", -1.0f, 1, false},
-      {"width", "12.5%", 0.125f, 1, false}, {"width", "5%%", -1.0f, 1, false},     {"h_align", "Left", -1.0f, 1, false},
+      {"width", "12.5%", 0.125f, 1, false}, {"width", "5%%", 0.05f, 1, false},     {"h_align", "Left", -1.0f, 1, false},
       {"h_align", "left", -1.0f, 0, false}, {"h_align", "right", -1.0f, 2, false}, {"h_position", "", -1.0f, 1, true},
   };
   for (const SOptionsCase& c : cases) {

@@ -211,6 +211,45 @@ TEST(SkinUILightPlacement, LightAttributesAndBufferingSwitch) {
   }
 }
 
+TEST(SkinUILightPlacement, ALightChildTakesTheAttributesEveryWidgetShares) {
+  SPlacementFixture f;
+  f.H().GetModelFactory().AddRequiredIds("w.enabled;w.mouse_over;w.focus;w.opacity;w.dragging");
+  f.Place({});
+  bool placed = false;
+  CLightWidget* widget = f.Place(
+      {{"id", "w"}, {"enabled", "false"}, {"auto_focus", "true"}, {"opacity", "50%"}, {"drag_source_ids", "nothing"}},
+      false, &placed);
+  EXPECT_TRUE(placed);
+  EXPECT_FALSE(widget->IsEnabled());
+  EXPECT_TRUE(widget->GetAutoFocus());
+  for (const char* name : {"w.enabled", "w.mouse_over", "w.focus", "w.opacity", "w.dragging"})
+    EXPECT_NE(f.ui.model.GetObjects().FindObject(name), nullptr) << name;
+  DataModel::ICaptureParam* opacity = f.Param("w.opacity");
+  ASSERT_NE(opacity, nullptr);
+  EXPECT_DOUBLE_EQ(opacity->GetValue(), 0.5);
+  opacity->SetValue(0.25);
+  EXPECT_FLOAT_EQ(widget->GetOpacity(), 0.25f);
+  ASSERT_NE(f.Param("w.enabled"), nullptr);
+  f.Param("w.enabled")->SetValue(1.0);
+  EXPECT_TRUE(widget->IsEnabled());
+  f.End();
+  // A second element of that id finds its names taken: it reports failure.
+  f.Place({{"id", "w"}}, false, &placed);
+  EXPECT_FALSE(placed);
+}
+
+TEST(SkinUILightPlacement, AHostedWidgetReadsItsCursorOnce) {
+  // The host hands its cursor to the widget it wraps: a cursor file that
+  // does not load is said once.
+  SPlacementFixture f;
+  CLightWidget* widget = f.Place({{"cursor", "no-such.cur"}});
+  EXPECT_EQ(widget->GetCursor(), nullptr);
+  EXPECT_EQ(f.log.Count(1), 1) << f.log.Lines(1);
+  SPlacementFixture g;
+  widget = g.Place({{"cursor", "system::hand"}});
+  EXPECT_NE(widget->GetCursor(), nullptr);
+}
+
 TEST(SkinUILightPlacement, GroupCellsTakeTypeMarginsAndPublishVisibilityOnlyWhenReferred) {
   const struct {
     TPairs attributes;

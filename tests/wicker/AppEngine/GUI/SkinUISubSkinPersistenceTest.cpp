@@ -72,14 +72,20 @@ TEST(SubSkinPersistentData, OnlyExactTypeWordsSetTheType) {
     EXPECT_EQ(data.sourceType, c.type) << (c.word != nullptr ? c.word : "(none)");
     EXPECT_EQ(data.source, "skins/a.xml");
   }
-  // Without "src" and "state" the answer is the first read's.
-  Serialization::CXmlDataObject partial;
-  partial.WriteString("srcType", "string");
+  // Without "src" and "state" the answer is the stream's partial flag,
+  // whatever "srcType" gave.
+  for (const bool partial : {false, true}) {
+    Serialization::CXmlDataObject typed;
+    typed.SetPartial(partial);
+    typed.WriteString("srcType", "string");
+    CSubSkinPersistentData data;
+    EXPECT_EQ(data.DeSerialize(&typed), partial);
+    EXPECT_EQ(data.sourceType, 1);
+    Serialization::CXmlDataObject empty;
+    empty.SetPartial(partial);
+    EXPECT_EQ(data.DeSerialize(&empty), partial);
+  }
   CSubSkinPersistentData data;
-  EXPECT_TRUE(data.DeSerialize(&partial));
-  EXPECT_EQ(data.sourceType, 1);
-  Serialization::CXmlDataObject empty;
-  EXPECT_FALSE(data.DeSerialize(&empty));
   EXPECT_FALSE(data.DeSerialize(nullptr));
 }
 
@@ -183,7 +189,7 @@ TEST(SubSkinPersistentWrapper, SettingAValueReloadsTheSubSkin) {
     wrapper.GetValueChangedEvent()->AddListener(&changes);
     wrapper.SetValue(*c.value);
     EXPECT_EQ(widget.loads, std::vector<std::string>{c.load});
-    EXPECT_EQ(changes.count, 1) << "the reload's own model change is not counted";
+    EXPECT_EQ(changes.count, 0) << "a value set is no change of the sub-skin's own";
     wrapper.GetValueChangedEvent()->RemoveListener(&changes);
   }
 }

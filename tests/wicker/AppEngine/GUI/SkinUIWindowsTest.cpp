@@ -303,7 +303,7 @@ TEST(SkinUIWindows, TheTitleIsAWritableStringOfTheModel) {
     ASSERT_NE(text, nullptr) << c.shown;
     EXPECT_STREQ(text->GetValue(), c.shown);
     EXPECT_STREQ(text->GetInfo()->GetDefaultValue(), c.shown);
-    EXPECT_STREQ(text->GetInfo()->GetName(), "w");
+    EXPECT_STREQ(text->GetInfo()->GetName(), "w.title");
     SChanges changes;
     text->GetValueChangedEvent()->AddListener(&changes);
     text->SetValue("Mixer");

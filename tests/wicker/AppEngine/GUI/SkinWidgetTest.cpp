@@ -612,7 +612,8 @@ TEST_F(SkinWidgetTest, ANestedSkinBuildsWithWhatItsElementLetsItImport) {
     const char* seen; ///< the nested skin's string that reads $W$
   } cases[] = {
       {"<VARIABLE id='W' value='7'/>", "import_variables='true'", "", "7"},
-      {"<VARIABLE id='W' value='7'/>", "", "", "$W$"},
+      {"<VARIABLE id='W' value='7'/>", "", "", "7"},
+      {"<VARIABLE id='W' value='7'/>", "import_variables='false'", "", "$W$"},
       {"<VARIABLE id='W' value='7'/>", "import_variables='true'", "<VARIABLE id='W' value='9'/>", "7"},
       {"", "import_variables='true'", "<VARIABLE id='W' value='9'/>", "$W$"},
   };

@@ -41,14 +41,14 @@ int ReadDrawStyle(const Containers::IConstNamedAttributes& attributes, const cha
 }
 
 int ReadSubSkinImports(const Containers::IConstNamedAttributes& attributes) {
-  // A nested skin starts clean: it takes the parent's variables, templates
-  // and defines only when it asks for them.
+  // A nested skin takes the parent's variables, templates and defines
+  // unless it refuses them with exactly "false".
   int flags = CSkinParser::CPublicState::kPaths;
-  if (AttributeEquals(attributes, "import_variables", "true"))
+  if (!AttributeEquals(attributes, "import_variables", "false"))
     flags |= CSkinParser::CPublicState::kVariables;
-  if (AttributeEquals(attributes, "import_templates", "true"))
+  if (!AttributeEquals(attributes, "import_templates", "false"))
     flags |= CSkinParser::CPublicState::kTemplates;
-  if (AttributeEquals(attributes, "import_defines", "true"))
+  if (!AttributeEquals(attributes, "import_defines", "false"))
     flags |= CSkinParser::CPublicState::kDefines;
   return flags;
 }

@@ -13,9 +13,9 @@ int ReadPenStyle(const Containers::IConstNamedAttributes& attributes, const char
 int ReadGraphStyle(const Containers::IConstNamedAttributes& attributes, const char* name = "graph_style");
 /// prefix + "draw_style": "points" 0, "wireframe" 1, else 2 (filled surface).
 int ReadDrawStyle(const Containers::IConstNamedAttributes& attributes, const char* prefix);
-/// The parser-state flags a sub-skin inherits: 1 always, 2, 4 and 8 only
-/// when "import_variables", "import_templates" or "import_defines" is
-/// exactly "true".
+/// The parser-state flags a sub-skin inherits: 1 always, 2, 4 and 8 unless
+/// "import_variables", "import_templates" or "import_defines" is exactly
+/// "false".
 int ReadSubSkinImports(const Containers::IConstNamedAttributes& attributes);
 /// The same as the mask of a parser's import context: 1 always, 2, 4 and 8
 /// (the variables, templates, definitions left out) unless the attribute

@@ -17,11 +17,6 @@ void LogError(Core::IMessageLog* log, const std::string& text) {
     log->Log(Core::IMessageLog::kError, text.c_str(), 0);
 }
 
-void LogWarning(Core::IMessageLog* log, const std::string& text) {
-  if (log != nullptr)
-    log->Log(Core::IMessageLog::kWarning, text.c_str(), 0);
-}
-
 /// The piece at index, or null past the end.
 const std::string* Piece(const std::vector<std::string>& pieces, std::size_t index) {
   return index < pieces.size() ? &pieces[index] : nullptr;
@@ -75,10 +70,12 @@ bool CDragSourcesConnect::Execute() {
     provider->SetObject(object);
     // A drag carries one value per format: a second object of the same
     // data type and applicative type cannot travel with the first, which
-    // keeps the format. Said, not failed: the skin still loads.
-    if (!mCapture->AddDataProvider(provider))
-      LogWarning(mLog, id + ": another drag source id of this widget carries the same data; give it its own "
-                            "drag_applicative_types entry.");
+    // keeps the format. The refusal fails the connection, said why.
+    if (!mCapture->AddDataProvider(provider)) {
+      LogError(mLog, id + ": another drag source id of this widget carries the same data; give it its own "
+                          "drag_applicative_types entry.");
+      result = false;
+    }
     auto* reset = new CObjectResetCommand(mModel, object);
     AddOwnedObject(*mModel, reset);
     mCapture->AddMoveCommand(reset);

@@ -334,10 +334,11 @@ void CSkinUIElementsHandler::ReadLayoutOptions(Layout::ILayoutOptions& options, 
     options.SetXPosition(GetExtentAttribute(attributes, "h_position", 0));
   if (attributes.GetValue("v_position") != nullptr)
     options.SetYPosition(GetExtentAttribute(attributes, "v_position", 0));
-  // Only "<number>%" is relative; an absolute size belongs to the widget.
+  // Only a text that starts with a number and ends with "%" is relative;
+  // an absolute size belongs to the widget.
   auto relative = [&](const char* name, auto set) {
     const std::string text = attributes.GetValue(name) ? attributes.GetValue(name) : "";
-    if (text.size() < 2 || text.back() != '%' || text.find('%') != text.size() - 1)
+    if (text.size() < 2 || text.back() != '%')
       return;
     const char* begin = text.c_str();
     char* end = nullptr;

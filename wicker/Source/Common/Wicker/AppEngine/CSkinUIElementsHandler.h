@@ -311,6 +311,9 @@ public:
   /// "<id>.opacity" where referred, each only while the earlier ones were
   /// taken. False when drag and drop or a publication failed.
   bool ReadWidgetAttributes(GUI::IWidgetBase& widget, const TAttributes& attributes, Graphics::I2DGraphics* dragImage);
+  /// The first steps of ReadWidgetAttributes: cursor, visibility,
+  /// "auto_focus", "enabled" (and "<id>.enabled") and opacity.
+  void ReadWidgetStateAttributes(GUI::IWidgetBase& widget, const TAttributes& attributes);
   /// A widget with a native window: double buffering ("offscreen_type"
   /// "card" on, "none" off, else the system's; "anti_flicker" or "buffered"
   /// with any text but "true" off), automatic update inside another skin,
@@ -329,9 +332,12 @@ public:
   /// Whether a light widget draws through an off-screen surface: "buffered"
   /// decides when present, else "anti_flicker"; only "true" switches it on.
   static bool WantsBufferedLightWidget(const TAttributes& attributes);
-  /// The light-widget attributes (buffered drawing switched on where
-  /// WantsBufferedLightWidget says, "blend_mode" by BlendModeFromName), then
-  /// the cursor, visibility and opacity every widget reads.
+  /// How a light widget draws: buffered drawing switched on where
+  /// WantsBufferedLightWidget says, "blend_mode" by BlendModeFromName.
+  static void ReadLightDrawingAttributes(GUI::CLightWidget& widget, const TAttributes& attributes);
+  /// A light widget inside a light parent: its drawing attributes, then
+  /// ReadWidgetAttributes on the widget itself, a drag showing its own
+  /// graphics; that reader's result.
   bool ReadLightWidgetAttributes(GUI::CLightWidget& widget, const TAttributes& attributes);
   /// The group cell of a placed widget: "layout_type" (row, layer_stack,
   /// else column), "margin", "h_margin", "v_margin", "spacing", automatic
@@ -441,9 +447,9 @@ public:
   CWindowController* ReadWindowAttributes(GUI::IWindow& window, const TAttributes& attributes,
                                           Layout::ILayoutCell* content, bool& result);
   /// "<id>.title" (name) when the skin refers to it: a writable string of
-  /// the model over the window's title, named id, its default the title
+  /// the model over the window's title, named after itself, its default the title
   /// now. True when unwanted, else the model's answer.
-  bool PublishWindowTitle(GUI::IWindow& window, const std::string& name, const char* id);
+  bool PublishWindowTitle(GUI::IWindow& window, const std::string& name);
   /// The model the queued open commands are bound to (they go when it
   /// disconnects): the skin UI's own, whose cells they refer to.
   ISkinModel& OpenCommandsModel() const;
@@ -851,6 +857,10 @@ private:
   GUI::IMenu* mPopupMenu = nullptr;
   int mRefusedPopupMenus = 0;
   bool mLightHosting = false;
+  /// Set while a graphics widget whose drag and drop or published focus and
+  /// opacity a native panel carries is placed: its light widget takes only
+  /// the first steps of the common widget attributes.
+  bool mCommonOnPanel = false;
   Core::IMessageLog* mLog;
   void* mResources;
   CSkinModelFactory mModelFactory;

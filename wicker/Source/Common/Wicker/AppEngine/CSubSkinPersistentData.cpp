@@ -48,7 +48,8 @@ bool CSubSkinPersistentData::DeSerialize(Serialization::IReadDataStream* stream)
   const bool stated = stream->ReadObject("state", state);
   if (sourced && stated)
     return true;
-  return typed;
+  // A stream holding part of the values lets the missing ones be.
+  return stream->IsPartial();
 }
 
 CSubSkinPersistentWrapper::CSubSkinPersistentWrapper(ISubSkinWidget* widget) : mWidget(widget) {
@@ -95,9 +96,9 @@ void CSubSkinPersistentWrapper::SetValue(const DataModel::Objects::IDynamicPrope
   if (mWidget != nullptr)
     mWidget->LoadSource(mData.sourceType, mData.source.c_str(), mData.state);
   mApplying = false;
-  // What the sub-skin holds now is what the next read reports.
+  // What the sub-skin holds now is what the next read reports. The value
+  // came from outside: no change of the sub-skin's own is announced.
   mRefreshNeeded = true;
-  mValueChanged.Notify();
 }
 
 void CSubSkinPersistentWrapper::OnModelChanged() {

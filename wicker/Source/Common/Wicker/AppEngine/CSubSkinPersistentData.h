@@ -50,7 +50,8 @@ public:
   bool Equals(const IDynamicPropertyValue*) const override { return false; }
   /// "srcType" ("file" or "string"; false for any other type), "src", "state".
   bool Serialize(Serialization::IWriteDataStream* stream) const override;
-  /// "srcType" sets the type only for exactly "file" or "string".
+  /// "srcType" sets the type only for exactly "file" or "string". True when
+  /// "src" and "state" were read, else the stream's partial flag.
   bool DeSerialize(Serialization::IReadDataStream* stream) override;
 
   int sourceType = 0;
@@ -76,6 +77,7 @@ public:
 
   const DataModel::Objects::IDynamicPropertyValue& GetValue() const override;
   /// Not sub-skin data: the current source again, with an empty state.
+  /// Announces no change: the reload's own model changes are not counted.
   void SetValue(const DataModel::Objects::IDynamicPropertyValue& value) override;
   Core::IEventProvider* GetValueChangedEvent() override { return &mValueChanged; }
   const DataModel::Objects::IConstCustomPropertyInfo* GetInfo() const override { return &mInfo; }

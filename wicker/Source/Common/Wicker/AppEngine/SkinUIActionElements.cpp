@@ -37,10 +37,13 @@ bool CSkinUIElementsHandler::StartImageActionButton(const TAttributes& attribute
   button->GetUserControl().SetExecuteOnMouseDown(AttributeEquals(attributes, "execute_on_mouse_down", "true"));
   const double scale = GetImagePixelScale();
   // The widget follows its controller's enabled state from its construction
-  // on: disabled until the model links an action that is enabled.
-  return AddLightWidget(button, attributes, true, PixelsToUnits(graphics.GetSize().GetWidth(), scale),
-                        PixelsToUnits(graphics.GetSize().GetHeight(), scale), false, false, true, true) &&
-         result;
+  // on: disabled until the model links an action that is enabled, whatever
+  // the common widget attributes set.
+  result = AddLightWidget(button, attributes, true, PixelsToUnits(graphics.GetSize().GetWidth(), scale),
+                          PixelsToUnits(graphics.GetSize().GetHeight(), scale), false, false, true, true) &&
+           result;
+  button->SetEnabled(button->GetActionControl().IsEnabled());
+  return result;
 }
 
 bool CSkinUIElementsHandler::StartInvisibleActionButton(const TAttributes& attributes) {
@@ -51,9 +54,12 @@ bool CSkinUIElementsHandler::StartInvisibleActionButton(const TAttributes& attri
   const int height = GetExtentAttribute(attributes, "height", -1);
   result = ExposePushedState(button->GetPushableState(), attributes) && result;
   button->GetUserControl().SetExecuteOnMouseDown(AttributeEquals(attributes, "execute_on_mouse_down", "true"));
-  return AddLightWidget(button, attributes, true, std::max(width, 0), std::max(height, 0), width == -1, height == -1,
-                        true, true) &&
-         result;
+  result = AddLightWidget(button, attributes, true, std::max(width, 0), std::max(height, 0), width == -1, height == -1,
+                          true, true) &&
+           result;
+  // As the image button: the controller's enabled state stands.
+  button->SetEnabled(button->GetActionControl().IsEnabled());
+  return result;
 }
 
 } // namespace Wicker::AppEngine

@@ -323,9 +323,11 @@ bool CSkinUIElementsHandler::PlaceGraphicsWidget(const TAttributes& attributes, 
                                         mModelFactory.IsWanted((id + ".opacity").c_str()));
   const SWidgetLevel enclosing = GetCurrentParent();
   const double scale = GetPixelScale();
+  mCommonOnPanel = dragDrop || referred;
   result =
       AddLightWidget(widget, attributes, false, width, height, width < 0, height < 0, true, dragDrop || referred) &&
       result;
+  mCommonOnPanel = false;
   // Both sizes given: the graphics take them in pixels, rounded half away
   // from zero (the sizes are not negative).
   if (width >= 0 && height >= 0)

@@ -44,19 +44,25 @@ bool CSkinUIElementsHandler::WantsBufferedLightWidget(const TAttributes& attribu
   return deciding != nullptr && std::string(deciding) == "true";
 }
 
-bool CSkinUIElementsHandler::ReadLightWidgetAttributes(GUI::CLightWidget& widget, const TAttributes& attributes) {
+void CSkinUIElementsHandler::ReadLightDrawingAttributes(GUI::CLightWidget& widget, const TAttributes& attributes) {
   // Buffered: the widget keeps its composed subtree off screen. Nothing
   // here switches it off.
   if (WantsBufferedLightWidget(attributes))
     widget.SetHelperObjectEnabled(true);
   if (const char* mode = attributes.GetValue("blend_mode"))
     widget.SetBlendMode(static_cast<int>(BlendModeFromName(mode)));
-  if (std::unique_ptr<GUI::ICursor> cursor{ReadCursor(attributes)})
-    widget.SetCursor(cursor.get());
-  widget.SetVisible(!AttributeEquals(attributes, "visible", "false"));
-  if (HasText(attributes.GetValue("opacity")))
-    widget.SetOpacity(float(ReadOpacity(attributes, widget.GetOpacity())));
-  return true;
+}
+
+bool CSkinUIElementsHandler::ReadLightWidgetAttributes(GUI::CLightWidget& widget, const TAttributes& attributes) {
+  ReadLightDrawingAttributes(widget, attributes);
+  // A native panel over the widget carries its drag and drop and its
+  // published focus and opacity (PlaceGraphicsWidget).
+  if (mCommonOnPanel) {
+    ReadWidgetStateAttributes(widget.GetWidgetBase(), attributes);
+    return true;
+  }
+  // A drag of the widget shows its own graphics.
+  return ReadWidgetAttributes(widget.GetWidgetBase(), attributes, widget.GetGraphics());
 }
 
 namespace {
@@ -239,9 +245,18 @@ bool CSkinUIElementsHandler::AddLightWidget(GUI::CLightWidget* widget, const TAt
     host = new GUI::CLightWidgetAdapter(widget, true);
   if (registerWidget)
     mSkinUI->RegisterElementWidget(attributes.GetValue("id"), host);
-  // The widget takes its own attributes; the host those of a native one.
-  bool result = ReadLightWidgetAttributes(*widget, attributes);
-  result = ReadNativeWidgetAttributes(*host, attributes) && result;
+  // The host takes the attributes of a native widget (focus, enable, drag
+  // and drop and their publications; the cursor it hands to the widget it
+  // wraps); the wrapped widget draws as asked and shows the same
+  // visibility and opacity.
+  ReadLightDrawingAttributes(*widget, attributes);
+  widget->SetVisible(!AttributeEquals(attributes, "visible", "false"));
+  if (HasText(attributes.GetValue("opacity")))
+    widget->SetOpacity(float(ReadOpacity(attributes, widget->GetOpacity())));
+  const bool result = ReadNativeWidgetAttributes(*host, attributes);
+  // An OpenGL host keeps its cursor: the widget takes a copy, read once.
+  if (opengl && host->GetCursor() != nullptr)
+    widget->SetCursor(host->GetCursor());
   return PlaceLightWidgetHost(host, widget, attributes, width, height, autoWidth, autoHeight, applySize) && result;
 }
 

@@ -33,8 +33,7 @@ const char* NonEmpty(const char* text) {
 }
 } // namespace
 
-bool CSkinUIElementsHandler::ReadWidgetAttributes(GUI::IWidgetBase& widget, const TAttributes& attributes,
-                                                  Graphics::I2DGraphics* dragImage) {
+void CSkinUIElementsHandler::ReadWidgetStateAttributes(GUI::IWidgetBase& widget, const TAttributes& attributes) {
   // The widget keeps a copy of the cursor.
   if (std::unique_ptr<GUI::ICursor> cursor{ReadCursor(attributes)})
     widget.SetCursor(cursor.get());
@@ -45,6 +44,11 @@ bool CSkinUIElementsHandler::ReadWidgetAttributes(GUI::IWidgetBase& widget, cons
   mModelFactory.ExposeEnabled(widget, attributes, "");
   if (NonEmpty(attributes.GetValue("opacity")) != nullptr)
     widget.SetOpacity(float(ReadOpacity(attributes, widget.GetOpacity())));
+}
+
+bool CSkinUIElementsHandler::ReadWidgetAttributes(GUI::IWidgetBase& widget, const TAttributes& attributes,
+                                                  Graphics::I2DGraphics* dragImage) {
+  ReadWidgetStateAttributes(widget, attributes);
   if (!ReadDragDropAttributes(widget, attributes, dragImage))
     return false;
   const char* id = NonEmpty(attributes.GetValue("id"));

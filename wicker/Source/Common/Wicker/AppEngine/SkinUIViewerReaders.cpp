@@ -115,7 +115,8 @@ bool CSkinUIElementsHandler::ReadXYViewerConfigs(DataModel::Controls::IXYViewer&
   DataModel::Controls::IXYViewer* v = &viewer;
   return PublishValue(
              std::string(id) + "." + Prefixed(prefix, "orientation"), "curve_viewer", "orientation",
-             [v] { return v->IsVertical() ? 1.0 : 0.0; }, [v](double on) { v->SetVertical(on >= 0.5); }, 0, 1) &&
+             [v] { return v->IsVertical() ? 1.0 : 0.0; },
+             [v](double on) { v->SetVertical(DataModel::ParamToBool(on)); }, 0, 1) &&
          result;
 }
 

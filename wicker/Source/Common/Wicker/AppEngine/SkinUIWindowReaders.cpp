@@ -198,7 +198,7 @@ void CSkinUIElementsHandler::QueueWindowOpen(GUI::CGenericWindow* window) {
                              new COpenWindowCommand(window, static_cast<GUI::IWindow*>(GetCurrentParent().window)));
 }
 
-bool CSkinUIElementsHandler::PublishWindowTitle(GUI::IWindow& window, const std::string& name, const char* id) {
+bool CSkinUIElementsHandler::PublishWindowTitle(GUI::IWindow& window, const std::string& name) {
   if (!mModelFactory.IsWanted(name.c_str()))
     return true;
   ISkinModel& model = mModelFactory.GetTargetModel();
@@ -206,7 +206,8 @@ bool CSkinUIElementsHandler::PublishWindowTitle(GUI::IWindow& window, const std:
   auto* title = new CWindowTitle(&window);
   AddOwnedObject(model, title);
   auto* text = new TWindowTitleString(title, &CWindowTitle::GetTitle, &CWindowTitle::SetTitle, nullptr, nullptr);
-  text->GetEditableInfo().SetName(id);
+  // Named after the object, as every published property is.
+  text->GetEditableInfo().SetName(name.c_str());
   text->GetEditableInfo().SetDefaultValue(window.GetTitle().c_str());
   return model.AddString(name.c_str(), static_cast<DataModel::ICaptureString*>(text), &mModelFactory.GetRequiredIds(),
                          true);
@@ -273,7 +274,7 @@ CWindowController* CSkinUIElementsHandler::ReadWindowAttributes(GUI::IWindow& wi
   result = result && PublishValue(
                          base + "modal", "window", "modal", [c] { return c->GetModal() ? 1.0 : 0.0; },
                          [c](double v) { c->SetModal(DataModel::ParamToBool(v)); }, 0, 1, id);
-  result = result && PublishWindowTitle(window, base + "title", id);
+  result = result && PublishWindowTitle(window, base + "title");
   constexpr double kIntMax = 2147483647.0;
   auto setX = [w](double v) {
     Core::C2DPoint p = w->GetPosition();

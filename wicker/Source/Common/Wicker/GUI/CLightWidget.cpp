@@ -438,6 +438,11 @@ void CLightWidget::SetFocus(bool focus) {
     manager->SetFocusedWidget(nullptr);
 }
 
+IWindow* CLightWidget::CWidgetBaseView::GetOwnerWindow() {
+  IWidget* host = mOwner->GetHostWidget();
+  return host != nullptr ? host->GetOwnerWindow() : nullptr;
+}
+
 bool CLightWidget::HasFocus() {
   ILightInputManager* manager = GetInputManager();
   return manager != nullptr && manager->GetFocusedWidget() == this;
@@ -683,6 +688,12 @@ void CLightWidget::CLightMouseTarget::OnMouseEnter(IMouseEvent& e) {
   mOwner->SetMouseOver(true);
   mOwner->mMouseOverChanged.Notify();
   Forward(&IMouseTarget::OnMouseEnter, e);
+}
+
+void CLightWidget::CLightMouseTarget::OnMouseMove(IMouseEvent& e) {
+  if (mOwner->mAutoFocus && mOwner->IsEnabled() && !mOwner->HasFocus())
+    mOwner->SetFocus(true);
+  Forward(&IMouseTarget::OnMouseMove, e);
 }
 
 void CLightWidget::CLightMouseTarget::OnMouseHover(IMouseEvent& e) {

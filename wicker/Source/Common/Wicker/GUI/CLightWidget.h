@@ -14,6 +14,7 @@
 #include "Wicker/GUI/ICursor.h"
 #include "Wicker/GUI/IDragDrop.h"
 #include "Wicker/GUI/IInputTargets.h"
+#include "Wicker/GUI/IWidgetBase.h"
 #include "Wicker/Graphics/C2DGraphicsBase.h"
 #include "Wicker/Graphics/CBitmap.h"
 
@@ -108,6 +109,7 @@ public:
   bool IsTransparent();
   void SetOpacity(float opacity);
   float GetOpacity() const { return static_cast<float>(mOpacity); }
+  Core::IEventProvider* GetOpacityChangedEvent() { return &mOpacityChanged; }
   /// Cairo operator numbers; 2 is source over.
   void SetBlendMode(int mode);
   int GetBlendMode() const { return mBlendMode; }
@@ -127,6 +129,10 @@ public:
   bool IsMouseOver() const { return mMouseOver; }
   void SetFocus(bool focus);
   bool HasFocus();
+  /// With auto focus on, the pointer moving over the widget gives it the
+  /// keyboard focus, as it does a native widget.
+  void SetAutoFocus(bool autoFocus) { mAutoFocus = autoFocus; }
+  bool GetAutoFocus() const { return mAutoFocus; }
   Core::TValue<int>& GetState() { return mState; }
   /// 0 disabled, else 3 hovered, else 2 focused, else 1.
   void UpdateState();
@@ -175,6 +181,13 @@ public:
   /// widget found and its source, or nulls.
   std::pair<CLightWidget*, IDragDropSource*> FindDragSourceAt(Core::C2DPoint point);
   std::pair<CLightWidget*, IDragDropTarget*> FindDropTargetAt(Core::C2DPoint point);
+
+  /// The widget as the toolkit's widget interface sees it, so what every
+  /// widget shares (visibility, enable, focus, opacity, mouse over, drag and
+  /// drop) is read and published the same way for native and light ones.
+  /// It lives as long as the widget; its hover, native-message and widget
+  /// events never fire (a light widget gets no native messages).
+  IWidgetBase& GetWidgetBase() { return mBase; }
 
   /// Draws the widget and its visible children, clipped to its size.
   void DrawRecursive(Graphics::IDrawSurface& surface);
@@ -228,7 +241,7 @@ private:
     void OnRightClick(IMouseEvent& e) override { Forward(&IMouseTarget::OnRightClick, e); }
     void OnRightButtonDoubleClick(IMouseEvent& e) override { Forward(&IMouseTarget::OnRightButtonDoubleClick, e); }
     void OnMouseEnter(IMouseEvent& e) override;
-    void OnMouseMove(IMouseEvent& e) override { Forward(&IMouseTarget::OnMouseMove, e); }
+    void OnMouseMove(IMouseEvent& e) override;
     void OnMouseHover(IMouseEvent& e) override;
     void OnMouseLeave(IMouseEvent& e) override;
     bool OnMouseDrag(IMouseEvent& e) override;
@@ -255,6 +268,58 @@ private:
 
   void DrawCached(Graphics::IDrawSurface& surface, Core::C2DSize size);
 
+  class CWidgetBaseView : public IWidgetBase {
+  public:
+    explicit CWidgetBaseView(CLightWidget* owner) : mOwner(owner) {}
+    void SetEnabled(bool enabled) override { mOwner->SetEnabled(enabled); }
+    bool IsEnabled() const override { return mOwner->IsEnabled(); }
+    Core::IEventProvider* GetEnabledChangedEvent() override { return mOwner->GetEnableChangedEvent(); }
+    Core::C2DSize GetSize() override { return mOwner->GetSize(); }
+    Core::IEventProvider* GetSizeChangedEvent() override { return mOwner->GetSizeChangedEvent(); }
+    void SetSize(Core::C2DSize size) override { mOwner->SetSize(size); }
+    IWindow* GetOwnerWindow() override;
+    void SetVisible(bool visible) override { mOwner->SetVisible(visible); }
+    bool GetVisible() const override { return mOwner->GetVisible(); }
+    bool IsVisible() override { return mOwner->IsVisible(); }
+    Core::IEventProvider* GetVisibleChangedEvent() override { return mOwner->GetVisibleChangedEvent(); }
+    void SetPosition(Core::C2DPoint position) override { mOwner->SetPosition(position); }
+    void MoveBy(Core::C2DVector delta) override { mOwner->MoveBy(delta); }
+    Core::C2DPoint GetPosition() override { return mOwner->GetPosition(); }
+    void BringToFront() override { mOwner->BringToFront(); }
+    bool IsTransparent() const override { return mOwner->IsTransparent(); }
+    void SetFocus(bool focus) override { mOwner->SetFocus(focus); }
+    bool HasFocus() override { return mOwner->HasFocus(); }
+    Core::IEventProvider* GetFocusChangedEvent() override { return mOwner->GetFocusChangedEvent(); }
+    void SetOpacity(float opacity) override { mOwner->SetOpacity(opacity); }
+    float GetOpacity() const override { return mOwner->GetOpacity(); }
+    Core::IEventProvider* GetOpacityChangedEvent() override { return mOwner->GetOpacityChangedEvent(); }
+    Core::TIArgEventProvider<IEvent&>* GetEventProvider() override { return &mNativeEvent; }
+    void SetAutoFocus(bool autoFocus) override { mOwner->SetAutoFocus(autoFocus); }
+    bool GetAutoFocus() const override { return mOwner->GetAutoFocus(); }
+    bool IsMouseOver() const override { return mOwner->IsMouseOver(); }
+    bool HitTest(Core::C2DPoint point) override { return mOwner->HitTest(point); }
+    Core::TIArgEventProvider<const Core::C2DPoint&>* GetMouseHoverEvent() override { return &mHoverEvent; }
+    Core::IEventProvider* GetMouseOverChangedEvent() override { return mOwner->GetMouseOverChangedEvent(); }
+    void SetMouseSensitive(bool sensitive) override { mOwner->SetMouseSensitive(sensitive); }
+    bool IsMouseSensitive() const override { return mOwner->IsMouseSensitive(); }
+    void AddDragSource(IDragDropSource* source) override { mOwner->AddDragSource(source); }
+    void RemoveDragSource(IDragDropSource* source) override { mOwner->RemoveDragSource(source); }
+    void AddDropTarget(IDragDropTarget* target) override { mOwner->AddDropTarget(target); }
+    void RemoveDropTarget(IDragDropTarget* target) override { mOwner->RemoveDropTarget(target); }
+    void InvalidateRect(Core::C2DRectangle rect) override { mOwner->InvalidateRect(rect); }
+    void InvalidateAll() override { mOwner->InvalidateAll(); }
+    void SetCursor(const ICursor* cursor) override { mOwner->SetCursor(cursor); }
+    const ICursor* GetCursor() const override { return mOwner->GetCursor(); }
+    Core::C2DPoint GetPositionInWindow() override { return mOwner->GetPositionInWindow(); }
+    Core::IEventProvider* GetWidgetEventProvider() override { return &mWidgetEvent; }
+
+  private:
+    CLightWidget* mOwner;
+    Core::TArgEventProvider<IEvent&> mNativeEvent;
+    Core::TArgEventProvider<const Core::C2DPoint&> mHoverEvent;
+    Core::CEventProvider mWidgetEvent;
+  };
+
   CChildren mChildren;
   std::unique_ptr<ICursor> mCursor;
   bool mCached = false;
@@ -275,6 +340,7 @@ private:
   bool mEnabled = true;
   bool mMouseSensitive = true;
   bool mMouseOver = false;
+  bool mAutoFocus = false;
   Core::C2DPoint mPosition;
   double mOpacity = 1.0;
   int mBlendMode = 2;
@@ -292,6 +358,7 @@ private:
   Core::TArgCommand<CLightWidget, const Core::C2DRectangle&> mInvalidateCommand;
   Core::TCommand<CLightWidget> mSizeCommand;
   Core::C2DSize mLastSize;
+  CWidgetBaseView mBase{this};
 };
 
 } // namespace Wicker::GUI
