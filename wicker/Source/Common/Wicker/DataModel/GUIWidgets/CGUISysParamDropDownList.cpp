@@ -67,11 +67,12 @@ void CGUISysParamDropDownList::FillList() {
     for (int i = 0; i < n; ++i)
       AddString(mTextViewer.GetViewer().ValueToText(mControl.PositionToValue(ItemPosition(i, n))).c_str());
     SetSelection(PositionItem(mControl.GetPosition(), n));
-  } else {
-    // A continuous parameter (or none, or one of more steps than a list can
-    // show) has no items to choose from.
+  } else if (n > kMaxFilledItems) {
+    // More steps than a list can show: nothing to choose from.
     ResetContent();
   }
+  // A count of none (continuous, or no parameter) leaves the items as they
+  // were: a list never filled stays empty.
   mEventsHandler.active = active;
 }
 
