@@ -401,6 +401,24 @@ TEST(SkinUIActions, TheMessageBoxReportsItsButtonAndRunsItsAction) {
   }
 }
 
+TEST(SkinUIActions, TheTimeoutIsTheNumberAtTheStartOfItsText) {
+  const struct {
+    const char* timeout;
+    int seconds; // 0: the box stays until closed
+  } cases[] = {{"5", 5}, {"5s", 5}, {"12 seconds", 12}, {"s5", 0}, {"0", 0}, {"", 0}, {"-3", 0}};
+  for (const auto& c : cases) {
+    SScriptedDialogs d;
+    d.boxes.SetEchoUnanswered(false);
+    SActionSkin f;
+    ASSERT_TRUE(f.Load(std::string("<ACTION id='box' type='DisplayMessageBox' timeout='") + c.timeout + "'/>", {"box"}))
+        << c.timeout;
+    f.Run("box");
+    const auto records = d.boxes.GetRecords();
+    ASSERT_EQ(records.size(), 1u) << c.timeout;
+    EXPECT_EQ(std::max(records[0].autoCloseSeconds, 0), c.seconds) << c.timeout;
+  }
+}
+
 TEST(SkinUIActions, TheStyleNamesTheIconExactly) {
   const struct {
     const char* style;

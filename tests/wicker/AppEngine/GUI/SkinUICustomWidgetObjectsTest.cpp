@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "../../GUI/SkinWidgets/SkinWidgetsTestSupport.h"
 #include "SkinUITestSupport.h"
 #include "Wicker/AppEngine/CCustomWidgetWrapper.h"
 #include "Wicker/AppEngine/ICustomWidget.h"
@@ -65,8 +66,8 @@ public:
   }
   void Disconnect() override { ++mSeen.disconnects; }
   ICustomWidgetGraphics* GetGraphics() override { return mHasGraphics ? this : nullptr; }
-  GUI::IMouseTarget* GetMouseTarget() override { return mMouse ? &mouse : nullptr; }
-  GUI::IKeyboardTarget* GetKeyboardTarget() override { return keyboard; }
+  ICustomWidgetMouseTarget* GetMouseTarget() override { return mMouse ? &mouse : nullptr; }
+  ICustomWidgetKeyboardTarget* GetKeyboardTarget() override { return mKeyboard ? &keys : nullptr; }
 
   int GetWidth() override { return mWidth; }
   int GetHeight() override { return mHeight; }
@@ -82,25 +83,50 @@ public:
   bool IsTransparent() override { return false; }
   bool HitTest(int x, int) override { return x < 4; }
 
-  /// Counts left presses.
-  struct SMouse : GUI::IMouseTarget {
-    void OnLeftButtonDown(GUI::IMouseEvent&) override { ++presses; }
-    void OnLeftButtonUp(GUI::IMouseEvent&) override {}
-    void OnLeftClick(GUI::IMouseEvent&) override {}
-    void OnLeftButtonDoubleClick(GUI::IMouseEvent&) override {}
-    void OnRightButtonDown(GUI::IMouseEvent&) override {}
-    void OnRightButtonUp(GUI::IMouseEvent&) override {}
-    void OnRightClick(GUI::IMouseEvent&) override {}
-    void OnRightButtonDoubleClick(GUI::IMouseEvent&) override {}
-    void OnMouseEnter(GUI::IMouseEvent&) override {}
-    void OnMouseMove(GUI::IMouseEvent&) override {}
-    void OnMouseHover(GUI::IMouseEvent&) override {}
-    void OnMouseLeave(GUI::IMouseEvent&) override {}
-    bool OnMouseDrag(GUI::IMouseEvent&) override { return false; }
-    void OnMouseWheel(GUI::IMouseWheelEvent&) override {}
+  /// Counts left presses and drags; answers "handled" as told.
+  struct SMouse : ICustomWidgetMouseTarget {
+    bool OnLeftButtonDown(GUI::IMouseEvent&) override {
+      ++presses;
+      return handles;
+    }
+    bool OnLeftButtonUp(GUI::IMouseEvent&) override { return handles; }
+    bool OnLeftClick(GUI::IMouseEvent&) override { return handles; }
+    bool OnLeftButtonDoubleClick(GUI::IMouseEvent&) override { return handles; }
+    bool OnRightButtonDown(GUI::IMouseEvent&) override { return handles; }
+    bool OnRightButtonUp(GUI::IMouseEvent&) override { return handles; }
+    bool OnRightClick(GUI::IMouseEvent&) override { return handles; }
+    bool OnRightButtonDoubleClick(GUI::IMouseEvent&) override { return handles; }
+    bool OnMouseEnter(GUI::IMouseEvent&) override { return handles; }
+    bool OnMouseMove(GUI::IMouseEvent&) override { return handles; }
+    bool OnMouseHover(GUI::IMouseEvent&) override { return handles; }
+    bool OnMouseLeave(GUI::IMouseEvent&) override { return handles; }
+    bool OnMouseDrag(GUI::IMouseEvent&) override {
+      ++drags;
+      return handles;
+    }
+    bool OnMouseWheel(GUI::IMouseWheelEvent&) override { return handles; }
     int presses = 0;
+    int drags = 0;
+    bool handles = true;
   } mouse;
-  GUI::IKeyboardTarget* keyboard = nullptr;
+  /// Records the calls it gets; accepts and handles as told.
+  struct SKeys : ICustomWidgetKeyboardTarget {
+    bool AcceptsKey(GUI::IKeyEvent&) override { return accepts; }
+    bool OnKeyDown(GUI::IKeyEvent&) override {
+      calls.push_back("down");
+      return handles;
+    }
+    bool OnKeyUp(GUI::IKeyEvent&) override {
+      calls.push_back("up");
+      return handles;
+    }
+    void OnSetFocus(GUI::IEvent&) override { calls.push_back("focus"); }
+    void OnKillFocus(GUI::IEvent&) override { calls.push_back("blur"); }
+    std::vector<std::string> calls;
+    bool accepts = true;
+    bool handles = true;
+  } keys;
+  bool mKeyboard = false;
   bool mMouse = false;
 
   void SetPreferred(int width, int height) {
@@ -223,20 +249,91 @@ TEST(SkinUICustomWidgetObjects, TheWrapperSizesDrawsAndHitsThroughTheObject) {
   EXPECT_EQ(seen.disconnects, 1);
 }
 
+/// The light widget's own targets: count what reaches them.
+struct SOwnMouse : GUI::IMouseTarget {
+  void OnLeftButtonDown(GUI::IMouseEvent&) override { ++presses; }
+  void OnLeftButtonUp(GUI::IMouseEvent&) override {}
+  void OnLeftClick(GUI::IMouseEvent&) override {}
+  void OnLeftButtonDoubleClick(GUI::IMouseEvent&) override {}
+  void OnRightButtonDown(GUI::IMouseEvent&) override {}
+  void OnRightButtonUp(GUI::IMouseEvent&) override {}
+  void OnRightClick(GUI::IMouseEvent&) override {}
+  void OnRightButtonDoubleClick(GUI::IMouseEvent&) override {}
+  void OnMouseEnter(GUI::IMouseEvent&) override {}
+  void OnMouseMove(GUI::IMouseEvent&) override {}
+  void OnMouseHover(GUI::IMouseEvent&) override {}
+  void OnMouseLeave(GUI::IMouseEvent&) override {}
+  bool OnMouseDrag(GUI::IMouseEvent&) override { return drags; }
+  void OnMouseWheel(GUI::IMouseWheelEvent&) override { ++wheels; }
+  int presses = 0;
+  int wheels = 0;
+  bool drags = true;
+};
+struct SOwnKeys : GUI::IKeyboardTarget {
+  void OnKeyDown(GUI::IKeyEvent&) override { calls.push_back("own down"); }
+  void OnKeyUp(GUI::IKeyEvent&) override { calls.push_back("own up"); }
+  void OnHotKey(GUI::IHotKeyEvent&) override { calls.push_back("own hot"); }
+  bool AcceptsKey(GUI::IKeyEvent&) override { return true; }
+  void OnSetFocus(GUI::IEvent&) override { calls.push_back("own focus"); }
+  void OnKillFocus(GUI::IEvent&) override { calls.push_back("own blur"); }
+  std::vector<std::string> calls;
+};
+
 TEST(SkinUICustomWidgetObjects, TheObjectsTargetsTakeTheEventsWhileItHasThem) {
   SSeen seen;
   auto* object = new CFakeWidget(seen, Containers::CNamedAttributes());
   CCustomWidgetWrapper wrapper(object);
-  CFakeWidget::SMouse own;
+  SOwnMouse own;
   wrapper.SetMouseEventsTarget(&own);
   // Without targets of its own the light widget's go on.
   EXPECT_EQ(wrapper.GetMouseEventsTarget(), &own);
   EXPECT_EQ(wrapper.GetKeyboardEventsTarget(), nullptr);
   object->mMouse = true;
-  EXPECT_EQ(wrapper.GetMouseEventsTarget(), &object->mouse);
+  Wicker::Testing::CInput event(2, 2);
+  wrapper.GetMouseEventsTarget()->OnLeftButtonDown(event);
+  EXPECT_EQ(object->mouse.presses, 1);
+  EXPECT_EQ(own.presses, 0); // handled: the press stops there
   // Asked afresh: dropping the target gives the events back.
   object->mMouse = false;
   EXPECT_EQ(wrapper.GetMouseEventsTarget(), &own);
+}
+
+TEST(SkinUICustomWidgetObjects, WhatTheObjectLeavesGoesToTheLightWidgetsOwnTargets) {
+  SSeen seen;
+  auto* object = new CFakeWidget(seen, Containers::CNamedAttributes());
+  CCustomWidgetWrapper wrapper(object);
+  SOwnMouse mouse;
+  SOwnKeys keys;
+  wrapper.SetMouseEventsTarget(&mouse);
+  wrapper.SetKeyboardEventsTarget(&keys);
+  object->mMouse = true;
+  object->mKeyboard = true;
+  object->mouse.handles = false;
+  object->keys.handles = false;
+  object->keys.accepts = false;
+  Wicker::Testing::CInput event(2, 2);
+  GUI::IMouseTarget& m = *wrapper.GetMouseEventsTarget();
+  m.OnLeftButtonDown(event);
+  m.OnMouseWheel(event);
+  EXPECT_EQ(object->mouse.presses, 1);
+  EXPECT_EQ(mouse.presses, 1); // not handled: the default behaviour follows
+  EXPECT_EQ(mouse.wheels, 1);
+  // A drag starts on the object's word, else on the default's.
+  mouse.drags = false;
+  EXPECT_FALSE(m.OnMouseDrag(event));
+  object->mouse.handles = true;
+  EXPECT_TRUE(m.OnMouseDrag(event));
+  EXPECT_EQ(object->mouse.drags, 2);
+
+  GUI::IKeyboardTarget& k = *wrapper.GetKeyboardEventsTarget();
+  EXPECT_FALSE(k.AcceptsKey(event)); // the object refuses what the default takes
+  k.OnKeyDown(event);
+  object->keys.handles = true;
+  k.OnKeyUp(event);
+  k.OnSetFocus(event);
+  k.OnKillFocus(event);
+  EXPECT_EQ(object->keys.calls, (std::vector<std::string>{"down", "up", "focus", "blur"}));
+  EXPECT_EQ(keys.calls, (std::vector<std::string>{"own down", "own focus", "own blur"}));
 }
 
 TEST(SkinUICustomWidgetObjects, AnObjectWithAMouseTargetMakesTheElementMouseSensitive) {

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "../../GUI/WidgetTestScene.h"
 #include "SkinUITestSupport.h"
@@ -137,6 +138,36 @@ TEST(SkinUISystemParamControls, TheDropDownListCountsItsItemsThroughTheAttribute
   }
 }
 
+TEST(SkinUISystemParamControls, TheDropDownListTextsComeFromItsFormatAndItsFontFromTheScope) {
+  struct Case {
+    const char* attributes;
+    std::vector<std::string> items;
+  };
+  const Case cases[] = {
+      {"value_format='.2'", {"0.00", "0.50", "1.00"}},
+      {"value_format='.1'", {"0.0", "0.5", "1.0"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.attributes);
+    SControlsSkin s;
+    ASSERT_TRUE(s.Load("<PARAM id='p' max='1'/>",
+                       std::string("<SYSTEM_PARAM_DROPDOWN_LIST id='d' param_id='p' positions_count='3' "
+                                   "font_face='Serif' ") +
+                           c.attributes + "/>"));
+    auto* list = s.Widget<CGUISysParamDropDownList>("d");
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->GetTextViewer().GetParam(), s.Param("p"));
+    s.Show();
+    ASSERT_TRUE(list->HasHandle());
+    std::vector<std::string> items;
+    for (int i = 0; i < list->GetCount(); ++i)
+      items.push_back(list->GetDropList()->itemText(i));
+    EXPECT_EQ(items, c.items);
+    ASSERT_NE(list->GetFont(), nullptr);
+    EXPECT_STREQ(list->GetFont()->GetDescription()->GetFaceName(), "Serif");
+  }
+}
+
 TEST(SkinUISystemParamControls, FineRatioAndPublishedValueReachTheControl) {
   SControlsSkin s;
   // The knob asks for the published value.
@@ -216,6 +247,15 @@ TEST(SkinUISystemActionButton, ItIsBoundToTheActionNamedByActionAndEnabledByIt) 
   auto* b = Runtime::GetInterface<DataModel::Objects::IConstAction>(s.f.ui.model.GetObjects().FindObject("b"));
   EXPECT_EQ(button->GetActionControl().GetAction(), b);
   EXPECT_TRUE(button->IsEnabled());
+}
+
+TEST(SkinUISystemActionButton, ItTakesTheFontOfItsOwnStyleScope) {
+  SControlsSkin s;
+  ASSERT_TRUE(s.Load(kActions, "<SYSTEM_ACTION_BUTTON id='x' action='a' font_face='Serif'/>"));
+  auto* button = s.Widget<CGUISysActionButton>("x");
+  ASSERT_NE(button, nullptr);
+  ASSERT_NE(button->GetFont(), nullptr);
+  EXPECT_STREQ(button->GetFont()->GetDescription()->GetFaceName(), "Serif");
 }
 
 TEST(SkinUISystemActionButton, WithoutItsActionItStaysDisabledAndTheLinkReportsTheId) {

@@ -5,6 +5,8 @@
 // on samples a skin or a script cannot exceed.
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "../../Graphics/GraphicsTestSupport.h"
 #include "../../Graphics/RecordingDrawSurface.h"
 #include "GraphWidgetsTestSupport.h"
@@ -310,6 +312,27 @@ TEST(HSVGradient, GreyMidpointAndTheHueWayRoundFromRedToBlue) {
   g.SetLowColor({128, 128, 128});
   g.SetHighColor({255, 0, 0});
   EXPECT_EQ(GradientColor(g, 0.5), (HSVColorGradient::TRGB{191, 95, 95}));
+}
+
+TEST(HSVGradient, TheRealFormKeepsTheFractionOfEachChannel) {
+  struct Case {
+    double x;
+    std::array<double, 3> rgb;
+  };
+  // Black to white: the value alone, 127.5 at the middle (not 127).
+  HSVColorGradient grey;
+  // Red to blue through the hue: at 0.125 the green channel is 255 x 0.5.
+  HSVColorGradient hue;
+  hue.SetLowColor({255, 0, 0});
+  hue.SetHighColor({0, 0, 255});
+  const Case greys[] = {{0.5, {127.5 / 255, 127.5 / 255, 127.5 / 255}}, {0.3, {76.5 / 255, 76.5 / 255, 76.5 / 255}}};
+  const Case hues[] = {{0.125, {1.0, 0.5, 0.0}}, {0.0625, {1.0, 0.25, 0.0}}};
+  for (const Case& c : greys)
+    for (int i = 0; i < 3; ++i)
+      EXPECT_NEAR(grey.GetColorVector(c.x)[i], c.rgb[i], 1e-12) << c.x << " channel " << i;
+  for (const Case& c : hues)
+    for (int i = 0; i < 3; ++i)
+      EXPECT_NEAR(hue.GetColorVector(c.x)[i], c.rgb[i], 1e-12) << c.x << " channel " << i;
 }
 
 TEST(ColorScale, StripPixelsRunFromLowToHighAndCarryTheOpacityPremultiplied) {

@@ -107,6 +107,12 @@ TEST_F(CParamDropDownListTest, ANewPositionCountRefillsTheList) {
   EXPECT_EQ(Items(list), (std::vector<std::string>{"0.00", "1.00"}));
 }
 
+TEST_F(CParamDropDownListTest, AParameterTurnedContinuousKeepsTheItems) {
+  list.GetControl().SetPositionsCount(-1);
+  EXPECT_EQ(list.GetControl().GetPositionsCount(), -1);
+  EXPECT_EQ(Items(list), (std::vector<std::string>{"0.00", "0.33", "0.67", "1.00"}));
+}
+
 TEST(CParamDropDownListEdgeTest, PositionCountsAndValuesOutOfTheOrdinary) {
   struct Case {
     const char* name;

@@ -7,6 +7,7 @@
 
 #include "CViriro.h"
 #include "Wicker/DataModel/Controls/CParamTextControl.h"
+#include "Wicker/DataModel/Controls/CParamTextViewer.h"
 #include "Wicker/DataModel/GUIWidgets/CGUISysParamDropDownList.h"
 #include "Wicker/DataModel/Objects/CEnumToText.h"
 #include "Wicker/DataModel/Objects/ResponseCurves.h"
@@ -121,6 +122,19 @@ TEST(ParamControlTextTest, SteppedParametersConnectedFirstCountInWholeNumbers) {
   // A later connection keeps the format already chosen.
   control.Connect(gain.get());
   EXPECT_EQ(control.GetText(), "4");
+}
+
+TEST(ParamControlTextTest, SteppedParametersConnectedAfterConstructionKeepTheDefaultFormat) {
+  // As a skin's controllers are: made empty, connected when the model links.
+  auto shape = WrenfoldParam(kShape, 1);
+  CParamControl control;
+  DataModel::Controls::CParamTextViewer viewer;
+  control.GetTextConverter().SetTemplate("{value}");
+  viewer.GetViewer().GetTextConverter().SetTemplate("{value}");
+  control.Connect(shape.get());
+  viewer.Connect(shape.get());
+  EXPECT_EQ(control.GetText(), "1.0");
+  EXPECT_STREQ(viewer.GetValue(), "1.0");
 }
 
 TEST(ParamControlTextTest, ModelParametersTypedAfterConstructionShowTheirTypesNumbers) {

@@ -29,6 +29,60 @@ private:
   ICustomWidget* mWidget;
 };
 
+/// The object's mouse target first; what it leaves (or every event, while
+/// it has none) goes to the fallback, the light widget's own target.
+class CCustomWidgetMouseHandler : public GUI::IMouseTarget {
+public:
+  /// widget: not owned, may be null.
+  explicit CCustomWidgetMouseHandler(ICustomWidget* widget) : mWidget(widget) {}
+  void SetFallback(GUI::IMouseTarget* fallback) { mFallback = fallback; }
+
+  void OnLeftButtonDown(GUI::IMouseEvent& event) override;
+  void OnLeftButtonUp(GUI::IMouseEvent& event) override;
+  void OnLeftClick(GUI::IMouseEvent& event) override;
+  void OnLeftButtonDoubleClick(GUI::IMouseEvent& event) override;
+  void OnRightButtonDown(GUI::IMouseEvent& event) override;
+  void OnRightButtonUp(GUI::IMouseEvent& event) override;
+  void OnRightClick(GUI::IMouseEvent& event) override;
+  void OnRightButtonDoubleClick(GUI::IMouseEvent& event) override;
+  void OnMouseEnter(GUI::IMouseEvent& event) override;
+  void OnMouseMove(GUI::IMouseEvent& event) override;
+  void OnMouseHover(GUI::IMouseEvent& event) override;
+  void OnMouseLeave(GUI::IMouseEvent& event) override;
+  /// True when the object took the drag, else the fallback's answer.
+  bool OnMouseDrag(GUI::IMouseEvent& event) override;
+  void OnMouseWheel(GUI::IMouseWheelEvent& event) override;
+
+private:
+  ICustomWidgetMouseTarget* Target() const { return mWidget != nullptr ? mWidget->GetMouseTarget() : nullptr; }
+
+  ICustomWidget* mWidget;
+  GUI::IMouseTarget* mFallback = nullptr;
+};
+
+/// The object's keyboard target first, then the fallback: key down and up
+/// unless the object handled them, hot keys always, focus changes always;
+/// whether a key is taken is the object's answer alone.
+class CCustomWidgetKeyboardHandler : public GUI::IKeyboardTarget {
+public:
+  /// widget: not owned, may be null.
+  explicit CCustomWidgetKeyboardHandler(ICustomWidget* widget) : mWidget(widget) {}
+  void SetFallback(GUI::IKeyboardTarget* fallback) { mFallback = fallback; }
+
+  void OnKeyDown(GUI::IKeyEvent& event) override;
+  void OnKeyUp(GUI::IKeyEvent& event) override;
+  void OnHotKey(GUI::IHotKeyEvent& event) override;
+  bool AcceptsKey(GUI::IKeyEvent& event) override;
+  void OnSetFocus(GUI::IEvent& event) override;
+  void OnKillFocus(GUI::IEvent& event) override;
+
+private:
+  ICustomWidgetKeyboardTarget* Target() const { return mWidget != nullptr ? mWidget->GetKeyboardTarget() : nullptr; }
+
+  ICustomWidget* mWidget;
+  GUI::IKeyboardTarget* mFallback = nullptr;
+};
+
 class CCustomWidgetWrapper : public GUI::CLightWidget, public IAppGuiNotifier, public Core::IDisconnect {
 public:
   /// Owns widget.
@@ -38,7 +92,8 @@ public:
   CCustomWidgetWrapper& operator=(const CCustomWidgetWrapper&) = delete;
 
   Graphics::C2DGraphicsBase* GetGraphics() override { return &mGraphics; }
-  /// The object's targets while it has them, else the light widget's own.
+  /// While the object has a target: the handler that asks it first and
+  /// falls back to the light widget's own; else the light widget's own.
   GUI::IMouseTarget* GetMouseEventsTarget() override;
   GUI::IKeyboardTarget* GetKeyboardEventsTarget() override;
   ICustomWidget* GetCustomWidget() const { return mWidget.get(); }
@@ -54,6 +109,8 @@ public:
 private:
   std::unique_ptr<ICustomWidget> mWidget;
   CCustomWidgetGraphics mGraphics;
+  CCustomWidgetMouseHandler mMouse;
+  CCustomWidgetKeyboardHandler mKeyboard;
   std::shared_ptr<CCustomWidgetWrapper*> mLink;
 };
 

@@ -28,14 +28,15 @@ int StyleOf(const char* style) {
   return GUI::CMessageBox::kInformation;
 }
 
-/// A whole number in int's range, else -1.
+/// The whole number the text starts with ("5s" is 5), as skin integers
+/// are read; -1 when it starts with none or leaves int's range.
 int TimeoutOf(const char* text) {
   if (text == nullptr || *text == 0)
     return -1;
   errno = 0;
   char* end = nullptr;
   const long value = std::strtol(text, &end, 10);
-  if (errno != 0 || end == text || *end != 0 || value < INT_MIN || value > INT_MAX)
+  if (errno != 0 || end == text || value < INT_MIN || value > INT_MAX)
     return -1;
   return static_cast<int>(value);
 }

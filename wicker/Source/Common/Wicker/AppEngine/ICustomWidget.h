@@ -49,6 +49,43 @@ protected:
   ~ICustomWidgetGraphics() = default;
 };
 
+/// The object's keyboard side; true: handled, the widget's own target is
+/// not asked (focus changes always reach it as well).
+class ICustomWidgetKeyboardTarget {
+public:
+  virtual bool AcceptsKey(GUI::IKeyEvent& event) = 0;
+  virtual bool OnKeyDown(GUI::IKeyEvent& event) = 0;
+  virtual bool OnKeyUp(GUI::IKeyEvent& event) = 0;
+  virtual void OnSetFocus(GUI::IEvent& event) = 0;
+  virtual void OnKillFocus(GUI::IEvent& event) = 0;
+
+protected:
+  ~ICustomWidgetKeyboardTarget() = default;
+};
+
+/// The object's mouse side, in the order of GUI::IMouseTarget; true: the
+/// event is consumed, else the widget's own target handles it.
+class ICustomWidgetMouseTarget {
+public:
+  virtual bool OnLeftButtonDown(GUI::IMouseEvent& event) = 0;
+  virtual bool OnLeftButtonUp(GUI::IMouseEvent& event) = 0;
+  virtual bool OnLeftClick(GUI::IMouseEvent& event) = 0;
+  virtual bool OnLeftButtonDoubleClick(GUI::IMouseEvent& event) = 0;
+  virtual bool OnRightButtonDown(GUI::IMouseEvent& event) = 0;
+  virtual bool OnRightButtonUp(GUI::IMouseEvent& event) = 0;
+  virtual bool OnRightClick(GUI::IMouseEvent& event) = 0;
+  virtual bool OnRightButtonDoubleClick(GUI::IMouseEvent& event) = 0;
+  virtual bool OnMouseEnter(GUI::IMouseEvent& event) = 0;
+  virtual bool OnMouseMove(GUI::IMouseEvent& event) = 0;
+  virtual bool OnMouseHover(GUI::IMouseEvent& event) = 0;
+  virtual bool OnMouseLeave(GUI::IMouseEvent& event) = 0;
+  virtual bool OnMouseDrag(GUI::IMouseEvent& event) = 0;
+  virtual bool OnMouseWheel(GUI::IMouseWheelEvent& event) = 0;
+
+protected:
+  ~ICustomWidgetMouseTarget() = default;
+};
+
 /// The object behind one element, owned by its wrapper.
 class ICustomWidget {
 public:
@@ -65,9 +102,9 @@ public:
   /// Where the widget's mouse events go, asked afresh at every event; null:
   /// the light widget's own events target (the element is mouse sensitive
   /// by default when the object has one).
-  virtual GUI::IMouseTarget* GetMouseTarget() = 0;
+  virtual ICustomWidgetMouseTarget* GetMouseTarget() = 0;
   /// Likewise for keyboard events.
-  virtual GUI::IKeyboardTarget* GetKeyboardTarget() = 0;
+  virtual ICustomWidgetKeyboardTarget* GetKeyboardTarget() = 0;
   virtual ~ICustomWidget() = default;
 };
 

@@ -8,6 +8,7 @@
 #include "Wicker/AppEngine/AddOwnedObject.h"
 #include "Wicker/AppEngine/AttributeReaders.h"
 #include "Wicker/AppEngine/CSkinUIElementsHandler.h"
+#include "Wicker/AppEngine/ScopeFont.h"
 #include "Wicker/DataModel/GUIWidgets/CGUISysActionButton.h"
 #include "Wicker/GUI/CDefaultButtonManager.h"
 #include "Wicker/GUI/IWindow.h"
@@ -16,20 +17,6 @@
 namespace Wicker::AppEngine {
 
 namespace {
-
-/// The style scope's font as a font object.
-Graphics::CFont ScopeFont(const Graphics::FontDescriptionValue& value) {
-  Graphics::CFont font;
-  Graphics::IFontDescription& d = *font.GetDescription();
-  d.SetFaceName(value.faceName.c_str());
-  d.SetSize(value.size, value.sizeUnit);
-  d.SetQuality(value.quality);
-  d.SetWeight(value.weight);
-  d.SetItalic(value.italic);
-  d.SetUnderline(value.underline);
-  d.SetStrikeOut(value.strikeOut);
-  return font;
-}
 
 /// Unregisters the buttons of a window's default-button manager before they
 /// go: the manager holds listeners on them and would reach them when it is
@@ -65,9 +52,11 @@ bool CSkinUIElementsHandler::StartSystemActionButton(const TAttributes& attribut
     else
       button->SetDefault(true);
   }
-  button->SetFont(ScopeFont(GetCurrentFont()));
   const Core::C2DSize initial = button->GetSize();
   const bool result = AddSystemControl(attributes, button, initial.GetWidth(), initial.GetHeight());
+  // The element's own scope is open now; the window, made when the skin
+  // shows, takes the font.
+  button->SetFont(ScopeFont(GetCurrentFont()));
   // Newer than the button, so the model destroys it first.
   if (manager != nullptr)
     AddOwnedObject(mModelFactory.GetTargetModel(), new CDefaultButtonsRelease(*manager));

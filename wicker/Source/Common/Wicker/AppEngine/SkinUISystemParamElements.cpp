@@ -3,7 +3,9 @@
 // reads the parameter control attributes onto its control (positions,
 // response curve, reverse, zoom and offset, fine ratio), connects the
 // control to "param_id" when the model links and opens its window in the
-// current window when the skin shows.
+// current window when the skin shows. The list's item texts come from its
+// text viewer on the same parameter, in the element's value format, and it
+// draws them in the style scope's font; the check box keeps its own font.
 
 #include <cmath>
 #include <string>
@@ -14,6 +16,7 @@
 #include "Wicker/AppEngine/CSkinUIElementsHandler.h"
 #include "Wicker/AppEngine/ISkinUI.h"
 #include "Wicker/AppEngine/ISkinWidgetOpenList.h"
+#include "Wicker/AppEngine/ScopeFont.h"
 #include "Wicker/Containers/CNamedAttributes.h"
 #include "Wicker/DataModel/GUIWidgets/CGUISysParamCheckBox.h"
 #include "Wicker/DataModel/GUIWidgets/CGUISysParamDropDownList.h"
@@ -96,8 +99,16 @@ bool CSkinUIElementsHandler::OnSystemParamDropDownList(const TAttributes& attrib
   if (mModelFactory.IsDryBuild())
     return OnWidget(attributes);
   auto* list = new DataModel::GUIWidgets::CGUISysParamDropDownList;
-  return AddSystemParamControl(attributes, list, list->GetControl(), list->GetSize().GetWidth(),
-                               list->GetSize().GetHeight());
+  if (const char* id = attributes.GetValue("param_id"); id != nullptr && *id != 0)
+    BindTextViewer(list->GetTextViewer(), attributes);
+  bool result = ReadTextViewerFormat(list->GetTextViewer().GetViewer().GetTextConverter(), attributes);
+  result = AddSystemParamControl(attributes, list, list->GetControl(), list->GetSize().GetWidth(),
+                                 list->GetSize().GetHeight()) &&
+           result;
+  // The element's own scope is open now; the window, made when the skin
+  // shows, takes the font.
+  list->SetFont(ScopeFont(GetCurrentFont()));
+  return result;
 }
 
 bool CSkinUIElementsHandler::AddSystemParamControl(const TAttributes& attributes, GUI::CWidget* widget,

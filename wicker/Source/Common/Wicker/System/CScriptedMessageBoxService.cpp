@@ -64,7 +64,7 @@ int CScriptedMessageBoxService::Run(CXDialogTemplate& box, void*) {
     box.OnCommand(CXDialogTemplate::kCancelId);
     break;
   }
-  SRecord record{box.GetCaption(), box.GetText(), box.GetType(), {}, box.GetResult()};
+  SRecord record{box.GetCaption(), box.GetText(), box.GetType(), {}, box.GetResult(), box.GetAutoCloseSeconds()};
   for (const CXDialogItem* button : box.GetButtons())
     record.buttons.push_back(button->caption);
   std::lock_guard<std::mutex> hold(mMutex);

@@ -11,7 +11,7 @@
 namespace Wicker::System {
 
 /// The in-process message-box service: records every box (caption, text,
-/// type, buttons) and answers with the scripted answers in order. With no
+/// type, buttons, auto-close) and answers with the scripted answers in order. With no
 /// answer left it writes the box to stderr and closes it as nobody chose:
 /// by its auto-close when it has one (-1), else as Escape would. Any thread.
 class CScriptedMessageBoxService : public virtual IMessageBoxService {
@@ -22,6 +22,7 @@ public:
     std::uint32_t type;
     std::vector<std::string> buttons;
     int result;
+    int autoCloseSeconds; // 0 or less: none
   };
   enum class EAnswer { Button, Escape, AutoClose };
 

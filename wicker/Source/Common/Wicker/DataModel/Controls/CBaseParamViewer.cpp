@@ -23,6 +23,14 @@ CBaseParamViewer::CBaseParamViewer(IConstCaptureParam* param)
   mPosted->owner = this;
   mConfig.GetConfigChangedEvent()->AddListener(&mConfigListener);
   SetParam(param);
+  // Stepped parameters given here count in whole numbers. Only here: a
+  // viewer connected later (as a skin's are) keeps the format it has, so
+  // the skin's own "value_format" decides.
+  if (param != nullptr && param->GetInfo() != nullptr) {
+    const int type = param->GetInfo()->GetType();
+    if (type == kParamTypeBoolean || type == kParamTypeInteger || type == kParamTypeTwoState)
+      mText.GetNumberSettings().SetNumberFormat("%.0f");
+  }
   mText.GetEventProvider()->AddListener(&mTextListener);
 }
 
@@ -60,17 +68,9 @@ void CBaseParamViewer::SetParam(IConstCaptureParam* param) {
   mParam->GetBeginCaptureEvent()->AddListener(&mBeginListener);
   mParam->GetEndCaptureEvent()->AddListener(&mEndListener);
   if (const IConstParamInfo* info = mParam->GetInfo()) {
-    if (!mFormatChosen) {
-      // Stepped parameters count in whole numbers; chosen once, so a skin's
-      // own format survives later connections.
-      const int type = info->GetType();
-      if (type == kParamTypeBoolean || type == kParamTypeInteger || type == kParamTypeTwoState)
-        mText.GetNumberSettings().SetNumberFormat("%.0f");
-    }
     info->GetEventProvider()->AddListener(&mInfoListener);
     mText.SetInfo(info);
   }
-  mFormatChosen = true;
   // The configuration's change runs Update; a parameter without a
   // description is mapped over an empty range.
   mConfig.SetParamInfo(mParam->GetInfo());

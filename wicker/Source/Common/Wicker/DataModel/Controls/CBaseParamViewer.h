@@ -68,8 +68,8 @@ public:
   std::string GetText() const;
   /// The template and number settings of the texts; a change of them (or
   /// of the followed description) notifies the changed event. The number
-  /// format starts as "%.0f" for boolean, integer and two-state parameters
-  /// followed first, else "%.1f".
+  /// format starts as "%.0f" for a boolean, integer or two-state parameter
+  /// given to the constructor, else "%.1f" (a later connection keeps it).
   Objects::CParamDataToText& GetTextConverter() { return mText; }
   const Objects::CParamDataToText& GetTextConverter() const { return mText; }
 
@@ -136,7 +136,6 @@ private:
   Core::CEventProvider mPositionChanged;
   Core::CEventProvider mChanged;
   Core::CEventProvider mValueChanged;
-  bool mFormatChosen = false;
   Objects::CParamDataToText mText;
   platform::gui::UiThread* mUi = nullptr; // the making thread's, if it is a UI thread
   std::shared_ptr<SPosted> mPosted = std::make_shared<SPosted>();

@@ -12,17 +12,21 @@ constexpr int kBytesPerItem = 128;
 } // namespace
 
 CGUISysParamDropDownList::CGUISysParamDropDownList(ICaptureParam* param, bool autoFill)
-    : mControl(param), mRefill(this, &CGUISysParamDropDownList::FillList),
+    : mControl(param), mTextViewer(param), mRefill(this, &CGUISysParamDropDownList::FillList),
       mUpdate(this, &CGUISysParamDropDownList::InvalidateAll), mEventsHandler(this), mAutoFill(autoFill) {
   mControl.GetPositionChangedEvent()->AddListener(&mUpdate);
-  if (mAutoFill)
+  if (mAutoFill) {
     mControl.GetChangedEvent()->AddListener(&mRefill);
+    mTextViewer.GetViewer().GetChangedEvent()->AddListener(&mRefill);
+  }
 }
 
 CGUISysParamDropDownList::~CGUISysParamDropDownList() {
   mControl.GetPositionChangedEvent()->RemoveListener(&mUpdate);
-  if (mAutoFill)
+  if (mAutoFill) {
+    mTextViewer.GetViewer().GetChangedEvent()->RemoveListener(&mRefill);
     mControl.GetChangedEvent()->RemoveListener(&mRefill);
+  }
   if (platform::gui::Window* window = GetLiveWindow()) {
     Detach();
     window->destroy();
@@ -61,13 +65,14 @@ void CGUISysParamDropDownList::FillList() {
     ResetContent();
     InitStorage(n, kBytesPerItem);
     for (int i = 0; i < n; ++i)
-      AddString(mControl.ValueToText(mControl.PositionToValue(ItemPosition(i, n))).c_str());
+      AddString(mTextViewer.GetViewer().ValueToText(mControl.PositionToValue(ItemPosition(i, n))).c_str());
     SetSelection(PositionItem(mControl.GetPosition(), n));
-  } else {
-    // A continuous parameter (or none, or one of more steps than a list can
-    // show) has no items to choose from.
+  } else if (n > kMaxFilledItems) {
+    // More steps than a list can show: nothing to choose from.
     ResetContent();
   }
+  // A count of none (continuous, or no parameter) leaves the items as they
+  // were: a list never filled stays empty.
   mEventsHandler.active = active;
 }
 

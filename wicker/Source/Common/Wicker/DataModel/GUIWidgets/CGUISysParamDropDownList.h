@@ -1,10 +1,12 @@
 #pragma once
 // A native drop-down list bound to a parameter: one item per position, the
-// item texts the parameter's value texts; a choice writes the parameter
-// inside one gesture and the selection follows the parameter.
+// item texts those of its text viewer on the same parameter; a choice
+// writes the parameter inside one gesture and the selection follows the
+// parameter.
 
 #include "Wicker/Core/TCommand.h"
 #include "Wicker/DataModel/Controls/CParamControl.h"
+#include "Wicker/DataModel/Controls/CParamTextViewer.h"
 #include "Wicker/GUI/Widgets/CDropDownListWidgetBase.h"
 
 namespace Wicker::DataModel::GUIWidgets {
@@ -12,7 +14,8 @@ namespace Wicker::DataModel::GUIWidgets {
 class CGUISysParamDropDownList : public GUI::Widgets::CDropDownListWidgetBase {
 public:
   /// With autoFill the list makes its items from the parameter's positions;
-  /// without it the caller adds one text per position.
+  /// without it the caller adds one text per position. A list built without
+  /// a parameter is connected through both GetControl and GetTextViewer.
   explicit CGUISysParamDropDownList(ICaptureParam* param = nullptr, bool autoFill = true);
   ~CGUISysParamDropDownList() override;
 
@@ -21,6 +24,9 @@ public:
   /// Moves the selection to the parameter's position, then invalidates.
   void InvalidateAll() override;
   Controls::CParamControl& GetControl() { return mControl; }
+  /// Makes the item texts (its converter's template and number format); a
+  /// change of them refills the list.
+  Controls::CParamTextViewer& GetTextViewer() { return mTextViewer; }
 
   /// Rebuilds the items (autoFill only, once the window exists).
   void FillList();
@@ -45,6 +51,7 @@ public:
 
 private:
   Controls::CParamControl mControl;
+  Controls::CParamTextViewer mTextViewer;
   Core::TCommand<CGUISysParamDropDownList> mRefill;
   Core::TCommand<CGUISysParamDropDownList> mUpdate;
   CGUISysParamDropDownListEventsHandler mEventsHandler;

@@ -27,47 +27,42 @@ void HSVColorGradient::ToHSV(const TRGB& rgb, double hsv[3]) {
   hsv[0] = h < 0 ? h + 6 : h;
 }
 
-void HSVColorGradient::GetColor(double x, TRGB& out) const {
+bool HSVColorGradient::Channels(double x, double out[3]) const {
   const double h = mLow[0] + (mHigh[0] - mLow[0]) * x;
   const double s = mLow[1] + (mHigh[1] - mLow[1]) * x;
   const double v = mLow[2] + (mHigh[2] - mLow[2]) * x;
-  // Held to a byte (NaN to 0): the inputs are bytes, but x may be anything.
-  auto byte = [](double c) { return c >= 0 ? static_cast<std::uint8_t>(std::min(c, 255.0)) : std::uint8_t(0); };
   if (s == 0) {
-    out = {byte(v), byte(v), byte(v)};
-    return;
+    out[0] = out[1] = out[2] = v;
+    return true;
   }
   if (!(h >= 0 && h < 6))
-    return;
+    return false;
   const double q = (1 - s) * v, d = v - q;
-  switch (static_cast<int>(h)) {
-  case 0:
-    out = {byte(v), byte(d * h + q), byte(q)};
-    break;
-  case 1:
-    out = {byte(d * (2 - h) + q), byte(v), byte(q)};
-    break;
-  case 2:
-    out = {byte(q), byte(v), byte(d * (h - 2) + q)};
-    break;
-  case 3:
-    out = {byte(q), byte(d * (4 - h) + q), byte(v)};
-    break;
-  case 4:
-    out = {byte(d * (h - 4) + q), byte(q), byte(v)};
-    break;
-  case 5:
-    out = {byte(v), byte(q), byte(d * (6 - h) + q)};
-    break;
-  default:
-    break;
-  }
+  const double rows[6][3] = {{v, d * h + q, q},       {d * (2 - h) + q, v, q}, {q, v, d * (h - 2) + q},
+                             {q, d * (4 - h) + q, v}, {d * (h - 4) + q, q, v}, {v, q, d * (6 - h) + q}};
+  const double* row = rows[static_cast<int>(h)];
+  out[0] = row[0];
+  out[1] = row[1];
+  out[2] = row[2];
+  return true;
+}
+
+void HSVColorGradient::GetColor(double x, TRGB& out) const {
+  // Held to a byte (NaN to 0): the inputs are bytes, but x may be anything.
+  auto byte = [](double c) { return c >= 0 ? static_cast<std::uint8_t>(std::min(c, 255.0)) : std::uint8_t(0); };
+  double c[3];
+  if (Channels(x, c))
+    out = {byte(c[0]), byte(c[1]), byte(c[2])};
 }
 
 std::array<double, 3> HSVColorGradient::GetColorVector(double x) const {
-  TRGB c{0, 0, 0};
-  GetColor(x, c);
-  return {c[0] / 255.0, c[1] / 255.0, c[2] / 255.0};
+  // Not truncated to bytes first: a colour map's shades stay smooth. Held to
+  // [0, 1] (NaN to 0) as the bytes are.
+  auto unit = [](double c) { return c >= 0 ? std::min(c, 255.0) * (1.0 / 255) : 0.0; };
+  double c[3] = {0, 0, 0};
+  if (!Channels(x, c))
+    return {0, 0, 0};
+  return {unit(c[0]), unit(c[1]), unit(c[2])};
 }
 
 } // namespace Wicker::DataModel::GUIWidgets

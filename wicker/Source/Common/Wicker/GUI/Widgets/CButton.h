@@ -31,6 +31,8 @@ public:
   const std::string& GetText() const { return mText; }
   /// Holds a copy; applied now and at every creation (the default GUI font until set).
   void SetFont(const Graphics::IFont& font);
+  /// The copy SetFont keeps; null until then.
+  const Graphics::IFont* GetFont() const { return mFont.get(); }
   /// Notified after each click, in the order the listeners were added.
   Core::IEventProvider* GetClickedEvent() { return &mClickedEvent; }
 

@@ -45,6 +45,8 @@ public:
   void InitStorage(int items, int bytes);
   /// Holds a copy; applied now and at every creation (the default GUI font until set).
   void SetFont(const Graphics::IFont& font);
+  /// The copy SetFont keeps; null until then.
+  const Graphics::IFont* GetFont() const { return mFont.get(); }
 
   platform::gui::controls::DropList* GetDropList() const { return GetLiveWindow() != nullptr ? mList : nullptr; }
 
