@@ -254,8 +254,8 @@ void CAudioPluginSkinGUI::OnSkinDataChanged() {
   // Only a gesture of the user's marks the preset: values that change
   // without one (a state read, the host's automation, an undo) do not.
   Serialization::CIncrementalHistoryManager* history = mConnections.GetHistory();
-  const bool byTheUser = mSkinWidget->GetSkinData().IsCapturing() && !mTrackingSuppressed &&
-                         (history == nullptr || !history->IsBusy());
+  const bool byTheUser =
+      mSkinWidget->GetSkinData().IsCapturing() && !mTrackingSuppressed && (history == nullptr || !history->IsBusy());
   if (byTheUser)
     SetChangedSincePresetLoaded(true);
   // The model changed whoever changed it: its listeners hear every change.
