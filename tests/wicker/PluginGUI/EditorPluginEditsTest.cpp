@@ -29,6 +29,7 @@ struct SEditCase {
   bool modified;
   int steps;     ///< undo steps added
   int committed; ///< change-committed notices
+  bool announced; ///< the editor's model-changed event heard
 };
 
 class EditorPluginEdits : public testing::TestWithParam<SEditCase> {};
@@ -64,6 +65,8 @@ TEST_P(EditorPluginEdits, AnEditInAGestureMarksThePresetAndBecomesOneUndoStep) {
   ASSERT_TRUE(gui.Open(parent)) << (dialogs.Texts().empty() ? "" : dialogs.Texts()[0]);
   CCount committed;
   gui.GetChangeCommittedEvent()->AddListener(&committed);
+  CCount modelChanged;
+  gui.GetModelChangedEvent()->AddListener(&modelChanged);
   auto* input = Runtime::GetInterface<DataModel::ICaptureParam>(
       gui.GetSkinWidget().GetSkinData().GetModel().GetObjects().FindObject("dsp.input1"));
   ASSERT_NE(input, nullptr);
@@ -82,12 +85,15 @@ TEST_P(EditorPluginEdits, AnEditInAGestureMarksThePresetAndBecomesOneUndoStep) {
   EXPECT_EQ(gui.IsChangedSincePresetLoaded(), c.modified);
   EXPECT_EQ(rig.core->GetHistory().GetCount() - stepsBefore, c.steps);
   EXPECT_EQ(committed.runs, c.committed);
+  // Every change reaches the model-changed listeners, the user's or not.
+  EXPECT_EQ(modelChanged.runs > 0, c.announced) << modelChanged.runs;
   if (c.steps > 0) {
     // The step is the edit: undo gives the value before the gesture back.
     EXPECT_DOUBLE_EQ(rig.params->At(1).GetValue(), c.writes.back());
     rig.core->GetHistory().Undo();
     EXPECT_NE(rig.params->At(1).GetValue(), c.writes.back());
   }
+  gui.GetModelChangedEvent()->RemoveListener(&modelChanged);
   gui.GetChangeCommittedEvent()->RemoveListener(&committed);
   gui.ReleaseWindows();
   gui.DetachServices();
@@ -95,11 +101,11 @@ TEST_P(EditorPluginEdits, AnEditInAGestureMarksThePresetAndBecomesOneUndoStep) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EditorPluginEdits, EditorPluginEdits,
-                         testing::Values(SEditCase{"InAGesture", true, true, {0.2}, true, 1, 1},
-                                         SEditCase{"TwoWritesInOneGesture", true, true, {0.3, 0.9}, true, 1, 1},
-                                         SEditCase{"InAGestureWithoutHistory", true, false, {0.2}, true, 0, 0},
-                                         SEditCase{"OutsideAGesture", false, true, {0.2}, false, 0, 0},
-                                         SEditCase{"AGestureThatChangedNothing", true, true, {}, false, 0, 0}),
+                         testing::Values(SEditCase{"InAGesture", true, true, {0.2}, true, 1, 1, true},
+                                         SEditCase{"TwoWritesInOneGesture", true, true, {0.3, 0.9}, true, 1, 1, true},
+                                         SEditCase{"InAGestureWithoutHistory", true, false, {0.2}, true, 0, 0, true},
+                                         SEditCase{"OutsideAGesture", false, true, {0.2}, false, 0, 0, true},
+                                         SEditCase{"AGestureThatChangedNothing", true, true, {}, false, 0, 0, false}),
                          [](const testing::TestParamInfo<SEditCase>& info) { return std::string(info.param.label); });
 
 } // namespace

@@ -109,8 +109,10 @@ public:
   /// Fired on the window's thread once per load that changed the size, after
   /// the new skin is in place, and never while a load is under way.
   Core::IEventProvider* GetSizeChangedEvent() { return &mSizeChanged; }
-  /// Fired on the window's thread after the editor changed the plug-in's
-  /// model on its own (the preset settings confirmed with "Ok").
+  /// Fired on the window's thread after the plug-in's values changed through
+  /// the skin (any change, whether it marks the preset modified or not) and
+  /// after the editor changed the model on its own (the preset settings
+  /// confirmed with "Ok").
   Core::IEventProvider* GetModelChangedEvent() { return &mModelChanged; }
   bool IsOpen() const { return mParent != 0; }
   /// The window the editor was last opened in, while it lives.

@@ -252,13 +252,14 @@ void CAudioPluginSkinGUI::SetChangedSincePresetLoaded(bool changed) {
 
 void CAudioPluginSkinGUI::OnSkinDataChanged() {
   // Only a gesture of the user's marks the preset: values that change
-  // without one (a state read, the host's automation) do not.
-  if (!mSkinWidget->GetSkinData().IsCapturing() || mTrackingSuppressed)
-    return;
+  // without one (a state read, the host's automation, an undo) do not.
   Serialization::CIncrementalHistoryManager* history = mConnections.GetHistory();
-  if (history != nullptr && history->IsBusy())
-    return;
-  SetChangedSincePresetLoaded(true);
+  const bool byTheUser =
+      mSkinWidget->GetSkinData().IsCapturing() && !mTrackingSuppressed && (history == nullptr || !history->IsBusy());
+  if (byTheUser)
+    SetChangedSincePresetLoaded(true);
+  // The model changed whoever changed it: its listeners hear every change.
+  mModelChanged.Notify();
 }
 
 bool CAudioPluginSkinGUI::ApplyPreset(const std::function<bool()>& load) {
