@@ -20,6 +20,7 @@
 // minutes also judges the slow input's delay).
 #include "AudioDevices.h"
 #include "DeviceListing.h"
+#include "EngineTestSupport.h"
 
 #include "Process.h"
 #include "PulseNullSinkFixture.h"
@@ -37,7 +38,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
-#include <filesystem>
 #include <thread>
 #include <unistd.h>
 
@@ -46,37 +46,15 @@ using namespace std::chrono_literals;
 
 namespace {
 
+using lmx::mixertest::sizeOf;
+
 constexpr int kRate = 48000;
 constexpr double kSlowPace = 0.995;
 lmx::peer::PulseNullSinkFixture* gPulse = nullptr;
 
-class PulseServer : public ::testing::Environment {
-public:
-    void SetUp() override {
-        gPulse = new lmx::peer::PulseNullSinkFixture({{"lm_src1", kRate, 2},
-                                                      {"lm_src2", kRate, 2},
-                                                      {"lm_src3", 44100, 2},
-                                                      {"lm_out_a", kRate, 2},
-                                                      {"lm_out_b", kRate, 2}});
-        ASSERT_TRUE(gPulse->start());
-        gPulse->makeDefault();
-        ASSERT_TRUE(InitializeAudioEngine());
-    }
-    void TearDown() override { delete gPulse; }
-};
-::testing::Environment* const gServer = ::testing::AddGlobalTestEnvironment(new PulseServer);
-
-int RunSeconds() {
-    const char* s = std::getenv("LMX_TIMING_SECONDS");
-    const int n = s ? std::atoi(s) : 0;
-    return n > 0 ? n : 40;
-}
-
-std::size_t SizeOf(const std::string& f) {
-    std::error_code ec;
-    const auto s = std::filesystem::file_size(f, ec);
-    return ec ? 0 : s;
-}
+::testing::Environment* const gServer = ::testing::AddGlobalTestEnvironment(new lmx::mixertest::PulseServer(
+    gPulse,
+    {{"lm_src1", kRate, 2}, {"lm_src2", kRate, 2}, {"lm_src3", 44100, 2}, {"lm_out_a", kRate, 2}, {"lm_out_b", kRate, 2}}));
 
 int Pactl(const std::vector<std::string>& args, std::string* out = nullptr) {
     std::vector<std::string> cmd{"pactl"};
@@ -251,7 +229,7 @@ std::string Format(const char* name, const Judged& j) {
 }
 
 TEST(EnginePulseInputTimingTest, StalledSlowAndOtherRateInputs_MoveNoOtherInput) {
-    const int seconds = RunSeconds();
+    const int seconds = lmx::mixertest::runSeconds("LMX_TIMING_SECONDS", 40);
     lmx::test::TempFolder dir;
     constexpr double kTone1 = 440.0, kTone2 = 330.0, kTone3 = 550.0, kToneSlow = 2500.0;
     // The slow pipe source, loaded on this test's server (which makes the FIFO).
@@ -277,7 +255,7 @@ TEST(EnginePulseInputTimingTest, StalledSlowAndOtherRateInputs_MoveNoOtherInput)
     const std::string outA = dir.file("a.raw"), outB = dir.file("b.raw");
     ASSERT_TRUE(gPulse->record(recA, "lm_out_a.monitor", outA, kRate, 2));
     ASSERT_TRUE(gPulse->record(recB, "lm_out_b.monitor", outB, kRate, 2));
-    ASSERT_TRUE(lmx::peer::waitUntil([&] { return SizeOf(outA) > 9600 && SizeOf(outB) > 9600; }, 10s));
+    ASSERT_TRUE(lmx::peer::waitUntil([&] { return sizeOf(outA) > 9600 && sizeOf(outB) > 9600; }, 10s));
 
     TAudioDeviceList list;
     list.ListInputDevicesWASAPI();
@@ -300,7 +278,7 @@ TEST(EnginePulseInputTimingTest, StalledSlowAndOtherRateInputs_MoveNoOtherInput)
         ASSERT_TRUE(s->GetEnabled());
     }
     // Measured from the routes' start on the recordings' clock.
-    const std::size_t routedAt = SizeOf(outA) / (2 * sizeof(float)) / kWindow;
+    const std::size_t routedAt = sizeOf(outA) / (2 * sizeof(float)) / kWindow;
     a->AddInputDeviceStream(in1);
     b->AddInputDeviceStream(in1);
     b->AddInputDeviceStream(in2);
@@ -319,11 +297,11 @@ TEST(EnginePulseInputTimingTest, StalledSlowAndOtherRateInputs_MoveNoOtherInput)
     // 20 s for every path to settle (and the slow one to learn its clock),
     // the stall of 3 s, then the rest of the run.
     std::this_thread::sleep_for(20s);
-    const std::size_t stallAt = SizeOf(outB) / (2 * sizeof(float)) / kWindow;
+    const std::size_t stallAt = sizeOf(outB) / (2 * sizeof(float)) / kWindow;
     ASSERT_EQ(Pactl({"suspend-sink", "lm_src2", "1"}), 0);
     std::this_thread::sleep_for(3s);
     ASSERT_EQ(Pactl({"suspend-sink", "lm_src2", "0"}), 0);
-    const std::size_t resumedAt = SizeOf(outB) / (2 * sizeof(float)) / kWindow;
+    const std::size_t resumedAt = sizeOf(outB) / (2 * sizeof(float)) / kWindow;
     std::this_thread::sleep_for(std::chrono::seconds(std::max(seconds - 23, 10)));
     recA.requestStop();
     recB.requestStop();
