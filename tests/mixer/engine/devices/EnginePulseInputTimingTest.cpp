@@ -1,9 +1,9 @@
 // Every input keeps its own time on real PulseAudio devices. Four inputs:
-// the monitors of three null sinks (two at 48 kHz, one at 44.1 kHz), each
-// fed a sine by pacat, and a pipe source fed by this program 0.5 % slower
-// than its rate says (a device whose clock runs slow). The engine routes
-// the first input to both outputs, the second to the second output only,
-// the 44.1-kHz one and the slow one to the first output. Meanwhile the
+// the monitors of three null sinks (two at the outputs' 50 kHz, one at
+// 40 kHz), each fed a sine by pacat, and a pipe source fed by this program
+// 0.5 % slower than its rate says (a device whose clock runs slow). The
+// engine routes the first input to both outputs, the second to the second
+// output only, the 40-kHz one and the slow one to the first output. Meanwhile the
 // second source's sink is suspended for 3 s (pactl suspend-sink): its
 // device stalls. Both outputs' monitors are recorded and each tone in them
 // followed window by window (least squares at every tone's frequency):
@@ -14,12 +14,22 @@
 //   frame moves it by one for good; a clock being followed bends it
 //   smoothly);
 // - the delay that phase gives, after the stall and at the end, lies within
-//   5 ms of its value before the stall.
+//   5 ms of its value before the stall, and at the end within 5 ms of its
+//   value at the start (a delay that creeps shows over a long run).
+// The phase is read against the recording's frame count, which is only
+// the sources' time if every null sink keeps the same time. A null sink
+// keeps time by adding up what it plays in whole microseconds, each piece
+// rounded down: at 48 or 44.1 kHz a frame is no whole number of them, and
+// each sink runs fast by what the sizes of its pieces make, tens of
+// millionths apart (the tones of a 48-kHz run crept late by some 0.05 ms a
+// second, on every path alike). At 50 and 40 kHz a frame lasts 20 and 25 us:
+// every sink keeps the same time, and the recordings the sources'.
 // The slow source is judged from when its path has learned its clock. The
 // run length comes from LMX_TIMING_SECONDS (the suite's 40 s; a run of
 // minutes also judges the slow input's delay).
 #include "AudioDevices.h"
 #include "DeviceListing.h"
+#include "EngineTestSupport.h"
 
 #include "Process.h"
 #include "PulseNullSinkFixture.h"
@@ -37,7 +47,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
-#include <filesystem>
 #include <thread>
 #include <unistd.h>
 
@@ -46,37 +55,16 @@ using namespace std::chrono_literals;
 
 namespace {
 
-constexpr int kRate = 48000;
+using lmx::mixertest::sizeOf;
+
+constexpr int kRate = 50000;       ///< 20 us a frame (see above)
+constexpr int kOtherRate = 40000;  ///< 25 us a frame
 constexpr double kSlowPace = 0.995;
 lmx::peer::PulseNullSinkFixture* gPulse = nullptr;
 
-class PulseServer : public ::testing::Environment {
-public:
-    void SetUp() override {
-        gPulse = new lmx::peer::PulseNullSinkFixture({{"lm_src1", kRate, 2},
-                                                      {"lm_src2", kRate, 2},
-                                                      {"lm_src3", 44100, 2},
-                                                      {"lm_out_a", kRate, 2},
-                                                      {"lm_out_b", kRate, 2}});
-        ASSERT_TRUE(gPulse->start());
-        gPulse->makeDefault();
-        ASSERT_TRUE(InitializeAudioEngine());
-    }
-    void TearDown() override { delete gPulse; }
-};
-::testing::Environment* const gServer = ::testing::AddGlobalTestEnvironment(new PulseServer);
-
-int RunSeconds() {
-    const char* s = std::getenv("LMX_TIMING_SECONDS");
-    const int n = s ? std::atoi(s) : 0;
-    return n > 0 ? n : 40;
-}
-
-std::size_t SizeOf(const std::string& f) {
-    std::error_code ec;
-    const auto s = std::filesystem::file_size(f, ec);
-    return ec ? 0 : s;
-}
+::testing::Environment* const gServer = ::testing::AddGlobalTestEnvironment(new lmx::mixertest::PulseServer(
+    gPulse,
+    {{"lm_src1", kRate, 2}, {"lm_src2", kRate, 2}, {"lm_src3", kOtherRate, 2}, {"lm_out_a", kRate, 2}, {"lm_out_b", kRate, 2}}));
 
 int Pactl(const std::vector<std::string>& args, std::string* out = nullptr) {
     std::vector<std::string> cmd{"pactl"};
@@ -190,6 +178,13 @@ struct Judged {
     std::string where;
 };
 
+/// How far one tone's delay at 10-ms window `at` lies from that at window
+/// `reference`, in ms (later is positive), from its 20-ms phases.
+double DelayMs(const Tracks& phases, std::size_t tone, double freq, std::size_t reference, std::size_t at) {
+    const auto& phase = phases.phase[tone];
+    return (phase[at / 2] - phase[reference / 2]) / (2 * M_PI * freq) * 1000.0;
+}
+
 /// One tone's gaps (10-ms windows of `levels`) and steps (20-ms windows of
 /// `phases`) in 10-ms windows [from, to), and how far its delay moves from
 /// that of window `reference` in windows `checks`. Its level is the median
@@ -236,7 +231,7 @@ Judged Judge(const Tracks& levels, const Tracks& phases, std::size_t tone, doubl
     for (std::size_t w : checks) {
         const std::size_t at = std::min(w, to - 1) / 2, ref = reference / 2;
         if (at >= phase.size() || ref >= phase.size()) continue;
-        const double ms = (phase[at] - phase[ref]) * framesPerRadian * 1000.0 / kRate;
+        const double ms = DelayMs(phases, tone, freq, 2 * ref, 2 * at);
         j.delayMoveMs = std::max(j.delayMoveMs, std::fabs(ms));
         std::snprintf(text, sizeof text, " delay %+.2f ms at %.1f s;", ms, double(at) / 50);
         j.where += text;
@@ -251,7 +246,7 @@ std::string Format(const char* name, const Judged& j) {
 }
 
 TEST(EnginePulseInputTimingTest, StalledSlowAndOtherRateInputs_MoveNoOtherInput) {
-    const int seconds = RunSeconds();
+    const int seconds = lmx::mixertest::runSeconds("LMX_TIMING_SECONDS", 40);
     lmx::test::TempFolder dir;
     constexpr double kTone1 = 440.0, kTone2 = 330.0, kTone3 = 550.0, kToneSlow = 2500.0;
     // The slow pipe source, loaded on this test's server (which makes the FIFO).
@@ -269,15 +264,15 @@ TEST(EnginePulseInputTimingTest, StalledSlowAndOtherRateInputs_MoveNoOtherInput)
     const std::string s1 = dir.file("s1.raw"), s2 = dir.file("s2.raw"), s3 = dir.file("s3.raw");
     ASSERT_TRUE(lmx::peer::writeRawFloat(s1, lmx::peer::sine(kRate, 2, kRate * feed, kTone1, 0.5)));
     ASSERT_TRUE(lmx::peer::writeRawFloat(s2, lmx::peer::sine(kRate, 2, kRate * feed, kTone2, 0.5)));
-    ASSERT_TRUE(lmx::peer::writeRawFloat(s3, lmx::peer::sine(44100, 2, 44100 * feed, kTone3, 0.5)));
+    ASSERT_TRUE(lmx::peer::writeRawFloat(s3, lmx::peer::sine(kOtherRate, 2, kOtherRate * feed, kTone3, 0.5)));
     lmx::peer::Process p1, p2, p3, recA, recB;
     ASSERT_TRUE(gPulse->play(p1, "lm_src1", s1, kRate, 2));
     ASSERT_TRUE(gPulse->play(p2, "lm_src2", s2, kRate, 2));
-    ASSERT_TRUE(gPulse->play(p3, "lm_src3", s3, 44100, 2));
+    ASSERT_TRUE(gPulse->play(p3, "lm_src3", s3, kOtherRate, 2));
     const std::string outA = dir.file("a.raw"), outB = dir.file("b.raw");
     ASSERT_TRUE(gPulse->record(recA, "lm_out_a.monitor", outA, kRate, 2));
     ASSERT_TRUE(gPulse->record(recB, "lm_out_b.monitor", outB, kRate, 2));
-    ASSERT_TRUE(lmx::peer::waitUntil([&] { return SizeOf(outA) > 9600 && SizeOf(outB) > 9600; }, 10s));
+    ASSERT_TRUE(lmx::peer::waitUntil([&] { return sizeOf(outA) > 9600 && sizeOf(outB) > 9600; }, 10s));
 
     TAudioDeviceList list;
     list.ListInputDevicesWASAPI();
@@ -290,7 +285,7 @@ TEST(EnginePulseInputTimingTest, StalledSlowAndOtherRateInputs_MoveNoOtherInput)
     TOutputAudioDeviceStream* b = list.FindOutputDeviceStream("Output: WASAPI lm_out_b");
     ASSERT_TRUE(in1 && in2 && in3 && inSlow && a && b) << gPulse->list("sources");
     for (TAudioDeviceStream* s : std::initializer_list<TAudioDeviceStream*>{in1, in2, inSlow, a, b}) s->SampleRate = kRate;
-    in3->SampleRate = 44100;
+    in3->SampleRate = kOtherRate;
     for (TInputAudioDeviceStream* s : {in1, in2, in3, inSlow}) {
         s->Enable();
         ASSERT_TRUE(s->GetEnabled());
@@ -300,7 +295,7 @@ TEST(EnginePulseInputTimingTest, StalledSlowAndOtherRateInputs_MoveNoOtherInput)
         ASSERT_TRUE(s->GetEnabled());
     }
     // Measured from the routes' start on the recordings' clock.
-    const std::size_t routedAt = SizeOf(outA) / (2 * sizeof(float)) / kWindow;
+    const std::size_t routedAt = sizeOf(outA) / (2 * sizeof(float)) / kWindow;
     a->AddInputDeviceStream(in1);
     b->AddInputDeviceStream(in1);
     b->AddInputDeviceStream(in2);
@@ -319,11 +314,11 @@ TEST(EnginePulseInputTimingTest, StalledSlowAndOtherRateInputs_MoveNoOtherInput)
     // 20 s for every path to settle (and the slow one to learn its clock),
     // the stall of 3 s, then the rest of the run.
     std::this_thread::sleep_for(20s);
-    const std::size_t stallAt = SizeOf(outB) / (2 * sizeof(float)) / kWindow;
+    const std::size_t stallAt = sizeOf(outB) / (2 * sizeof(float)) / kWindow;
     ASSERT_EQ(Pactl({"suspend-sink", "lm_src2", "1"}), 0);
     std::this_thread::sleep_for(3s);
     ASSERT_EQ(Pactl({"suspend-sink", "lm_src2", "0"}), 0);
-    const std::size_t resumedAt = SizeOf(outB) / (2 * sizeof(float)) / kWindow;
+    const std::size_t resumedAt = sizeOf(outB) / (2 * sizeof(float)) / kWindow;
     std::this_thread::sleep_for(std::chrono::seconds(std::max(seconds - 23, 10)));
     recA.requestStop();
     recB.requestStop();
@@ -341,7 +336,7 @@ TEST(EnginePulseInputTimingTest, StalledSlowAndOtherRateInputs_MoveNoOtherInput)
 
     const std::vector<float> gotA = lmx::peer::readRawFloat(outA), gotB = lmx::peer::readRawFloat(outB);
     // Levels in 10-ms windows, phases in 20-ms ones (a steadier fit).
-    // The slow input's tone lies far above the 44.1-kHz input's, so that
+    // The slow input's tone lies far above the 40-kHz input's, so that
     // while its path learns its clock (its pitch a little off) it bends
     // the other's fit by hardly a hundredth of a frame.
     const std::vector<double> rightOfA{kTone3, kToneSlow * kSlowPace};
@@ -363,7 +358,7 @@ TEST(EnginePulseInputTimingTest, StalledSlowAndOtherRateInputs_MoveNoOtherInput)
         double freq;
     };
     const Row rows[] = {{"first input on the first output", onA, onA20, 0, kTone1},
-                        {"44.1-kHz input on the first output", rightA, rightA20, 0, kTone3},
+                        {"40-kHz input on the first output", rightA, rightA20, 0, kTone3},
                         {"first input on the second output", onB, onB20, 0, kTone1}};
     for (const Row& r : rows) {
         const Judged j = Judge(r.tracks, r.phases, r.tone, r.freq, from, end, reference, checks);
@@ -371,6 +366,12 @@ TEST(EnginePulseInputTimingTest, StalledSlowAndOtherRateInputs_MoveNoOtherInput)
         EXPECT_EQ(j.gaps, 0) << Format(r.name, j);
         EXPECT_EQ(j.steps, 0) << Format(r.name, j);
         EXPECT_LT(j.delayMoveMs, 5.0) << Format(r.name, j);
+        // The end against the start: what a delay that creeps (a path that
+        // slips a little all along) has gathered over the run.
+        const double crept = DelayMs(r.phases, r.tone, r.freq, from, end);
+        std::printf("[ %s ] delay at the end %+.2f ms against the start\n", r.name, crept);
+        EXPECT_LT(std::fabs(crept), 5.0) << r.name << ": the delay moved " << crept << " ms from "
+                                         << double(from - routedAt) / 100 << " s after the routes to the end";
     }
     // The slow input sounds beside them. Over a long run (minutes)
     // its path has learned its clock before the stall, and from then on it

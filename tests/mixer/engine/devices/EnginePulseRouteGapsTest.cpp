@@ -7,6 +7,7 @@
 // the slow label the long one).
 #include "AudioDevices.h"
 #include "DeviceListing.h"
+#include "EngineTestSupport.h"
 
 #include "Process.h"
 #include "PulseNullSinkFixture.h"
@@ -20,7 +21,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <thread>
 
 using namespace lanternmix;
@@ -28,33 +28,13 @@ using namespace std::chrono_literals;
 
 namespace {
 
+using lmx::mixertest::sizeOf;
+
 constexpr int kRate = 48000;
 lmx::peer::PulseNullSinkFixture* gPulse = nullptr;
 
-class PulseServer : public ::testing::Environment {
-public:
-    void SetUp() override {
-        gPulse = new lmx::peer::PulseNullSinkFixture(
-            {{"lm_src", kRate, 2}, {"lm_out", kRate, 2}, {"lm_ref", kRate, 2}});
-        ASSERT_TRUE(gPulse->start());
-        gPulse->makeDefault();
-        ASSERT_TRUE(InitializeAudioEngine());
-    }
-    void TearDown() override { delete gPulse; }
-};
-::testing::Environment* const gServer = ::testing::AddGlobalTestEnvironment(new PulseServer);
-
-int RunSeconds() {
-    const char* s = std::getenv("LMX_ROUTE_SECONDS");
-    const int n = s ? std::atoi(s) : 0;
-    return n > 0 ? n : 15;
-}
-
-std::size_t SizeOf(const std::string& f) {
-    std::error_code ec;
-    const auto s = std::filesystem::file_size(f, ec);
-    return ec ? 0 : s;
-}
+::testing::Environment* const gServer = ::testing::AddGlobalTestEnvironment(
+    new lmx::mixertest::PulseServer(gPulse, {{"lm_src", kRate, 2}, {"lm_out", kRate, 2}, {"lm_ref", kRate, 2}}));
 
 struct Gaps {
     int count = 0;
@@ -124,7 +104,7 @@ void MeasureOnce(const Case& c, int seconds, Gaps& o, Gaps& p) {
     lmx::peer::Process player, oursRec, plainRec, copy, load;
     ASSERT_TRUE(gPulse->record(oursRec, "lm_out.monitor", ours, kRate, 2));
     ASSERT_TRUE(gPulse->record(plainRec, "lm_ref.monitor", plain, kRate, 2));
-    ASSERT_TRUE(lmx::peer::waitUntil([&] { return SizeOf(ours) > 9600 && SizeOf(plain) > 9600; }, 10s));
+    ASSERT_TRUE(lmx::peer::waitUntil([&] { return sizeOf(ours) > 9600 && sizeOf(plain) > 9600; }, 10s));
     // The tone's own player keeps a deep buffer: a source that starves under the
     // load would put its silences into both copies alike.
     ASSERT_TRUE(player.start({"pacat", "--playback", "-d", "lm_src", "--raw", "--format=float32le",
@@ -171,7 +151,7 @@ void MeasureOnce(const Case& c, int seconds, Gaps& o, Gaps& p) {
 
 TEST_P(EnginePulseRouteGapsTest, SteadyRouteUnderLoad_NoMoreSilencesThanPlainClients) {
     const Case& c = GetParam();
-    const int seconds = RunSeconds();
+    const int seconds = lmx::mixertest::runSeconds("LMX_ROUTE_SECONDS", 15);
     Gaps o, p;
     // The route and the plain clients share one loaded machine, whose
     // scheduler can stall either of them once in a run; a second run from

@@ -1,9 +1,17 @@
 #pragma once
 // Helpers of the engine's device tests: what sox, flac and opusinfo say of a
-// recorded file, and a message service that records what the engine sends.
+// recorded file, a message service that records what the engine sends, a
+// PulseAudio server of null sinks for a whole program, a run's length and a
+// growing recording's size.
+#include "AudioDevices.h"
 #include "MessageService.h"
 #include "Process.h"
+#include "PulseNullSinkFixture.h"
 
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -74,6 +82,43 @@ public:
     std::vector<std::string> messages;
     int stoppedRecordings = 0;
     std::vector<unsigned> closedEditors;
+};
+
+/// The seconds a run lasts: `variable` from the environment, else `fallback`.
+inline int runSeconds(const char* variable, int fallback) {
+    const char* s = std::getenv(variable);
+    const int n = s ? std::atoi(s) : 0;
+    return n > 0 ? n : fallback;
+}
+
+/// A file's size in bytes, 0 while it does not exist (a recording not begun).
+inline std::size_t sizeOf(const std::string& f) {
+    std::error_code ec;
+    const auto s = std::filesystem::file_size(f, ec);
+    return ec ? 0 : s;
+}
+
+/// A PulseAudio server of the given null sinks for the whole program, made
+/// the default, with the engine started on it; `server` points at it while
+/// it runs. Register one with ::testing::AddGlobalTestEnvironment.
+class PulseServer : public ::testing::Environment {
+public:
+    PulseServer(lmx::peer::PulseNullSinkFixture*& server, std::vector<lmx::peer::PulseNullSinkFixture::Sink> sinks)
+        : mServer(server), mSinks(std::move(sinks)) {}
+    void SetUp() override {
+        mServer = new lmx::peer::PulseNullSinkFixture(mSinks);
+        ASSERT_TRUE(mServer->start());
+        mServer->makeDefault();
+        ASSERT_TRUE(lanternmix::InitializeAudioEngine());
+    }
+    void TearDown() override {
+        delete mServer;
+        mServer = nullptr;
+    }
+
+private:
+    lmx::peer::PulseNullSinkFixture*& mServer;
+    std::vector<lmx::peer::PulseNullSinkFixture::Sink> mSinks;
 };
 
 }  // namespace lmx::mixertest
