@@ -542,10 +542,14 @@ CError* CKnob::showMultichange(bool on)
     if (on && !mIsMultichangeShown) {
         if (CError* error = view->setStates(CTextString("show"), false))
             return located(error, __LINE__);
+        if (mController)
+            mController->setMultiGroup(true);
         mIsMultichangeShown = true;
     } else if (!on && mIsMultichangeShown) {
         if (CError* error = view->unsetStates(CTextString("show"), false))
             return located(error, __LINE__);
+        if (mController)
+            mController->setMultiGroup(false);
         mIsMultichangeShown = false;
     }
     return nullptr;

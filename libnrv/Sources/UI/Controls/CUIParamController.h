@@ -83,6 +83,10 @@ public:
     void setElementsFixed(bool fixed) { mIsElementsFixed = fixed; }
     bool isElementsFixed() const { return mIsElementsFixed; }
     bool isEditBegun() const { return mIsEditBegun; }
+    /// Set while the owner shows its multichange panel, the view that lists
+    /// the value of every active audio group.
+    void setMultiGroup(bool on) { mIsMultiGroup = on; }
+    bool isMultiGroup() const { return mIsMultiGroup; }
     /// Open to owners: the slider replaces the value-per-pixel factor (the
     /// first item's factors) right after beginDrag.
     CDragInfo dragInfo;
@@ -136,6 +140,7 @@ private:
     bool mIsEditBegun = false;
     bool mIsDragActive = false;
     bool mIsElementsFixed = false;
+    bool mIsMultiGroup = false;
     bool mIsParamMinMaxEnabled = false;
     bool mIsSecondValue = false;
     bool mUseFirstElementReset = false;

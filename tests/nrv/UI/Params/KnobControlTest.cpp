@@ -280,20 +280,25 @@ TEST(Knob, LinkedKnobPanelClosesWhenTheLinksEnd)
         addKnob(w, "b", {{"element", "1"}, {"knob-multichange", "^^panel-b"}, {"active-audio-groups", "^^groups"}});
     w.finish();
     ASSERT_EQ(w.t.error, "");
+    EXPECT_FALSE(a->controller()->isMultiGroup());
     Mouse press(37, 33, {"is-ctrl", "is-alt"});
     ASSERT_EQ(msg(a->onMousePress(press)), "");
     EXPECT_TRUE(a->isMultichangeShown());
+    EXPECT_TRUE(a->controller()->isMultiGroup()); // the panel's groups edit together
     Mouse linkedMove(37, 30, {"is-ctrl"});
     ASSERT_EQ(msg(a->onMouseMove(linkedMove)), "");
     EXPECT_TRUE(b->isMultichangeShown());
+    EXPECT_TRUE(b->controller()->isMultiGroup());
     Mouse aloneMove(37, 28);
     ASSERT_EQ(msg(a->onMouseMove(aloneMove)), "");
     EXPECT_FALSE(a->isLinksActive());
     EXPECT_FALSE(b->isMultichangeShown());
+    EXPECT_FALSE(b->controller()->isMultiGroup());
     Mouse release(37, 28);
     ASSERT_EQ(msg(a->onMouseRelease(release)), "");
     EXPECT_FALSE(a->isMultichangeShown());
     EXPECT_FALSE(b->isMultichangeShown());
+    EXPECT_FALSE(a->controller()->isMultiGroup());
 }
 
 TEST(Knob, ElementBelowZeroDisablesUntilSetAtRunTime)
