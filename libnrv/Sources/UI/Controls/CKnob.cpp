@@ -368,10 +368,10 @@ CError* CKnob::beginEdit(bool forceLinear, double x, double y, bool isDoubleClic
         mDragStartY = render().lastTotalRect().y;
         mController->beginDrag(CUIParamController::kModeOffset, mElement, 1, leader ? leader->mController : nullptr);
     } else {
-        // The radial drag writes the angle's position itself: the pointer
-        // stays visible and the controller's relative drag is not started.
+        // The controller holds the edit (and its pending values); the knob
+        // hands it the angle's position.
         mDragMode = kDragRadial;
-        mIsRadialEditBegun = false;
+        mController->beginDrag(CUIParamController::kModeRadial, mElement, 1, nullptr);
         setValueFromPosition(x, y);
     }
     mIsLinksActive = mLinkInversion = false;
@@ -381,29 +381,18 @@ CError* CKnob::beginEdit(bool forceLinear, double x, double y, bool isDoubleClic
 
 void CKnob::setValueFromPosition(double x, double y)
 {
-    if (mDragMode != kDragRadial || !mUiParam || mElement < 0)
+    if (mDragMode != kDragRadial || !mController)
         return;
     const double t = knob::turnFraction(x - mCentreX, y - mCentreY);
-    const double p = knob::zonePosition(t, mZoneStart, mZoneEnd);
-    if (!mIsRadialEditBegun) {
-        mIsRadialEditBegun = true;
-        mUiParam->beginEdit();
-    }
-    CUIParam::Values values = mUiParam->getNormalizedValues(mElement, -1);
-    values.v[0] = p;
-    mUiParam->setNormalizedValues(mElement, values, -1);
+    mController->setPositionValue(knob::zonePosition(t, mZoneStart, mZoneEnd));
 }
 
 void CKnob::endEdit()
 {
     const std::int32_t mode = mDragMode;
     mDragMode = kDragIdle;
-    if (mode == kDragLinear && mController)
+    if (mode != kDragIdle && mController)
         mController->endDrag();
-    if (mode == kDragRadial && mIsRadialEditBegun && mUiParam) {
-        mIsRadialEditBegun = false;
-        mUiParam->endEdit();
-    }
     logAndDiscardError(onUIParamUpdate(mUiParam, 0, 0));
     if (mIsLinksActive) {
         for (CKnob* knob : linkedKnobs())
@@ -553,10 +542,14 @@ CError* CKnob::showMultichange(bool on)
     if (on && !mIsMultichangeShown) {
         if (CError* error = view->setStates(CTextString("show"), false))
             return located(error, __LINE__);
+        if (mController)
+            mController->setMultiGroup(true);
         mIsMultichangeShown = true;
     } else if (!on && mIsMultichangeShown) {
         if (CError* error = view->unsetStates(CTextString("show"), false))
             return located(error, __LINE__);
+        if (mController)
+            mController->setMultiGroup(false);
         mIsMultichangeShown = false;
     }
     return nullptr;

@@ -170,7 +170,6 @@ private:
     bool mIsUsePointerColor = false;
     bool mIsLinksActive = false;
     bool mIsLinkedResolved = false;
-    bool mIsRadialEditBegun = false;
     bool mIsReady = false;
     CTarget<CView*> mMinLabel;
     CTarget<CView*> mMaxLabel;

@@ -225,7 +225,7 @@ void CUIParamController::beginDrag(std::int32_t mode, std::int32_t first, std::i
 
 void CUIParamController::dragMove(bool isFine, bool invert, bool stopAtLimit)
 {
-    if (!mIsDragActive)
+    if (!mIsDragActive || mMode == kModeRadial)
         return;
     resolveLinks();
     if (!mUiParam)
@@ -294,6 +294,22 @@ void CUIParamController::dragMove(bool isFine, bool invert, bool stopAtLimit)
             f = std::min(high, std::max(low, f));
         }
         setElementValue(e, f);
+    }
+}
+
+void CUIParamController::setPositionValue(double p)
+{
+    resolveLinks();
+    if (!mUiParam || !mIsDragActive || mMode != kModeRadial)
+        return;
+    const std::int32_t n = std::int32_t(mStartValues.size());
+    for (std::int32_t e = mFirstElement; e < mFirstElement + n; ++e) {
+        if (mUpdateTimer) {
+            mPendingValues[e] = p;
+            continue;
+        }
+        beginEditOnce();
+        setElementValue(e, p);
     }
 }
 

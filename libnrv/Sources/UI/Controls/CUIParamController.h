@@ -6,7 +6,8 @@
 // - an offset drag moves every element of the run by the same amount,
 //   proportional to the mouse travel; a scale drag moves them away from or
 //   towards a centre by a factor that follows the travel (with an optional
-//   percentage read-out, "scale-readout");
+//   percentage read-out, "scale-readout"); a radial drag (the knob's) sets
+//   the run to the positions its owner hands over;
 // - a one-shot scale by a factor (-1 mirrors the values about the middle of
 //   their range); wheel steps (one whole step on a discrete converter); a
 //   reset to the defaults.
@@ -41,6 +42,8 @@ class CUIParamController : public CView {
 public:
     static constexpr std::int32_t kModeScale = 0;
     static constexpr std::int32_t kModeOffset = 1;
+    /// A knob's drag by the pointer's angle: the owner hands the position.
+    static constexpr std::int32_t kModeRadial = 2;
 
     static CObject* create();
     /// The view's tables plus "update-fps" and the eight events.
@@ -55,8 +58,14 @@ public:
     /// from the drag precision. First or count -1: all elements.
     void beginDrag(std::int32_t mode, std::int32_t first, std::int32_t count, CUIParamController* master);
     /// One step of the drag; stopAtLimit pins the travel where an element
-    /// reaches an end of 0..1, so turning back moves at once.
+    /// reaches an end of 0..1, so turning back moves at once. Ignored in a
+    /// radial drag.
     void dragMove(bool isFine, bool invert, bool stopAtLimit);
+    /// A radial drag's step: every element of the drag to the normalized
+    /// position p, pending for the timer when the controller paces its
+    /// writes, else written inside the drag's edit. Nothing outside a radial
+    /// drag or without a UI parameter.
+    void setPositionValue(double p);
     /// Writes what waits for the timer, closes the edit, stops the drag.
     void endDrag();
     /// Ignored while a drag is writing.
@@ -74,6 +83,10 @@ public:
     void setElementsFixed(bool fixed) { mIsElementsFixed = fixed; }
     bool isElementsFixed() const { return mIsElementsFixed; }
     bool isEditBegun() const { return mIsEditBegun; }
+    /// Set while the owner shows its multichange panel, the view that lists
+    /// the value of every active audio group.
+    void setMultiGroup(bool on) { mIsMultiGroup = on; }
+    bool isMultiGroup() const { return mIsMultiGroup; }
     /// Open to owners: the slider replaces the value-per-pixel factor (the
     /// first item's factors) right after beginDrag.
     CDragInfo dragInfo;
@@ -127,6 +140,7 @@ private:
     bool mIsEditBegun = false;
     bool mIsDragActive = false;
     bool mIsElementsFixed = false;
+    bool mIsMultiGroup = false;
     bool mIsParamMinMaxEnabled = false;
     bool mIsSecondValue = false;
     bool mUseFirstElementReset = false;

@@ -107,7 +107,7 @@ TEST(Knob, PressChoosesTheDragByZoneAndSetting)
         Mouse press(c.x, c.y);
         ASSERT_EQ(msg(knob->onMousePress(press)), "");
         EXPECT_EQ(knob->dragMode(), c.mode);
-        EXPECT_EQ(knob->controller()->isDragActive(), c.mode == CKnob::kDragLinear);
+        EXPECT_EQ(knob->controller()->isDragActive(), c.mode != CKnob::kDragIdle);
         Mouse release(c.x, c.y);
         ASSERT_EQ(msg(knob->onMouseRelease(release)), "");
         EXPECT_EQ(knob->dragMode(), CKnob::kDragIdle);
@@ -148,6 +148,41 @@ TEST(Knob, RadialDragFollowsTheAngleAsOneEdit)
     EXPECT_EQ(w.t.undoCount(), undo + 1);
     EXPECT_EQ(knob->uiParam()->getEditDepth(), 0);
     EXPECT_NEAR(knob->currentValue(), 1.0, 1e-6);
+}
+
+// A controller that paces its writes gets the radial positions as pending
+// values, written at its timer's tick inside the drag's one edit.
+TEST(Knob, RadialDragHandsThePositionsToTheController)
+{
+    Window w(audiotest::Attrs{{"radial-knob-mode", "true"}});
+    w.setGains({0.5, 0.5, 0.5});
+    CKnob* knob = addKnob(w, "k", {{"element", "1"}});
+    w.finish();
+    ASSERT_EQ(w.t.error, "");
+    nrv::CUIParamController* ctl = knob->controller();
+    ASSERT_EQ(msg(ctl->setAttrText(CTextString("timer-tag"), CTextString("test:update-timer"), true)), "");
+    ASSERT_EQ(msg(ctl->setAttrText(CTextString("update-fps"), CTextString("30"), true)), "");
+    ASSERT_NE(ctl->updateTimer(), nullptr);
+    const int undo = w.t.undoCount();
+    const double cx = knob->centreX(), cy = knob->centreY();
+    Mouse press(cx, cy - 25);
+    ASSERT_EQ(msg(knob->onMousePress(press)), "");
+    EXPECT_TRUE(ctl->isDragActive());
+    Mouse move(cx + 25, cy);
+    ASSERT_EQ(msg(knob->onMouseMove(move)), "");
+    w.t.poll();
+    EXPECT_NEAR(w.gain(1), 0.5, 1e-12); // waits for the tick
+    ASSERT_EQ(ctl->pendingValues().size(), 1u);
+    EXPECT_NEAR(ctl->pendingValues().at(1), 0.61 / 0.71, 1e-9);
+    ASSERT_EQ(msg(ctl->updateTimer()->notify(CTextString("tick"))), "");
+    w.t.poll();
+    EXPECT_NEAR(w.gain(1), 0.61 / 0.71, 1e-6);
+    Mouse release(cx + 25, cy);
+    ASSERT_EQ(msg(knob->onMouseRelease(release)), "");
+    w.t.poll();
+    EXPECT_FALSE(ctl->isDragActive());
+    EXPECT_EQ(w.t.undoCount(), undo + 1);
+    EXPECT_EQ(knob->uiParam()->getEditDepth(), 0);
 }
 
 TEST(Knob, LinearDragWheelAndDoubleClick)
@@ -245,20 +280,25 @@ TEST(Knob, LinkedKnobPanelClosesWhenTheLinksEnd)
         addKnob(w, "b", {{"element", "1"}, {"knob-multichange", "^^panel-b"}, {"active-audio-groups", "^^groups"}});
     w.finish();
     ASSERT_EQ(w.t.error, "");
+    EXPECT_FALSE(a->controller()->isMultiGroup());
     Mouse press(37, 33, {"is-ctrl", "is-alt"});
     ASSERT_EQ(msg(a->onMousePress(press)), "");
     EXPECT_TRUE(a->isMultichangeShown());
+    EXPECT_TRUE(a->controller()->isMultiGroup()); // the panel's groups edit together
     Mouse linkedMove(37, 30, {"is-ctrl"});
     ASSERT_EQ(msg(a->onMouseMove(linkedMove)), "");
     EXPECT_TRUE(b->isMultichangeShown());
+    EXPECT_TRUE(b->controller()->isMultiGroup());
     Mouse aloneMove(37, 28);
     ASSERT_EQ(msg(a->onMouseMove(aloneMove)), "");
     EXPECT_FALSE(a->isLinksActive());
     EXPECT_FALSE(b->isMultichangeShown());
+    EXPECT_FALSE(b->controller()->isMultiGroup());
     Mouse release(37, 28);
     ASSERT_EQ(msg(a->onMouseRelease(release)), "");
     EXPECT_FALSE(a->isMultichangeShown());
     EXPECT_FALSE(b->isMultichangeShown());
+    EXPECT_FALSE(a->controller()->isMultiGroup());
 }
 
 TEST(Knob, ElementBelowZeroDisablesUntilSetAtRunTime)
