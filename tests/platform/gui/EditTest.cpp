@@ -288,6 +288,24 @@ TEST(Edit, ShiftClickExtendsAndColoursComeFromTheParent) {
   EXPECT_EQ(asked.back(), msg::kCtlColorStatic);
 }
 
+TEST(Edit, TheParentsFillColourFillsTheBoxAroundTheTextsBackground) {
+  Box b;
+  ASSERT_NE(b.edit, nullptr);
+  b.type("    "); // blanks: the text's extent without ink
+  controls::ControlColors answer{0xFF000000u, 0xFF336699u, 0xFFCC2211u};
+  b.bench.dialog().setProc([&](Window& w, const Msg& m) -> std::int64_t {
+    if (m.id == msg::kCtlColorEdit) {
+      *reinterpret_cast<controls::ControlColors*>(m.wParam) = answer;
+      return 1;
+    }
+    return w.defaultProc(m);
+  });
+  b.edit->window().invalidate();
+  const std::int32_t middle = kPlace.top + kPlace.height() / 2;
+  EXPECT_EQ(b.bench.pixels().pixel(kPlace.right - 3, middle), answer.fill);
+  EXPECT_EQ(b.bench.pixels().pixel(kPlace.left + b.edit->caretX(2), middle), answer.background);
+}
+
 TEST(Edit, DisabledBoxIgnoresInput) {
   Box b;
   ASSERT_NE(b.edit, nullptr);

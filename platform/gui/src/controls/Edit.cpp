@@ -441,7 +441,16 @@ void Edit::paint() {
   // as the system draws it: a field on a greyed row must not look editable.
   if (!enabled)
     colors.text = syscolor::kGrayText;
-  c.fill(all, colors.background);
+  // The fill colour, when the parent gives one, takes the control and the
+  // background stays behind the characters, one line high, as a system
+  // edit control paints its brush and its text's background colour.
+  c.fill(all, colors.fill != 0 ? colors.fill : colors.background);
+  if (colors.fill != 0 && !mText.empty()) {
+    const double h = font().metrics().lineHeight();
+    const std::int32_t top = all.top + 1 + static_cast<std::int32_t>((all.height() - 2 - h) / 2);
+    const Rect behind{caretX(0), top, caretX(mText.size()), top + static_cast<std::int32_t>(std::ceil(h))};
+    c.fill(behind.intersect(Rect{all.left + 1, all.top + 1, all.right - 1, all.bottom - 1}), colors.background);
+  }
   if (mClientEdge)
     c.frame(all, enabled ? syscolor::kWindowFrame : syscolor::kBtnShadow);
   const Rect inner{all.left + 1, all.top + 1, all.right - 1, all.bottom - 1};

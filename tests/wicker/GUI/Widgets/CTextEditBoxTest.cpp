@@ -159,6 +159,7 @@ TEST_F(CParamEditBoxTest, ChangesOfTheParameterFromElsewhereReplaceTheText) {
 TEST_F(CParamEditBoxTest, TheParentsColourQueryIsAnsweredWithTheBoxsColours) {
   box.SetTextColor(0x112233);
   box.SetEditBackgroundColor(0x445566);
+  box.SetBackgroundColor(0x778899);
   controls::ControlColors colors;
   const std::int64_t used =
       scene.root->send(platform::gui::msg::kCtlColorEdit, reinterpret_cast<std::uintptr_t>(&colors),
@@ -166,6 +167,7 @@ TEST_F(CParamEditBoxTest, TheParentsColourQueryIsAnsweredWithTheBoxsColours) {
   EXPECT_NE(used, 0);
   EXPECT_EQ(colors.text, 0xFF112233u);
   EXPECT_EQ(colors.background, 0xFF445566u);
+  EXPECT_EQ(colors.fill, 0xFF778899u);
 }
 
 TEST(CStringEditBoxTest, EveryKeystrokeWritesTheWholeTextInsideTheGesture) {

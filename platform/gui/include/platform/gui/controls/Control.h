@@ -47,7 +47,10 @@ struct NotifyHeader {
 /// answers non-zero to have them used. lParam is the control's handle.
 struct ControlColors {
   std::uint32_t text = syscolor::kWindowText;
+  /// Behind the characters (the whole control when fill is 0).
   std::uint32_t background = syscolor::kWindow;
+  /// The rest of the control; 0: the background.
+  std::uint32_t fill = 0;
 };
 
 /// HIWORD/LOWORD of Command's wParam.

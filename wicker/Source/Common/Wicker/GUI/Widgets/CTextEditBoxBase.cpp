@@ -186,6 +186,8 @@ void CTextEditBoxBase::HandleNativeMessage(INativeEvent& event) {
     if (auto* colors = reinterpret_cast<controls::ControlColors*>(static_cast<std::uintptr_t>(event.GetWParam()))) {
       colors->text = 0xFF000000u | mTextColor;
       colors->background = 0xFF000000u | mEditBackground;
+      // The background colour fills the control around the characters.
+      colors->fill = 0xFF000000u | mBackground;
     }
     event.SetResult(1);
     return;
