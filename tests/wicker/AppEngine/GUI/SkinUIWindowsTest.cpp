@@ -663,6 +663,31 @@ TEST(SkinUIWidgets, FocusAndOpacityOfWidgetsPublishedWhenReferred) {
   }
 }
 
+TEST(SkinUIWidgets, AWidgetOnItsOwnPanelPublishesTheMouseOverThePanelTakes) {
+  // Its referred focus gives the widget a native panel, which takes the
+  // mouse over it.
+  SWindowScene s;
+  s.f.Handler().GetModelFactory().AddRequiredIds("a.mouse_over");
+  ASSERT_TRUE(s.Load("<WINDOW id='w' width='40' height='40'><WIDGET id='a' width='20' height='20'/></WINDOW>" +
+                     Referring({"a.focus"})))
+      << s.f.log.Lines(0);
+  s.Show();
+  const auto* over =
+      Runtime::GetInterface<DataModel::IConstCaptureParam>(s.f.ui.model.GetObjects().FindObject("a.mouse_over"));
+  ASSERT_NE(over, nullptr);
+  ASSERT_NE(s.Param("a.focus"), nullptr);
+  auto* panel = dynamic_cast<GUI::CWidgetBase*>(s.f.ui.widgets.at("a"));
+  ASSERT_NE(panel, nullptr);
+  platform::gui::Window* window = GUI::FindWindow(panel->GetHandle());
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(over->GetValue(), 0.0);
+  window->send(platform::gui::msg::kMouseMove, 0, platform::gui::makeLParam(5, 5));
+  window->send(platform::gui::msg::kMouseMove, 0, platform::gui::makeLParam(6, 5));
+  EXPECT_EQ(over->GetValue(), 1.0);
+  window->send(platform::gui::msg::kMouseLeave, 0, 0);
+  EXPECT_EQ(over->GetValue(), 0.0);
+}
+
 TEST(SkinUIWidgets, WidgetsOpenInTheirWindowAtTheirCellsInOrder) {
   SWindowScene s;
   ASSERT_TRUE(s.Load("<WINDOW id='w' visible='true'><COLUMN margin='10' spacing='4'>"
