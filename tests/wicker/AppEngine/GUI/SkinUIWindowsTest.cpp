@@ -239,6 +239,36 @@ TEST(SkinUIWindows, VisibilityAppliedByTheOpenStep) {
   }
 }
 
+TEST(SkinUIWindows, BeforeTheOpenStepTheValueIsTheWindowsOwnVisibility) {
+  const struct {
+    const char* attributes;
+    const char* step; // what changes the visibility before the skin shows
+    bool shown;
+  } cases[] = {{"visible='true'", "value 0", false},
+               {"visible='false'", "value 1", true},
+               {"visible='true'", "window hidden", false},
+               {"visible='false'", "window shown", true}};
+  for (const auto& c : cases) {
+    SWindowScene s;
+    ASSERT_TRUE(
+        s.Load(std::string("<WINDOW id='w' width='20' height='20' ") + c.attributes + "/>" + Referring({"w.visible"})));
+    GUI::IWindow* window = s.Window("w");
+    DataModel::ICaptureParam* visible = s.Param("w.visible");
+    ASSERT_NE(visible, nullptr);
+    const std::string step = c.step;
+    if (step.rfind("value", 0) == 0)
+      visible->SetValue(c.shown ? 1.0 : 0.0);
+    else
+      window->SetVisible(c.shown);
+    EXPECT_EQ(window->GetVisible(), c.shown) << c.attributes << ", " << c.step;
+    EXPECT_EQ(visible->GetValue(), c.shown ? 1.0 : 0.0) << c.attributes << ", " << c.step;
+    EXPECT_FALSE(window->HasHandle());
+    s.Show();
+    ASSERT_NE(s.Live("w"), nullptr) << c.attributes << ", " << c.step;
+    EXPECT_EQ(s.Live("w")->isVisible(), c.shown) << c.attributes << ", " << c.step;
+  }
+}
+
 TEST(SkinUIWindows, AShownModalWindowDisablesItsOwner) {
   SWindowScene s;
   ASSERT_TRUE(s.Load("<WINDOW id='m' width='30' height='20' modal='true' visible='true'/>" +
@@ -246,7 +276,14 @@ TEST(SkinUIWindows, AShownModalWindowDisablesItsOwner) {
   platform::gui::Window* host = GUI::FindWindow(s.host.GetHandle());
   ASSERT_NE(host, nullptr);
   EXPECT_TRUE(host->isEnabled());
+  // "modal" comes after "visible" and hides the window: the open step
+  // leaves it hidden, the owner enabled, until the skin shows it.
   s.Show();
+  EXPECT_EQ(s.Param("m.visible")->GetValue(), 0.0);
+  EXPECT_TRUE(host->isEnabled());
+  s.Param("m.visible")->SetValue(1);
+  s.scene.Pump();
+  EXPECT_TRUE(s.Live("m")->isVisible());
   EXPECT_FALSE(host->isEnabled());
   const struct {
     const char* name;
@@ -624,6 +661,31 @@ TEST(SkinUIWidgets, FocusAndOpacityOfWidgetsPublishedWhenReferred) {
     for (const char* id : c.widgets)
       EXPECT_EQ(s.f.ui.widgets.count(id), 1u) << id;
   }
+}
+
+TEST(SkinUIWidgets, AWidgetOnItsOwnPanelPublishesTheMouseOverThePanelTakes) {
+  // Its referred focus gives the widget a native panel, which takes the
+  // mouse over it.
+  SWindowScene s;
+  s.f.Handler().GetModelFactory().AddRequiredIds("a.mouse_over");
+  ASSERT_TRUE(s.Load("<WINDOW id='w' width='40' height='40'><WIDGET id='a' width='20' height='20'/></WINDOW>" +
+                     Referring({"a.focus"})))
+      << s.f.log.Lines(0);
+  s.Show();
+  const auto* over =
+      Runtime::GetInterface<DataModel::IConstCaptureParam>(s.f.ui.model.GetObjects().FindObject("a.mouse_over"));
+  ASSERT_NE(over, nullptr);
+  ASSERT_NE(s.Param("a.focus"), nullptr);
+  auto* panel = dynamic_cast<GUI::CWidgetBase*>(s.f.ui.widgets.at("a"));
+  ASSERT_NE(panel, nullptr);
+  platform::gui::Window* window = GUI::FindWindow(panel->GetHandle());
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(over->GetValue(), 0.0);
+  window->send(platform::gui::msg::kMouseMove, 0, platform::gui::makeLParam(5, 5));
+  window->send(platform::gui::msg::kMouseMove, 0, platform::gui::makeLParam(6, 5));
+  EXPECT_EQ(over->GetValue(), 1.0);
+  window->send(platform::gui::msg::kMouseLeave, 0, 0);
+  EXPECT_EQ(over->GetValue(), 0.0);
 }
 
 TEST(SkinUIWidgets, WidgetsOpenInTheirWindowAtTheirCellsInOrder) {

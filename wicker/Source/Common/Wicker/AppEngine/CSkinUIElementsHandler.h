@@ -464,6 +464,9 @@ public:
   /// false when a publication was refused (a refused focus publishes no
   /// opacity).
   bool ReadWidgetObjectAttributes(GUI::IObject& object, const TAttributes& attributes);
+  /// "<id>.mouse_over" of the widget where the skin refers to it (read-only,
+  /// following the widget's mouse-over event); true without an id.
+  bool PublishMouseOver(GUI::IWidgetBase& widget, const TAttributes& attributes);
   /// The drag source ("drag_source_ids" not empty) and drop target
   /// ("drop_target_ids" present) of a widget: captures owned by the skin
   /// model, connected to their objects when the model links, with

@@ -47,10 +47,8 @@ bool CenterWindowCommand::Execute() {
 CWindowController::CWindowController(GUI::IWindow* window, Layout::ILayoutCell* content)
     : mWindow(window), mContent(content), mCenter(window), mCloseCommand(this, &CWindowController::Close) {
   mOpenList.SetOpened(false);
-  if (mWindow != nullptr) {
-    mRequestedVisible = mWindow->GetVisible();
+  if (mWindow != nullptr)
     mWindow->GetDestroyedEvent()->AddListener(&mCloseCommand);
-  }
 }
 
 CWindowController::~CWindowController() {
@@ -66,9 +64,7 @@ void CWindowController::Disconnect() {
 }
 
 bool CWindowController::GetVisible() const {
-  if (mWindow == nullptr)
-    return false;
-  return mOpened ? mWindow->GetVisible() : mRequestedVisible;
+  return mWindow != nullptr && mWindow->GetVisible();
 }
 
 void CWindowController::UpdateOwner(bool visible) {
@@ -79,10 +75,9 @@ void CWindowController::UpdateOwner(bool visible) {
 void CWindowController::SetVisible(bool visible) {
   if (mWindow == nullptr)
     return;
-  mRequestedVisible = visible;
-  if (!mOpened)
-    return; // the open step applies it
-  if (visible) {
+  // Before the open step the window only records it (it has no native
+  // window yet); the open step applies what the window then holds.
+  if (visible && mOpened) {
     mOpenList.SetOpened(true);
     // The first pending command opens the window itself when its own
     // opening waits here; the rest need its native window.
@@ -113,14 +108,15 @@ bool CWindowController::Open() {
   mOpened = true;
   if (mWindow == nullptr)
     return true;
-  SetVisible(mRequestedVisible);
+  SetVisible(mWindow->GetVisible());
   return mWindow->HasHandle();
 }
 
 void CWindowController::Close() {
   // A window that went away is hidden; what it opened waits for its next
   // opening.
-  mRequestedVisible = false;
+  if (mWindow != nullptr)
+    mWindow->SetVisible(false);
   mOpenList.CloseAll();
   mOpenList.SetOpened(false);
   mOpened = false;

@@ -59,12 +59,13 @@ public:
 
   void SetVisible(bool visible);
   void SetModal(bool modal);
+  /// The window's own visibility (before the open step, what it records).
   bool GetVisible() const;
   bool GetModal() const { return mModal; }
   bool IsOpened() const { return mOpened; }
   bool IsCenterPending() const { return mCenterPending; }
   /// The open step, run from the enclosing open list: the window shows as
-  /// its requested visibility says; true once it has a native window.
+  /// its own visibility says; true once it has a native window.
   bool Open();
   /// The window went away: what it opened is closed and waits for the next
   /// opening.
@@ -85,8 +86,6 @@ private:
   bool mModal = false;
   bool mOpened = false;
   bool mCenterPending = true;
-  // Before the open step the requested visibility is only recorded.
-  bool mRequestedVisible = false;
   Core::TCommand<CWindowController> mCloseCommand;
 };
 

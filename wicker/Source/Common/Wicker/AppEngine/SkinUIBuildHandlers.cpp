@@ -346,7 +346,15 @@ bool CSkinUIElementsHandler::PlaceGraphicsWidget(const TAttributes& attributes, 
     mSkinUI->RegisterElementWidget(attributes.GetValue("id"), panel);
     if (dragDrop)
       result = ReadDragDropAttributes(*panel, attributes, nullptr) && result;
-    result = ReadWidgetObjectAttributes(*panel, attributes) && result;
+    // The panel takes the mouse over the light widget it covers, so its own
+    // enter and leave are the element's "<id>.mouse_over" (published first,
+    // the focus and opacity only while it was taken).
+    const bool over = PublishMouseOver(*panel, attributes);
+    result = over && result;
+    if (over)
+      result = ReadWidgetObjectAttributes(*panel, attributes) && result;
+    else
+      panel->SetOpacity(float(ReadOpacity(attributes, panel->GetOpacity())));
     // It goes above the enclosing level's last native widget: queued from
     // that level, the widget's own level set aside meanwhile.
     SWidgetLevel inner = mPositions.back();

@@ -56,10 +56,7 @@ bool CSkinUIElementsHandler::ReadWidgetAttributes(GUI::IWidgetBase& widget, cons
     return true;
   const std::string base = std::string(id) + ".";
   GUI::IWidgetBase* w = &widget;
-  const std::string mouseOver = base + "mouse_over";
-  if (!PublishValue(
-          mouseOver, "widget", "mouse_over", [w] { return w->IsMouseOver() ? 1.0 : 0.0; }, nullptr, 0, 1,
-          mouseOver.c_str(), 0.0, widget.GetMouseOverChangedEvent()))
+  if (!PublishMouseOver(widget, attributes))
     return false;
   const std::string focus = base + "focus";
   if (!PublishValue(
@@ -72,6 +69,17 @@ bool CSkinUIElementsHandler::ReadWidgetAttributes(GUI::IWidgetBase& widget, cons
       opacity, "object", "opacity", [w] { return double(w->GetOpacity()); },
       [w](double v) { w->SetOpacity(float(std::isnan(v) ? w->GetOpacity() : std::clamp(v, 0.0, 1.0))); }, 0, 1,
       opacity.c_str(), std::numeric_limits<double>::quiet_NaN(), widget.GetOpacityChangedEvent());
+}
+
+bool CSkinUIElementsHandler::PublishMouseOver(GUI::IWidgetBase& widget, const TAttributes& attributes) {
+  const char* id = NonEmpty(attributes.GetValue("id"));
+  if (id == nullptr)
+    return true;
+  GUI::IWidgetBase* w = &widget;
+  const std::string mouseOver = std::string(id) + ".mouse_over";
+  return PublishValue(
+      mouseOver, "widget", "mouse_over", [w] { return w->IsMouseOver() ? 1.0 : 0.0; }, nullptr, 0, 1, mouseOver.c_str(),
+      0.0, widget.GetMouseOverChangedEvent());
 }
 
 bool CSkinUIElementsHandler::ReadNativeWidgetAttributes(GUI::IWidget& widget, const TAttributes& attributes) {
