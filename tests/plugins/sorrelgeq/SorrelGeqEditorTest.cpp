@@ -1205,9 +1205,10 @@ TEST(SorrelGeqEditor, EveryOtherControlAnswersRealInput)
             // one after the mouse entered it there, to look at.
             if (const std::string name = k.name; name == "band surface" || name == "logo") {
                 Capture shot;
-                if (host->capture(child, shot))
+                if (host->capture(child, shot)) {
                     EXPECT_TRUE(EditorHostWindow::writePng(shot, std::string(LMX_SCREENSHOT_DIR) + "/sorrelgeq-hint-" +
                                                                      (name == "logo" ? "logo" : "surface") + ".png"));
+                }
             }
             break;
         }
