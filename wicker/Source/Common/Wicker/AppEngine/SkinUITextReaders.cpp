@@ -9,6 +9,7 @@
 
 #include "Wicker/AppEngine/AttributeReaders.h"
 #include "Wicker/AppEngine/CSkinUIElementsHandler.h"
+#include "Wicker/AppEngine/ScopeFont.h"
 #include "Wicker/GUI/Widgets/CTextEditBoxBase.h"
 #include "Wicker/GUI/Widgets/CTooltipBase.h"
 #include "Wicker/Graphics/CFont.h"
@@ -40,19 +41,6 @@ int RoundSize(double size) {
   const double held =
       std::clamp(size, -double(CSkinUIElementsHandler::kMaxExtent), double(CSkinUIElementsHandler::kMaxExtent));
   return static_cast<int>(held >= 0.0 ? held + 0.5 : held - 0.5);
-}
-
-Graphics::CFont MakeFont(const Graphics::FontDescriptionValue& value) {
-  Graphics::CFont font;
-  Graphics::IFontDescription& d = *font.GetDescription();
-  d.SetFaceName(value.faceName.c_str());
-  d.SetSize(value.size, value.sizeUnit);
-  d.SetQuality(value.quality);
-  d.SetWeight(value.weight);
-  d.SetItalic(value.italic);
-  d.SetUnderline(value.underline);
-  d.SetStrikeOut(value.strikeOut);
-  return font;
 }
 
 std::uint32_t RGBOf(unsigned bgr) {
@@ -133,7 +121,7 @@ void CSkinUIElementsHandler::ReadFontAttributes(SFontHolder& holder, const TAttr
 
 bool CSkinUIElementsHandler::ReadTextAttributes(Graphics::CTextDrawer& drawer, const TAttributes& attributes) {
   drawer.SetAutoSize(false, false);
-  drawer.SetFont(MakeFont(GetCurrentFont()));
+  drawer.SetFont(ScopeFont(GetCurrentFont()));
   const unsigned color = GetCurrentTextColor();
   drawer.SetColor({static_cast<std::uint8_t>(color & 0xff), static_cast<std::uint8_t>((color >> 8) & 0xff),
                    static_cast<std::uint8_t>((color >> 16) & 0xff)});
@@ -166,7 +154,7 @@ bool CSkinUIElementsHandler::ReadEditBoxAttributes(GUI::Widgets::CTextEditBoxBas
   editing = ColorAttribute(attributes, "background_edit_color", editing);
   box.SetEditBackgroundColor(editing);
   box.SetShowEdges(!AttributeEquals(attributes, "show_edges", "false"));
-  box.SetFont(MakeFont(GetCurrentFont()));
+  box.SetFont(ScopeFont(GetCurrentFont()));
   box.SetChangeOnType(AttributeEquals(attributes, "change_on_type", "true"));
   const bool read = ReadNativeWidgetAttributes(box, attributes);
   const bool placed = PlaceNativeControl(&box, attributes, GetExtentAttribute(attributes, "width", 100),
@@ -185,7 +173,7 @@ void CSkinUIElementsHandler::ReadTooltipAttributes(GUI::Widgets::CTooltipBase& t
   holder.font = Graphics::CFontDescription::ValueOf(*GetTooltipFont().GetDescription());
   holder.sizeMode = GetCurrentFont().sizeUnit;
   ReadFontAttributes(holder, attributes);
-  tooltip.SetFont(MakeFont(holder.font));
+  tooltip.SetFont(ScopeFont(holder.font));
 }
 
 } // namespace Wicker::AppEngine
