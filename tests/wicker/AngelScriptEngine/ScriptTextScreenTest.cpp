@@ -167,6 +167,23 @@ TEST_F(ScriptEngineTest, BracketsNestedTooDeepTable) {
   EXPECT_STREQ(log.GetText(0), "Error: Brackets nest deeper than 256 levels in skin(4:265)");
 }
 
+TEST_F(ScriptEngineTest, ANameTheLibraryWouldAbortOnIsRefusedWithAnError) {
+  // A class of a 120-character name with a default constructor aborted the
+  // process in the library; a name one shorter than the limit still builds.
+  const std::string longName(kMaxScriptNameLength, 'C');
+  const std::string script = "class " + longName + " { int v; }\nvoid main() { " + longName + " s; }";
+  EXPECT_FALSE(engine.AddScriptSection("main", script.c_str(), &log, 0));
+  ASSERT_EQ(log.GetAllMessagesCount(), 1) << Testing::Lines(log);
+  EXPECT_STREQ(log.GetText(0), "Error: A name is 100 characters or longer in main(1:7)");
+  log.Clear();
+  const std::string fits(kMaxScriptNameLength - 1, 'C');
+  const std::string shorter = "class " + fits + " { int v; }\nvoid main() { " + fits + " s; }";
+  EXPECT_TRUE(engine.AddScriptSection("main", shorter.c_str(), &log, 0)) << Testing::Lines(log);
+  // Long words inside literals and comments are no names.
+  EXPECT_TRUE(engine.AddScriptSection("main", ("string t = \"" + longName + "\"; // " + longName).c_str(), &log, 0))
+      << Testing::Lines(log);
+}
+
 TEST_F(ScriptEngineTest, TextTheCompilerWouldAbortOnIsRefusedWithAnError) {
   EXPECT_EQ(engine.Compile("int a = 0;\nint x = \"a\" & 1;", &log, "skin", 10), nullptr);
   ASSERT_EQ(log.GetAllMessagesCount(), 1) << Testing::Lines(log);

@@ -1164,6 +1164,17 @@ bool FindSelfInitializationIn(const TTokens& tokens, int& row, int& column) {
   return false;
 }
 
+bool FindLongNameIn(const TTokens& tokens, int& row, int& column) {
+  for (const SToken& token : tokens) {
+    if (token.identifier && token.text.size() >= std::size_t(kMaxScriptNameLength)) {
+      row = token.row;
+      column = token.column;
+      return true;
+    }
+  }
+  return false;
+}
+
 bool FindDeepNestingIn(const TTokens& tokens, int& row, int& column) {
   int depth = 0;
   for (std::size_t at = 0; at < tokens.size(); ++at) {
@@ -1257,6 +1268,8 @@ const char* FindUncompilableForm(const AngelScript::asIScriptEngine& engine, con
   // First: the checks below read nested groups again at each level.
   if (FindDeepNestingIn(tokens, row, column))
     return "Error: Brackets nest deeper than 256 levels";
+  if (FindLongNameIn(tokens, row, column))
+    return "Error: A name is 100 characters or longer";
   if (FindStringBitwiseOperandIn(tokens, row, column))
     return "Error: A string literal is an operand of a bitwise operator";
   if (FindBlankLineHeredocIn(tokens, row, column))

@@ -107,6 +107,11 @@ bool FindSelfInitialization(const AngelScript::asIScriptEngine& engine, const ch
 
 /// The deepest nesting of brackets the screen lets through.
 constexpr int kMaxScriptNesting = 256;
+/// The library takes a type name of this many characters or more for a
+/// damaged one and aborts the process on it (its own check, compiled in), so
+/// a name (identifier, not inside literals or comments) this long is
+/// refused before the library sees it.
+constexpr int kMaxScriptNameLength = 100;
 
 /// The library's parser descends once per bracket level and exhausts the
 /// stack on deep nesting (20 000 "(" crash the process), and the operand
