@@ -70,9 +70,10 @@ struct TAppServerOptions {
     bool Tray = false;
     /// A JACK dummy server, made the default and allowed to be found.
     std::optional<lmx::peer::JackServerFixture::Config> Jack{};
-    /// When above 0: a half-scale (-6 dBFS) 440 Hz stereo sine at 48 kHz
+    /// When above 0: a half-scale (-6 dBFS) 440 Hz stereo sine at SineRate
     /// plays into SineSink for this long, from a file in a private folder.
     int SineSeconds = 0;
+    int SineRate = 48000;
     std::string SineSink = "lm_src";
     /// Debian's LSP x16 stereo graphic equalizer, with the framework core
     /// files that stand beside it, linked into the plug-in folder first.
@@ -128,11 +129,11 @@ public:
             unsetenv("JACK_NO_START_SERVER");
         }
         if (mOptions.SineSeconds > 0) {
-            constexpr int kRate = 48000;
+            const int Rate = mOptions.SineRate;
             S->Dir = std::make_unique<lmx::test::TempFolder>();
             const std::string Sine = S->Dir->file("sine.raw");
-            ASSERT_TRUE(lmx::peer::writeRawFloat(Sine, lmx::peer::sine(kRate, 2, kRate * mOptions.SineSeconds, 440.0, 0.5)));
-            ASSERT_TRUE(S->Pulse->play(S->Player, mOptions.SineSink, Sine, kRate, 2));
+            ASSERT_TRUE(lmx::peer::writeRawFloat(Sine, lmx::peer::sine(Rate, 2, Rate * mOptions.SineSeconds, 440.0, 0.5)));
+            ASSERT_TRUE(S->Pulse->play(S->Player, mOptions.SineSink, Sine, Rate, 2));
         }
         const bool Plugins = mOptions.LspEqualizer || !mOptions.Plugins.empty();
         if (Plugins) fs::create_directories(PluginFolder());

@@ -20,9 +20,14 @@
 // - Slips: each sine's phase in every 20-ms window from its first sound to
 //   16 s after the output's (fitted at its known frequency, against the
 //   recording's own clock). A path that neither drops nor repeats a sample
-//   keeps it constant; a frame put into one source's audio, or lost from
-//   it, moves it by 360 degrees times frequency over rate. No window may
-//   move it by half a frame. wrenfold's viriro sways its delay with an LFO,
+//   moves it smoothly, if at all (it follows its source's clock); a frame
+//   put into one source's audio, or lost from it, moves it by 360 degrees
+//   times frequency over rate in one window. No window may move it by half
+//   a frame beyond the move of the window before. Every sink runs at
+//   50 kHz, 20 us a frame: a null sink keeps its time in whole microseconds
+//   per piece it plays, so at 48 kHz each sink's clock runs off the others'
+//   by an amount of its own (hundreds of millionths on some machines),
+//   which the paths rightly follow. wrenfold's viriro sways its delay with an LFO,
 //   which moves the phase by design: it runs at no depth here, a delay that
 //   holds still once it has settled (the plug-ins' output counts from 4 s).
 // That the counts catch a stall is shown on the same start with the program
@@ -69,7 +74,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kRate = 48000;
+constexpr int kRate = 50000;
 constexpr const char* kIn1 = "Input: WASAPI lm_src1.monitor";
 constexpr const char* kIn2 = "Input: WASAPI lm_src2.monitor";
 constexpr const char* kIn3 = "Input: WASAPI lm_src3.monitor";
@@ -92,6 +97,7 @@ lmx::apptest::TAppServerOptions Options() {
     lmx::apptest::TAppServerOptions O;
     O.Sinks = {{"lm_out1", kRate, 2}, {"lm_out2", kRate, 2}, {"lm_src1", kRate, 2}, {"lm_src2", kRate, 2}, {"lm_src3", kRate, 2}};
     O.SineSeconds = FeedSeconds();
+    O.SineRate = kRate;
     O.SineSink = "lm_src1";
     // The server logs a playback stream that runs dry only at its debug level.
     O.PulseLogLevel = "debug";
@@ -198,7 +204,7 @@ constexpr double kPluginsSettle = 4.0;
 
 struct TSlips {
     int Windows = 0;     ///< windows looked at, over all tones
-    int Steps = 0;       ///< windows whose phase moved by half a frame or more
+    int Steps = 0;       ///< windows whose phase moved by half a frame or more beyond the window before's
     double Largest = 0;  ///< the largest move, in frames
     std::string Where;   ///< "Hz at s: frames" of the first ten
 };
@@ -216,8 +222,8 @@ TSlips CountSlips(const std::vector<float>& Got, const std::vector<double>& Tone
     const std::size_t Frames = std::min(Got.size() / 2, Start + std::size_t(kEnd) * kRate / kWindowsPerSecond);
     Start += std::size_t(FromSeconds * kRate) / kPhaseWindow * kPhaseWindow;
     const std::size_t K = Tones.size(), N = 2 * K;
-    std::vector<double> Last(K, 0.0);
-    std::vector<bool> Sounding(K, false);
+    std::vector<double> Last(K, 0.0), LastMove(K, 0.0);
+    std::vector<bool> Sounding(K, false), Moved(K, false);
     for (std::size_t At = Start; At + kPhaseWindow <= Frames; At += kPhaseWindow) {
         // Normal equations of y = sum a_k cos(w_k t) + b_k sin(w_k t).
         std::vector<double> A(N * N, 0.0), B(N, 0.0), Basis(N);
@@ -244,7 +250,7 @@ TSlips CountSlips(const std::vector<float>& Got, const std::vector<double>& Tone
             const double Cos = B[2 * k] / A[2 * k * N + 2 * k], Sin = B[2 * k + 1] / A[(2 * k + 1) * N + 2 * k + 1];
             const double Amplitude = std::hypot(Cos, Sin), Phase = std::atan2(Sin, Cos);
             if (Amplitude < 0.02) {
-                Sounding[k] = false;  // not yet (or no more): nothing to compare
+                Sounding[k] = Moved[k] = false;  // not yet (or no more): nothing to compare
                 continue;
             }
             if (Sounding[k]) {
@@ -252,13 +258,19 @@ TSlips CountSlips(const std::vector<float>& Got, const std::vector<double>& Tone
                 double Move = Phase - Last[k];
                 while (Move > M_PI) Move -= 2 * M_PI;
                 while (Move < -M_PI) Move += 2 * M_PI;
-                const double Frames = std::fabs(Move) * kRate / (2 * M_PI * Tones[k]);
-                S.Largest = std::max(S.Largest, Frames);
+                const double MoveFrames = Move * kRate / (2 * M_PI * Tones[k]);
+                S.Largest = std::max(S.Largest, std::fabs(MoveFrames));
+                // A clock being followed bends the phase a little more or
+                // less each window; a frame dropped or put in moves it
+                // against the windows around it.
+                const double Frames = std::fabs(MoveFrames - (Moved[k] ? LastMove[k] : 0.0));
                 if (Frames >= 0.5 && ++S.Steps <= 10) {
                     char Text[64];
                     std::snprintf(Text, sizeof Text, " %.0f Hz at %.2f s: %.1f frames;", Tones[k], double(At) / kRate, Frames);
                     S.Where += Text;
                 }
+                LastMove[k] = MoveFrames;
+                Moved[k] = true;
             }
             Sounding[k] = true;
             Last[k] = Phase;
