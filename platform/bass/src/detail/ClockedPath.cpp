@@ -44,6 +44,15 @@ constexpr double kTwoPi = 6.283185307179586;
 /// How far the smoothed fill may lie from its target before the loop
 /// steers: the delay of a path on another clock stays within it.
 constexpr double kDeadBandSeconds = 0.008;
+/// How far it may lie from its target once the loop has steered (and the
+/// target has been learned again).
+constexpr double kHoldBandSeconds = 0.0005;
+/// The fill settles over some seconds more than the first: after it has
+/// settled, the target is learned again as the mean fill over this long,
+/// from kRelearnAfterSeconds of running, while the loop steers no more than
+/// the hold band (its clock learned).
+constexpr double kRelearnAfterSeconds = 2.0;
+constexpr double kRelearnSeconds = 6.0;
 /// A backlog this many dead bands beyond the target, handed over by a
 /// device's own stall, is more than the loop should take in slowly (the
 /// delay would stay that much late meanwhile).
@@ -62,10 +71,16 @@ void ClockedPath::steer(double errorFrames, uint32_t frames) {
   mLow2 += k * (mLow1 - mLow2);
   // Inside the dead band the ratio stays as learned: a source on the
   // output's own clock keeps its pitch and phase exactly, whatever its
-  // deliveries' ripple; the loop steers what lies beyond it.
-  const double beyond = mLow2 > kDeadBandSeconds    ? mLow2 - kDeadBandSeconds
-                        : mLow2 < -kDeadBandSeconds ? mLow2 + kDeadBandSeconds
-                                                    : 0.0;
+  // deliveries' ripple; the loop steers what lies beyond it. Once it has
+  // had to steer (a clock of its own, or a fault that upset the fill) and
+  // the target has been learned again where the fill settled, it steers to
+  // within kHoldBandSeconds: a correction left a little off by the fault,
+  // or a clock a little off, would otherwise let the delay wander unseen
+  // to the dead band's edge.
+  if (std::fabs(mLow2) > kDeadBandSeconds) mSteering = true;
+  const double band = mSteering && mRelearned ? kHoldBandSeconds : kDeadBandSeconds;
+  const double beyond = mLow2 > band ? mLow2 - band : mLow2 < -band ? mLow2 + band : 0.0;
+  relearn(errorFrames, frames, std::fabs(beyond) <= kHoldBandSeconds);
   const double narrowed = std::min(1.0, mSteered / kNarrowingSeconds);
   mSteered += dt;
   const double omega = kTwoPi * (kStartHz + (kSteadyHz - kStartHz) * narrowed);
@@ -78,6 +93,26 @@ void ClockedPath::slewTo(double correction, double dt) {
   const double most = kMaxSlewPerSecond * dt;
   mCorrection =
       std::clamp(std::clamp(correction, -kMaxCorrection, kMaxCorrection), mCorrection - most, mCorrection + most);
+}
+
+void ClockedPath::relearn(double errorFrames, uint32_t frames, bool steady) {
+  if (mRelearned) return;
+  mRelearnRun += frames;
+  if (mRelearnRun < kRelearnAfterSeconds * mOutRate) return;
+  if (!steady) {  // still learning its clock: the fill is not where it will stay
+    mRelearnSum = mRelearnFrames = 0;
+    return;
+  }
+  mRelearnSum += errorFrames * frames;
+  mRelearnFrames += frames;
+  if (mRelearnFrames < kRelearnSeconds * mOutRate) return;
+  // The new target is where the fill has been on the mean; the loop's
+  // filtered error moves with it, so the ratio does not jump.
+  const double shift = mRelearnSum / mRelearnFrames;
+  mTarget += shift;
+  mLow1 -= shift / mInRate;
+  mLow2 -= shift / mInRate;
+  mRelearned = true;
 }
 
 bool ClockedPath::settle(double fill, uint32_t frames) {

@@ -17,7 +17,13 @@
 // loop's target is not that cushion but the mean fill of the path's first
 // kSettleSeconds of running, while the ratio holds: the loop never steers
 // toward a fill the path has not settled at, and a source on the output's
-// own clock keeps ratio 1 exactly. The target stays while the path runs, so
+// own clock keeps ratio 1 exactly. The fill goes on settling for some
+// seconds after the first (several ms from that first mean), so the target
+// is learned again over kRelearnSeconds once the loop runs steady. The loop
+// steers what lies beyond a dead band around the target, and once it has
+// had to (a clock of its own, however little off, a fault) and the target
+// has been learned again, what lies beyond a far narrower one, so that the
+// delay does not wander unseen to the dead band's edge. The target then stays while the path runs, so
 // its delay stays; only a usual pull that leaves less than an eighth of it
 // raises it (by what it lacks, which the loop takes in slowly); a device
 // refilling its buffer after a stall of its own asks far more than usual,
@@ -77,6 +83,10 @@ private:
   /// Counts this pull's fill while the path settles; true once it has
   /// settled (its target is then the mean fill).
   bool settle(double fill, uint32_t frames);
+  /// Counts this pull's error from the target while the loop runs steady
+  /// after settling; once it has run so for kRelearnSeconds, moves the
+  /// target to the mean fill.
+  void relearn(double errorFrames, uint32_t frames, bool steady);
   /// Drops what the source holds beyond the target (a backlog); the frames dropped.
   uint32_t dropTo(Channel& source, double fill, double target);
 
@@ -98,6 +108,10 @@ private:
   // The loop: two low-pass stages of the fill's error, its integral, the result.
   double mLow1 = 0, mLow2 = 0, mIntegral = 0, mCorrection = 0;
   double mSteered = 0;  ///< seconds the loop has run (it narrows over the first ones)
+  bool mSteering = false;                      ///< the fill has left the dead band: the loop holds it closer
+  bool mRelearned = false;                     ///< the target is the fill the path settled at later
+  double mRelearnRun = 0;                      ///< mixer frames the loop has run, up to the relearning
+  double mRelearnSum = 0, mRelearnFrames = 0;  ///< the error times frames, and frames, while relearning
 };
 
 }  // namespace platform::bass::detail

@@ -325,6 +325,10 @@ INSTANTIATE_TEST_SUITE_P(Faults, ClockedPath,
                              Case{"44.1 kHz", Feed{44100, 1.001, 300.0, 4}, 4000, 1500, 2500, true, 1500},
                              // A device whose clock runs 0.5 % slow: the loop learns it in seconds.
                              Case{"0.5 % slow", Feed{kOutRate, 0.995, 300.0}, 9000, 3000, 6000, true, 3000},
+                             // A clock hardly off, 0.02 % fast: the fill creeps to the dead band's
+                             // edge before the loop steers at all, and from then on the loop holds
+                             // it close to where it settled, not at the edge.
+                             Case{"0.02 % fast", Feed{kOutRate, 1.0002, 300.0}, 12000, 1000, 9000, true, 1000},
                              // Another input on the output's own clock, its fragments 10 to
                              // 40 ms apart: from its first sound on, its ratio stays 1.
                              Case{"own clock", Feed{kOutRate, 1.0, 300.0, 4}, 1500, 60, 600, true, 60, true}),
