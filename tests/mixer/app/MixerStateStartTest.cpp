@@ -206,6 +206,7 @@ struct TSlips {
     int Windows = 0;     ///< windows looked at, over all tones
     int Steps = 0;       ///< windows whose phase moved by half a frame or more beyond the window before's
     double Largest = 0;  ///< the largest move, in frames
+    double LargestAt = 0;  ///< seconds into the recording where it was
     std::string Where;   ///< "Hz at s: frames" of the first ten
 };
 
@@ -259,7 +260,10 @@ TSlips CountSlips(const std::vector<float>& Got, const std::vector<double>& Tone
                 while (Move > M_PI) Move -= 2 * M_PI;
                 while (Move < -M_PI) Move += 2 * M_PI;
                 const double MoveFrames = Move * kRate / (2 * M_PI * Tones[k]);
-                S.Largest = std::max(S.Largest, std::fabs(MoveFrames));
+                if (std::fabs(MoveFrames) > S.Largest) {
+                    S.Largest = std::fabs(MoveFrames);
+                    S.LargestAt = double(At) / kRate;
+                }
                 // A clock being followed bends the phase a little more or
                 // less each window; a frame dropped or put in moves it
                 // against the windows around it.
@@ -280,10 +284,10 @@ TSlips CountSlips(const std::vector<float>& Got, const std::vector<double>& Tone
 }
 
 std::string Format(const char* Name, const TSlips& S) {
-    char Largest[32];
-    std::snprintf(Largest, sizeof Largest, "%.2f", S.Largest);
+    char Largest[48];
+    std::snprintf(Largest, sizeof Largest, "%.2f frames at %.2f s", S.Largest, S.LargestAt);
     return std::string(Name) + ": " + std::to_string(S.Steps) + " phase steps in " + std::to_string(S.Windows) +
-           " tone windows (largest move " + Largest + " frames)" + (S.Where.empty() ? "" : " (" + S.Where + ")");
+           " tone windows (largest move " + Largest + ")" + (S.Where.empty() ? "" : " (" + S.Where + ")");
 }
 
 /// One start of the program from the saved state: what both outputs show.
