@@ -179,12 +179,14 @@ TEST(DunmerrowStandardWindows, ThePresetsButtonOpensTheSharedPresetManagerOverTh
     EXPECT_TRUE(editor.runUntil([&] { return popupOf(editor, "ui:win-confirmation") == nullptr; }));
 
     // An error the manager raises (its commands for the event, as it runs
-    // them) opens the standard message window with the error's text.
+    // them) opens the standard message window with the error's title and
+    // text; its OK button closes it.
     ASSERT_EQ(dunmerrowtest::message(manager->runCommand(CTextString("error-preset-type"))), "");
     nrv::CWindowRenderer* note = nullptr;
     ASSERT_TRUE(editor.runUntil([&] { return (note = popupOf(editor, "ui:win-message")) != nullptr; }));
-    EXPECT_EQ(below(note, "message")->getAttrText(CTextString("title")).toUtf8(), "Unsupported preset type.");
-    ASSERT_TRUE(clickView(editor, note, "ok"));
+    EXPECT_EQ(below(note, "window-title.label")->getAttrText(CTextString("title")).toUtf8(), "Preset file load");
+    EXPECT_EQ(below(note, "content.message")->getAttrText(CTextString("title")).toUtf8(), "Unsupported preset type.");
+    ASSERT_TRUE(clickView(editor, note, "content.buttons.close"));
     EXPECT_TRUE(editor.runUntil([&] { return popupOf(editor, "ui:win-message") == nullptr; }));
 
     // Its own Close button ends the window, not the editor.

@@ -134,17 +134,6 @@ TEST(SkinModelParamElements, APublishedValueFormatRebuildsTheTexts) {
   format->GetValueChangedEvent()->RemoveListener(&formats);
 }
 
-/// An object the host puts in the model before the skin is read, refreshed
-/// by a timer of the period it is given.
-class CTimedParam : public DataModel::Objects::CCaptureParam, public virtual DataModel::ICaptureParamTimerProxy {
-public:
-  void Update() override {}
-  void EnableUpdates(bool) override {}
-  void SetRefreshTime(int ms) override { refresh = ms; }
-  int GetRefreshTime() const override { return refresh; }
-  int refresh = 100;
-};
-
 // MODEL's "refresh_time_ms" sets every such object's period, "<id>_refresh_time"
 // one object's; without either the periods stay. Only the objects there at
 // the start take them: timer t, made inside, keeps its own (0).

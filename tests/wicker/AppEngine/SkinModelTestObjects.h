@@ -1,8 +1,9 @@
 #pragma once
 
 // Recording objects for the skin model tests: counted parameters and
-// strings, pausables and disconnectables that remember their calls, a
-// recording script engine, and metadata that can describe itself.
+// strings, a host's timed parameter, pausables and disconnectables that
+// remember their calls, a recording script engine, and metadata that can
+// describe itself.
 
 #include <cstring>
 #include <map>
@@ -12,6 +13,7 @@
 
 #include "Wicker/AppEngine/CSkinModel.h"
 #include "Wicker/Core/CCharString.h"
+#include "Wicker/DataModel/ICaptureObjectWrapper.h"
 #include "Wicker/DataModel/Objects/CCaptureParam.h"
 #include "Wicker/DataModel/Objects/CCaptureString.h"
 #include "Wicker/Runtime/INamedObjectsFactory.h"
@@ -42,6 +44,17 @@ inline DataModel::Objects::CCaptureParam* MakeParam(const char* name, double min
   p->SetValue(def);
   return p;
 }
+
+/// An object the host puts in the model before the skin is read, refreshed
+/// by a timer of the period it is given (100 ms until then).
+class CTimedParam : public DataModel::Objects::CCaptureParam, public virtual DataModel::ICaptureParamTimerProxy {
+public:
+  void Update() override {}
+  void EnableUpdates(bool) override {}
+  void SetRefreshTime(int ms) override { refresh = ms; }
+  int GetRefreshTime() const override { return refresh; }
+  int refresh = 100;
+};
 
 class CRecordingPausable : public DataModel::IDisconnectAndPause {
 public:

@@ -586,7 +586,7 @@ TEST(TextViewSource, TheStandardMessageWindowsShowTheTextTheirOpenerGives)
     };
     const Case cases[] = {
         {"ui:win-error-message", "title-message", "content.message"},
-        {"ui:win-message", "message", "message"},
+        {"ui:win-message", "title-message", "content.message"},
         {"ui:win-confirmation", "message", "message"},
         {"ui:win-whatsnew", "history", "history"},
     };
@@ -627,6 +627,93 @@ TEST(TextViewSource, TheErrorWindowTakesItsTitleAndHidesItsCopyButtonAsItsOpener
         ASSERT_NE(copy, nullptr);
         EXPECT_EQ(label->getAttrText(CTextString("title")).toUtf8(), c.title);
         EXPECT_EQ(copy->getAttrBool(CTextString("is-hidden")), c.copyHidden);
+        CObject::destroyTree(window);
+    }
+}
+
+namespace {
+
+/// The names of the objects below the root, depth first, as paths from it.
+void outline(const CObject* object, const std::string& prefix, std::vector<std::string>& out)
+{
+    for (std::uint32_t i = 0; i < object->childCount(); ++i) {
+        const CObject* child = object->getChild(i);
+        const std::string path = prefix + child->getShortName().toUtf8();
+        out.push_back(path);
+        outline(child, path + ".", out);
+    }
+}
+
+std::vector<std::string> outline(const CObject* root)
+{
+    std::vector<std::string> out;
+    outline(root, "", out);
+    return out;
+}
+
+} // namespace
+
+// The message window is the error window without its Copy button and
+// without scroller bars: the same modal, centred frame with a title bar, a
+// hidden hint line and the message over a row with the one close button,
+// titled "Message" and "OK" unless the opener says otherwise.
+TEST(TextViewSource, TheMessageWindowIsTheErrorWindowWithoutItsCopyButtonAndScrollers)
+{
+    StandardWindowTree w;
+    ASSERT_EQ(w.tt.t.errors, std::vector<std::string>{});
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    CObject* error = w.open("ui:win-error-message", "title-message", "File write error.");
+    ASSERT_NE(error, nullptr);
+    std::vector<std::string> shared;
+    for (const std::string& path : outline(error))
+        if (path.find("scroller-v") == std::string::npos && path.find("buttons.copy") == std::string::npos)
+            shared.push_back(path);
+    CObject::destroyTree(error);
+    const std::vector<std::string> expected = {"window-renderer",
+                                               "window-renderer.render-timer",
+                                               "window-renderer.update-actual-pos-timer",
+                                               "window-title",
+                                               "window-title.label",
+                                               "window-title.label.screenshot-saver",
+                                               "window-title.close",
+                                               "window-title.close.title",
+                                               "window-title.close.cmd",
+                                               "window-status",
+                                               "content",
+                                               "content.message",
+                                               "content.buttons",
+                                               "content.buttons.close",
+                                               "content.buttons.close.title",
+                                               "content.buttons.close.cmd"};
+    EXPECT_EQ(shared, expected);
+
+    struct Case {
+        const char* arg;
+        const char* value;
+        const char* title;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"title-message", "File write error.", "Message", "File write error."},
+        {"title", "Bank file save", "Bank file save", "..."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.arg) + "=" + c.value);
+        CObject* window = w.open("ui:win-message", c.arg, c.value);
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(outline(window), expected);
+        std::vector<std::string> texts;
+        for (const char* path :
+             {".window-title.label", ".window-title.close.title", ".content.message", ".content.buttons.close.title"})
+            if (CObject* o = window->findObject(CTextString(path)))
+                texts.push_back(o->getAttrText(CTextString("title")).toUtf8());
+        EXPECT_EQ(texts, (std::vector<std::string>{c.title, "X", c.message, "OK"}));
+        EXPECT_TRUE(window->getAttrBool(CTextString("is-modal-window")));
+        EXPECT_EQ(window->getAttrText(CTextString("window-alignment")).toUtf8(), "center");
+        EXPECT_TRUE(window->getAttrBool(CTextString("is-window-draggable")));
+        CObject* message = window->findObject(CTextString(".content.message"));
+        ASSERT_NE(message, nullptr);
+        EXPECT_FALSE(message->getAttrBool(CTextString("is-scrollable")));
         CObject::destroyTree(window);
     }
 }

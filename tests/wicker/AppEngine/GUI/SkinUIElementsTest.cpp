@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "../SkinModelTestObjects.h"
 #include "SkinUITestSupport.h"
 #include "Wicker/GUI/CLightWidget.h"
 #include "Wicker/GUI/CLightWidgetAdapter.h"
@@ -339,16 +340,6 @@ double TimeOf(SSkinFixture& f, const std::string& id) {
   return time != nullptr ? time->GetValue() : -1.0;
 }
 
-/// An object the host puts in the model before the skin is read.
-class CHostTimedParam : public DataModel::Objects::CCaptureParam, public virtual DataModel::ICaptureParamTimerProxy {
-public:
-  void Update() override {}
-  void EnableUpdates(bool) override {}
-  void SetRefreshTime(int ms) override { refresh = ms; }
-  int GetRefreshTime() const override { return refresh; }
-  int refresh = 100;
-};
-
 // SKIN's times, then MODEL's, reach the host's object h, there when they
 // start ("<id>_refresh_time" beats the element's "refresh_time_ms"); the
 // timers the skin makes later keep their own times (0: the default).
@@ -375,7 +366,7 @@ TEST(SkinUISkinElement, RefreshTimesReachTheObjectsThereAtTheStart) {
                              "/><TIMER id='u'/></MODEL>" + kReadTimes + "</SKIN>";
     SCOPED_TRACE(skin);
     SSkinFixture f;
-    auto* h = new CHostTimedParam;
+    auto* h = new CTimedParam;
     ASSERT_TRUE(f.ui.model.AddParam("h", static_cast<DataModel::ICaptureParamTimerProxy*>(h), nullptr, true));
     ASSERT_TRUE(f.factory->ParseSkinString(skin.c_str(), nullptr)) << f.log.Lines(0);
     EXPECT_EQ(h->refresh, c.h);
