@@ -119,6 +119,19 @@ std::size_t FirstSound(const std::string& F) {
     return 0;
 }
 
+/// A tone's delay each second from 10-ms window `Start` to `End`, against
+/// that at `From`: how a delay that moved got there.
+std::string DelayTrace(const Tracks& Phases, std::size_t Tone, double Freq, std::size_t Start, std::size_t From,
+                       std::size_t End) {
+    std::string T = "delay each second from " + std::to_string(Start / 100) + " s against " + std::to_string(From / 100) + " s:";
+    for (std::size_t w = Start; w < End; w += 100) {
+        char B[16];
+        std::snprintf(B, sizeof B, " %+.1f", DelayMs(Phases, Tone, Freq, From, w));
+        T += B;
+    }
+    return T + " ms";
+}
+
 TInputAudioDeviceStream* InputOf(TFormMain& Form, const char* ID) {
     QTreeWidgetItem* Item = Form.FindInputItem(ID);
     return Item ? static_cast<TInputAudioDeviceStream*>(Form.StreamOf(Item)) : nullptr;
@@ -173,6 +186,14 @@ TEST(MixerInputTimingTest, AStartedProgram_KeepsEachInputOnItsOwnTimeThroughASta
     PacedPipe Pipe44(Fifo44, kTone44, kPipeRate, 1.0), Slow(FifoSlow, kToneSlow, kRate, kSlowPace);
     Pipe44.start();
     Slow.start();
+    // A pipe source reads its FIFO only while it is recorded from: one
+    // recorder each keeps them running for the whole test, as a device's
+    // clock runs whether or not it is used; else the FIFO would fill while
+    // no program runs and the program would open the source on a backlog
+    // and a burst, which no device of its own clock delivers.
+    lmx::peer::Process Keep44, KeepSlow;
+    ASSERT_TRUE(Pulse.record(Keep44, "lm_pipe44", "/dev/null", kPipeRate, 2));
+    ASSERT_TRUE(Pulse.record(KeepSlow, "lm_slow", "/dev/null", kRate, 2));
     const std::string Sine2 = Dir.file("sine2.raw");
     ASSERT_TRUE(lmx::peer::writeRawFloat(Sine2, lmx::peer::sine(kRate, 2, kRate * FeedSeconds(), kTone2, 0.5)));
     lmx::peer::Process Player2;
@@ -244,6 +265,8 @@ TEST(MixerInputTimingTest, AStartedProgram_KeepsEachInputOnItsOwnTimeThroughASta
     }
     Slow.stop();
     Pipe44.stop();
+    Keep44.stop();
+    KeepSlow.stop();
     lmx::peer::Pactl(Pulse, {"unload-module", ModuleSlow});
     lmx::peer::Pactl(Pulse, {"unload-module", Module44});
     Player2.stop();
@@ -283,10 +306,12 @@ TEST(MixerInputTimingTest, AStartedProgram_KeepsEachInputOnItsOwnTimeThroughASta
         std::printf("[ %s ] %s\n", R.Name, Format(R.Name, J).c_str());
         EXPECT_EQ(J.gaps, 0) << Format(R.Name, J);
         EXPECT_EQ(J.steps, 0) << Format(R.Name, J);
-        EXPECT_LT(J.delayMoveMs, 5.0) << Format(R.Name, J);
+        EXPECT_LT(J.delayMoveMs, 5.0) << DelayTrace(R.Phases, R.Tone, R.Freq, std::max(SoundA, SoundB) + 50, From, End) << "; "
+                                      << Format(R.Name, J);
         const double Crept = DelayMs(R.Phases, R.Tone, R.Freq, From, End);
         std::printf("[ %s ] delay at the end %+.2f ms against the start\n", R.Name, Crept);
-        EXPECT_LT(std::fabs(Crept), 5.0) << R.Name << ": the delay moved " << Crept
+        EXPECT_LT(std::fabs(Crept), 5.0) << DelayTrace(R.Phases, R.Tone, R.Freq, std::max(SoundA, SoundB) + 50, From, End) << "; "
+                                         << R.Name << ": the delay moved " << Crept
                                          << " ms from 10 s after the first sound to the end";
     }
     // The slow input sounds beside them; over a run of minutes its path has

@@ -17,6 +17,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <pthread.h>
+#include <sched.h>
 #include <string>
 #include <thread>
 #include <unistd.h>
@@ -50,6 +52,12 @@ public:
 
 private:
   void run() {
+    // The device's clock is this thread's: a loaded machine that holds it
+    // up starves the pipe source, a hole that is the feed's, not the
+    // path's. A real-time priority, where it is allowed, keeps it on time.
+    sched_param param{};
+    param.sched_priority = 10;
+    pthread_setschedparam(pthread_self(), SCHED_FIFO, &param);
     // Opening for writing waits for the reader (the server's pipe source).
     const int fd = ::open(mPath.c_str(), O_WRONLY);
     if (fd < 0)
