@@ -36,19 +36,17 @@
 #include "Signals.h"
 #include "TempFolder.h"
 #include "TestFiles.h"
+#include "ToneTiming.h"
 #include "Wait.h"
 #include "Wav.h"
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <fcntl.h>
 #include <thread>
-#include <unistd.h>
 
 using namespace lanternmix;
 using namespace std::chrono_literals;
@@ -56,6 +54,11 @@ using namespace std::chrono_literals;
 namespace {
 
 using lmx::mixertest::sizeOf;
+using lmx::peer::DelayMs;
+using lmx::peer::Format;
+using lmx::peer::Judged;
+using lmx::peer::PacedPipe;
+using lmx::peer::Tracks;
 
 constexpr int kRate = 50000;       ///< 20 us a frame (see above)
 constexpr int kOtherRate = 40000;  ///< 25 us a frame
@@ -67,182 +70,18 @@ lmx::peer::PulseNullSinkFixture* gPulse = nullptr;
     {{"lm_src1", kRate, 2}, {"lm_src2", kRate, 2}, {"lm_src3", kOtherRate, 2}, {"lm_out_a", kRate, 2}, {"lm_out_b", kRate, 2}}));
 
 int Pactl(const std::vector<std::string>& args, std::string* out = nullptr) {
-    std::vector<std::string> cmd{"pactl"};
-    cmd.insert(cmd.end(), args.begin(), args.end());
-    return lmx::peer::Process::run(cmd, gPulse->clientEnv(), out, 20000);
+    return lmx::peer::Pactl(*gPulse, args, out);
 }
-
-/// Writes a stereo sine into a FIFO at `pace` times its rate's pace, in
-/// 10-ms pieces, until stopped: the clock of a device that runs off.
-class PacedPipe {
-public:
-    PacedPipe(std::string path, double tone, double pace) : mPath(std::move(path)), mTone(tone), mPace(pace) {}
-    ~PacedPipe() { stop(); }
-    void start() {
-        mThread = std::thread([this] { run(); });
-    }
-    void stop() {
-        mStop.store(true);
-        if (mThread.joinable()) mThread.join();
-    }
-
-private:
-    void run() {
-        // Opening for writing waits for the reader (the server's pipe source).
-        const int fd = ::open(mPath.c_str(), O_WRONLY);
-        if (fd < 0) return;
-        const auto start = std::chrono::steady_clock::now();
-        uint64_t written = 0;
-        std::vector<float> piece;
-        while (!mStop.load()) {
-            const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-            const auto due = static_cast<uint64_t>(elapsed * kRate * mPace);
-            if (due > written) {
-                const uint64_t n = due - written;
-                piece.resize(n * 2);
-                for (uint64_t f = 0; f < n; ++f) {
-                    const float v = float(0.5 * std::sin(2 * M_PI * mTone * double(written + f) / kRate));
-                    piece[2 * f] = piece[2 * f + 1] = v;
-                }
-                const char* p = reinterpret_cast<const char*>(piece.data());
-                std::size_t left = piece.size() * sizeof(float);
-                while (left > 0 && !mStop.load()) {
-                    const ssize_t w = ::write(fd, p, left);
-                    if (w <= 0) break;
-                    p += w;
-                    left -= std::size_t(w);
-                }
-                written = due;
-            }
-            std::this_thread::sleep_for(10ms);
-        }
-        ::close(fd);
-    }
-    std::string mPath;
-    double mTone, mPace;
-    std::atomic<bool> mStop{false};
-    std::thread mThread;
-};
 
 constexpr int kWindow = kRate / 100;  ///< 10 ms
 
-/// Each tone's level and unwrapped phase per window of one channel, all
-/// tones fitted together by least squares.
-struct Tracks {
-    std::vector<std::vector<double>> level, phase;  ///< [tone][window]
-};
-
 Tracks Follow(const std::vector<float>& got, const std::vector<double>& tones, int chan, std::size_t window) {
-    const std::size_t k = tones.size(), n = 2 * k, frames = got.size() / 2;
-    Tracks t;
-    t.level.resize(k);
-    t.phase.resize(k);
-    for (std::size_t at = 0; at + window <= frames; at += window) {
-        std::vector<double> a(n * n, 0.0), b(n, 0.0), basis(n);
-        for (std::size_t f = at; f < at + window; ++f) {
-            for (std::size_t i = 0; i < k; ++i) {
-                const double arg = 2 * M_PI * tones[i] * double(f) / kRate;
-                basis[2 * i] = std::cos(arg);
-                basis[2 * i + 1] = std::sin(arg);
-            }
-            for (std::size_t i = 0; i < n; ++i) {
-                b[i] += basis[i] * got[2 * f + std::size_t(chan)];
-                for (std::size_t j = 0; j < n; ++j) a[i * n + j] += basis[i] * basis[j];
-            }
-        }
-        for (std::size_t c = 0; c < n; ++c)  // Gauss-Jordan; well conditioned
-            for (std::size_t r = 0; r < n; ++r) {
-                if (r == c) continue;
-                const double factor = a[r * n + c] / a[c * n + c];
-                for (std::size_t j = 0; j < n; ++j) a[r * n + j] -= factor * a[c * n + j];
-                b[r] -= factor * b[c];
-            }
-        for (std::size_t i = 0; i < k; ++i) {
-            const double c = b[2 * i] / a[2 * i * n + 2 * i], s = b[2 * i + 1] / a[(2 * i + 1) * n + 2 * i + 1];
-            double p = std::atan2(s, c);
-            if (!t.phase[i].empty()) {
-                const double last = t.phase[i].back();
-                while (p - last > M_PI) p -= 2 * M_PI;
-                while (p - last < -M_PI) p += 2 * M_PI;
-            }
-            t.phase[i].push_back(p);
-            t.level[i].push_back(std::hypot(c, s));
-        }
-    }
-    return t;
+    return lmx::peer::Follow(got, tones, chan, window, kRate);
 }
 
-struct Judged {
-    int gaps = 0, steps = 0;
-    double delayMoveMs = 0;
-    std::string where;
-};
-
-/// How far one tone's delay at 10-ms window `at` lies from that at window
-/// `reference`, in ms (later is positive), from its 20-ms phases.
-double DelayMs(const Tracks& phases, std::size_t tone, double freq, std::size_t reference, std::size_t at) {
-    const auto& phase = phases.phase[tone];
-    return (phase[at / 2] - phase[reference / 2]) / (2 * M_PI * freq) * 1000.0;
-}
-
-/// One tone's gaps (10-ms windows of `levels`) and steps (20-ms windows of
-/// `phases`) in 10-ms windows [from, to), and how far its delay moves from
-/// that of window `reference` in windows `checks`. Its level is the median
-/// of [from, to).
 Judged Judge(const Tracks& levels, const Tracks& phases, std::size_t tone, double freq, std::size_t from, std::size_t to,
              std::size_t reference, const std::vector<std::size_t>& checks) {
-    Judged j;
-    const auto& level = levels.level[tone];
-    const auto& phase = phases.phase[tone];
-    to = std::min(to, level.size());
-    if (from + 10 >= to || reference >= to) {
-        j.where = " not recorded;";
-        j.gaps = 1;
-        return j;
-    }
-    std::vector<double> sorted(level.begin() + std::ptrdiff_t(from), level.begin() + std::ptrdiff_t(to));
-    std::nth_element(sorted.begin(), sorted.begin() + std::ptrdiff_t(sorted.size() / 2), sorted.end());
-    const double floor = sorted[sorted.size() / 2] * std::pow(10.0, -3.0 / 20);
-    const double framesPerRadian = kRate / (2 * M_PI * freq);
-    char text[96];
-    for (std::size_t w = from; w < to; ++w)
-        if (level[w] < floor && ++j.gaps <= 5) {
-            std::snprintf(text, sizeof text, " gap at %.2f s;", double(w) / 100);
-            j.where += text;
-        }
-    const std::size_t pFrom = from / 2, pTo = std::min(to / 2, phase.size());
-    // A line through the five windows after w and one through the five
-    // before, each taken to w: a frame lost or put in moves the phase for
-    // good (the lines part), a clock being followed bends it smoothly
-    // (which the two lines, mirror images, see alike).
-    const auto atW = [&](std::size_t first, double x0) {  // five windows from `first`, x0 their offset from w
-        double mean = 0, slope = 0;
-        for (int i = 0; i < 5; ++i) mean += phase[first + std::size_t(i)] / 5;
-        for (int i = 0; i < 5; ++i) slope += (i - 2) * (phase[first + std::size_t(i)] - mean) / 10;
-        return mean - slope * (x0 + 2);
-    };
-    for (std::size_t w = pFrom + 5; w + 6 < pTo; ++w) {
-        const double step = std::fabs(atW(w + 1, 1) - atW(w - 5, -5)) * framesPerRadian;
-        if (step >= 0.5 && ++j.steps <= 5) {
-            std::snprintf(text, sizeof text, " step of %.1f frames at %.2f s;", step, double(w) / 50);
-            j.where += text;
-        }
-    }
-    for (std::size_t w : checks) {
-        const std::size_t at = std::min(w, to - 1) / 2, ref = reference / 2;
-        if (at >= phase.size() || ref >= phase.size()) continue;
-        const double ms = DelayMs(phases, tone, freq, 2 * ref, 2 * at);
-        j.delayMoveMs = std::max(j.delayMoveMs, std::fabs(ms));
-        std::snprintf(text, sizeof text, " delay %+.2f ms at %.1f s;", ms, double(at) / 50);
-        j.where += text;
-    }
-    return j;
-}
-
-std::string Format(const char* name, const Judged& j) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%d gaps, %d steps, delay moved %.2f ms", j.gaps, j.steps, j.delayMoveMs);
-    return std::string(name) + ": " + text + j.where;
+    return lmx::peer::Judge(levels, phases, tone, freq, kRate, from, to, reference, checks);
 }
 
 TEST(EnginePulseInputTimingTest, StalledSlowAndOtherRateInputs_MoveNoOtherInput) {
@@ -257,7 +96,7 @@ TEST(EnginePulseInputTimingTest, StalledSlowAndOtherRateInputs_MoveNoOtherInput)
                     &moduleId),
               0)
         << moduleId << lmx::test::readFile(gPulse->logPath());
-    PacedPipe slow(fifo, kToneSlow, kSlowPace);
+    PacedPipe slow(fifo, kToneSlow, kRate, kSlowPace);
     slow.start();
 
     const std::size_t feed = std::size_t(seconds + 30);
