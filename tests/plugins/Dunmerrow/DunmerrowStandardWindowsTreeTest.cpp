@@ -395,9 +395,9 @@ TEST(DunmerrowStandardWindows, TheScaleClickedInTheSettingsWindowSizesTheNextEdi
 
 // The reverb's palette carries the colours the standard windows name beyond
 // their frames and texts: the global settings' and colour editor's sliders
-// (track, thumb shadow, thumb) and the screenshot's notice (its frame in
-// the state "Active"). Each resolves
-// to its own tone at shade 255, not to the palette's default colour.
+// (track, thumb shadow, thumb, the thumb hovered) and the screenshot's
+// notice (its frame in the state "Active"). Each resolves to its own tone at
+// shade 255, not to the palette's default colour.
 TEST(DunmerrowStandardWindows, ThePaletteHoldsTheSlidersAndTheNoticesColours)
 {
     ReverbEditor editor;
@@ -407,11 +407,9 @@ TEST(DunmerrowStandardWindows, ThePaletteHoldsTheSlidersAndTheNoticesColours)
     ASSERT_NE(object, nullptr);
     nrv::CPalette* palette = object->palette();
     ASSERT_NE(palette, nullptr);
-    const std::pair<const char*, const char*> cases[] = {{"CSSliderBarPit", "2C3027"},
-                                                         {"Shadow", "0E100B"},
-                                                         {"CSSliderBar", "9AA08A"},
-                                                         {"OfflineRender", "6A5423"},
-                                                         {"OfflineRender_Active", "7D6530"}};
+    const std::pair<const char*, const char*> cases[] = {
+        {"CSSliderBarPit", "2C3027"},    {"Shadow", "0E100B"},        {"CSSliderBar", "9AA08A"},
+        {"CSSliderBar_Hover", "B8BDA8"}, {"OfflineRender", "6A5423"}, {"OfflineRender_Active", "7D6530"}};
     for (const auto& [name, tone] : cases) {
         SCOPED_TRACE(name);
         const nrv::CColor& color = palette->findColor(CTextString(name), 0.0);
