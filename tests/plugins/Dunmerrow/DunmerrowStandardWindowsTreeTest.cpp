@@ -395,7 +395,7 @@ TEST(DunmerrowStandardWindows, TheScaleClickedInTheSettingsWindowSizesTheNextEdi
 
 // The reverb's palette carries the colours the standard windows name beyond
 // their frames and texts: the global settings' and colour editor's sliders
-// (track, thumb shadow, thumb, the thumb hovered) and the screenshot's
+// (track, thumb shadow, thumb, each also hovered) and the screenshot's
 // notice (its frame in the state "Active"). Each resolves to its own tone at
 // shade 255, not to the palette's default colour.
 TEST(DunmerrowStandardWindows, ThePaletteHoldsTheSlidersAndTheNoticesColours)
@@ -408,8 +408,9 @@ TEST(DunmerrowStandardWindows, ThePaletteHoldsTheSlidersAndTheNoticesColours)
     nrv::CPalette* palette = object->palette();
     ASSERT_NE(palette, nullptr);
     const std::pair<const char*, const char*> cases[] = {
-        {"CSSliderBarPit", "2C3027"},    {"Shadow", "0E100B"},        {"CSSliderBar", "9AA08A"},
-        {"CSSliderBar_Hover", "B8BDA8"}, {"OfflineRender", "6A5423"}, {"OfflineRender_Active", "7D6530"}};
+        {"CSSliderBarPit", "2C3027"}, {"CSSliderBarPit_Hover", "2C3027"}, {"Shadow", "0E100B"},
+        {"Shadow_Hover", "0E100B"},   {"CSSliderBar", "9AA08A"},          {"CSSliderBar_Hover", "B8BDA8"},
+        {"OfflineRender", "6A5423"},  {"OfflineRender_Active", "7D6530"}};
     for (const auto& [name, tone] : cases) {
         SCOPED_TRACE(name);
         const nrv::CColor& color = palette->findColor(CTextString(name), 0.0);
