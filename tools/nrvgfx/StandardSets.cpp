@@ -123,7 +123,11 @@ void addFrame(nrv::CImageSet& set, std::uint32_t first, const char* group, const
 void addGlyph(nrv::CImageSet& set, std::uint32_t k, const char* group, double w, double h, const Drawing& draw)
 {
     ImagePainter painter(set);
-    painter.shapeLayer(painter.image(k), 2, w, h, 255, draw);
+    // Colour number 0: a glyph draws in the colour it is shown in, the text
+    // run's or the palette colour that a mark-up link names (a swatch
+    // "[IMG=is.button#Color:Panel]" is "Panel" itself); any other number
+    // would make the link name "Panel[n]".
+    painter.shapeLayer(painter.image(k), 0, w, h, 255, draw);
     set.setGroup(group, std::int32_t(k), std::int32_t(k));
 }
 

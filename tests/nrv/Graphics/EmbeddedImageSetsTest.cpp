@@ -135,3 +135,25 @@ TEST(EmbeddedImageSets, TheScrollBarThumbsAreThreePiecesAlongTheirBar)
         EXPECT_GT(along[0], 0);
     }
 }
+
+// The glyphs of the button set that the framework's mark-up shows with a
+// link ("[IMG=is.button#Color:Panel]", the rule "HR" in "Action", the
+// list-item circle, the hint's mouse) draw in the linked palette colour
+// itself: each of their layers has colour number 0, which names no suffix,
+// so the colour editor's swatch of "Panel" is the colour "Panel" and not a
+// colour "Panel[2]" no palette has.
+TEST(EmbeddedImageSets, TheLinkedGlyphsDrawInTheirLinksOwnColour)
+{
+    CImageSet set;
+    ASSERT_EQ(nrvtest::message(set.loadResource(CTextString(resourceName("button").c_str()))), "");
+    for (const char* glyph : {"Color", "HR", "DynListCircle", "IconLMBD", "IconCMD"}) {
+        SCOPED_TRACE(glyph);
+        const CImageSet::Range* range = set.findGroup(CTextString(glyph));
+        ASSERT_NE(range, nullptr);
+        const CImage* image = set.image(std::uint32_t(range->first));
+        ASSERT_NE(image, nullptr);
+        ASSERT_GE(image->layerCount(), 1u);
+        for (std::uint32_t i = 0; i < image->layerCount(); ++i)
+            EXPECT_EQ(image->layer(i).colorSlot, 0) << "layer " << i;
+    }
+}

@@ -9,12 +9,16 @@
 // window, and closes by its own button; the
 // Settings button opens the settings window, whose scale button pops up the
 // standard popup list of scales, and the scale clicked there is the one a
-// closed VST editor's effEditGetRect answers with.
+// closed VST editor's effEditGetRect answers with. The reverb's palette
+// holds the sliders' and the screenshot notice's colours of the windows.
 #include "Plugin/CAudioWrapperVSTEditor.h"
 #include "Core/CAppData.h"
+#include "Core/CApplication.h"
 #include "Core/CObject.h"
 #include "Core/CSharedAttribute.h"
 #include "DunmerrowEditorTree.h"
+#include "Graphics/CColor.h"
+#include "Graphics/CPaletteObject.h"
 #include "UI/Views/CView.h"
 #include "UI/ViewArea/CViewArea.h"
 #include "UI/Window/CWindowRenderer.h"
@@ -30,6 +34,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <utility>
 #include <string>
 #include <vector>
@@ -386,4 +391,34 @@ TEST(DunmerrowStandardWindows, TheScaleClickedInTheSettingsWindowSizesTheNextEdi
     EXPECT_EQ(sizeAfter.first, int(std::lround(640 * after)));
     EXPECT_EQ(sizeAfter.second, int(std::lround(400 * after)));
     EXPECT_GT(sizeAfter.first, sizeBefore.first);
+}
+
+// The reverb's palette carries the colours the standard windows name beyond
+// their frames and texts: the global settings' and colour editor's sliders
+// (track, thumb shadow, thumb, each also hovered) and the screenshot's
+// notice (its frame in the state "Active"). Each resolves to its own tone at
+// shade 255, not to the palette's default colour.
+TEST(DunmerrowStandardWindows, ThePaletteHoldsTheSlidersAndTheNoticesColours)
+{
+    ReverbEditor editor;
+    ASSERT_TRUE(editor.errors.empty()) << ::testing::PrintToString(editor.errors);
+    auto* object =
+        dynamic_cast<nrv::CPaletteObject*>(nrv::CApplication::sharedObject()->findObject(CTextString("pal.editor")));
+    ASSERT_NE(object, nullptr);
+    nrv::CPalette* palette = object->palette();
+    ASSERT_NE(palette, nullptr);
+    const std::pair<const char*, const char*> cases[] = {
+        {"CSSliderBarPit", "2C3027"}, {"CSSliderBarPit_Hover", "2C3027"}, {"Shadow", "0E100B"},
+        {"Shadow_Hover", "0E100B"},   {"CSSliderBar", "9AA08A"},          {"CSSliderBar_Hover", "B8BDA8"},
+        {"OfflineRender", "6A5423"},  {"OfflineRender_Active", "7D6530"}};
+    for (const auto& [name, tone] : cases) {
+        SCOPED_TRACE(name);
+        const nrv::CColor& color = palette->findColor(CTextString(name), 0.0);
+        EXPECT_NE(&color, &palette->defaultColor);
+        const std::uint8_t* ramp = color.ramp();
+        ASSERT_NE(ramp, nullptr);
+        char shade[8];
+        std::snprintf(shade, sizeof shade, "%02X%02X%02X", ramp[255], ramp[256 + 255], ramp[512 + 255]);
+        EXPECT_EQ(std::string(shade), tone);
+    }
 }
