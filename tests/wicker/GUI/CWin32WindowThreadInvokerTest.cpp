@@ -188,8 +188,10 @@ TEST_F(CWin32WindowThreadInvokerTest, SettersFromASecondThreadRaiseOnTheWindowsT
   scene.Pump();
   EXPECT_EQ(visible.elsewhere, 0);
   EXPECT_EQ(enabled.elsewhere, 0);
-  // One event per change at least; a WM_ENABLE may add one when the stored
-  // flag moved on between the post and its run.
+  // One event per change at least. The last setter's value stands on the
+  // widget and its window, even when it was stored while the window's
+  // thread was passing an earlier one on (whose enable message must not
+  // take the flag back).
   EXPECT_GE(visible.onUi, 21);
   EXPECT_GE(enabled.onUi, 21);
   EXPECT_FALSE(child.GetVisible());

@@ -185,7 +185,7 @@ bool CWidgetBase::PreProcess(INativeEvent& event, Core::CEventProvider*& named) 
     break;
   case msg::kEnable: {
     const bool enabled = event.GetWParam() == 1;
-    if (enabled != mEnabled.load()) {
+    if (!mApplyingEnabled && enabled != mEnabled.load()) {
       mEnabled.store(enabled);
       named = &mEnableChangedEvent;
     }
@@ -343,7 +343,13 @@ void CWidgetBase::Update() {
 void CWidgetBase::ApplyEnabled(bool raise) {
   const bool enabled = mEnabled.load();
   if (Window* window = LiveWindow()) {
+    // A foreign thread may store the flag anew while the window takes this
+    // value; the enable message it sends back must not overwrite that (the
+    // newer value's own post then applies it).
+    const bool applying = mApplyingEnabled;
+    mApplyingEnabled = true;
     window->enable(enabled);
+    mApplyingEnabled = applying;
     InvalidateAll();
   }
   if (raise)

@@ -147,6 +147,9 @@ protected:
   Core::CEventProvider mOwnerWindowChangedEvent;
   // Setters may run on any thread, so the flags they store are atomic.
   std::atomic<bool> mEnabled{true};
+  /// The window's thread is passing mEnabled on to the window: the enable
+  /// message that comes back is its own, not the window's state to take.
+  bool mApplyingEnabled = false;
   Core::C2DSize mSize;
   std::atomic<bool> mShown{true};
   Core::C2DPoint mPosition;

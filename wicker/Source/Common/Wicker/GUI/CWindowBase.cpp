@@ -132,7 +132,7 @@ bool CWindowBase::PreProcess(INativeEvent& event, Core::CEventProvider*& named) 
     break;
   case msg::kEnable: {
     const bool enabled = event.GetWParam() == 1;
-    if (enabled != mEnabled.load()) {
+    if (!mApplyingEnabled && enabled != mEnabled.load()) {
       mEnabled.store(enabled);
       named = &mEnableChangedEvent;
     }
@@ -277,8 +277,14 @@ void CWindowBase::ApplyVisible() {
 }
 
 void CWindowBase::ApplyEnabled() {
-  if (Window* window = LiveWindow())
+  if (Window* window = LiveWindow()) {
+    // As for a widget: the enable message this sends back is ours, and the
+    // flag a foreign thread stored meanwhile stays.
+    const bool applying = mApplyingEnabled;
+    mApplyingEnabled = true;
     window->enable(mEnabled.load());
+    mApplyingEnabled = applying;
+  }
 }
 
 void CWindowBase::SetVisible(bool visible) {
