@@ -56,6 +56,7 @@
 using namespace lanternmix;
 using namespace std::chrono_literals;
 using lmx::peer::DelayMs;
+using lmx::peer::ExpectHeld;
 using lmx::peer::Format;
 using lmx::peer::Judged;
 using lmx::peer::PacedPipe;
@@ -303,11 +304,7 @@ TEST(MixerInputTimingTest, AStartedProgram_KeepsEachInputOnItsOwnTimeThroughASta
                          {"first input on the second output", OnB, OnB20, 0, kTone1}};
     for (const TRow& R : Rows) {
         const Judged J = Judge(R.Levels, R.Phases, R.Tone, R.Freq, From, End, Reference, {After, End});
-        std::printf("[ %s ] %s\n", R.Name, Format(R.Name, J).c_str());
-        EXPECT_EQ(J.gaps, 0) << Format(R.Name, J);
-        EXPECT_EQ(J.steps, 0) << Format(R.Name, J);
-        EXPECT_LT(J.delayMoveMs, 5.0) << DelayTrace(R.Phases, R.Tone, R.Freq, std::max(SoundA, SoundB) + 50, From, End) << "; "
-                                      << Format(R.Name, J);
+        ExpectHeld(R.Name, R.Name, J, DelayTrace(R.Phases, R.Tone, R.Freq, std::max(SoundA, SoundB) + 50, From, End) + "; ");
         const double Crept = DelayMs(R.Phases, R.Tone, R.Freq, From, End);
         std::printf("[ %s ] delay at the end %+.2f ms against the start\n", R.Name, Crept);
         EXPECT_LT(std::fabs(Crept), 5.0) << DelayTrace(R.Phases, R.Tone, R.Freq, std::max(SoundA, SoundB) + 50, From, End) << "; "
@@ -322,11 +319,8 @@ TEST(MixerInputTimingTest, AStartedProgram_KeepsEachInputOnItsOwnTimeThroughASta
     ASSERT_GT(RightA.level[1][End - 10], 0.25) << "the slow input was not mixed";
     const std::size_t Minute = SoundA + 6000;
     if (End > Minute + 6000) {
-        const Judged J = Judge(RightA, RightA20, 1, kToneSlow * kSlowPace, StallAt, End, Minute, {End});
-        std::printf("[ slow input on the first output ] %s\n", Format("slow input", J).c_str());
-        EXPECT_EQ(J.gaps, 0) << Format("slow input", J);
-        EXPECT_EQ(J.steps, 0) << Format("slow input", J);
-        EXPECT_LT(J.delayMoveMs, 5.0) << Format("slow input", J);
+        ExpectHeld("slow input on the first output", "slow input",
+                   Judge(RightA, RightA20, 1, kToneSlow * kSlowPace, StallAt, End, Minute, {End}));
     }
     // The stalled input: silent on its own path while stalled, back after it.
     const Judged Before = Judge(StalledOnB, StalledOnB20, 0, kTone2, From, StallAt, From, {});

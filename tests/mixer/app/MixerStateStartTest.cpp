@@ -46,6 +46,7 @@
 
 #include "Process.h"
 #include "PulseNullSinkFixture.h"
+#include "ToneTiming.h"
 #include "Signals.h"
 #include "TempFolder.h"
 #include "TestFiles.h"
@@ -222,62 +223,38 @@ TSlips CountSlips(const std::vector<float>& Got, const std::vector<double>& Tone
     // Up to the end of the steady run: then the program is asked to stop.
     const std::size_t Frames = std::min(Got.size() / 2, Start + std::size_t(kEnd) * kRate / kWindowsPerSecond);
     Start += std::size_t(FromSeconds * kRate) / kPhaseWindow * kPhaseWindow;
-    const std::size_t K = Tones.size(), N = 2 * K;
-    std::vector<double> Last(K, 0.0), LastMove(K, 0.0);
-    std::vector<bool> Sounding(K, false), Moved(K, false);
-    for (std::size_t At = Start; At + kPhaseWindow <= Frames; At += kPhaseWindow) {
-        // Normal equations of y = sum a_k cos(w_k t) + b_k sin(w_k t).
-        std::vector<double> A(N * N, 0.0), B(N, 0.0), Basis(N);
-        for (std::size_t f = At; f < At + kPhaseWindow; ++f) {
-            for (std::size_t k = 0; k < K; ++k) {
-                const double Arg = 2 * M_PI * Tones[k] * double(f) / kRate;
-                Basis[2 * k] = std::cos(Arg);
-                Basis[2 * k + 1] = std::sin(Arg);
-            }
-            for (std::size_t i = 0; i < N; ++i) {
-                B[i] += Basis[i] * Got[2 * f];
-                for (std::size_t j = 0; j < N; ++j) A[i * N + j] += Basis[i] * Basis[j];
-            }
-        }
-        for (std::size_t c = 0; c < N; ++c) {  // Gauss-Jordan; the matrix is well conditioned
-            for (std::size_t r = 0; r < N; ++r) {
-                if (r == c) continue;
-                const double Factor = A[r * N + c] / A[c * N + c];
-                for (std::size_t j = 0; j < N; ++j) A[r * N + j] -= Factor * A[c * N + j];
-                B[r] -= Factor * B[c];
-            }
-        }
-        for (std::size_t k = 0; k < K; ++k) {
-            const double Cos = B[2 * k] / A[2 * k * N + 2 * k], Sin = B[2 * k + 1] / A[(2 * k + 1) * N + 2 * k + 1];
-            const double Amplitude = std::hypot(Cos, Sin), Phase = std::atan2(Sin, Cos);
-            if (Amplitude < 0.02) {
-                Sounding[k] = Moved[k] = false;  // not yet (or no more): nothing to compare
+    const lmx::peer::Tracks T = lmx::peer::Follow(Got, Tones, 0, kPhaseWindow, kRate, Start, Frames);
+    for (std::size_t k = 0; k < Tones.size(); ++k) {
+        bool Sounding = false, Moved = false;
+        double LastMove = 0.0;
+        for (std::size_t W = 0; W < T.phase[k].size(); ++W) {
+            if (T.level[k][W] < 0.02) {
+                Sounding = Moved = false;  // not yet (or no more): nothing to compare
                 continue;
             }
-            if (Sounding[k]) {
+            if (Sounding) {
                 ++S.Windows;
-                double Move = Phase - Last[k];
-                while (Move > M_PI) Move -= 2 * M_PI;
-                while (Move < -M_PI) Move += 2 * M_PI;
-                const double MoveFrames = Move * kRate / (2 * M_PI * Tones[k]);
+                // The tracks' phase is unwrapped window to window: a move
+                // lies within half a turn.
+                const double MoveFrames = (T.phase[k][W] - T.phase[k][W - 1]) * kRate / (2 * M_PI * Tones[k]);
+                const double At = double(Start + W * kPhaseWindow) / kRate;
                 if (std::fabs(MoveFrames) > S.Largest) {
                     S.Largest = std::fabs(MoveFrames);
-                    S.LargestAt = double(At) / kRate;
+                    S.LargestAt = At;
                 }
                 // A clock being followed bends the phase a little more or
                 // less each window; a frame dropped or put in moves it
                 // against the windows around it.
-                const double Frames = std::fabs(MoveFrames - (Moved[k] ? LastMove[k] : 0.0));
+                const double Frames = std::fabs(MoveFrames - (Moved ? LastMove : 0.0));
                 if (Frames >= 0.5 && ++S.Steps <= 10) {
                     char Text[64];
-                    std::snprintf(Text, sizeof Text, " %.0f Hz at %.2f s: %.1f frames;", Tones[k], double(At) / kRate, Frames);
+                    std::snprintf(Text, sizeof Text, " %.0f Hz at %.2f s: %.1f frames;", Tones[k], At, Frames);
                     S.Where += Text;
                 }
-                LastMove[k] = MoveFrames;
-                Moved[k] = true;
+                LastMove = MoveFrames;
+                Moved = true;
             }
-            Sounding[k] = true;
-            Last[k] = Phase;
+            Sounding = true;
         }
     }
     return S;

@@ -9,6 +9,8 @@
 #include "Process.h"
 #include "PulseNullSinkFixture.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -112,14 +114,15 @@ struct Tracks {
 };
 
 /// The tracks of `tones` on channel `chan` of a stereo recording at `rate`,
-/// in windows of `window` frames.
+/// in windows of `window` frames from frame `from` up to frame `to` (or the
+/// recording's end).
 inline Tracks Follow(const std::vector<float>& got, const std::vector<double>& tones, int chan, std::size_t window,
-                     int rate) {
-  const std::size_t k = tones.size(), n = 2 * k, frames = got.size() / 2;
+                     int rate, std::size_t from = 0, std::size_t to = SIZE_MAX) {
+  const std::size_t k = tones.size(), n = 2 * k, frames = std::min(got.size() / 2, to);
   Tracks t;
   t.level.resize(k);
   t.phase.resize(k);
-  for (std::size_t at = 0; at + window <= frames; at += window) {
+  for (std::size_t at = from; at + window <= frames; at += window) {
     std::vector<double> a(n * n, 0.0), b(n, 0.0), basis(n);
     for (std::size_t f = at; f < at + window; ++f) {
       for (std::size_t i = 0; i < k; ++i) {
@@ -234,6 +237,16 @@ inline std::string Format(const char* name, const Judged& j) {
   char text[64];
   std::snprintf(text, sizeof text, "%d gaps, %d steps, delay moved %.2f ms", j.gaps, j.steps, j.delayMoveMs);
   return std::string(name) + ": " + text + j.where;
+}
+
+/// Prints `j` as "[ label ] name: …" and expects the tone held: no gap, no
+/// phase step, and its delay within 5 ms of the reference's. `trace` (the
+/// delay along the run, say) goes before a failed delay's message.
+inline void ExpectHeld(const char* label, const char* name, const Judged& j, const std::string& trace = {}) {
+  std::printf("[ %s ] %s\n", label, Format(name, j).c_str());
+  EXPECT_EQ(j.gaps, 0) << Format(name, j);
+  EXPECT_EQ(j.steps, 0) << Format(name, j);
+  EXPECT_LT(j.delayMoveMs, 5.0) << trace << Format(name, j);
 }
 
 } // namespace lmx::peer

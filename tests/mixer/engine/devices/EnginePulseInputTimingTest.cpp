@@ -55,6 +55,7 @@ namespace {
 
 using lmx::mixertest::sizeOf;
 using lmx::peer::DelayMs;
+using lmx::peer::ExpectHeld;
 using lmx::peer::Format;
 using lmx::peer::Judged;
 using lmx::peer::PacedPipe;
@@ -200,11 +201,7 @@ TEST(EnginePulseInputTimingTest, StalledSlowAndOtherRateInputs_MoveNoOtherInput)
                         {"40-kHz input on the first output", rightA, rightA20, 0, kTone3},
                         {"first input on the second output", onB, onB20, 0, kTone1}};
     for (const Row& r : rows) {
-        const Judged j = Judge(r.tracks, r.phases, r.tone, r.freq, from, end, reference, checks);
-        std::printf("[ %s ] %s\n", r.name, Format(r.name, j).c_str());
-        EXPECT_EQ(j.gaps, 0) << Format(r.name, j);
-        EXPECT_EQ(j.steps, 0) << Format(r.name, j);
-        EXPECT_LT(j.delayMoveMs, 5.0) << Format(r.name, j);
+        ExpectHeld(r.name, r.name, Judge(r.tracks, r.phases, r.tone, r.freq, from, end, reference, checks));
         // The end against the start: what a delay that creeps (a path that
         // slips a little all along) has gathered over the run.
         const double crept = DelayMs(r.phases, r.tone, r.freq, from, end);
@@ -221,11 +218,8 @@ TEST(EnginePulseInputTimingTest, StalledSlowAndOtherRateInputs_MoveNoOtherInput)
     ASSERT_GT(rightA.level[1][end - 10], 0.25) << "the slow input was not mixed";
     const std::size_t minute = routedAt + 6000;
     if (end > minute + 6000) {
-        const Judged j = Judge(rightA, rightA20, 1, kToneSlow * kSlowPace, stallAt, end, minute, {end});
-        std::printf("[ slow input on the first output ] %s\n", Format("slow input", j).c_str());
-        EXPECT_EQ(j.gaps, 0) << Format("slow input", j);
-        EXPECT_EQ(j.steps, 0) << Format("slow input", j);
-        EXPECT_LT(j.delayMoveMs, 5.0) << Format("slow input", j);
+        ExpectHeld("slow input on the first output", "slow input",
+                   Judge(rightA, rightA20, 1, kToneSlow * kSlowPace, stallAt, end, minute, {end}));
     }
     // The stalled input: silent on its own path while stalled, back after it.
     const Judged before = Judge(stalledOnB, stalledOnB20, 0, kTone2, from, stallAt, from, {});
