@@ -2,6 +2,7 @@
 // 1 or 2, see CSurfaceCsv.h) through the file dialog.
 #include "UI/Surface/CControlSurfaceEvents.h"
 
+#include "Audio/Params/ParamNumberText.h"
 #include "Core/CCSVTable.h"
 #include "Core/CFileWriter.h"
 #include "UI/Window/CFileDialog.h"
@@ -9,7 +10,6 @@
 #include "UI/Surface/CSurfaceCsv.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <string>
 
 namespace nrv {
@@ -48,11 +48,13 @@ double normalizedOf(CUIParam& u, const CTextString& text, std::int32_t slot)
     return hi > lo ? std::clamp((v - lo) / (hi - lo), 0.0, 1.0) : 0.0;
 }
 
+/// The framework's own number text (half away from zero, no locale), as
+/// every converter reads and writes it.
 CTextString fourDecimals(double v)
 {
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.4f", v);
-    return CTextString(buffer);
+    CTextString text;
+    formatReal(text, v, 4);
+    return text;
 }
 
 } // namespace

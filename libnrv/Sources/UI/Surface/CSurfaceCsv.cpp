@@ -2,11 +2,11 @@
 // layout 1 and the later-row-wins rule, the optional columns of layout 2.
 #include "UI/Surface/CSurfaceCsv.h"
 
+#include "Audio/Params/ParamNumberText.h"
 #include "Core/CTextStringArray.h"
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <string>
 
 namespace nrv {
@@ -47,13 +47,12 @@ bool parseCsvNumber(const CTextString& cell, double& out)
         return false;
     const std::size_t last = text.find_last_not_of(" \t\r\n");
     const std::string body = text.substr(first, last - first + 1);
-    // strtod would also take hexadecimal, "inf" and "nan": only plain
-    // decimal numbers are band values.
-    if (body.find_first_not_of("0123456789+-.eE") != std::string::npos)
-        return false;
-    char* end = nullptr;
-    const double v = std::strtod(body.c_str(), &end);
-    if (end != body.c_str() + body.size() || !std::isfinite(v))
+    // The framework's own number text, as the parameters' converters read
+    // it: the same in every locale the host may have set, "." or "," as the
+    // decimal point, and no hexadecimal, "inf" or "nan".
+    bool ok = false;
+    const double v = parseReal(body.c_str(), &ok);
+    if (!ok || !std::isfinite(v))
         return false;
     out = v;
     return true;

@@ -33,8 +33,9 @@ struct CSurfaceCsvBand {
     CTextString filterType;
 };
 
-/// The whole cell as a finite number ("1e3", " 20 " after trimming by the
-/// table); false for anything else.
+/// The whole cell as a finite number in the framework's number text ("1e3",
+/// "1,5" with a decimal comma, " 20 " after trimming by the table); false
+/// for anything else.
 bool parseCsvNumber(const CTextString& cell, double& out);
 
 /// The bands of a table in ascending frequency. layout is 1 or 2 (anything

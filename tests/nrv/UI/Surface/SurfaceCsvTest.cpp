@@ -68,6 +68,10 @@ TEST(SurfaceCsv, TablesReadAsBands)
         {"short rows and rows without numbers are skipped", 2, "100,3\n100,a,1\n100,1,b\n20001,1,1\n", ""},
         {"no anchors in layout 2", 2, "", ""},
         {"hex, inf and nan are no numbers", 2, "0x100,1,1\ninf,1,1\n100,nan,1\n1e2,1,1\n", "100:1:1:0.25:Peaking"},
+        // As the parameters' converters read numbers: a decimal comma in a
+        // quoted cell, but no point without a digit after it.
+        {"a quoted decimal comma is a number; 5. and 1.e3 are not", 2, "100,\"1,5\",2\n200,5.,1\n300,1,1.e3\n",
+         "100:1.5:2:0.25:Peaking"},
         {"an unknown layout reads nothing", 3, "100,1,1\n", ""},
     };
     for (const Case& c : cases) {

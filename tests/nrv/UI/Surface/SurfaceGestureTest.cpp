@@ -504,6 +504,8 @@ TEST(SurfaceCsvFiles, ALoadIsOneStepAndADamagedFileLoadsNothing)
     };
     const Case cases[] = {
         {"two bands in frequency order", "# gains\n8000;-6;1\n100,12,0.5\n", true, 2, {1.0, 0.25}, 1, ""},
+        // Read with four decimals, the half rounded away from zero: 2.0001 dB.
+        {"a half at the fifth decimal", "100,2.00005,1\n", true, 1, {(2.0001 + 12.0) / 24.0}, 1, ""},
         // The count is a simple parameter here: it leaves no undo content.
         {"no usable row: no bands", "abc\n", true, 0, {0.5, 0.5, 0.5}, 0, ""},
         {"a file that cannot be read", "", false, 3, {0.5, 0.5, 0.5}, 0, "File open error."},
