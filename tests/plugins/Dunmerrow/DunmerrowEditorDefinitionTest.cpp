@@ -162,8 +162,9 @@ TEST(DunmerrowEditorDefinition, RootAndSharedSettings)
             EXPECT_EQ(attr(child(ui, s.storage), s.name), s.value) << s.storage << " " << s.name;
         }
     }
+    // The four the module's local data kept before are still read there.
     for (const char* name : {"drag-precision", "frames-per-second", "mouse-wheel-precision", "shift-key-precision"})
-        EXPECT_NE(child(child(ui, "global-data"), name), nullptr) << name << " is a shared attribute";
+        EXPECT_EQ(attr(child(child(ui, "global-data"), name), "legacy-storage-type"), "local") << name;
 }
 
 TEST(DunmerrowEditorDefinition, EighteenBridgesOnTheReverbsParameters)
