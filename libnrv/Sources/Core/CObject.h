@@ -151,7 +151,9 @@ public:
     CError* expandAttrRefs(const CTextString& name, CTextString& text, bool& expanded);
     CTextString resolveAttrRef(const CTextString& ref, const CTextString& name, const CTextString& fallback,
                                bool ownOnly);
-    CTextString bindAttrRef(const CTextString& name, const CTextString& ref);
+    /// "*source name": observes the source's attribute; its text now, else
+    /// fallback (the reference's "?default") while it has none or there is no source.
+    CTextString bindAttrRef(const CTextString& name, const CTextString& ref, const CTextString& fallback);
     /// Bindings made on this object as source: observer → (attribute → target attribute).
     std::uint32_t observerCount() const { return mObservers.size(); }
     std::uint32_t observedCount() const { return mObserved.size(); }

@@ -2,7 +2,8 @@
 //
 // "{ref}" or "{ref?default}"; ref: empty (same name), a name, "/path",
 // "/path name", "@" before any of these (this object only), or "*source name"
-// (a binding). Expanded right to left, so an inner reference is replaced
+// (a binding; its default stands in while the source or its attribute is
+// missing). Expanded right to left, so an inner reference is replaced
 // before the outer one reads it, and text that a value brings in is expanded
 // too; the number of expansions is bounded so that a cycle ends in an error.
 #include "Core/CObject.h"
@@ -42,7 +43,7 @@ CError* CObject::expandAttrRefs(const CTextString& name, CTextString& text, bool
         if (!ref.empty() && ref.at(0) == '@')
             value = resolveAttrRef(ref.mid(1), name, fallback, true);
         else if (!ref.empty() && ref.at(0) == '*')
-            value = bindAttrRef(name, ref.mid(1));
+            value = bindAttrRef(name, ref.mid(1), fallback);
         else
             value = resolveAttrRef(ref, name, fallback, false);
         CTextString replaced = text.mid(0, open);
@@ -73,7 +74,7 @@ CTextString CObject::resolveAttrRef(const CTextString& refText, const CTextStrin
     return fallback;
 }
 
-CTextString CObject::bindAttrRef(const CTextString& name, const CTextString& ref)
+CTextString CObject::bindAttrRef(const CTextString& name, const CTextString& ref, const CTextString& fallback)
 {
     CTextStringArray pieces;
     ref.split(pieces, ' ', true, true);
@@ -88,7 +89,11 @@ CTextString CObject::bindAttrRef(const CTextString& name, const CTextString& ref
         for (const CObject* o = this; o && !source; o = o->mParent)
             source = o->findChildByBase(sourceName);
     }
-    if (!source || source->mReadOnly || source == this)
+    // A tree without the source (a test's, a smaller editor's) still gets a
+    // usable value when the reference names one.
+    if (!source)
+        return fallback;
+    if (source->mReadOnly || source == this)
         return CTextString();
     auto* entry = source->mObservers.obtain(this);
     if (!entry->value)
@@ -98,7 +103,7 @@ CTextString CObject::bindAttrRef(const CTextString& name, const CTextString& ref
     if (sourceAttr == "scheme")
         return CTextString();
     CAttrValue* value = source->findAttr(sourceAttr);
-    return value ? value->getText() : CTextString();
+    return value ? value->getText() : fallback;
 }
 
 void CObject::cutBindings()

@@ -64,6 +64,20 @@ CAppData& appDataLocal()
     return *store;
 }
 
+namespace {
+/// The store of a storage type, or null when the type is none of them.
+CAppData* storeOf(const CTextString& type)
+{
+    if (type == "local")
+        return &appDataLocal();
+    if (type == "group")
+        return &appDataGroup();
+    if (type == "global")
+        return &appDataGlobal();
+    return nullptr;
+}
+} // namespace
+
 void setAppDataProduct(const CTextString& product)
 {
     productName().assign(product);
@@ -99,17 +113,19 @@ CError* CSharedAttribute::init()
     if (CError* error = CObject::init())
         return addError(error, kSharedSource, __LINE__, getFullName(), sharedEmptyString());
     const CTextString type = getAttrText(CTextString("storage-type"));
-    if (type == "local")
-        mStore = &appDataLocal();
-    else if (type == "group")
-        mStore = &appDataGroup();
-    else if (type == "global")
-        mStore = &appDataGlobal();
-    else
+    mStore = storeOf(type);
+    if (!mStore)
         return addError(nullptr, kSharedSource, __LINE__, getFullName(),
                         CTextString("@nrvstr_CSharedAttribute_init_InvalidStorageType Invalid storage type \"%1\" "
                                     "specified."),
                         type);
+    const CTextString legacy = getAttrText(CTextString("legacy-storage-type"));
+    mLegacyStore = legacy.empty() ? nullptr : storeOf(legacy);
+    if (!legacy.empty() && (!mLegacyStore || mLegacyStore == mStore))
+        return addError(nullptr, kSharedSource, __LINE__, getFullName(),
+                        CTextString("@nrvstr_CSharedAttribute_init_InvalidLegacyStorageType Invalid legacy storage "
+                                    "type \"%1\" specified."),
+                        legacy);
     mAttribute = getAttrText(CTextString("attribute"));
     if (mAttribute.empty())
         return addError(nullptr, kSharedSource, __LINE__, getFullName(),
@@ -139,6 +155,8 @@ CError* CSharedAttribute::load()
         return nullptr;
     CByteArray data;
     mStore->readData(mDataName, data, kStringId, false);
+    if (data.size() == 0 && mLegacyStore)
+        mLegacyStore->readData(mDataName, data, kStringId, false);
     CTextString value;
     if (data.size() > 0) {
         CMemoryReaderStatic reader(data.data(), std::int32_t(data.size()));

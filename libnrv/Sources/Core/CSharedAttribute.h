@@ -5,6 +5,9 @@
 // default ("def-value"). A stored value reaches every shared attribute of the
 // item in the process: the store's announcement sends each of them the event
 // "update" through its event bridge, so the reload runs on its own thread.
+// "legacy-storage-type" (optional, same values) names the store an older
+// release kept the item in: read while the item is not in its own store yet,
+// so a value the user chose there still holds until a new one is stored.
 #include "Core/CAppData.h"
 #include "Core/CObject.h"
 #include "Core/CUpdateNotifier.h"
@@ -39,6 +42,7 @@ public:
 
 private:
     CAppData* mStore = nullptr;
+    CAppData* mLegacyStore = nullptr;
     CTextString mAttribute;
     CTextString mDataName;
     CTextString mDefault;

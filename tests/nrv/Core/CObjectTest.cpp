@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 using namespace objtest;
 using nrv::CObject;
 
@@ -398,6 +400,39 @@ TEST(CObjectRefs, BindingsThatCannotBeMadeGiveTheEmptyText)
     }
     ASSERT_EQ(nrvtest::message(a->setAttrText(T("scheme"), T("light"), true)), "");
     EXPECT_EQ(S(b->getAttrText(T("follow"))), "light") << "later changes pass on";
+}
+
+// A binding's default ("{*source name?default}") stands in while the source
+// object or its attribute is missing; a present value wins, and a source
+// found keeps passing its later changes on.
+TEST(CObjectRefs, ABindingsDefaultStandsInWhileItsSourceHasNoValue)
+{
+    Tree t;
+    CObject* a = t.add(t.root, "a");
+    ASSERT_EQ(nrvtest::message(a->setAttrText(T("rate"), T("60"), true)), "");
+    struct Case {
+        const char* text;
+        const char* expected;
+        const char* attr;        // of a, changed afterwards (none: nothing bound)
+        std::uint32_t observers; // of a afterwards
+    };
+    const Case cases[] = {
+        {"{*/missing rate?40}", "40", nullptr, 0}, // no source
+        {"{*/a rate?40}", "60", "rate", 1},        // the source's value wins
+        {"{*/a width?7}", "7", "width", 2},        // bound, the attribute still missing
+    };
+    int i = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        CObject* b = t.add(t.root, ("b" + std::to_string(i++)).c_str());
+        ASSERT_EQ(nrvtest::message(b->setAttrText(T("follow"), T(c.text), true)), "");
+        EXPECT_EQ(S(b->getAttrText(T("follow"))), c.expected);
+        EXPECT_EQ(a->observerCount(), c.observers);
+        if (c.attr) {
+            ASSERT_EQ(nrvtest::message(a->setAttrText(T(c.attr), T("9"), true)), "");
+            EXPECT_EQ(S(b->getAttrText(T("follow"))), "9") << "later changes pass on";
+        }
+    }
 }
 
 TEST(CObjectRefs, ABindingCycleFailsWithAClearError)

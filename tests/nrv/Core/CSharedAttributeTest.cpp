@@ -90,6 +90,51 @@ TEST(CSharedAttribute, AStoredValueReloadsInEveryTreeOfTheItem)
     CObject::destroyTree(third);
 }
 
+// An item an older release kept in another store (its "legacy-storage-type")
+// is read from there while its own store has none, so the user's value
+// holds; a value stored now goes to its own store and wins from then on.
+TEST(CSharedAttribute, AValueKeptInTheLegacyStoreHoldsUntilANewOneIsStored)
+{
+    registerSharedClasses();
+    platform::os::MessageQueue queue;
+    const auto kept = [](nrv::CAppData& store, const char* item) {
+        nrv::CByteArray data;
+        store.readData(T(item), data, nrv::blockId("dstr"), false);
+        return data.size() > 0;
+    };
+    // As the older release stored it: a shared attribute of the local store.
+    registerDefinition("CSharedAttribute.old.xml", R"(<d><test:sa-bridge name="ui">
+        <core:shared-attribute name="rate" storage-type="local" attribute="rate" def-value="40"/>
+        </test:sa-bridge></d>)");
+    std::string message;
+    CObject* old = makeRoot("CSharedAttribute.old.xml", &message);
+    ASSERT_NE(old, nullptr) << message;
+    EXPECT_EQ(
+        nrvtest::message(static_cast<nrv::CSharedAttribute*>(old->findObject(T("ui.rate")))->storeString(T("60"))), "");
+    CObject::destroyTree(old);
+
+    registerDefinition("CSharedAttribute.new.xml", R"(<d><test:sa-bridge name="ui">
+        <core:shared-attribute name="rate" storage-type="global" legacy-storage-type="local" attribute="rate"
+                               def-value="40"/>
+        </test:sa-bridge></d>)");
+    CObject* now = makeRoot("CSharedAttribute.new.xml", &message);
+    ASSERT_NE(now, nullptr) << message;
+    auto* rate = static_cast<nrv::CSharedAttribute*>(now->findObject(T("ui.rate")));
+    EXPECT_EQ(S(rate->getAttrText(T("rate"))), "60") << "the older store's value, not the default";
+    EXPECT_FALSE(kept(nrv::appDataGlobal(), "rate")) << "reading moves nothing";
+
+    EXPECT_EQ(nrvtest::message(rate->storeString(T("30"))), "");
+    while (queue.pump(std::chrono::milliseconds(0)) > 0) {
+    }
+    EXPECT_EQ(S(rate->getAttrText(T("rate"))), "30");
+    EXPECT_TRUE(kept(nrv::appDataGlobal(), "rate"));
+    CObject::destroyTree(now);
+    now = makeRoot("CSharedAttribute.new.xml", &message);
+    ASSERT_NE(now, nullptr) << message;
+    EXPECT_EQ(S(now->findObject(T("ui.rate"))->getAttrText(T("rate"))), "30") << "its own store wins";
+    CObject::destroyTree(now);
+}
+
 TEST(CSharedAttribute, InitRefusesBadConfigurations)
 {
     registerSharedClasses();
@@ -101,6 +146,10 @@ TEST(CSharedAttribute, InitRefusesBadConfigurations)
         {R"(attribute="x")", "Invalid storage type \"\" specified."},
         {R"(storage-type="roaming" attribute="x")", "Invalid storage type \"roaming\" specified."},
         {R"(storage-type="local")", "No attached attribute name specified."},
+        {R"(storage-type="global" legacy-storage-type="roaming" attribute="x")",
+         "Invalid legacy storage type \"roaming\" specified."},
+        {R"(storage-type="global" legacy-storage-type="global" attribute="x")",
+         "Invalid legacy storage type \"global\" specified."},
     };
     int n = 0;
     for (const auto& c : cases) {

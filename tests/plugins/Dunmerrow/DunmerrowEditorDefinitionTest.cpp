@@ -149,8 +149,22 @@ TEST(DunmerrowEditorDefinition, RootAndSharedSettings)
         {"local-data", "palette-name", "Military"},      {"local-data", "ui-scale", "1.0"},
         {"local-data", "ui-scale-usesr", "true"},
     };
-    for (const Setting& s : settings)
-        EXPECT_EQ(attr(child(ui, s.storage), s.name), s.value) << s.storage << " " << s.name;
+    // The machine-wide preferences are shared attributes under "global-data"
+    // keeping the attribute of their own name; the rest plain attributes.
+    for (const Setting& s : settings) {
+        const XmlElement* shared =
+            std::string(s.storage) == "global-data" ? child(child(ui, s.storage), s.name) : nullptr;
+        if (shared && shared->name == "core:shared-attribute") {
+            EXPECT_EQ(attr(shared, "storage-type"), "global") << s.name;
+            EXPECT_EQ(attr(shared, "attribute"), s.name);
+            EXPECT_EQ(attr(shared, "def-value"), s.value) << s.storage << " " << s.name;
+        } else {
+            EXPECT_EQ(attr(child(ui, s.storage), s.name), s.value) << s.storage << " " << s.name;
+        }
+    }
+    // The four the module's local data kept before are still read there.
+    for (const char* name : {"drag-precision", "frames-per-second", "mouse-wheel-precision", "shift-key-precision"})
+        EXPECT_EQ(attr(child(child(ui, "global-data"), name), "legacy-storage-type"), "local") << name;
 }
 
 TEST(DunmerrowEditorDefinition, EighteenBridgesOnTheReverbsParameters)

@@ -17,6 +17,7 @@
 #include "Core/CObject.h"
 #include "Core/CSharedAttribute.h"
 #include "DunmerrowEditorTree.h"
+#include "NrvGlobalPreferences.h"
 #include "Graphics/CColor.h"
 #include "Graphics/CPaletteObject.h"
 #include "UI/Views/CView.h"
@@ -34,6 +35,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <cstdio>
 #include <utility>
 #include <string>
@@ -421,4 +423,29 @@ TEST(DunmerrowStandardWindows, ThePaletteHoldsTheSlidersAndTheNoticesColours)
         std::snprintf(shade, sizeof shade, "%02X%02X%02X", ramp[255], ramp[256 + 255], ramp[512 + 255]);
         EXPECT_EQ(std::string(shade), tone);
     }
+}
+
+// The global settings window's sliders and the settings window's frame rate
+// change what the editor's drags, wheel and timers use, and, kept in the
+// machine-wide application data, what an editor opened after it uses: at
+// first the defaults (drag 0.8, wheel and Shift 0.5, 40 frames per second).
+TEST(DunmerrowStandardWindows, TheGlobalSettingsReachTheDragsWheelAndTimersOfEveryEditor)
+{
+    const nrvtest::GlobalPreferences defaults{0.8, 0.5, 0.5, 40};
+    const nrvtest::GlobalPreferences edited{0.3, 0.9, 0.2, 60};
+    {
+        ReverbEditor editor;
+        ASSERT_TRUE(editor.errors.empty()) << ::testing::PrintToString(editor.errors);
+        nrvtest::expectPreferences(editor, defaults);
+        nrvtest::editPreferences(editor, edited);
+        nrvtest::expectPreferences(editor, edited);
+    }
+    const std::string folder = nrv::appDataGlobal().userFolder().toUtf8();
+    for (const char* item : {"drag-precision", "mouse-wheel-precision", "shift-key-precision", "frames-per-second"})
+        EXPECT_TRUE(std::filesystem::is_regular_file(folder + item)) << folder << item;
+    ReverbEditor second;
+    ASSERT_TRUE(second.errors.empty()) << ::testing::PrintToString(second.errors);
+    nrvtest::expectPreferences(second, edited);
+    nrvtest::editPreferences(second, defaults);
+    nrvtest::expectPreferences(second, defaults);
 }

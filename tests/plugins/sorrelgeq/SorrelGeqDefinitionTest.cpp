@@ -188,7 +188,16 @@ TEST(SorrelGeqDefinition, RangesSelectorsControlAndVizExchange)
     d.expectAttrs(
         "ui.viz-exchange",
         {{"interface-client", "^interface-client"}, {"timer-tag", "ui:update-timer"}, {"inactive-timeout", "0.6"}});
-    d.expectAttrs("ui.global-data", {{"frames-per-second", "40"}});
+    // The machine-wide preferences, each a shared attribute keeping the
+    // attribute of its own name, with its default; a value the user chose
+    // when the module's local data kept them is still read there.
+    for (const auto& [name, def] : std::map<std::string, std::string>{{"frames-per-second", "40"},
+                                                                      {"drag-precision", "0.8"},
+                                                                      {"mouse-wheel-precision", "0.5"},
+                                                                      {"shift-key-precision", "0.5"}})
+        d.expectAttrs(
+            "ui.global-data." + name,
+            {{"storage-type", "global"}, {"legacy-storage-type", "local"}, {"attribute", name}, {"def-value", def}});
     d.expectAttrs("ui.main-window", {{"width", "640"}, {"height", "378"}, {"is-root-view", "true"}});
 }
 

@@ -11,7 +11,9 @@
 #include "Audio/Params/CAudioParamRegistry.h"
 #include "Core/CDebugLog.h"
 #include "Core/CObject.h"
+#include "Core/CSharedAttribute.h"
 #include "SorrelGeqEditorTree.h"
+#include "NrvGlobalPreferences.h"
 #include "UI/Views/CView.h"
 #include "UI/ViewArea/CViewArea.h"
 #include "UI/Window/CWindowRenderer.h"
@@ -30,6 +32,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <filesystem>
 #include <cstdlib>
 #include <cstring>
 #include <set>
@@ -1079,4 +1082,29 @@ TEST(SorrelGeqEditorTree, DraggedBandsLeaveThePictureAWholeRedrawDraws)
         SCOPED_TRACE(retina ? "pixel factor 2" : "pixel factor 1");
         dragBandsAndRedraw(retina);
     }
+}
+
+// The global settings window's sliders and the settings window's frame rate
+// change what the editor's drags, wheel and timers use, and, kept in the
+// machine-wide application data, what an editor opened after it uses: at
+// first the defaults (drag 0.8, wheel and Shift 0.5, 40 frames per second).
+TEST(SorrelGeqEditorTree, TheGlobalSettingsReachTheDragsWheelAndTimersOfEveryEditor)
+{
+    const nrvtest::GlobalPreferences defaults{0.8, 0.5, 0.5, 40};
+    const nrvtest::GlobalPreferences edited{0.3, 0.9, 0.2, 60};
+    {
+        EqualizerEditor editor;
+        ASSERT_TRUE(editor.errors.empty()) << ::testing::PrintToString(editor.errors);
+        nrvtest::expectPreferences(editor, defaults);
+        nrvtest::editPreferences(editor, edited);
+        nrvtest::expectPreferences(editor, edited);
+    }
+    const std::string folder = nrv::appDataGlobal().userFolder().toUtf8();
+    for (const char* item : {"drag-precision", "mouse-wheel-precision", "shift-key-precision", "frames-per-second"})
+        EXPECT_TRUE(std::filesystem::is_regular_file(folder + item)) << folder << item;
+    EqualizerEditor second;
+    ASSERT_TRUE(second.errors.empty()) << ::testing::PrintToString(second.errors);
+    nrvtest::expectPreferences(second, edited);
+    nrvtest::editPreferences(second, defaults);
+    nrvtest::expectPreferences(second, defaults);
 }

@@ -199,7 +199,6 @@ TEST(StandardWindows, TemplatesAreReachableAndTheSmallOnesCreate)
     auto* root = dynamic_cast<CView*>(tree->findObject(CTextString("ui.root")));
     ASSERT_NE(root, nullptr);
     EXPECT_NE(tree->findObject(CTextString("standard-gfx.font.base")), nullptr);
-    EXPECT_NE(tree->findObject(CTextString("standard-data.frames-per-second")), nullptr);
     for (const char* name : kTemplates)
         EXPECT_TRUE(root->hasTemplate(CTextString(name))) << name;
     struct Case {
@@ -212,6 +211,8 @@ TEST(StandardWindows, TemplatesAreReachableAndTheSmallOnesCreate)
         {"ui:run-event-params", "popup-tag", ""},
         {"ui:control-array-buttons-item", "placement", "left"},
         {"ui:value-list-manual", "is-add-manual-items", "true"},
+        // Without the module's preferences ("ui.global-data") a timer runs at the default rate.
+        {"ui:update-timer", "fps", "40"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tag);
